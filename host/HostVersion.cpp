@@ -1,0 +1,3 @@
+namespace kova::host {
+const char* HostName() { return "kova-host"; }
+}

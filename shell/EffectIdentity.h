@@ -1,0 +1,39 @@
+// Who the effect is: the identity shared by the registration entry, the PiPL
+// properties and global set-up.
+#pragma once
+#include <cstdint>
+
+#include "platform/ae/EffectAPI.h"
+
+namespace kova {
+
+inline constexpr const char* kEffectName = "KOVA";
+inline constexpr const char* kEffectMatchName = "ADBE KOVA";
+inline constexpr const char* kEffectCategory = "Ombrel Studio";
+inline constexpr const char* kEffectEntryPoint = "EffectMain";
+inline constexpr A_long kEffectKind = A_long(HostCode("eFKT"));
+inline constexpr A_long kEffectApiMajor = 13;
+inline constexpr A_long kEffectApiMinor = 28;
+inline constexpr A_long kRegistrationReserved = 8;
+// Version 1, subversion 2, fix level 2, stage 3 (release), build 1 in the host's encoding.
+inline constexpr A_u_long kEffectVersion = 0x00091601u;
+
+// Global set-up flag words by host.
+inline constexpr A_long kAEOutFlags = 0x6F188200;
+inline constexpr A_long kAEOutFlags2 = 0x2A801410;
+inline constexpr A_long kPremiereOutFlags = 0x04000040;
+inline constexpr A_long kPremiereOutFlags2 = 0x00000400;
+
+// Addresses the effect points the user to (product page, maker's site, support).
+struct LinkSettings {
+  const char* productPage;
+  const char* site;
+  const char* support;
+};
+const LinkSettings& Links();
+
+inline bool IsPremiere(const PF_InData* in_data) {
+  return in_data && uint32_t(in_data->appl_id) == kApplIdPremiere;
+}
+
+}  // namespace kova

@@ -1,0 +1,34 @@
+#include "engine/RenderInternal.h"
+#include "shell/EffectIdentity.h"
+#include "shell/Handlers.h"
+
+namespace kova {
+
+PF_Err Render(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output) {
+  const int32_t ox = in_data ? int16_t(in_data->output_origin_x) : 0;
+  const int32_t oy = in_data ? int16_t(in_data->output_origin_y) : 0;
+
+  PF_LayerDef* input = (params && params[0]) ? &params[0]->u.ld : nullptr;
+  PF_ParamDef checkedOut{};
+  bool haveCheckout = false;
+  if (in_data && params && input && !input->data && in_data->inter.checkout_param) {
+    if (in_data->inter.checkout_param(in_data->effect_ref, 0, in_data->current_time, in_data->time_step,
+                                      in_data->time_scale, &checkedOut) == PF_Err_NONE) {
+      haveCheckout = true;
+      input = &checkedOut.u.ld;
+    }
+  }
+  if (out_data && IsPremiere(in_data)) out_data->out_flags |= PF_OutFlag_FORCE_RERENDER;
+
+  PF_Err err = PF_Err_NONE;
+  try {
+    err = RenderInternal(in_data, out_data, params, output, input, 0, PackOrigin(ox, oy));
+  } catch (...) {
+    if (haveCheckout && in_data->inter.checkin_param) in_data->inter.checkin_param(in_data->effect_ref, &checkedOut);
+    throw;
+  }
+  if (haveCheckout && in_data->inter.checkin_param) in_data->inter.checkin_param(in_data->effect_ref, &checkedOut);
+  return err;
+}
+
+}  // namespace kova

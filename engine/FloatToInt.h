@@ -1,0 +1,38 @@
+// The one way a computed floating-point value becomes an integer. Every result
+// is defined: NaN gives 0, values beyond the target range (infinities included)
+// saturate at its ends. Header-only so the shell, the engine and the host-side
+// GPU code use the same definition.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace kova {
+
+// Truncation toward zero, saturating.
+inline int32_t TruncToInt32(double v) {
+  if (v != v) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
+}
+inline int64_t TruncToInt64(double v) {
+  if (v != v) return 0;
+  if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return int64_t(v);
+}
+// Floor, saturating.
+inline int32_t FloorToInt32(double v) { return TruncToInt32(std::floor(v)); }
+// Ceiling, saturating.
+inline int32_t CeilToInt32(double v) { return TruncToInt32(std::ceil(v)); }
+// The low 32 bits of a saturating 64-bit truncation (host times wrap like the host's own longs).
+inline int32_t TruncToInt32Wrapping(double v) { return int32_t(uint32_t(uint64_t(TruncToInt64(v)))); }
+// Truncation into 0..hi, for channel quantisation: NaN and negatives give 0.
+inline int32_t TruncClamped(double v, int32_t hi) {
+  if (!(v > 0.0)) return 0;
+  if (v >= double(hi)) return hi;
+  return int32_t(v);
+}
+
+}  // namespace kova

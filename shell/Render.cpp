@@ -11,7 +11,7 @@ PF_Err Render(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], P
   PF_LayerDef* input = (params && params[0]) ? &params[0]->u.ld : nullptr;
   PF_ParamDef checkedOut{};
   bool haveCheckout = false;
-  if (in_data && params && input && !input->data && in_data->inter.checkout_param) {
+  if (in_data && out_data && params && input && !input->data && in_data->inter.checkout_param) {
     if (in_data->inter.checkout_param(in_data->effect_ref, 0, in_data->current_time, in_data->time_step,
                                       in_data->time_scale, &checkedOut) == PF_Err_NONE) {
       haveCheckout = true;

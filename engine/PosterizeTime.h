@@ -1,0 +1,32 @@
+// Posterised time: animated elements step at a chosen rate ("Temporal Posterize
+// (FPS)") instead of changing on every host frame. Single precision throughout.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "engine/FloatToInt.h"
+
+namespace kova {
+
+// Rates at or below this (in single precision) mean "off". A NaN rate is off too.
+constexpr float kPosterizeMinFPS = 0.0001f;
+
+// A time in seconds posterised to steps of 1/fps: floor(fps * t) / fps.
+inline float PosterizeSeconds(double posterizeFPS, float t) {
+  const float fps = float(posterizeFPS);
+  if (!(fps > kPosterizeMinFPS)) return t;
+  return std::floor(fps * t) / fps;
+}
+
+// The host's integer time posterised, in host time units. Seconds follow the
+// CPU convention timeValue / (timeScale + 1); the increment is made in integers
+// (without overflow) before the conversion, so a time scale of 0 divides by 1.
+inline int32_t PosterizeHostTime(double posterizeFPS, int32_t timeValue, int32_t timeScale) {
+  const float fps = float(posterizeFPS);
+  if (!(fps > kPosterizeMinFPS)) return timeValue;
+  const float s = float(int64_t(timeScale) + 1);
+  const float steps = std::floor(float(timeValue) / s * fps);
+  return TruncToInt32(steps / fps * s);
+}
+
+}  // namespace kova

@@ -5,17 +5,12 @@
 namespace kova {
 
 PF_Err ParamsSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err SequenceSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err SequenceResetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err SequenceFlatten(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
-PF_Err SequenceSetdown(PF_InData*) { return PF_Err_NONE; }
 PF_Err UserChangedParam(PF_InData*, PF_OutData*, PF_ParamDef**, void*) { return PF_Err_NONE; }
 PF_Err UpdateParamsUI(PF_InData*, PF_OutData*, PF_ParamDef**) { return PF_Err_NONE; }
 PF_Err AudioRender(PF_InData*, PF_OutData*, PF_ParamDef**) { return PF_Err_NONE; }
 PF_Err AudioSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
 PF_Err SmartPreRender(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
 PF_Err SmartRender(PF_InData*, PF_OutData*, PF_ParamDef**, void*) { return PF_Err_NONE; }
-PF_Err GetFlattenedSequenceData(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
 PF_Err SmartRenderGPU(PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) { return PF_Err_NONE; }
 PF_Err GPUDeviceSetup(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
 PF_Err GPUDeviceSetdown(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }

@@ -4,7 +4,6 @@
 
 namespace kova {
 
-PF_Err ParamsSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
 PF_Err UserChangedParam(PF_InData*, PF_OutData*, PF_ParamDef**, void*) { return PF_Err_NONE; }
 PF_Err UpdateParamsUI(PF_InData*, PF_OutData*, PF_ParamDef**) { return PF_Err_NONE; }
 PF_Err AudioRender(PF_InData*, PF_OutData*, PF_ParamDef**) { return PF_Err_NONE; }

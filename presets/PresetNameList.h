@@ -1,0 +1,186 @@
+// The names of the built-in looks. A look's preset number is its 1-based
+// position in PresetNameList; number 1, "Custom", stands for no built-in look.
+// The same text is the item list of the hidden "Preset" popup and the source
+// of the names the preset library shows.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kova {
+
+// 151 names separated by a single '|', none before the first or after the last.
+inline constexpr char PresetNameList[] =
+    "Custom|"
+    "Consumer 80s (Shadow Mask 9300K)|"
+    "Trinitron 90s (Aperture 6500K)|"
+    "Arcade 240p (Warm 60Hz)|"
+    "Broadcast PVM (Neutral 6500K)|"
+    "Vintage TV 70s (PAL 50Hz)|"
+    "Broadcast Fail|"
+    "RF Hell|"
+    "Interlace Drift|"
+    "VHS Tracking Tear|"
+    "NTSC Buzz Lines|"
+    "PAL Tuning Wobble|"
+    "Blue Gun Failure|"
+    "Ghost Echo Trails|"
+    "No Signal|"
+    "Broadcast BVM Clean (6500K)|"
+    "Broadcast BVM Soft Bloom|"
+    "Broadcast Monitor RGB Crisp|"
+    "Broadcast Monitor Composite|"
+    "Studio Tape Deck (Clean)|"
+    "Studio Tape Deck (Worn)|"
+    "Cable TV (Clean)|"
+    "Cable TV (Weak Signal)|"
+    "Antenna Ghosting|"
+    "Late 90s Living Room|"
+    "Early 00s Flat CRT|"
+    "Portable TV (Noisy RF)|"
+    "CRT Computer Monitor (VGA 480p)|"
+    "Security Camera CRT|"
+    "Arcade Candy Cab (240p)|"
+    "Arcade Overdriven Glow|"
+    "Arcade Scanline Heavy|"
+    "Console Composite (PS2)|"
+    "Console S-Video (SNES)|"
+    "Console RF (NES)|"
+    "LaserDisc Composite|"
+    "Betacam SP|"
+    "U-matic|"
+    "VHS SP (Clean)|"
+    "VHS EP (Mushy)|"
+    "VHS Head Switch|"
+    "Tracking Lines (Light)|"
+    "Tracking Lines (Heavy)|"
+    "Vertical Hold Roll|"
+    "Sync Chew|"
+    "Dot Crawl Assault|"
+    "Head Switch Noise|"
+    "Warp Waves|"
+    "Time Jitter|"
+    "Chromatic Misconvergence|"
+    "Degauss Pulse|"
+    "Static Snow|"
+    "Signal Loss (Blue)|"
+    "Phosphor Long Persistence|"
+    "Phosphor Short Persistence|"
+    "Neon Glow Dream|"
+    "Bloom Blast|"
+    "Minimal Clean Tube|"
+    "Warm Vintage Soft|"
+    "Cool Retail Demo|"
+    "Retro Futurism Neon|"
+    "Terminal Green|"
+    "Terminal Amber|"
+    "Monochrome B&W|"
+    "Broken Tube (Severe)|"
+    "Glitch Art Pack|"
+    "Circuit Bend Invert|"
+    "Circuit Bend Analog Shred|"
+    "Tape Stop (Momentary)|"
+    "Bad Tuner Drift|"
+    "RF Interference Bars|"
+    "Consumer Sony KV-27FS100 (WEGA Trinitron)|"
+    "Consumer JVC D-Series AV-27D503|"
+    "Consumer Toshiba AF Series (27AF44)|"
+    "Consumer Panasonic Tau (CT-27SL13)|"
+    "Consumer Philips Matchline (28PW6006)|"
+    "Consumer Bang & Olufsen MX7000|"
+    "Broadcast Sony PVM-14L5 (RGB)|"
+    "Broadcast Sony BVM-D20F1U (Reference)|"
+    "Most Wanted: VHS Home Movie (Warm Tape)|"
+    "Most Wanted: PS1 Composite Dream|"
+    "Most Wanted: Retro Neon City Glow|"
+    "Most Wanted: Analog Horror Signal|"
+    "Most Wanted: Broadcast News Clean|"
+    "Most Wanted: 240p Pixel Pop (Arcade)|"
+    "Most Wanted: Camcorder Playback (Worn Tape)|"
+    "Most Wanted: CRT Monitor Crisp (VGA)|"
+    "Most Wanted: Glassy Reflections (Showroom)|"
+    "Most Wanted: Rolling Shutter (Phone Capture)|"
+    "Most Wanted: PVM Scanline Punch|"
+    "Most Wanted: PAL Broadcast Studio (50Hz)|"
+    "Most Wanted: Bloomy Photo Halation|"
+    "Most Wanted: PVM Midnight Sports (High Motion)|"
+    "Most Wanted: Composite Anime Broadcast (Soft Chroma)|"
+    "Most Wanted: RF Basement TV (Heavy Interference)|"
+    "Most Wanted: Arcade Tournament Tube (Punchy)|"
+    "Most Wanted: Museum Terminal Green (Phosphor Trail)|"
+    "Most Wanted: CCTV Control Room (Cold Mono)|"
+    "Most Wanted: Camcorder Pause Frame (Head Noise)|"
+    "Most Wanted: Retail Showfloor Vivid (Glassy)|"
+    "Most Wanted: Late Night PAL Movie (Warm Flicker)|"
+    "Most Wanted: Hyperreal BVM Lab (Ultra Crisp)|"
+    "Consumer Samsung SlimFit (TXN2745)|"
+    "Consumer LG Flatron (29FX5TL)|"
+    "Broadcast Sony BVM-A20F1M (Master)|"
+    "Broadcast Ikegami HTM-2020R|"
+    "Arcade Nanao MS9 (Cave Shooters)|"
+    "Consumer Sanyo DS27820 (Budget)|"
+    "1970s Variety Show (Warm Studio)|"
+    "1980s Music Video (Neon Scan)|"
+    "1980s Sitcom Rerun (Syndication Dub)|"
+    "1990s Public Access (Low Budget)|"
+    "2000s DVD Menu CRT Preview|"
+    "Analog Horror: VHS Found Footage|"
+    "Analog Horror: Emergency Broadcast|"
+    "Sci-Fi: Retro Terminal Display|"
+    "Sci-Fi: Ship Viewscreen Static|"
+    "Synthwave: Chrome Horizon|"
+    "Lo-Fi Bedroom Pop|"
+    "Vaporwave Aesthetic|"
+    "Y2K Digital TV Glitch|"
+    "Grindhouse Film to VHS Transfer|"
+    "Japanese Laserdisc (Anime)|"
+    "PAL Speed-Up (Euro DVD)|"
+    "NTSC to PAL Standards Convert|"
+    "Surveillance Playback (Timelapse)|"
+    "Drive-In Theater (Projector CRT)|"
+    "Karaoke Machine Display|"
+    "Tape Mold Damage|"
+    "Magnetic Interference (Speaker Near TV)|"
+    "Power Surge Flicker|"
+    "Bad Capacitor Whine|"
+    "Flyback Transformer Failure|"
+    "Color Killer Broken|"
+    "AGC Failure (Auto Gain)|"
+    "Horizontal Sync Loss|"
+    "Vertical Sync Failure|"
+    "Tuner Crystal Drift|"
+    "Circuit Bend: Solarize Dream|"
+    "Circuit Bend: Sync Mash|"
+    "Circuit Bend: Feedback Loop|"
+    "Circuit Bend: Luma Fold|"
+    "Circuit Bend: Chroma Warp|"
+    "Hotel Room TV (Noisy Cable)|"
+    "Airport Departure Board CRT|"
+    "Hospital Monitor (Green Phosphor)|"
+    "School AV Cart TV (Composite)|"
+    "Gas Station Security Camera|"
+    "Telecine: Film to Tape Transfer|"
+    "Kinescope: TV to Film Recording|"
+    "Off-Screen Recording (Camera Shake)";
+
+// Number of '|'-separated items in a popup item text: 1 + the separators.
+constexpr int CountListItems(const char* items) {
+  int n = 1;
+  for (const char* p = items; *p; ++p)
+    if (*p == '|') ++n;
+  return n;
+}
+
+// Preset numbers run 1..kPresetCount; 1 is "Custom".
+inline constexpr int kPresetCount = CountListItems(PresetNameList);
+inline constexpr int kPresetCustom = 1;
+
+static_assert(sizeof(PresetNameList) - 1 == 4011, "the preset name list is 4,011 characters");
+static_assert(kPresetCount == 151, "151 preset names, Custom first");
+
+// Splits a '|'-separated text into its pieces (empty pieces kept). The vector
+// is emptied first; a null or empty text yields no pieces. Preset number n
+// lands at index n - 1.
+void SplitPresetNames(const char* text, std::vector<std::string>& names);
+
+}  // namespace kova

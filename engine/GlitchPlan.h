@@ -1,0 +1,36 @@
+// The sync-glitch plan of a frame: whether a glitch event covers the current
+// refresh frame, for how many frames more, of which kind, and where its window
+// and source offset lie. Stateless: a look-back over the last five frames'
+// hashes finds an event that started earlier. One planner serves the CPU
+// render context and the GPU parameter block (32-bit float on both).
+#pragma once
+#include <cstdint>
+
+#include "engine/KOVARenderContext.h"
+
+namespace kova {
+
+struct GlitchPlanInputs {
+  float intensity;     // Glitch Intensity, percent
+  float seconds;       // frame time in seconds, before posterising
+  float posterizeFPS;  // steps per second; at most 0.0001 means off
+  bool ntsc;           // 60 Hz refresh frames when set, else 50 Hz
+};
+
+struct GlitchPlan {
+  float frameIndex = 0.0f;  // floor(refresh rate x time); 0 when the intensity is off
+  int32_t hold = 0;         // frames the event still lasts, 0 for none
+  int32_t mode = 0;         // 0 none, 1..4 event kind
+  float winX0 = 0.0f, winX1 = 1.0f, winY0 = 0.0f, winY1 = 1.0f;
+  float srcOffX = 0.0f, srcOffY = 0.0f;
+  float srcScaleX = 1.0f, srcScaleY = 1.0f;
+};
+
+GlitchPlan ComputeGlitchPlan(const GlitchPlanInputs& in);
+
+// The context's glitch plan: intensity `glitchIntensity`, the CPU seconds of
+// `timeValue` / (`timeScale` + 1), `posterizeFPS`, 60 Hz when `refreshRate` is 1.
+// Writes glitchFrameIdx, glitchHold, glitchMode and the eight window fields.
+void DeriveGlitchPlan(KOVARenderContext& ctx);
+
+}  // namespace kova

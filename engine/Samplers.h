@@ -1,0 +1,194 @@
+// Reading an image at a fractional position: bilinear interpolation in the
+// image's own depth, a box average of bilinear taps, and small Gaussians. The
+// edge mode and the origin switch come from the calling thread's
+// SamplerThreadState. Pixel centres sit at integer positions; x = width - 1
+// exactly is inside. Nothing allocates, locks or fails.
+//
+// Every read is bounded by the image's own size: the width and height a caller
+// passes are reduced to the image's width and height (and to the pixels its row
+// pitch holds), so a caller that believes the image larger never reads outside
+// it. A null image or pixel pointer, a NaN or infinite position, or an empty
+// size gives the all-zero pixel whatever the edge mode.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/FloatToInt.h"
+#include "engine/PixelDepth.h"
+#include "engine/SamplerState.h"
+#include "engine/WorldAccess.h"
+
+namespace kova {
+
+namespace sampler_detail {
+
+// Reflects a position about the first and last pixel centres (0 and last);
+// period 2 * last. A single pixel (last 0) always samples position 0.
+inline float Mirror(float v, float last) {
+  const float period = last + last;
+  if (period <= 0.0f) return 0.0f;
+  v = std::fmod(v, period);
+  if (v < 0.0f) v += period;
+  if (v > last) v = period - v;
+  return v;
+}
+
+inline float Clamp(float v, float last) {
+  v = v > 0.0f ? v : 0.0f;
+  return v < last ? v : last;
+}
+
+template <typename D>
+inline typename D::Pixel OpaqueBlack() {
+  typename D::Pixel p{};
+  p.alpha = D::kOpaque;
+  return p;
+}
+
+}  // namespace sampler_detail
+
+template <typename D>
+inline typename D::Pixel SampleBilinear(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
+  using Channel = typename D::Channel;
+  const typename D::Pixel zero{};
+  if (!image || !image->data || !std::isfinite(x) || !std::isfinite(y)) return zero;
+  const int64_t pitchColumns = image->rowbytes > 0 ? int64_t(image->rowbytes) / D::kBytesPerPixel : 0;
+  const int32_t w = int32_t(std::min<int64_t>({int64_t(width), int64_t(image->width), pitchColumns}));
+  const int32_t h = std::min(height, image->height);
+  if (w <= 0 || h <= 0) return zero;
+
+  const SamplerThreadState& state = tSamplerState;
+  if (state.subtractOrigin) {
+    x = x - float(image->origin_x);
+    y = y - float(image->origin_y);
+  }
+  const float W = float(w - 1), H = float(h - 1);
+  if (state.edgeMode == kEdgeMirror) {
+    x = sampler_detail::Mirror(x, W);
+    y = sampler_detail::Mirror(y, H);
+  } else if (x < 0.0f || x > W || y < 0.0f || y > H) {
+    return state.edgeMode == kEdgeOpaqueBlack ? sampler_detail::OpaqueBlack<D>() : zero;
+  }
+  x = sampler_detail::Clamp(x, W);
+  y = sampler_detail::Clamp(y, H);
+
+  const int32_t ix = TruncToInt32(x), iy = TruncToInt32(y);
+  const float fx = x - float(ix), fy = y - float(iy);
+  const int32_t ix1 = ix + 1 < w ? ix + 1 : ix;
+  const int32_t iy1 = iy + 1 < h ? iy + 1 : iy;
+  const Channel* p00 = WorldPixel<Channel>(*image, ix, iy);
+  const Channel* p10 = WorldPixel<Channel>(*image, ix1, iy);
+  const Channel* p01 = WorldPixel<Channel>(*image, ix, iy1);
+  const Channel* p11 = WorldPixel<Channel>(*image, ix1, iy1);
+  Channel out[4];
+  for (int c = 0; c < 4; ++c) {
+    const float a = float(p00[c]), b = float(p10[c]), cc = float(p01[c]), d = float(p11[c]);
+    const float top = a + (b - a) * fx;
+    const float bottom = cc + (d - cc) * fx;
+    out[c] = D::FromScaled(top + (bottom - top) * fy);
+  }
+  return typename D::Pixel{out[0], out[1], out[2], out[3]};
+}
+
+// The mean of count x count bilinear taps one pixel apart, centred on (x, y);
+// each channel truncated. A count of 0 or less gives the all-zero pixel.
+template <typename D>
+inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                                   int32_t count) {
+  if (count <= 0) return typename D::Pixel{};
+  const float d = -(float(count - 1) * 0.5f);
+  float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = 0; j < count; ++j) {
+      const typename D::Pixel p = SampleBilinear<D>(image, width, height, float(j) + (d + x), float(i) + (d + y));
+      sum[0] += float(p.alpha);
+      sum[1] += float(p.red);
+      sum[2] += float(p.green);
+      sum[3] += float(p.blue);
+    }
+  const float scale = 1.0f / float(int64_t(count) * int64_t(count));
+  return typename D::Pixel{D::FromScaled(sum[0] * scale), D::FromScaled(sum[1] * scale),
+                           D::FromScaled(sum[2] * scale), D::FromScaled(sum[3] * scale)};
+}
+
+// A 3 x 3 Gaussian of bilinear taps 0.8 pixel apart, colour on the 0..1 scale,
+// normalised by the weight sum. Below sigma 0.5 a single fetch (a box of count
+// when count > 1, else bilinear). Alpha is not returned.
+template <typename D>
+inline void SampleGaussian(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y, float sigma,
+                           int32_t count, float* r, float* g, float* b) {
+  if (sigma < 0.5f) {
+    const typename D::Pixel p = count > 1 ? SampleBox<D>(image, width, height, x, y, count)
+                                          : SampleBilinear<D>(image, width, height, x, y);
+    *r = D::ToUnit(p.red);
+    *g = D::ToUnit(p.green);
+    *b = D::ToUnit(p.blue);
+    return;
+  }
+  float outR = 0.0f, outG = 0.0f, outB = 0.0f, sum = 0.0f;
+  for (int32_t i = -1; i <= 1; ++i)
+    for (int32_t j = -1; j <= 1; ++j) {
+      const float weight = std::exp(-float(i * i + j * j) / ((sigma + sigma) * sigma));
+      const typename D::Pixel p = SampleBilinear<D>(image, width, height, 0.8f * float(j) + x, 0.8f * float(i) + y);
+      outR += D::ToUnit(p.red) * weight;
+      outG += D::ToUnit(p.green) * weight;
+      outB += D::ToUnit(p.blue) * weight;
+      sum += weight;
+    }
+  if (sum > 0.0001f) {
+    const float inv = 1.0f / sum;
+    outR *= inv;
+    outG *= inv;
+    outB *= inv;
+  }
+  *r = outR;
+  *g = outG;
+  *b = outB;
+}
+
+inline PF_Pixel8 SampleBilinear8(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
+  return SampleBilinear<Depth8>(image, width, height, x, y);
+}
+inline PF_Pixel16 SampleBilinear16(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
+  return SampleBilinear<Depth16>(image, width, height, x, y);
+}
+inline PF_PixelFloat SampleBilinearFloat(const PF_EffectWorld* image, int32_t width, int32_t height, float x,
+                                         float y) {
+  return SampleBilinear<DepthFloat>(image, width, height, x, y);
+}
+
+inline PF_Pixel8 SampleBox8(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                            int32_t count) {
+  return SampleBox<Depth8>(image, width, height, x, y, count);
+}
+inline PF_Pixel16 SampleBox16(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                              int32_t count) {
+  return SampleBox<Depth16>(image, width, height, x, y, count);
+}
+
+inline void SampleGaussian8(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y, float sigma,
+                            int32_t count, float* r, float* g, float* b) {
+  SampleGaussian<Depth8>(image, width, height, x, y, sigma, count, r, g, b);
+}
+inline void SampleGaussian16(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                             float sigma, int32_t count, float* r, float* g, float* b) {
+  SampleGaussian<Depth16>(image, width, height, x, y, sigma, count, r, g, b);
+}
+
+// Five taps: the centre x 0.36 and the four diagonal neighbours max(0.5, sigma)
+// away x 0.16 each (weights adding up to 1; no normalisation), colour as stored.
+inline void SampleGaussianFloat(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                                float sigma, float* r, float* g, float* b) {
+  const float d = std::max(0.5f, sigma);
+  const PF_PixelFloat c = SampleBilinearFloat(image, width, height, x, y);
+  const PF_PixelFloat t0 = SampleBilinearFloat(image, width, height, x - d, y - d);
+  const PF_PixelFloat t1 = SampleBilinearFloat(image, width, height, x + d, y - d);
+  const PF_PixelFloat t2 = SampleBilinearFloat(image, width, height, x - d, y + d);
+  const PF_PixelFloat t3 = SampleBilinearFloat(image, width, height, x + d, y + d);
+  *r = c.red * 0.36f + (t0.red + t1.red + t2.red + t3.red) * 0.16f;
+  *g = c.green * 0.36f + (t0.green + t1.green + t2.green + t3.green) * 0.16f;
+  *b = c.blue * 0.36f + (t0.blue + t1.blue + t2.blue + t3.blue) * 0.16f;
+}
+
+}  // namespace kova

@@ -1,0 +1,62 @@
+#include "engine/WorldConvert.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "engine/PixelDepth.h"
+#include "engine/WorldAccess.h"
+#include "engine/WorldPixelFormat.h"
+
+namespace kova {
+namespace {
+
+bool IsARGBDepthTag(uint32_t tag) { return tag == kFmtARGB8 || tag == kFmtARGB16 || tag == kFmtARGB32; }
+
+// True when the destination can be written as depth D over `columns` pixels.
+template <typename D>
+bool DestinationIsOfDepth(const PF_InData* in_data, const PF_EffectWorld& dst, int32_t columns) {
+  const WorldFormat f = IdentifyWorldPixelFormat(in_data, dst);
+  if (f.fromHost && IsARGBDepthTag(f.tag) && f.tag != D::kTag) return false;
+  if (!f.fromHost && (dst.world_flags & PF_WorldFlag_DEEP) && !std::is_same_v<D, Depth16>) return false;
+  return RowsHold(dst, columns, D::kBytesPerPixel);
+}
+
+template <typename S, typename D>
+void ConvertArea(const PF_EffectWorld& src, PF_EffectWorld& dst, int32_t rows, int32_t columns) {
+  const int64_t channels = int64_t(columns) * 4;
+  for (int32_t y = 0; y < rows; ++y) {
+    const auto* s = reinterpret_cast<const typename S::Channel*>(WorldRow(src, y));
+    auto* d = reinterpret_cast<typename D::Channel*>(WorldRow(dst, y));
+    for (int64_t i = 0; i < channels; ++i) d[i] = ConvertChannel<S, D>(s[i]);
+  }
+}
+
+template <typename D>
+PF_Err ConvertWorldTo(const PF_InData* in_data, const PF_EffectWorld* src, PF_EffectWorld* dst) {
+  if (!WorldHasPixels(src) || !WorldHasPixels(dst)) return PF_Err_BAD_CALLBACK_PARAM;
+  const uint32_t srcTag = IdentifyWorldPixelFormat(in_data, *src).tag;
+  const int32_t rows = std::min(src->height, dst->height);
+  const int32_t columns = std::min(src->width, dst->width);
+  if (rows <= 0 || columns <= 0) return PF_Err_NONE;
+  if (!DestinationIsOfDepth<D>(in_data, *dst, columns)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  return WithDepth(srcTag, [&](auto depth) -> PF_Err {
+    using S = decltype(depth);
+    if (!RowsHold(*src, columns, S::kBytesPerPixel)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    ConvertArea<S, D>(*src, *dst, rows, columns);
+    return PF_Err_NONE;
+  });
+}
+
+}  // namespace
+
+PF_Err ConvertWorldTo8(const PF_InData* in_data, const PF_EffectWorld* src, PF_EffectWorld* dst) {
+  return ConvertWorldTo<Depth8>(in_data, src, dst);
+}
+PF_Err ConvertWorldTo16(const PF_InData* in_data, const PF_EffectWorld* src, PF_EffectWorld* dst) {
+  return ConvertWorldTo<Depth16>(in_data, src, dst);
+}
+PF_Err ConvertWorldToFloat(const PF_InData* in_data, const PF_EffectWorld* src, PF_EffectWorld* dst) {
+  return ConvertWorldTo<DepthFloat>(in_data, src, dst);
+}
+
+}  // namespace kova

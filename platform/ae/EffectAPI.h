@@ -96,6 +96,8 @@ struct PF_Point { A_long h, v; };
 struct PF_RationalScale { A_long num; A_u_long den; };
 
 enum : A_long { PF_WorldFlag_DEEP = 1 << 0, PF_WorldFlag_WRITEABLE = 1 << 1 };
+// Flags of the world suite's new_world.
+enum : A_long { PF_NewWorldFlag_CLEAR_PIXELS = 1 << 0, PF_NewWorldFlag_DEEP_PIXELS = 1 << 1 };
 
 // The effect world ("layer def"): a host image.
 struct PF_LayerDef {

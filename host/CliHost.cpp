@@ -1,0 +1,55 @@
+#include "host/CliHost.h"
+
+#include "host/HostError.h"
+
+namespace kova::host {
+
+CliHostOptions ReadHostOptions(CommandLine& args) {
+  CliHostOptions o;
+  o.module_path = args.Value("module").value_or(DefaultModulePath());
+  if (auto host = args.Value("host")) o.host.personality = ParsePersonality(*host);
+  if (auto threads = args.Value("threads")) o.host.threads = CommandLine::ToInt("threads", *threads, 1, 1024);
+  for (const std::string& w : args.Values("without")) {
+    auto at = w.rfind('@');
+    if (at == std::string::npos) {
+      o.without.emplace_back(w, SuiteBroker::kAllVersions);
+    } else {
+      o.without.emplace_back(w.substr(0, at), CommandLine::ToInt("without", w.substr(at + 1), 0, 1 << 20));
+    }
+  }
+  o.verbose = args.Flag("verbose");
+  return o;
+}
+
+CliHost OpenCliHost(const CliHostOptions& options) {
+  CliHost h;
+  h.module = std::make_unique<Module>(options.module_path);
+  h.session = std::make_unique<Session>(*h.module, options.host);
+  for (const auto& w : options.without) h.session->suites().Disable(w.first, w.second);
+  h.verbose = options.verbose;
+  return h;
+}
+
+void ReportHost(Session& session, bool verbose, std::ostream& err) {
+  if (verbose) {
+    err << "suites (acquired / released / missed):\n";
+    for (const SuiteCount& c : session.suites().Counts())
+      err << "  " << c.name << " " << c.version << ": " << c.acquires << " / " << c.releases << " / " << c.misses
+          << (c.balance() ? "  UNBALANCED" : "") << "\n";
+    const HandleStats h = session.handles().stats();
+    err << "handles: " << h.allocations << " made, " << h.disposals << " disposed, " << h.live << " live ("
+        << h.live_bytes << " bytes)\n";
+    err << "worlds live: " << session.worlds().live() << "\n";
+  }
+  for (const SuiteCount& c : session.suites().Unbalanced())
+    err << "kova-host: suite \"" << c.name << "\" " << c.version << " acquired " << c.acquires << " times, released "
+        << c.releases << " times\n";
+  const HandleStats h = session.handles().stats();
+  if (h.live > 0) err << "kova-host: " << h.live << " handle(s) leaked (" << h.live_bytes << " bytes)\n";
+  for (const std::string& m : session.handles().misuses()) err << "kova-host: " << m << "\n";
+  if (session.worlds().live() > 0) err << "kova-host: " << session.worlds().live() << " world(s) leaked\n";
+  if (session.params().outstanding() != 0)
+    err << "kova-host: " << session.params().outstanding() << " parameter checkout(s) not checked in\n";
+}
+
+}  // namespace kova::host

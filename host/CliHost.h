@@ -1,0 +1,45 @@
+// The options every subcommand shares, and the module and session they make:
+//   --module PATH                the module (default: libkova.so beside kova-host)
+//   --host ae|premiere           the host personality (default ae)
+//   --threads N                  threads of the iterate suites (default: every core)
+//   --without NAME[@VERSION]...  switch a suite off (every version without @VERSION)
+//   --verbose                    suite balance, handles and worlds on stderr at the end
+#pragma once
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/ModuleLoader.h"
+#include "host/Session.h"
+
+namespace kova::host {
+
+inline constexpr const char* kCommonUsage =
+    "[--module PATH] [--host ae|premiere] [--threads N] [--without NAME[@VERSION]]... [--verbose]";
+
+struct CliHostOptions {
+  std::string module_path;
+  HostOptions host;
+  std::vector<std::pair<std::string, int32_t>> without;  // name, version (SuiteBroker::kAllVersions)
+  bool verbose = false;
+};
+
+struct CliHost {
+  std::unique_ptr<Module> module;
+  std::unique_ptr<Session> session;
+  bool verbose = false;
+};
+
+// Takes the shared options from the command line (throws HostError on bad values).
+CliHostOptions ReadHostOptions(CommandLine& args);
+// Loads the module and makes the session (throws HostError).
+CliHost OpenCliHost(const CliHostOptions& options);
+
+// Problems the session saw (unbalanced suites, leaked or misused handles, leaked
+// worlds, parameters still checked out) always; the full suite table when verbose.
+void ReportHost(Session& session, bool verbose, std::ostream& err);
+
+}  // namespace kova::host

@@ -1,0 +1,27 @@
+#include "host/CommandTable.h"
+
+namespace kova::host {
+
+int RunDescribe(CommandLine& args, CliStreams& io);
+int RunAbout(CommandLine& args, CliStreams& io);
+int RunRender(CommandLine& args, CliStreams& io);
+
+std::span<const Subcommand> Subcommands() {
+  static const Subcommand kTable[] = {
+      {"describe", "[--host ae|premiere]", "registration and global set-up as JSON", RunDescribe},
+      {"about", "[--host ae|premiere]", "the about text, raw", RunAbout},
+      {"render",
+       "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
+       "[--set INDEX=VALUE]... [--threads N] [--size WxH]",
+       "one frame through the render command into a PNG", RunRender},
+  };
+  return kTable;
+}
+
+const Subcommand* FindSubcommand(std::string_view name) {
+  for (const Subcommand& s : Subcommands())
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+}  // namespace kova::host

@@ -1,3 +1,0 @@
-namespace kova::host {
-const char* HostName() { return "kova-host"; }
-}

@@ -1,0 +1,50 @@
+#include "host/ModuleLoader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "host/HostError.h"
+
+namespace kova::host {
+
+Module::Module(const std::string& path) : path_(path) {
+  dlerror();
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* why = dlerror();
+    throw HostError(kExitBadInput, "cannot load module '" + path + "': " + (why ? why : "unknown error"));
+  }
+  try {
+    effect_main_ = reinterpret_cast<PF_EffectMainFunc>(Resolve("EffectMain"));
+    plugin_data_entry_ = reinterpret_cast<PF_PluginDataEntryFunc2>(Resolve("PluginDataEntryFunction2"));
+    gpu_filter_entry_ = reinterpret_cast<PrGPUFilterEntryFunc>(Resolve("xGPUFilterEntry"));
+    nv_optimus_ = static_cast<const uint32_t*>(Resolve("NvOptimusEnablementCuda"));
+  } catch (...) {
+    dlclose(handle_);
+    throw;
+  }
+}
+
+Module::~Module() {
+  if (handle_) dlclose(handle_);
+}
+
+void* Module::Resolve(const char* name) {
+  dlerror();
+  void* sym = dlsym(handle_, name);
+  if (!sym) throw HostError(kExitFailure, "module '" + path_ + "' does not export " + name);
+  return sym;
+}
+
+std::string DefaultModulePath() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "libkova.so";
+  std::string exe(buf, size_t(n));
+  auto slash = exe.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/libkova.so";
+}
+
+}  // namespace kova::host

@@ -1,0 +1,180 @@
+#include "host/ParamStore.h"
+
+#include <cstring>
+
+#include "host/CommandLine.h"
+#include "host/HostError.h"
+
+namespace kova::host {
+namespace {
+
+PF_ParamDef InputLayerDef() {
+  PF_ParamDef def{};
+  def.param_type = PF_Param_LAYER;
+  std::strncpy(def.name, "Input", sizeof def.name - 1);
+  return def;
+}
+
+// The value part of a definition, for the types that have one.
+void CopyValue(const PF_ParamDef& from, PF_ParamDef& to) {
+  switch (from.param_type) {
+    case PF_Param_FLOAT_SLIDER: to.u.fs_d.value = from.u.fs_d.value; break;
+    case PF_Param_POPUP: to.u.pd.value = from.u.pd.value; break;
+    case PF_Param_CHECKBOX: to.u.bd.value = from.u.bd.value; break;
+    case PF_Param_BUTTON: to.u.button_d.value = from.u.button_d.value; break;
+    case PF_Param_COLOR: to.u.cd.value = from.u.cd.value; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+ParamSetting ParamSetting::Parse(const std::string& text) {
+  auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0)
+    throw HostError(kExitBadInput, "--set wants INDEX=VALUE, not '" + text + "'");
+  ParamSetting s;
+  s.index = CommandLine::ToInt("set", text.substr(0, eq), 1, 100000);
+  s.value = text.substr(eq + 1);
+  return s;
+}
+
+ParamStore::ParamStore() { BeginSetup(); }
+
+void ParamStore::BeginSetup() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  defs_.assign(1, InputLayerDef());
+  disk_ids_.assign(1, 0);
+}
+
+const char* ParamStore::Keep(const char* text) {
+  if (!text) return nullptr;
+  texts_.emplace_back(text);
+  return texts_.back().c_str();
+}
+
+void ParamStore::KeepTexts(PF_ParamDef& def) {
+  switch (def.param_type) {
+    case PF_Param_FLOAT_SLIDER: def.u.fs_d.unit_text = Keep(def.u.fs_d.unit_text); break;
+    case PF_Param_POPUP: def.u.pd.namesptr = Keep(def.u.pd.namesptr); break;
+    case PF_Param_CHECKBOX: def.u.bd.nameptr = Keep(def.u.bd.nameptr); break;
+    case PF_Param_BUTTON: def.u.button_d.namesptr = Keep(def.u.button_d.namesptr); break;
+    default: break;
+  }
+}
+
+PF_Err ParamStore::Add(PF_ParamIndex index, const PF_ParamDef& def) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index != -1 && index != PF_ParamIndex(defs_.size())) return PF_Err_INVALID_INDEX;
+  PF_ParamDef kept = def;
+  kept.name[sizeof kept.name - 1] = '\0';
+  KeepTexts(kept);
+  disk_ids_.push_back(def.uu.id);
+  kept.uu.change_flags = 0;
+  defs_.push_back(kept);
+  return PF_Err_NONE;
+}
+
+int ParamStore::size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return int(defs_.size());
+}
+
+PF_ParamDef ParamStore::Get(int index) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return index >= 0 && index < int(defs_.size()) ? defs_[size_t(index)] : PF_ParamDef{};
+}
+
+A_long ParamStore::disk_id(int index) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return index >= 0 && index < int(disk_ids_.size()) ? disk_ids_[size_t(index)] : 0;
+}
+
+std::vector<PF_ParamDef> ParamStore::Snapshot() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return defs_;
+}
+
+std::vector<int> ParamStore::TakeChanges(const std::vector<PF_ParamDef>& after) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<int> changed;
+  for (size_t i = 1; i < after.size() && i < defs_.size(); ++i) {
+    if (!(after[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE)) continue;
+    CopyValue(after[i], defs_[i]);
+    changed.push_back(int(i));
+  }
+  return changed;
+}
+
+void ParamStore::Set(const ParamSetting& setting) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int count = int(defs_.size());
+  if (setting.index < 1 || setting.index >= count)
+    throw HostError(kExitBadInput, "no parameter " + std::to_string(setting.index) + " (the effect declared " +
+                                       std::to_string(count - 1) + ")");
+  PF_ParamDef& def = defs_[size_t(setting.index)];
+  const std::string option = "set " + std::to_string(setting.index);
+  switch (def.param_type) {
+    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = CommandLine::ToDouble(option, setting.value); break;
+    case PF_Param_POPUP: def.u.pd.value = CommandLine::ToInt(option, setting.value, 1, def.u.pd.num_choices); break;
+    case PF_Param_CHECKBOX: {
+      const std::string& v = setting.value;
+      if (v == "1" || v == "true" || v == "on") def.u.bd.value = 1;
+      else if (v == "0" || v == "false" || v == "off") def.u.bd.value = 0;
+      else throw HostError(kExitBadInput, "--" + option + " wants 0 or 1, not '" + v + "'");
+      break;
+    }
+    default:
+      throw HostError(kExitBadInput, "parameter " + std::to_string(setting.index) +
+                                         " is not a slider, popup or checkbox");
+  }
+}
+
+PF_Err ParamStore::UpdateUI(int index, const PF_ParamDef& def) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index < 0 || index >= int(defs_.size())) return PF_Err_INVALID_INDEX;
+  ui_updates_.push_back(ParamUIUpdate{index, def});
+  PF_ParamDef& kept = defs_[size_t(index)];
+  kept.ui_flags = def.ui_flags;
+  kept.ui_width = def.ui_width;
+  kept.ui_height = def.ui_height;
+  kept.flags = def.flags;
+  std::memcpy(kept.name, def.name, sizeof kept.name);
+  kept.name[sizeof kept.name - 1] = '\0';
+  return PF_Err_NONE;
+}
+
+std::vector<ParamUIUpdate> ParamStore::ui_updates() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ui_updates_;
+}
+
+PF_Err ParamStore::Checkout(int index, const PF_LayerDef* layer, PF_ParamDef* out) {
+  if (!out) return PF_Err_BAD_CALLBACK_PARAM;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index < 0 || index >= int(defs_.size())) return PF_Err_INVALID_INDEX;
+  *out = defs_[size_t(index)];
+  out->uu.change_flags = 0;
+  if (index == 0) out->u.ld = layer ? *layer : PF_LayerDef{};
+  ++checkouts_;
+  return PF_Err_NONE;
+}
+
+PF_Err ParamStore::Checkin(const PF_ParamDef* def) {
+  if (!def) return PF_Err_BAD_CALLBACK_PARAM;
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++checkins_;
+  return PF_Err_NONE;
+}
+
+int ParamStore::checkouts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return checkouts_;
+}
+
+int ParamStore::outstanding() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return checkouts_ - checkins_;
+}
+
+}  // namespace kova::host

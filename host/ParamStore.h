@@ -1,0 +1,71 @@
+// The effect's parameters as the host keeps them: params[0] is the input layer
+// the host declares itself; the others are the definitions the effect adds
+// during parameter set-up, each holding its current value. Commands get copies;
+// values the effect flags as changed are taken back.
+#pragma once
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/ae/EffectAPI.h"
+
+namespace kova::host {
+
+// "INDEX=VALUE" from the command line.
+struct ParamSetting {
+  int index = 0;
+  std::string value;
+  static ParamSetting Parse(const std::string& text);  // throws HostError (bad input)
+};
+
+struct ParamUIUpdate {
+  int index;
+  PF_ParamDef def;  // as the effect passed it
+};
+
+class ParamStore {
+ public:
+  ParamStore();
+
+  // Parameter set-up starts again from the input layer alone.
+  void BeginSetup();
+  // add_param: index -1 or the next index appends; other indices give 513.
+  PF_Err Add(PF_ParamIndex index, const PF_ParamDef& def);
+
+  int size() const;  // the input layer included
+  PF_ParamDef Get(int index) const;
+  A_long disk_id(int index) const;  // the id given at declaration
+
+  // Copies for one command, change flags cleared.
+  std::vector<PF_ParamDef> Snapshot() const;
+  // Takes back every value whose change flag the effect set; returns those indices.
+  std::vector<int> TakeChanges(const std::vector<PF_ParamDef>& after);
+  // A float slider, popup or checkbox value from text; throws HostError (bad input).
+  void Set(const ParamSetting& setting);
+
+  // PF_UpdateParamUI: the host panel takes the new flags and name.
+  PF_Err UpdateUI(int index, const PF_ParamDef& def);
+  std::vector<ParamUIUpdate> ui_updates() const;
+
+  // checkout_param / checkin_param. Index 0 gives the input layer `layer` (an
+  // empty world when null); others give the definition with its current value.
+  PF_Err Checkout(int index, const PF_LayerDef* layer, PF_ParamDef* out);
+  PF_Err Checkin(const PF_ParamDef* def);
+  int checkouts() const;     // all time
+  int outstanding() const;   // checked out and not back in
+
+ private:
+  const char* Keep(const char* text);  // the store's own copy of a text
+  void KeepTexts(PF_ParamDef& def);
+
+  mutable std::mutex mutex_;
+  std::vector<PF_ParamDef> defs_;
+  std::vector<A_long> disk_ids_;
+  std::deque<std::string> texts_;
+  std::vector<ParamUIUpdate> ui_updates_;
+  int checkouts_ = 0;
+  int checkins_ = 0;
+};
+
+}  // namespace kova::host

@@ -1,0 +1,209 @@
+#include "host/Session.h"
+
+#include "host/CurrentCall.h"
+#include "host/HostSuites.h"
+
+namespace kova::host {
+namespace {
+
+constexpr A_long kApiMajor = 13;
+constexpr A_long kApiMinor = 28;
+
+PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long, A_long, A_u_long, PF_ParamDef* param) {
+  Session* s = SessionFor(ref);
+  if (!s) return PF_Err_BAD_CALLBACK_PARAM;
+  const CallContext* call = CurrentCall();
+  return s->params().Checkout(index, call ? call->input_layer : nullptr, param);
+}
+
+PF_Err CheckinParam(PF_ProgPtr ref, PF_ParamDef* param) {
+  Session* s = SessionFor(ref);
+  return s ? s->params().Checkin(param) : PF_Err_BAD_CALLBACK_PARAM;
+}
+
+PF_Err AddParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDef* def) {
+  Session* s = SessionFor(ref);
+  if (!s || !def) return PF_Err_BAD_CALLBACK_PARAM;
+  return s->params().Add(index, *def);
+}
+
+}  // namespace
+
+Session::Session(Module& module, HostOptions options)
+    : module_(module), options_(options), pool_(std::make_unique<ThreadPool>(options.threads)) {
+  for (const SuiteEntry& e : StandardSuites()) suites_.Offer(e.name, e.version, e.table);
+  const PF_HandleSuite1* h = HandleSuite1();
+  utils_.host_new_handle = h->host_new_handle;
+  utils_.host_lock_handle = h->host_lock_handle;
+  utils_.host_unlock_handle = h->host_unlock_handle;
+  utils_.host_dispose_handle = h->host_dispose_handle;
+  utils_.host_get_handle_size = h->host_get_handle_size;
+  utils_.ansi.sprintf = AnsiSuite1()->sprintf;
+  utils_.ansi.strcpy = AnsiSuite1()->strcpy;
+  AddLiveSession(this);
+}
+
+Session::~Session() { RemoveLiveSession(this); }
+
+void Session::SetTime(const HostTime& time) {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  time_ = time;
+}
+
+HostTime Session::time() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return time_;
+}
+
+PF_InData Session::MakeInData(const CommandArgs& args) {
+  PF_InData in{};
+  in.inter.checkout_param = CheckoutParam;
+  in.inter.checkin_param = CheckinParam;
+  in.inter.add_param = AddParam;
+  in.utils = &utils_;
+  in.effect_ref = effect_ref();
+  in.version_major = kApiMajor;
+  in.version_minor = kApiMinor;
+  in.appl_id = ApplId(options_.personality);
+  in.pica_basicP = BasicSuite();
+  in.downsample_x = in.downsample_y = in.pixel_aspect_ratio = PF_RationalScale{1, 1};
+  in.field = PF_Field_FRAME;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    in.num_params = num_params_;
+    in.current_time = time_.current_time;
+    in.time_step = in.local_time_step = time_.time_step;
+    in.time_scale = time_.time_scale;
+    in.total_time = time_.total_time;
+    in.global_data = global_data_;
+    in.sequence_data = sequence_data_;
+  }
+  const PF_LayerDef* layer = args.input_layer ? args.input_layer : args.output;
+  if (layer) {
+    in.width = layer->width;
+    in.height = layer->height;
+  }
+  if (args.output) in.extent_hint = PF_Rect{0, 0, args.output->width, args.output->height};
+  return in;
+}
+
+CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
+  CallScope scope(this, args.input_layer);
+  PF_InData in = MakeInData(args);
+  if (args.adjust_in) args.adjust_in(in);
+
+  CommandResult result;
+  PF_OutData& out = result.out;
+  out.global_data = in.global_data;
+  out.sequence_data = in.sequence_data;
+  out.num_params = in.num_params;
+
+  std::vector<PF_ParamDef> params = params_.Snapshot();
+  if (args.input_layer) params[0].u.ld = *args.input_layer;
+  if (args.input_by_checkout) params[0].u.ld.data = nullptr;
+  std::vector<PF_ParamDef*> pointers;
+  for (PF_ParamDef& p : params) pointers.push_back(&p);
+
+  if (cmd == PF_Cmd_PARAMS_SETUP) params_.BeginSetup();
+  result.err = module_.effect_main()(cmd, args.without_in_data ? nullptr : &in,
+                                      args.without_out_data ? nullptr : &out,
+                                      args.without_params ? nullptr : pointers.data(), args.output, args.extra);
+
+  if (cmd != PF_Cmd_PARAMS_SETUP && !args.without_params) result.changed_params = params_.TakeChanges(params);
+  if (!args.without_out_data) {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    if (cmd == PF_Cmd_GLOBAL_SETDOWN) {
+      global_data_ = nullptr;
+    } else if (out.global_data != in.global_data) {
+      global_data_ = out.global_data;
+    }
+    if (cmd == PF_Cmd_SEQUENCE_SETDOWN) {
+      sequence_data_ = nullptr;
+    } else if (out.sequence_data != in.sequence_data) {
+      sequence_data_ = out.sequence_data;
+    }
+    if (cmd == PF_Cmd_PARAMS_SETUP) num_params_ = params_.size();
+  }
+  result.unbalanced = suites_.Unbalanced();
+  record_.AddCommand(CommandRecord{cmd, result.err, result.unbalanced, result.changed_params});
+  return result;
+}
+
+PF_Err Session::GlobalSetup() {
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    if (global_setup_done_) return PF_Err_NONE;
+  }
+  PF_Err err = Run(PF_Cmd_GLOBAL_SETUP).err;
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  global_setup_done_ = err == PF_Err_NONE;
+  return err;
+}
+
+PF_Err Session::ParamsSetup() { return Run(PF_Cmd_PARAMS_SETUP).err; }
+
+PF_Err Session::SequenceSetup() {
+  PF_Err err = Run(PF_Cmd_SEQUENCE_SETUP).err;
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  sequence_live_ = err == PF_Err_NONE;
+  return err;
+}
+
+PF_Err Session::UpdateParamsUI() { return Run(PF_Cmd_UPDATE_PARAMS_UI).err; }
+
+PF_Err Session::SequenceSetdown() {
+  PF_Err err = Run(PF_Cmd_SEQUENCE_SETDOWN).err;
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  sequence_live_ = false;
+  return err;
+}
+
+PF_Err Session::GlobalSetdown() {
+  PF_Err err = Run(PF_Cmd_GLOBAL_SETDOWN).err;
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  global_setup_done_ = false;
+  return err;
+}
+
+PF_Err Session::Start(const std::vector<ParamSetting>& settings) {
+  if (PF_Err err = GlobalSetup()) return err;
+  if (PF_Err err = ParamsSetup()) return err;
+  if (PF_Err err = SequenceSetup()) return err;
+  for (const ParamSetting& s : settings) params_.Set(s);
+  return UpdateParamsUI();
+}
+
+PF_Err Session::Finish() {
+  bool sequence, global;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    sequence = sequence_live_;
+    global = global_setup_done_;
+  }
+  PF_Err err = PF_Err_NONE;
+  if (sequence) err = SequenceSetdown();
+  if (global) {
+    PF_Err g = GlobalSetdown();
+    if (!err) err = g;
+  }
+  return err;
+}
+
+CommandResult Session::RenderFrame(HostWorld& input, HostWorld& output, bool input_by_checkout) {
+  CommandArgs args;
+  args.input_layer = input.world();
+  args.output = output.world();
+  args.input_by_checkout = input_by_checkout;
+  return Run(PF_Cmd_RENDER, args);
+}
+
+std::string Session::About(PF_Err* err) {
+  CommandResult r = Run(PF_Cmd_ABOUT);
+  if (err) *err = r.err;
+  const char* msg = r.out.return_msg;
+  size_t n = 0;
+  while (n < sizeof r.out.return_msg && msg[n]) ++n;
+  return std::string(msg, n);
+}
+
+}  // namespace kova::host

@@ -1,0 +1,128 @@
+// One effect instance in one host: the records the host builds for each
+// command, the services behind its callbacks and suites, and the command order
+// the hosts use (global set-up once, parameter set-up, sequence set-up, panel
+// update, frames, sequence set-down, global set-down).
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/Handles.h"
+#include "host/HostRecord.h"
+#include "host/HostTime.h"
+#include "host/HostWorld.h"
+#include "host/ModuleLoader.h"
+#include "host/ParamStore.h"
+#include "host/Personality.h"
+#include "host/SuiteBroker.h"
+#include "host/ThreadPool.h"
+#include "platform/ae/EffectAPI.h"
+
+namespace kova::host {
+
+struct HostOptions {
+  Personality personality = Personality::EffectHost;
+  int threads = 0;  // threads of the iterate suites; 0 = every core
+};
+
+// How one command is sent. By default the host passes both records and the
+// parameter array, and params[0] carries no pixels.
+struct CommandArgs {
+  PF_LayerDef* output = nullptr;
+  void* extra = nullptr;
+  const PF_LayerDef* input_layer = nullptr;  // the input layer's world (also what checkout_param gives)
+  bool input_by_checkout = false;            // params[0] without pixels; the layer only through checkout_param
+  bool without_in_data = false;
+  bool without_out_data = false;
+  bool without_params = false;
+  std::function<void(PF_InData&)> adjust_in;  // last change to in_data before the call
+};
+
+struct CommandResult {
+  PF_Err err = PF_Err_NONE;
+  PF_OutData out{};
+  std::vector<int> changed_params;
+  std::vector<SuiteCount> unbalanced;
+};
+
+class Session {
+ public:
+  explicit Session(Module& module, HostOptions options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Module& module() { return module_; }
+  Personality personality() const { return options_.personality; }
+  bool editing_host() const { return options_.personality == Personality::EditingHost; }
+  PF_ProgPtr effect_ref() { return reinterpret_cast<PF_ProgPtr>(this); }
+
+  // The services behind the callbacks and suites.
+  SuiteBroker& suites() { return suites_; }
+  HandleRegistry& handles() { return handles_; }
+  ParamStore& params() { return params_; }
+  WorldStore& worlds() { return worlds_; }
+  HostRecord& record() { return record_; }
+  ThreadPool& pool() { return *pool_; }
+
+  // Iterate suites: every pass stops with PF_Interrupt_CANCEL once this many rows
+  // have been done (0: never).
+  void InterruptIterateAfterRows(int rows) { interrupt_after_rows_.store(rows); }
+  int interrupt_after_rows() const { return interrupt_after_rows_.load(); }
+
+  void SetTime(const HostTime& time);
+  HostTime time() const;
+
+  // Sends one command through EffectMain. Carries global and sequence data from
+  // command to command, takes back flagged parameter values, and records the
+  // command with the suites left unbalanced.
+  CommandResult Run(PF_Cmd cmd, const CommandArgs& args = {});
+
+  // The life cycle, one command each; they return the command's result.
+  PF_Err GlobalSetup();  // sends the command only the first time
+  PF_Err ParamsSetup();
+  PF_Err SequenceSetup();
+  PF_Err UpdateParamsUI();
+  PF_Err SequenceSetdown();
+  PF_Err GlobalSetdown();
+  // Global set-up (once), parameter set-up, sequence set-up, the settings, panel
+  // update; stops at the first failing command and returns its result. Bad
+  // settings throw HostError (bad input).
+  PF_Err Start(const std::vector<ParamSetting>& settings = {});
+  // Sequence set-down (when a sequence is set up) and global set-down.
+  PF_Err Finish();
+
+  // One frame with the plain render command.
+  CommandResult RenderFrame(HostWorld& input, HostWorld& output, bool input_by_checkout = false);
+  // The about command's message; *err receives the result.
+  std::string About(PF_Err* err = nullptr);
+
+  // Live in_data of the command in progress is not kept; this is the one the next
+  // command would get (for tests of the records).
+  PF_InData MakeInData(const CommandArgs& args);
+
+ private:
+  Module& module_;
+  HostOptions options_;
+  SuiteBroker suites_;
+  HandleRegistry handles_;
+  ParamStore params_;
+  WorldStore worlds_;
+  HostRecord record_;
+  std::unique_ptr<ThreadPool> pool_;
+  PF_UtilCallbacks utils_{};
+  std::atomic<int> interrupt_after_rows_{0};
+
+  mutable std::mutex state_mutex_;
+  HostTime time_;
+  PF_Handle global_data_ = nullptr;
+  PF_Handle sequence_data_ = nullptr;
+  A_long num_params_ = 1;
+  bool global_setup_done_ = false;
+  bool sequence_live_ = false;
+};
+
+}  // namespace kova::host

@@ -1,0 +1,40 @@
+// Shared pieces of the integration tests: the built module, a fresh temporary
+// folder, and kova-host run as a child process.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/ModuleLoader.h"
+
+namespace kova::host::test {
+
+inline Module& BuiltModule() {
+  static Module module(KOVA_MODULE_PATH);
+  return module;
+}
+
+// A new empty folder under the system's temporary folder, removed with its files
+// when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct ExeResult {
+  int status = -1;
+  std::string out;  // bytes as written
+  std::string err;
+};
+// Runs KOVA_HOST_EXE with these arguments; `env` entries ("NAME=VALUE") are added
+// to the environment.
+ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace kova::host::test

@@ -20,6 +20,7 @@ typedef double PF_FpLong;
 typedef float PF_FpShort;
 typedef int32_t PF_ParamIndex;
 typedef void** PF_Handle;
+typedef A_u_long PF_UFixed;  // unsigned 16.16 fixed point
 typedef struct PF_ProgressInfo* PF_ProgPtr;  // opaque effect reference
 
 // ---- error numbers -----------------------------------------------------------
@@ -117,7 +118,7 @@ struct PF_LayerDef {
 typedef PF_LayerDef PF_EffectWorld;
 
 // ---- sound ---------------------------------------------------------------------
-enum PF_SoundFormat : A_short { PF_SIGNED_PCM = 2, PF_UNSIGNED_PCM = 3, PF_SIGNED_FLOAT = 4 };
+enum PF_SoundFormat : A_short { PF_SIGNED_PCM = 0, PF_UNSIGNED_PCM = 1, PF_SIGNED_FLOAT = 2 };
 enum PF_SoundSampleSize : A_short { PF_SSS_1 = 1, PF_SSS_2 = 2, PF_SSS_4 = 4 };
 enum PF_SoundChannels : A_short { PF_Channels_MONO = 1, PF_Channels_STEREO = 2 };
 
@@ -230,7 +231,7 @@ struct PF_InteractCallbacks {
   PF_Err (*checkin_param)(PF_ProgPtr effect_ref, PF_ParamDef* param);
   PF_Err (*add_param)(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDef* def);
   PF_Err (*checkout_layer_audio)(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long start_time,
-                                 A_long duration, A_u_long time_scale, PF_FpLong rate,
+                                 A_long duration, A_u_long time_scale, PF_UFixed rate,
                                  A_long bytes_per_sample, A_long num_channels, A_long fmt_signed,
                                  PF_LayerAudio* audio);
   PF_Err (*checkin_layer_audio)(PF_ProgPtr effect_ref, PF_LayerAudio audio);

@@ -107,7 +107,7 @@ TEST(AudioSamplesTest, MissingChannelsReadChannelZero) {
   EXPECT_EQ(s.ChannelFor(2), 0);
   EXPECT_EQ(s.ChannelFor(7), 0);
   EXPECT_FLOAT_EQ(s.Interpolate(0.5, 1), 3.0f);
-  EXPECT_FLOAT_EQ(s.Interpolate(-0.25, 0), 0.25f);  // a quarter of sample 0, the rest silence
+  EXPECT_FLOAT_EQ(s.Interpolate(-0.25, 0), 0.75f);  // three quarters of sample 0, the rest silence
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct Sound {
     world.num_samples = frames;
     world.dataP = bytes.data();
   }
+  Sound(const Sound& other) : bytes(other.bytes), world(other.world) { world.dataP = bytes.data(); }
   // Every frame gets the same value per channel.
   Sound& Steady(std::vector<float> perChannel) {
     float* f = reinterpret_cast<float*>(bytes.data());
@@ -323,7 +324,7 @@ TEST_F(PitchedCall, NoReFetchWithoutATimeScale) {
 }
 
 TEST_F(PitchedCall, EditingHostNeverReFetchesAndPlaysOnlyTheSet) {
-  call.in.appl_id = A_long(kApplIdPremiere);
+  call.in.appl_id = A_long(kova::kApplIdPremiere);
   call.Render(dest);
   EXPECT_TRUE(call.host.checkouts.empty());
   ExpectEverySample(dest, {0.0f});

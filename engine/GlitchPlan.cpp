@@ -60,19 +60,7 @@ void DeriveGlitchPlan(KOVARenderContext& ctx) {
   in.seconds = CpuSeconds(ctx.timeValue, ctx.timeScale);
   in.posterizeFPS = float(ctx.posterizeFPS);
   in.ntsc = ctx.refreshRate == 1;
-  const GlitchPlan p = ComputeGlitchPlan(in);
-
-  ctx.glitchFrameIdx = TruncToInt32Wrapping(p.frameIndex);
-  ctx.glitchHold = p.hold;
-  ctx.glitchMode = p.mode;
-  ctx.glitchWinX0 = p.winX0;
-  ctx.glitchWinX1 = p.winX1;
-  ctx.glitchWinY0 = p.winY0;
-  ctx.glitchWinY1 = p.winY1;
-  ctx.glitchSrcOffX = p.srcOffX;
-  ctx.glitchSrcOffY = p.srcOffY;
-  ctx.glitchSrcScaleX = p.srcScaleX;
-  ctx.glitchSrcScaleY = p.srcScaleY;
+  StoreGlitchPlan(ctx, ComputeGlitchPlan(in));
 }
 
 }  // namespace kova

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/FloatToInt.h"
 #include "engine/KOVARenderContext.h"
 
 namespace kova {
@@ -27,6 +28,27 @@ struct GlitchPlan {
 };
 
 GlitchPlan ComputeGlitchPlan(const GlitchPlanInputs& in);
+
+// The frame index into an integer field wraps like the host's time; a float field keeps it.
+inline void StoreFrameIndex(int32_t& field, float frameIndex) { field = TruncToInt32Wrapping(frameIndex); }
+inline void StoreFrameIndex(float& field, float frameIndex) { field = frameIndex; }
+
+// Writes a plan into a record that names its glitch fields like the render context
+// and the GPU block do (counts and mode as int32 or as float).
+template <typename Record>
+void StoreGlitchPlan(Record& r, const GlitchPlan& p) {
+  StoreFrameIndex(r.glitchFrameIdx, p.frameIndex);
+  r.glitchHold = decltype(r.glitchHold)(p.hold);
+  r.glitchMode = decltype(r.glitchMode)(p.mode);
+  r.glitchWinX0 = p.winX0;
+  r.glitchWinX1 = p.winX1;
+  r.glitchWinY0 = p.winY0;
+  r.glitchWinY1 = p.winY1;
+  r.glitchSrcOffX = p.srcOffX;
+  r.glitchSrcOffY = p.srcOffY;
+  r.glitchSrcScaleX = p.srcScaleX;
+  r.glitchSrcScaleY = p.srcScaleY;
+}
 
 // The context's glitch plan: intensity `glitchIntensity`, the CPU seconds of
 // `timeValue` / (`timeScale` + 1), `posterizeFPS`, 60 Hz when `refreshRate` is 1.

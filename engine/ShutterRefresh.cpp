@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/HostTime.h"
+
 namespace kova {
 
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {
@@ -19,8 +21,8 @@ float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs)
     if (!(R >= 0.0f)) R = 0.0f;  // NaN or negative
   }
 
-  // Seconds by the CPU convention; not posterised. The increment is made in integers.
-  const float t = float(s.timeValue) / float(int64_t(s.timeScale) + 1);
+  // Seconds by the CPU convention; not posterised.
+  const float t = CpuSeconds(s.timeValue, s.timeScale);
 
   float phase = float(s.phase);
   if (phase != phase) phase = 0.0f;

@@ -54,6 +54,39 @@ TubePhysicsValues<T> ComputeTubePhysics(const TubePhysicsInputs<T>& in) {
   return out;
 }
 
+// Reads the look from a record that names its fields like the render context and
+// the GPU block do, and stores the eight derived fields back into it, at
+// precision T.
+template <typename T, typename Record>
+void DeriveTubePhysicsInPlace(Record& r) {
+  TubePhysicsInputs<T> in;
+  in.beamGain = T(r.beamGain);
+  in.warmupGlow = T(r.warmupGlow);
+  in.halation = T(r.halation);
+  in.glow = T(r.glow);
+  in.diffusion = T(r.diffusion);
+  in.bloom = T(r.bloom);
+  in.phosphor = T(r.phosphor);
+  in.signalLoss = T(r.signalLoss);
+  in.voltageSagCoupling = T(r.voltageSagCoupling);
+  in.focusBreathing = T(r.focusBreathing);
+  in.tubeAging = T(r.tubeAging);
+  in.retraceLeakGain = T(r.retraceLeakGain);
+  in.dynamicFocus = T(r.dynamicFocus);
+  in.gridBiasDrift = T(r.gridBiasDrift);
+  in.vBlankLines = T(r.vBlankLines);
+
+  const TubePhysicsValues<T> v = ComputeTubePhysics(in);
+  r.halationThreshold = v.halationThreshold;
+  r.halationRadius = v.halationRadius;
+  r.beamCurrentLimit = v.beamCurrentLimit;
+  r.psuSag = v.psuSag;
+  r.rasterBloom = v.rasterBloom;
+  r.colorTempShift = v.colorTempShift;
+  r.hRetraceLine = v.hRetraceLine;
+  r.focusDrift = v.focusDrift;
+}
+
 // Fills the eight derived tube fields of the context from its look (in double).
 // The frame driver calls it once per frame after the preset switches and before
 // the picture-level feedback.

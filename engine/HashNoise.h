@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/HashPolynomial.h"
+#include "engine/KOVARenderContext.h"
 
 namespace kova {
 
@@ -23,6 +24,11 @@ inline float HashNoise(int32_t a, int32_t b, int32_t c) { return HashPolynomialU
 // HashNoise with a seed folded into the third input: c ^ (seed * 83492791).
 inline float HashNoiseWithSeed(int32_t seed, int32_t a, int32_t b, int32_t c) {
   return HashNoise(a, b, int32_t(uint32_t(c) ^ (uint32_t(seed) * kHashPrimeC)));
+}
+
+// HashNoise seeded with the render context's wire seed (a null context is seed 0).
+inline float HashNoiseSeeded(const KOVARenderContext* ctx, int32_t a, int32_t b, int32_t c) {
+  return HashNoiseWithSeed(ctx ? ctx->wireSeed : 0, a, b, c);
 }
 
 }  // namespace kova

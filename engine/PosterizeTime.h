@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/FloatToInt.h"
+#include "engine/KOVARenderContext.h"
 
 namespace kova {
 
@@ -27,6 +28,15 @@ inline int32_t PosterizeHostTime(double posterizeFPS, int32_t timeValue, int32_t
   const float s = float(int64_t(timeScale) + 1);
   const float steps = std::floor(float(timeValue) / s * fps);
   return TruncToInt32(steps / fps * s);
+}
+
+// The same by the render context's "Temporal Posterize (FPS)" and host time
+// (a null context posterises nothing: t unchanged, frame 0).
+inline float PosterizeTime(const KOVARenderContext* ctx, float t) {
+  return ctx ? PosterizeSeconds(ctx->posterizeFPS, t) : t;
+}
+inline int32_t PosterizeFrame(const KOVARenderContext* ctx) {
+  return ctx ? PosterizeHostTime(ctx->posterizeFPS, ctx->timeValue, ctx->timeScale) : 0;
 }
 
 }  // namespace kova

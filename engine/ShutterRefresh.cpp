@@ -57,4 +57,22 @@ float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs)
   return 1.0f - k + k * a;
 }
 
+ShutterSettings ShutterSettingsOf(const KOVARenderContext& ctx) {
+  ShutterSettings s;
+  s.enabled = ctx.shutterEnabled;
+  s.type = ctx.shutterType;
+  s.speedMs = ctx.shutterSpeedMs;
+  s.readoutMs = ctx.shutterReadoutMs;
+  s.phase = ctx.shutterPhase;
+  s.strength = ctx.shutterStrength;
+  s.refreshRate = ctx.refreshRate;
+  s.timeValue = ctx.timeValue;
+  s.timeScale = ctx.timeScale;
+  return s;
+}
+
+float ShutterRefreshFactor(const KOVARenderContext* ctx, float yFrac, float decayMs) {
+  return ctx ? ShutterRefreshFactor(ShutterSettingsOf(*ctx), yFrac, decayMs) : 1.0f;
+}
+
 }  // namespace kova

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/KOVARenderContext.h"
+
 namespace kova {
 
 // The shutter settings as the render context holds them.
@@ -24,5 +26,9 @@ struct ShutterSettings {
 // 1 - k + k * a with k the strength / 100 and a the squared relative light. The
 // result is not clamped (it can exceed 1 or drop to 1 - k).
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs);
+
+// The settings of a render context (a null context gives 1).
+ShutterSettings ShutterSettingsOf(const KOVARenderContext& ctx);
+float ShutterRefreshFactor(const KOVARenderContext* ctx, float yFrac, float decayMs);
 
 }  // namespace kova

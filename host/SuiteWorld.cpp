@@ -27,9 +27,12 @@ PF_Err NewWorld2(PF_ProgPtr effect_ref, A_long width, A_long height, A_long, PF_
   return s->worlds().New(width, height, format, world);  // pixels always start cleared
 }
 
+// The world suite knows the effect host's formats only; the editing host's own
+// formats are named by the Pixel Format suite, and 'badf' here.
 PF_Err GetPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* format) {
   if (!world || !format) return PF_Err_BAD_CALLBACK_PARAM;
-  *format = WorldFormat(world);
+  const uint32_t tag = WorldFormat(world);
+  *format = (tag == kFmtARGB8 || tag == kFmtARGB16 || tag == kFmtARGB32) ? tag : kFmtInvalid;
   return PF_Err_NONE;
 }
 

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GlobalSetupCase{Personality::EffectHost, nullptr, 0x6F188200u, 0x2A801410u, {}, 0},
                       GlobalSetupCase{Personality::EditingHost, nullptr, 0x04000040u, 0x00000400u, kEditingFormats, 9},
                       GlobalSetupCase{Personality::EditingHost, "PF Utility Suite", 0x04000040u, 0x00000400u,
-                                      kEditingFormats, 4}));
+                                      kEditingFormats, 4}),
+    [](const ::testing::TestParamInfo<GlobalSetupCase>& i) {
+      return std::string(PersonalityName(i.param.personality)) + (i.param.suite_off ? "_utility4" : "");
+    });
 
 TEST(Describe, CommandPrintsTheJsonOfBothHosts) {
   const test::ExeResult ae = test::RunHostExe({"describe"});

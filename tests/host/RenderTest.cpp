@@ -1,0 +1,156 @@
+// One frame through the plain render command, in the library and through
+// kova-host render. Until the CRT renderer is built the render command is a
+// pass-through seam, so the output equals the input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostTestSupport.h"
+#include "host/ImageConvert.h"
+#include "host/Png.h"
+#include "host/Session.h"
+#include "host/TestPicture.h"
+
+namespace kova::host {
+namespace {
+
+// The test picture as an 8-bit file holds it.
+RgbaImage TestPicture8(int w, int h) {
+  HostWorld world(w, h, WorldFormatFor(Personality::EffectHost, 8));
+  ImageToWorld(MakeTestPicture(w, h), world);
+  return WorldToImage(world, 8);
+}
+
+struct SeamCase {
+  Personality personality;
+  int depth;
+  int threads;
+};
+
+class RenderSeam : public ::testing::TestWithParam<SeamCase> {};
+
+TEST_P(RenderSeam, OutputBytesEqualInputBytes) {
+  const SeamCase& c = GetParam();
+  Session session(test::BuiltModule(), HostOptions{c.personality, c.threads});
+  ASSERT_EQ(session.Start(), 0);
+  const uint32_t format = WorldFormatFor(c.personality, c.depth);
+  HostWorld input(160, 90, format, /*row_padding=*/12), output(160, 90, format);
+  ImageToWorld(MakeTestPicture(160, 90), input);
+  const CommandResult r = session.RenderFrame(input, output);
+  EXPECT_EQ(r.err, 0);
+  EXPECT_TRUE(output.SamePixels(input));
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DepthsAndThreads, RenderSeam,
+    ::testing::Values(SeamCase{Personality::EffectHost, 8, 1}, SeamCase{Personality::EffectHost, 8, 8},
+                      SeamCase{Personality::EffectHost, 16, 1}, SeamCase{Personality::EffectHost, 16, 8},
+                      SeamCase{Personality::EditingHost, 8, 1}, SeamCase{Personality::EditingHost, 8, 8},
+                      SeamCase{Personality::EditingHost, 16, 1}, SeamCase{Personality::EditingHost, 16, 8}),
+    [](const ::testing::TestParamInfo<SeamCase>& i) {
+      return std::string(PersonalityName(i.param.personality)) + "_" + std::to_string(i.param.depth) + "bit_" +
+             std::to_string(i.param.threads) + "threads";
+    });
+
+TEST(Render, LayerWithoutPixelsIsCheckedOutAndBackIn) {
+  for (bool by_checkout : {false, true}) {
+    Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 1});
+    ASSERT_EQ(session.Start(), 0);
+    HostWorld input(32, 8, WorldFormatFor(Personality::EffectHost, 8)), output(32, 8, input.tag());
+    ImageToWorld(MakeTestPicture(32, 8), input);
+    EXPECT_EQ(session.RenderFrame(input, output, by_checkout).err, 0);
+    EXPECT_EQ(session.params().checkouts(), by_checkout ? 1 : 0);
+    EXPECT_EQ(session.params().outstanding(), 0);
+    EXPECT_TRUE(output.SamePixels(input));
+  }
+}
+
+TEST(Render, OnlyTheEditingHostGetsForceRerender) {
+  for (Personality p : {Personality::EffectHost, Personality::EditingHost}) {
+    Session session(test::BuiltModule(), HostOptions{p, 1});
+    ASSERT_EQ(session.Start(), 0);
+    HostWorld input(8, 8, WorldFormatFor(p, 8)), output(8, 8, input.tag());
+    const CommandResult r = session.RenderFrame(input, output);
+    EXPECT_EQ((r.out.out_flags & PF_OutFlag_FORCE_RERENDER) != 0, p == Personality::EditingHost);
+  }
+}
+
+TEST(RenderCommand, WritesTheTestPicture) {
+  test::TempDir dir;
+  const test::ExeResult def = test::RunHostExe({"render", "--out", dir.File("full.png")});
+  ASSERT_EQ(def.status, 0) << def.err;
+  const RgbaImage full = ReadPng(dir.File("full.png"));
+  EXPECT_EQ(full.width, 1920);
+  EXPECT_EQ(full.height, 1080);
+  EXPECT_EQ(full.bits, 8);
+
+  const test::ExeResult small = test::RunHostExe({"render", "--size", "96x54", "--out", dir.File("small.png")});
+  ASSERT_EQ(small.status, 0) << small.err;
+  EXPECT_EQ(ReadPng(dir.File("small.png")).samples, TestPicture8(96, 54).samples);
+}
+
+TEST(RenderCommand, PngInPngOutAtEveryDepth) {
+  test::TempDir dir;
+  const std::string a = dir.File("a.png");
+  // 8 bits: the file's pixels come back unchanged in both hosts.
+  WritePng(a, TestPicture8(40, 24));
+  for (const char* host : {"ae", "premiere"}) {
+    const std::string out = dir.File(std::string("b-") + host + ".png");
+    const test::ExeResult r = test::RunHostExe({"render", "--in", a, "--out", out, "--host", host});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadPng(out).samples, ReadPng(a).samples) << host;
+  }
+  // 16 bits: a file written from a 16-bit world reads back into the same world.
+  const std::string c16 = dir.File("c16.png"), d16 = dir.File("d16.png");
+  ASSERT_EQ(test::RunHostExe({"render", "--size", "40x24", "--depth", "16", "--out", c16}).status, 0);
+  ASSERT_EQ(test::RunHostExe({"render", "--in", c16, "--depth", "16", "--out", d16, "--threads", "8"}).status, 0);
+  EXPECT_EQ(ReadPng(c16).bits, 16);
+  EXPECT_EQ(ReadPng(d16).samples, ReadPng(c16).samples);
+  // 32 bits are written as a 16-bit file.
+  const std::string e32 = dir.File("e32.png");
+  ASSERT_EQ(test::RunHostExe({"render", "--in", a, "--depth", "32", "--out", e32, "--host", "premiere"}).status, 0);
+  const RgbaImage e = ReadPng(e32);
+  EXPECT_EQ(e.bits, 16);
+  EXPECT_EQ(e.pixel(0, 0)[3], 65535);
+}
+
+TEST(RenderCommand, MissingOrUnreadableInputExitsWith2) {
+  test::TempDir dir;
+  std::ofstream(dir.File("text.png")) << "not a picture";
+  {
+    // A real PNG cut short after its header.
+    WritePng(dir.File("whole.png"), MakeTestPicture(64, 64));
+    const std::string bytes = test::ReadFile(dir.File("whole.png"));
+    std::ofstream(dir.File("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  struct Case {
+    std::string file, reason;
+  } cases[] = {{dir.File("missing.png"), "No such file"},
+               {dir.File("text.png"), "not a PNG"},
+               {dir.File("cut.png"), "cannot read PNG"}};
+  for (const Case& c : cases) {
+    const test::ExeResult r = test::RunHostExe({"render", "--in", c.file, "--out", dir.File("out.png")});
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(dir.File("out.png")).good());
+  }
+}
+
+TEST(RenderCommand, BadOptionsExitWith2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"render", "--depth", "12"},         {"render", "--host", "nuke"},  {"render", "--size", "0x10"},
+      {"render", "--fps", "0"},            {"render", "--bogus"},         {"render", "--set", "9999=1"},
+      {"render", "--in", "x.png", "--size", "8x8"}, {"nosuchcommand"},
+      {"describe", "--module", "/nonexistent/libkova.so"},
+  };
+  for (const auto& args : cases) {
+    const test::ExeResult r = test::RunHostExe(args);
+    EXPECT_EQ(r.status, 2) << args[1 < args.size() ? 1 : 0] << ": " << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kova::host

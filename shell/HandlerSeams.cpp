@@ -5,7 +5,6 @@
 namespace kova {
 
 PF_Err UserChangedParam(PF_InData*, PF_OutData*, PF_ParamDef**, void*) { return PF_Err_NONE; }
-PF_Err UpdateParamsUI(PF_InData*, PF_OutData*, PF_ParamDef**) { return PF_Err_NONE; }
 PF_Err SmartPreRender(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
 PF_Err SmartRender(PF_InData*, PF_OutData*, PF_ParamDef**, void*) { return PF_Err_NONE; }
 PF_Err SmartRenderGPU(PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) { return PF_Err_NONE; }

@@ -50,6 +50,8 @@ void ReportHost(Session& session, bool verbose, std::ostream& err) {
   if (session.worlds().live() > 0) err << "kova-host: " << session.worlds().live() << " world(s) leaked\n";
   if (session.params().outstanding() != 0)
     err << "kova-host: " << session.params().outstanding() << " parameter checkout(s) not checked in\n";
+  if (session.layer_audio().outstanding() != 0)
+    err << "kova-host: " << session.layer_audio().outstanding() << " layer audio checkout(s) not checked in\n";
 }
 
 }  // namespace kova::host

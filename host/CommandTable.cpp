@@ -5,6 +5,7 @@ namespace kova::host {
 int RunDescribe(CommandLine& args, CliStreams& io);
 int RunAbout(CommandLine& args, CliStreams& io);
 int RunRender(CommandLine& args, CliStreams& io);
+int RunAudio(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -14,6 +15,10 @@ std::span<const Subcommand> Subcommands() {
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
        "[--set INDEX=VALUE]... [--threads N] [--size WxH]",
        "one frame through the render command into a PNG", RunRender},
+      {"audio",
+       "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
+       "[--host ae|premiere] [--set INDEX=VALUE]...",
+       "the effect's sound, chunk by chunk through the audio commands, into a WAV file", RunAudio},
   };
   return kTable;
 }

@@ -60,6 +60,9 @@ PF_InData Session::MakeInData(const CommandArgs& args) {
   in.inter.checkout_param = CheckoutParam;
   in.inter.checkin_param = CheckinParam;
   in.inter.add_param = AddParam;
+  in.inter.checkout_layer_audio = CheckoutLayerAudioCallback;
+  in.inter.checkin_layer_audio = CheckinLayerAudioCallback;
+  in.inter.get_audio_data = GetAudioDataCallback;
   in.utils = &utils_;
   in.effect_ref = effect_ref();
   in.version_major = kApiMajor;
@@ -97,6 +100,7 @@ CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
   out.global_data = in.global_data;
   out.sequence_data = in.sequence_data;
   out.num_params = in.num_params;
+  if (args.dest_sound) out.dest_snd = *args.dest_sound;
 
   std::vector<PF_ParamDef> params = params_.Snapshot();
   if (args.input_layer) params[0].u.ld = *args.input_layer;

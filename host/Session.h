@@ -14,6 +14,7 @@
 #include "host/HostRecord.h"
 #include "host/HostTime.h"
 #include "host/HostWorld.h"
+#include "host/LayerAudio.h"
 #include "host/ModuleLoader.h"
 #include "host/ParamStore.h"
 #include "host/Personality.h"
@@ -39,6 +40,7 @@ struct CommandArgs {
   bool without_out_data = false;
   bool without_params = false;
   std::function<void(PF_InData&)> adjust_in;  // last change to in_data before the call
+  const PF_SoundWorld* dest_sound = nullptr;   // the output record's sound world (audio render)
 };
 
 struct CommandResult {
@@ -67,6 +69,7 @@ class Session {
   WorldStore& worlds() { return worlds_; }
   HostRecord& record() { return record_; }
   ThreadPool& pool() { return *pool_; }
+  LayerAudio& layer_audio() { return layer_audio_; }
 
   // Iterate suites: every pass stops with PF_Interrupt_CANCEL once this many rows
   // have been done (0: never).
@@ -112,6 +115,7 @@ class Session {
   ParamStore params_;
   WorldStore worlds_;
   HostRecord record_;
+  LayerAudio layer_audio_;
   std::unique_ptr<ThreadPool> pool_;
   PF_UtilCallbacks utils_{};
   std::atomic<int> interrupt_after_rows_{0};

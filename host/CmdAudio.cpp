@@ -1,0 +1,64 @@
+// kova-host audio: the effect's sound, rendered chunk by chunk as a host plays
+// the layer, into a WAV file; an optional WAV is the layer's own sound.
+#include "host/AudioRun.h"
+#include "host/CliHost.h"
+#include "host/CommandTable.h"
+#include "host/HostError.h"
+#include "host/Wav.h"
+
+namespace kova::host {
+namespace {
+
+constexpr double kDefaultSeconds = 1.0;
+constexpr double kDefaultRate = 48000.0;
+constexpr int kDefaultChannels = 2;
+constexpr double kMaxSeconds = 3600.0;
+
+SampleKind ParseFormat(const std::string& text) {
+  if (text == "float") return SampleKind::Float32;
+  if (text == "s16") return SampleKind::Pcm16;
+  throw HostError(kExitBadInput, "--format wants float or s16, not '" + text + "'");
+}
+
+}  // namespace
+
+int RunAudio(CommandLine& args, CliStreams& io) {
+  const auto out_path = args.Value("out");
+  const auto in_path = args.Value("in");
+  const auto seconds = args.Value("seconds");
+  const auto rate = args.Value("rate");
+  const auto channels = args.Value("channels");
+  const SampleKind kind = ParseFormat(args.Value("format").value_or("float"));
+  std::vector<ParamSetting> settings;
+  for (const std::string& s : args.Values("set")) settings.push_back(ParamSetting::Parse(s));
+  CliHostOptions options = ReadHostOptions(args);
+  args.Finish();
+  if (!out_path) throw HostError(kExitBadInput, "--out FILE.wav is required");
+
+  std::optional<Sound> layer;
+  if (in_path) layer = ReadWav(*in_path);
+  AudioRunOptions run;
+  run.kind = kind;
+  run.rate = rate ? double(CommandLine::ToInt("rate", *rate, 1, 768000)) : (layer ? layer->rate : kDefaultRate);
+  run.channels = channels ? CommandLine::ToInt("channels", *channels, 1, 64) : (layer ? layer->channels : kDefaultChannels);
+  run.seconds = seconds ? CommandLine::ToDouble("seconds", *seconds)
+                        : (layer ? double(layer->frames()) / layer->rate : kDefaultSeconds);
+  if (!(run.seconds > 0.0 && run.seconds <= kMaxSeconds))
+    throw HostError(kExitBadInput, "--seconds wants a length above 0 and up to 3600");
+
+  CliHost host = OpenCliHost(options);
+  Session& session = *host.session;
+  if (PF_Err err = session.Start(settings)) {
+    session.Finish();
+    ReportHost(session, host.verbose, io.err);
+    throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(err));
+  }
+  const AudioRunResult result = RenderSound(session, layer, run);
+  session.Finish();
+  ReportHost(session, host.verbose, io.err);
+  if (result.err) throw HostError(kExitFailure, "an audio command returned " + std::to_string(result.err));
+  WriteWav(*out_path, result.sound);
+  return 0;
+}
+
+}  // namespace kova::host

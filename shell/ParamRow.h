@@ -58,10 +58,6 @@ struct ParamRow {
   }
   constexpr bool IsHidden() const { return (ui_flags & kHidden) != 0; }
   constexpr bool IsSupervised() const { return (flags & kSupervised) != 0; }
-  constexpr bool HasValue() const {
-    return kind == ParamKind::kFloat || kind == ParamKind::kPopup || kind == ParamKind::kCheckbox ||
-           kind == ParamKind::kColor;
-  }
 };
 
 // Row builders, one per kind, in the column order of the table.
@@ -79,9 +75,9 @@ constexpr ParamRow Float(KOVAParamIndex i, int32_t disk, const char* name, int32
 }
 constexpr ParamRow Popup(KOVAParamIndex i, int32_t disk, const char* name, int32_t name_text, int dflt, int items,
                          int32_t flags, int32_t ui_flags, const char* item_list, int32_t item_text) {
-  return {i,     disk,     ParamKind::kPopup,       name, name_text, static_cast<double>(dflt), 1,
-          static_cast<double>(items), 0, flags, ui_flags, static_cast<int16_t>(items), item_list, item_text, {},
-          kDecimalValue};
+  const auto n = static_cast<int16_t>(items);
+  return {i, disk, ParamKind::kPopup, name, name_text, static_cast<double>(dflt), 1, static_cast<double>(items), 0,
+          flags, ui_flags, n, item_list, item_text, {}, kDecimalValue};
 }
 constexpr ParamRow Checkbox(KOVAParamIndex i, int32_t disk, const char* name, int32_t name_text, bool on,
                             int32_t flags, int32_t ui_flags, const char* label, int32_t label_text) {

@@ -6,11 +6,13 @@ int RunDescribe(CommandLine& args, CliStreams& io);
 int RunAbout(CommandLine& args, CliStreams& io);
 int RunRender(CommandLine& args, CliStreams& io);
 int RunAudio(CommandLine& args, CliStreams& io);
+int RunParams(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
       {"describe", "[--host ae|premiere]", "registration and global set-up as JSON", RunDescribe},
       {"about", "[--host ae|premiere]", "the about text, raw", RunAbout},
+      {"params", "[--host ae|premiere]", "the parameter definitions from parameter set-up as JSON", RunParams},
       {"render",
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
        "[--set INDEX=VALUE]... [--threads N] [--size WxH]",

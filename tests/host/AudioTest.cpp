@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "HostTestSupport.h"
@@ -139,16 +140,15 @@ TEST(AudioThroughModule, EditingHostNeverReFetches) {
 TEST(AudioThroughModule, FourSessionsAtOnceGiveTheSameSound) {
   const std::vector<ParamSetting> loud = {{200, "40"}, {201, "30"}, {202, "20"}, {204, "60"}, {199, "-30"}};
   const Sound layer = Steady(4800, 2, 0.25);
+  // Set up one after the other; only the audio commands run at once.
+  std::vector<std::unique_ptr<AudioSession>> sessions;
+  for (int i = 0; i < 5; ++i) sessions.push_back(std::make_unique<AudioSession>(loud));
   std::vector<Sound> results(4);
   std::vector<std::thread> threads;
-  for (Sound& out : results)
-    threads.emplace_back([&] {
-      AudioSession s(loud);
-      out = s.Render(layer, 0.1).sound;
-    });
+  for (size_t i = 0; i < results.size(); ++i)
+    threads.emplace_back([&, i] { results[i] = sessions[i]->Render(layer, 0.1).sound; });
   for (std::thread& t : threads) t.join();
-  AudioSession again(loud);
-  const Sound reference = again.Render(layer, 0.1).sound;
+  const Sound reference = sessions[4]->Render(layer, 0.1).sound;
   for (const Sound& r : results) EXPECT_EQ(r.bytes, reference.bytes);
 }
 

@@ -29,6 +29,16 @@ PF_Err AddParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDef* def) {
 
 }  // namespace
 
+void Session::KeepFlattenedCopy(PF_Handle copy, std::vector<uint8_t>* bytes) {
+  if (!copy || copy == sequence_data_ || !handles_.IsLive(copy)) return;
+  const uint64_t size = handles_.Size(copy);
+  if (const auto* data = static_cast<const uint8_t*>(handles_.Lock(copy))) {
+    bytes->assign(data, data + size);
+    handles_.Unlock(copy);
+  }
+  handles_.Dispose(copy);
+}
+
 Session::Session(Module& module, HostOptions options)
     : module_(module), options_(options), pool_(std::make_unique<ThreadPool>(options.threads)) {
   for (const SuiteEntry& e : StandardSuites()) suites_.Offer(e.name, e.version, e.table);
@@ -123,6 +133,8 @@ CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
     }
     if (cmd == PF_Cmd_SEQUENCE_SETDOWN) {
       sequence_data_ = nullptr;
+    } else if (cmd == PF_Cmd_GET_FLATTENED_SEQUENCE_DATA) {
+      KeepFlattenedCopy(out.sequence_data, &result.flattened);
     } else if (out.sequence_data != in.sequence_data) {
       sequence_data_ = out.sequence_data;
     }

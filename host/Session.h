@@ -48,6 +48,10 @@ struct CommandResult {
   PF_OutData out{};
   std::vector<int> changed_params;
   std::vector<SuiteCount> unbalanced;
+  // PF_Cmd_GET_FLATTENED_SEQUENCE_DATA: the bytes of the flat copy the effect
+  // returned. The host keeps them as a project would and disposes the handle, so
+  // out.sequence_data is no longer valid then; the live sequence data stays.
+  std::vector<uint8_t> flattened;
 };
 
 class Session {
@@ -80,8 +84,10 @@ class Session {
   HostTime time() const;
 
   // Sends one command through EffectMain. Carries global and sequence data from
-  // command to command, takes back flagged parameter values, and records the
-  // command with the suites left unbalanced.
+  // command to command (a new out_data->sequence_data replaces the live one,
+  // except for the flattened copy of PF_Cmd_GET_FLATTENED_SEQUENCE_DATA), takes
+  // back flagged parameter values, and records the command with the suites left
+  // unbalanced.
   CommandResult Run(PF_Cmd cmd, const CommandArgs& args = {});
 
   // The life cycle, one command each; they return the command's result.
@@ -108,6 +114,8 @@ class Session {
   PF_InData MakeInData(const CommandArgs& args);
 
  private:
+  void KeepFlattenedCopy(PF_Handle copy, std::vector<uint8_t>* bytes);  // state_mutex_ held
+
   Module& module_;
   HostOptions options_;
   SuiteBroker suites_;

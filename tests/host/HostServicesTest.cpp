@@ -2,6 +2,7 @@
 // handles, worlds, the world transform copy and the iterate suites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -12,6 +13,29 @@
 
 namespace kova::host {
 namespace {
+
+TEST(Session, InDataCarriesHostIdentityCallbacksAndTime) {
+  struct Case {
+    Personality p;
+    uint32_t appl_id;
+  } cases[] = {{Personality::EffectHost, 0x46585443u /* 'FXTC' */}, {Personality::EditingHost, 0x50724D72u /* 'PrMr' */}};
+  for (const Case& c : cases) {
+    Session session(test::BuiltModule(), HostOptions{c.p, 1});
+    session.SetTime(HostTime::At(1.5, 29.97));
+    const PF_InData in = session.MakeInData({});
+    EXPECT_EQ(uint32_t(in.appl_id), c.appl_id);
+    EXPECT_EQ(in.effect_ref, session.effect_ref());
+    EXPECT_EQ(in.time_scale, 29970u);
+    EXPECT_EQ(in.time_step, 1000);
+    EXPECT_EQ(in.current_time, 44955);
+    EXPECT_EQ(in.num_params, 1);
+    ASSERT_NE(in.pica_basicP, nullptr);
+    ASSERT_NE(in.utils, nullptr);
+    EXPECT_TRUE(in.inter.checkout_param && in.inter.checkin_param && in.inter.add_param);
+    EXPECT_TRUE(in.utils->host_new_handle && in.utils->host_get_handle_size && in.utils->ansi.sprintf &&
+                in.utils->ansi.strcpy);
+  }
+}
 
 TEST(Handles, RegistryCountsLeaksAndCatchesMisuse) {
   HandleRegistry reg;

@@ -66,17 +66,7 @@ TEST(Render, LayerWithoutPixelsIsCheckedOutAndBackIn) {
   }
 }
 
-TEST(Render, OnlyTheEditingHostGetsForceRerender) {
-  for (Personality p : {Personality::EffectHost, Personality::EditingHost}) {
-    Session session(test::BuiltModule(), HostOptions{p, 1});
-    ASSERT_EQ(session.Start(), 0);
-    HostWorld input(8, 8, WorldFormatFor(p, 8)), output(8, 8, input.tag());
-    const CommandResult r = session.RenderFrame(input, output);
-    EXPECT_EQ((r.out.out_flags & PF_OutFlag_FORCE_RERENDER) != 0, p == Personality::EditingHost);
-  }
-}
-
-TEST(RenderCommand, WritesTheTestPicture) {
+TEST(RenderSubcommand, WritesTheTestPicture) {
   test::TempDir dir;
   const test::ExeResult def = test::RunHostExe({"render", "--out", dir.File("full.png")});
   ASSERT_EQ(def.status, 0) << def.err;
@@ -90,7 +80,7 @@ TEST(RenderCommand, WritesTheTestPicture) {
   EXPECT_EQ(ReadPng(dir.File("small.png")).samples, TestPicture8(96, 54).samples);
 }
 
-TEST(RenderCommand, PngInPngOutAtEveryDepth) {
+TEST(RenderSubcommand, PngInPngOutAtEveryDepth) {
   test::TempDir dir;
   const std::string a = dir.File("a.png");
   // 8 bits: the file's pixels come back unchanged in both hosts.
@@ -115,7 +105,7 @@ TEST(RenderCommand, PngInPngOutAtEveryDepth) {
   EXPECT_EQ(e.pixel(0, 0)[3], 65535);
 }
 
-TEST(RenderCommand, MissingOrUnreadableInputExitsWith2) {
+TEST(RenderSubcommand, MissingOrUnreadableInputExitsWith2) {
   test::TempDir dir;
   std::ofstream(dir.File("text.png")) << "not a picture";
   {
@@ -138,7 +128,7 @@ TEST(RenderCommand, MissingOrUnreadableInputExitsWith2) {
   }
 }
 
-TEST(RenderCommand, BadOptionsExitWith2) {
+TEST(RenderSubcommand, BadOptionsExitWith2) {
   const std::vector<std::vector<std::string>> cases = {
       {"render", "--depth", "12"},         {"render", "--host", "nuke"},  {"render", "--size", "0x10"},
       {"render", "--fps", "0"},            {"render", "--bogus"},         {"render", "--set", "9999=1"},

@@ -60,7 +60,9 @@ TEST(SuiteBalance, WholeLifeCycleInBothHosts) {
     EXPECT_EQ(session.RenderFrame(input, output, true).err, 0);
     EXPECT_EQ(session.Run(PF_Cmd_SEQUENCE_RESETUP).err, 0);
     EXPECT_EQ(session.Run(PF_Cmd_SEQUENCE_FLATTEN).err, 0);
-    EXPECT_EQ(session.Run(PF_Cmd_GET_FLATTENED_SEQUENCE_DATA).err, 0);
+    const CommandResult flat = session.Run(PF_Cmd_GET_FLATTENED_SEQUENCE_DATA);
+    EXPECT_EQ(flat.err, 0);
+    EXPECT_FALSE(flat.flattened.empty());
     session.About();
     EXPECT_EQ(session.Finish(), 0);
     EXPECT_GE(session.record().commands().size(), 10u);
@@ -68,6 +70,7 @@ TEST(SuiteBalance, WholeLifeCycleInBothHosts) {
     EXPECT_EQ(session.params().outstanding(), 0);
     EXPECT_EQ(session.worlds().live(), 0u);
     EXPECT_EQ(session.handles().stats().misuses, 0) << session.handles().misuses()[0];
+    EXPECT_EQ(session.handles().stats().live, 0);
   }
 }
 

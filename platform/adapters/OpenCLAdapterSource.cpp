@@ -3,6 +3,7 @@
 #define CL_TARGET_OPENCL_VERSION 120
 #include <CL/cl.h>
 
+#include <mutex>
 #include <vector>
 
 #include "platform/adapters/AdapterSource.h"
@@ -11,12 +12,20 @@
 namespace kova {
 namespace {
 
+// The OpenCL runtime here (pocl) crashes when first asked from several threads at
+// once, so every query of this source is made by one thread at a time.
+std::mutex& OpenCLQueryMutex() {
+  static std::mutex m;
+  return m;
+}
+
 class OpenCLDevices final : public AdapterEnumeration {
  public:
   explicit OpenCLDevices(std::vector<cl_device_id> devices) : devices_(std::move(devices)) {}
 
   AdapterQuery Get(uint32_t index, AdapterInfo& info) override {
     if (index >= devices_.size()) return AdapterQuery::kNotFound;
+    std::lock_guard<std::mutex> lock(OpenCLQueryMutex());
     cl_device_id d = devices_[index];
     cl_device_type type = 0;
     size_t size = 0;
@@ -39,6 +48,7 @@ class OpenCLDevices final : public AdapterEnumeration {
 class OpenCLAdapterSource final : public AdapterSource {
  public:
   std::unique_ptr<AdapterEnumeration> Open() const override {
+    std::lock_guard<std::mutex> lock(OpenCLQueryMutex());
     cl_uint count = 0;
     if (clGetPlatformIDs(0, nullptr, &count) != CL_SUCCESS || count == 0) return nullptr;
     std::vector<cl_platform_id> platforms(count);

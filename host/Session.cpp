@@ -165,6 +165,21 @@ PF_Err Session::SequenceSetup() {
   return err;
 }
 
+PF_Err Session::SequenceResetup() { return Run(PF_Cmd_SEQUENCE_RESETUP).err; }
+
+PF_Err Session::SequenceFlatten() { return Run(PF_Cmd_SEQUENCE_FLATTEN).err; }
+
+PF_Handle Session::sequence_data() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return sequence_data_;
+}
+
+void Session::AdoptSequenceData(PF_Handle h) {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  sequence_data_ = h;
+  sequence_live_ = true;
+}
+
 PF_Err Session::UpdateParamsUI() { return Run(PF_Cmd_UPDATE_PARAMS_UI).err; }
 
 PF_Err Session::SequenceSetdown() {

@@ -94,6 +94,8 @@ class Session {
   PF_Err GlobalSetup();  // sends the command only the first time
   PF_Err ParamsSetup();
   PF_Err SequenceSetup();
+  PF_Err SequenceResetup();
+  PF_Err SequenceFlatten();  // the effect's flat copy becomes the live sequence data
   PF_Err UpdateParamsUI();
   PF_Err SequenceSetdown();
   PF_Err GlobalSetdown();
@@ -103,6 +105,13 @@ class Session {
   PF_Err Start(const std::vector<ParamSetting>& settings = {});
   // Sequence set-down (when a sequence is set up) and global set-down.
   PF_Err Finish();
+
+  // The live sequence data (null when there is none).
+  PF_Handle sequence_data() const;
+  // Makes `h` (a handle of this session's registry, e.g. data read back from a
+  // project) the live sequence data; the next re-set-up hands it to the effect,
+  // and Finish() sets it down.
+  void AdoptSequenceData(PF_Handle h);
 
   // One frame with the plain render command.
   CommandResult RenderFrame(HostWorld& input, HostWorld& output, bool input_by_checkout = false);

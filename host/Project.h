@@ -1,0 +1,51 @@
+// A saved project of one effect instance, as a host stores it: every parameter
+// value under its disk id, and the flat sequence data. Saving flattens the live
+// sequence data first; reopening re-sets it up from the stored bytes.
+//
+// File form (text, one item a line):
+//   KOVA_HOST_PROJECT 1
+//   sequence_data HEX            (lowercase hex; "-" when the instance had none)
+//   value DISK_ID TEXT           (one per slider, popup, checkbox and colour)
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/ParamStore.h"
+#include "host/Session.h"
+
+namespace kova::host {
+
+struct StoredValue {
+  A_long disk_id = 0;
+  std::string text;  // as ParamSetting takes it
+};
+
+struct Project {
+  bool has_sequence_data = false;
+  std::vector<uint8_t> sequence_data;
+  std::vector<StoredValue> values;
+};
+
+// The bytes of a live handle (empty when it is not live or cannot be locked),
+// and a new handle holding `bytes` (null when it cannot be made).
+std::vector<uint8_t> HandleBytes(HandleRegistry& handles, PF_Handle h);
+PF_Handle NewHandleWith(HandleRegistry& handles, const std::vector<uint8_t>& bytes);
+
+std::string ToHex(const std::vector<uint8_t>& bytes);
+
+// Flattens the live sequence data (the sequence flatten command) and takes the
+// parameter values. *err receives the flatten result; on failure the project
+// holds no sequence data.
+Project SaveProject(Session& session, PF_Err* err);
+
+// Global set-up, parameter set-up, the stored values, the stored sequence data
+// in a new handle with sequence re-set-up (set-up when there is none), then
+// `settings` and a panel update. Stops at the first failing command and returns
+// its result. Stored values of unknown disk ids throw HostError (bad input).
+PF_Err ReopenProject(Session& session, const Project& project, const std::vector<ParamSetting>& settings);
+
+void WriteProjectFile(const std::string& path, const Project& project);  // throws HostError
+Project ReadProjectFile(const std::string& path);                        // throws HostError (bad input)
+
+}  // namespace kova::host

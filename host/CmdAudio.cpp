@@ -4,6 +4,7 @@
 #include "host/CliHost.h"
 #include "host/CommandTable.h"
 #include "host/HostError.h"
+#include "host/Project.h"
 #include "host/Wav.h"
 
 namespace kova::host {
@@ -31,6 +32,7 @@ int RunAudio(CommandLine& args, CliStreams& io) {
   const SampleKind kind = ParseFormat(args.Value("format").value_or("float"));
   std::vector<ParamSetting> settings;
   for (const std::string& s : args.Values("set")) settings.push_back(ParamSetting::Parse(s));
+  ProjectOption project(args);
   CliHostOptions options = ReadHostOptions(args);
   args.Finish();
   if (!out_path) throw HostError(kExitBadInput, "--out FILE.wav is required");
@@ -48,15 +50,17 @@ int RunAudio(CommandLine& args, CliStreams& io) {
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
-  if (PF_Err err = session.Start(settings)) {
+  if (PF_Err err = project.Start(session, settings)) {
     session.Finish();
     ReportHost(session, host.verbose, io.err);
     throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(err));
   }
   const AudioRunResult result = RenderSound(session, layer, run);
+  const PF_Err save_err = result.err ? PF_Err_NONE : project.Save(session);
   session.Finish();
   ReportHost(session, host.verbose, io.err);
   if (result.err) throw HostError(kExitFailure, "an audio command returned " + std::to_string(result.err));
+  if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
   WriteWav(*out_path, result.sound);
   return 0;
 }

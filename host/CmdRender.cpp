@@ -7,6 +7,7 @@
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
 #include "host/Png.h"
+#include "host/Project.h"
 #include "host/TestPicture.h"
 
 namespace kova::host {
@@ -33,6 +34,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   std::vector<ParamSetting> settings;
   for (const std::string& s : args.Values("set")) settings.push_back(ParamSetting::Parse(s));
   const auto size = args.Value("size");
+  ProjectOption project(args);
   CliHostOptions options = ReadHostOptions(args);
   args.Finish();
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
@@ -50,7 +52,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
   session.SetTime(time);
-  if (PF_Err err = session.Start(settings)) {
+  if (PF_Err err = project.Start(session, settings)) {
     session.Finish();
     ReportHost(session, host.verbose, io.err);
     throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(err));
@@ -59,9 +61,11 @@ int RunRender(CommandLine& args, CliStreams& io) {
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
   const PF_Err err = session.RenderFrame(input, output).err;
+  const PF_Err save_err = err ? PF_Err_NONE : project.Save(session);
   session.Finish();
   ReportHost(session, host.verbose, io.err);
   if (err) throw HostError(kExitFailure, "the render command returned " + std::to_string(err));
+  if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
   WritePng(out_path, WorldToImage(output, depth == 8 ? 8 : 16));
   return 0;
 }

@@ -7,6 +7,7 @@ int RunAbout(CommandLine& args, CliStreams& io);
 int RunRender(CommandLine& args, CliStreams& io);
 int RunAudio(CommandLine& args, CliStreams& io);
 int RunParams(CommandLine& args, CliStreams& io);
+int RunSequence(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -15,12 +16,14 @@ std::span<const Subcommand> Subcommands() {
       {"params", "[--host ae|premiere]", "the parameter definitions from parameter set-up as JSON", RunParams},
       {"render",
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
-       "[--set INDEX=VALUE]... [--threads N] [--size WxH]",
+       "[--set INDEX=VALUE]... [--threads N] [--size WxH] [--project FILE]",
        "one frame through the render command into a PNG", RunRender},
       {"audio",
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
-       "[--host ae|premiere] [--set INDEX=VALUE]...",
+       "[--host ae|premiere] [--set INDEX=VALUE]... [--project FILE]",
        "the effect's sound, chunk by chunk through the audio commands, into a WAV file", RunAudio},
+      {"sequence", "[--host ae|premiere]",
+       "sequence set-up, two panel updates, flatten and re-set-up on a fresh instance, as JSON", RunSequence},
   };
   return kTable;
 }

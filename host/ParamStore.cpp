@@ -124,9 +124,23 @@ void ParamStore::Set(const ParamSetting& setting) {
       else throw HostError(kExitBadInput, "--" + option + " wants 0 or 1, not '" + v + "'");
       break;
     }
+    case PF_Param_COLOR: {
+      // "A,R,G,B", each 0..255.
+      int v[4];
+      size_t at = 0;
+      for (int k = 0; k < 4; ++k) {
+        const size_t comma = k < 3 ? setting.value.find(',', at) : setting.value.size();
+        if (comma == std::string::npos)
+          throw HostError(kExitBadInput, "--" + option + " wants A,R,G,B, not '" + setting.value + "'");
+        v[k] = CommandLine::ToInt(option, setting.value.substr(at, comma - at), 0, 255);
+        at = comma + 1;
+      }
+      def.u.cd.value = PF_Pixel{A_u_char(v[0]), A_u_char(v[1]), A_u_char(v[2]), A_u_char(v[3])};
+      break;
+    }
     default:
       throw HostError(kExitBadInput, "parameter " + std::to_string(setting.index) +
-                                         " is not a slider, popup or checkbox");
+                                         " is not a slider, popup, checkbox or colour");
   }
 }
 

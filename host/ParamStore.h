@@ -41,7 +41,8 @@ class ParamStore {
   std::vector<PF_ParamDef> Snapshot() const;
   // Takes back every value whose change flag the effect set; returns those indices.
   std::vector<int> TakeChanges(const std::vector<PF_ParamDef>& after);
-  // A float slider, popup or checkbox value from text; throws HostError (bad input).
+  // A float slider, popup, checkbox or colour ("A,R,G,B") value from text;
+  // throws HostError (bad input).
   void Set(const ParamSetting& setting);
 
   // PF_UpdateParamUI: the host panel takes the new flags and name.

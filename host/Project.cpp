@@ -162,4 +162,20 @@ Project ReadProjectFile(const std::string& path) {
   return project;
 }
 
+ProjectOption::ProjectOption(CommandLine& args) : path_(args.Value("project")) {
+  if (path_ && std::ifstream(*path_).good()) stored_ = ReadProjectFile(*path_);
+}
+
+PF_Err ProjectOption::Start(Session& session, const std::vector<ParamSetting>& settings) {
+  return stored_ ? ReopenProject(session, *stored_, settings) : session.Start(settings);
+}
+
+PF_Err ProjectOption::Save(Session& session) {
+  if (!path_) return PF_Err_NONE;
+  PF_Err err = PF_Err_NONE;
+  const Project project = SaveProject(session, &err);
+  if (!err) WriteProjectFile(*path_, project);
+  return err;
+}
+
 }  // namespace kova::host

@@ -8,9 +8,11 @@
 //   value DISK_ID TEXT           (one per slider, popup, checkbox and colour)
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/CommandLine.h"
 #include "host/ParamStore.h"
 #include "host/Session.h"
 
@@ -47,5 +49,22 @@ PF_Err ReopenProject(Session& session, const Project& project, const std::vector
 
 void WriteProjectFile(const std::string& path, const Project& project);  // throws HostError
 Project ReadProjectFile(const std::string& path);                        // throws HostError (bad input)
+
+// The --project FILE option of a subcommand: the instance is reopened from FILE
+// when it exists (else started fresh) and saved back into it at the end.
+class ProjectOption {
+ public:
+  explicit ProjectOption(CommandLine& args);  // takes --project; reads FILE (throws HostError)
+  // ReopenProject from FILE, else Session::Start.
+  PF_Err Start(Session& session, const std::vector<ParamSetting>& settings);
+  // Saves into FILE (nothing without --project) and returns the flatten result;
+  // the file is written only when flattening succeeded. Throws HostError when
+  // the file cannot be written.
+  PF_Err Save(Session& session);
+
+ private:
+  std::optional<std::string> path_;
+  std::optional<Project> stored_;
+};
 
 }  // namespace kova::host

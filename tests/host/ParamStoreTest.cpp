@@ -1,6 +1,8 @@
 // The parameters as the host keeps them after the effect's parameter set-up.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "HostTestSupport.h"
 #include "host/HostError.h"
 #include "host/Session.h"
@@ -33,7 +35,7 @@ TEST(ParamStore, SetupGivesTheInputLayerAndEveryDeclaredParameter) {
   EXPECT_EQ(params.outstanding(), 0);
 }
 
-TEST(ParamStore, SettingsApplyToSlidersPopupsAndCheckboxes) {
+TEST(ParamStore, SettingsApplyToSlidersPopupsCheckboxesAndColours) {
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 1});
   ASSERT_EQ(session.Start(), 0);
   ParamStore& params = session.params();
@@ -48,9 +50,12 @@ TEST(ParamStore, SettingsApplyToSlidersPopupsAndCheckboxes) {
   EXPECT_EQ(params.Get(225).u.bd.value, 0);
   params.Set(ParamSetting::Parse("11=2"));
   EXPECT_EQ(params.Get(11).u.pd.value, 2);
+  params.Set(ParamSetting::Parse("24=200,1,2,3"));
+  const PF_Pixel c = params.Get(24).u.cd.value;
+  EXPECT_EQ((std::vector<int>{c.alpha, c.red, c.green, c.blue}), (std::vector<int>{200, 1, 2, 3}));
 
   const std::string bad[] = {"11=0", "11=100000", "225=maybe", std::to_string(slider) + "=x",
-                             std::to_string(group) + "=1", "226=1", "7", "=3"};
+                             std::to_string(group) + "=1", "226=1", "7", "=3", "24=1,2,3", "24=1,2,3,256"};
   for (const std::string& text : bad) {
     try {
       params.Set(ParamSetting::Parse(text));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kova::host {
 namespace {
@@ -113,6 +114,29 @@ HandleStats HandleRegistry::stats() const {
 std::vector<std::string> HandleRegistry::misuses() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return misuses_;
+}
+
+std::vector<uint8_t> HandleBytes(HandleRegistry& handles, PF_Handle h) {
+  if (!h || !handles.IsLive(h)) return {};
+  const uint64_t size = handles.Size(h);
+  const auto* data = static_cast<const uint8_t*>(handles.Lock(h));
+  if (!data) return {};
+  std::vector<uint8_t> bytes(data, data + size);
+  handles.Unlock(h);
+  return bytes;
+}
+
+PF_Handle NewHandleWith(HandleRegistry& handles, const std::vector<uint8_t>& bytes) {
+  PF_Handle h = handles.New(bytes.size());
+  if (!h) return nullptr;
+  void* data = handles.Lock(h);
+  if (!data) {
+    handles.Dispose(h);
+    return nullptr;
+  }
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  handles.Unlock(h);
+  return h;
 }
 
 }  // namespace kova::host

@@ -63,4 +63,9 @@ class HandleRegistry {
   int fail_lock_countdown_ = 0;
 };
 
+// The bytes of a live handle (empty when it is not live or cannot be locked),
+// and a new handle holding `bytes` (null when it cannot be made).
+std::vector<uint8_t> HandleBytes(HandleRegistry& handles, PF_Handle h);
+PF_Handle NewHandleWith(HandleRegistry& handles, const std::vector<uint8_t>& bytes);
+
 }  // namespace kova::host

@@ -1,7 +1,6 @@
 #include "host/Project.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -49,29 +48,6 @@ std::vector<uint8_t> FromHex(const std::string& text, const std::string& path) {
 }
 
 }  // namespace
-
-std::vector<uint8_t> HandleBytes(HandleRegistry& handles, PF_Handle h) {
-  if (!h || !handles.IsLive(h)) return {};
-  const uint64_t size = handles.Size(h);
-  const auto* data = static_cast<const uint8_t*>(handles.Lock(h));
-  if (!data) return {};
-  std::vector<uint8_t> bytes(data, data + size);
-  handles.Unlock(h);
-  return bytes;
-}
-
-PF_Handle NewHandleWith(HandleRegistry& handles, const std::vector<uint8_t>& bytes) {
-  PF_Handle h = handles.New(bytes.size());
-  if (!h) return nullptr;
-  void* data = handles.Lock(h);
-  if (!data) {
-    handles.Dispose(h);
-    return nullptr;
-  }
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  handles.Unlock(h);
-  return h;
-}
 
 std::string ToHex(const std::vector<uint8_t>& bytes) {
   static const char kDigits[] = "0123456789abcdef";

@@ -29,11 +29,6 @@ struct Project {
   std::vector<StoredValue> values;
 };
 
-// The bytes of a live handle (empty when it is not live or cannot be locked),
-// and a new handle holding `bytes` (null when it cannot be made).
-std::vector<uint8_t> HandleBytes(HandleRegistry& handles, PF_Handle h);
-PF_Handle NewHandleWith(HandleRegistry& handles, const std::vector<uint8_t>& bytes);
-
 std::string ToHex(const std::vector<uint8_t>& bytes);
 
 // Flattens the live sequence data (the sequence flatten command) and takes the

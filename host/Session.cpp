@@ -31,11 +31,7 @@ PF_Err AddParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDef* def) {
 
 void Session::KeepFlattenedCopy(PF_Handle copy, std::vector<uint8_t>* bytes) {
   if (!copy || copy == sequence_data_ || !handles_.IsLive(copy)) return;
-  const uint64_t size = handles_.Size(copy);
-  if (const auto* data = static_cast<const uint8_t*>(handles_.Lock(copy))) {
-    bytes->assign(data, data + size);
-    handles_.Unlock(copy);
-  }
+  *bytes = HandleBytes(handles_, copy);
   handles_.Dispose(copy);
 }
 

@@ -4,8 +4,18 @@
 
 #include "FakeBroker.h"
 #include "shell/Handlers.h"
+#include "shell/ParamIndex.h"
 
 namespace {
+
+// An 8-bit iterate suite that records the source world it is handed and renders nothing.
+const void* g_passSource = nullptr;
+PF_Err RecordPass(PF_InData*, A_long, A_long, PF_EffectWorld* src, const PF_Rect*, void*, PF_IteratePixel8Func,
+                  PF_EffectWorld*) {
+  g_passSource = src ? src->data : nullptr;
+  return PF_Err_NONE;
+}
+const PF_Iterate8Suite2 kRecordingIterate8{RecordPass};
 
 int g_checkouts = 0, g_checkins = 0;
 std::vector<uint8_t> g_layerPixels(4 * 2 * 2, 0x5A);
@@ -36,7 +46,9 @@ class RenderCommand : public ::testing::TestWithParam<RenderCase> {};
 TEST_P(RenderCommand, ChecksOutAnEmptyInputLayerAndFlagsEditingHost) {
   const RenderCase& c = GetParam();
   g_checkouts = g_checkins = 0;
+  g_passSource = nullptr;
   kova::test::FakeBroker broker;
+  broker.Offer(kPFIterate8Suite, kPFIterate8SuiteVersion2, &kRecordingIterate8);
   PF_InData in{};
   in.appl_id = A_long(c.applId);
   in.pica_basicP = broker.basic();
@@ -48,18 +60,22 @@ TEST_P(RenderCommand, ChecksOutAnEmptyInputLayerAndFlagsEditingHost) {
   layer.u.ld.width = layer.u.ld.height = 2;
   layer.u.ld.rowbytes = 8;
   layer.u.ld.data = c.layerHasPixels ? own.data() : nullptr;
-  PF_ParamDef* params[1] = {&layer};
+  std::vector<PF_ParamDef> others(kova::kParamCount);
+  std::vector<PF_ParamDef*> params(kova::kParamCount);
+  for (int i = 0; i < kova::kParamCount; ++i) params[i] = &others[i];
+  params[0] = &layer;
   PF_LayerDef output{};
   output.data = dst.data();
   output.width = output.height = 2;
   output.rowbytes = 8;
 
-  EXPECT_EQ(kova::Render(&in, &out, params, &output), PF_Err_NONE);
+  EXPECT_EQ(kova::Render(&in, &out, params.data(), &output), PF_Err_NONE);
   EXPECT_EQ(g_checkouts, c.checkouts);
   EXPECT_EQ(g_checkins, c.checkouts);
   EXPECT_EQ((out.out_flags & PF_OutFlag_FORCE_RERENDER) != 0, c.forceRerender);
   // The frame rendered is the layer in use: its own pixels, or the checked-out ones.
-  EXPECT_EQ(dst[0], c.layerHasPixels ? 0x11 : 0x5A);
+  EXPECT_EQ(g_passSource, c.layerHasPixels ? static_cast<const void*>(own.data()) : g_layerPixels.data());
+  EXPECT_EQ(broker.Balance(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderCommand,

@@ -1,0 +1,55 @@
+// What differs between the three CPU pixel kernels where their stages share a
+// formula: the depth the source is fetched in and whether the hash noise is
+// seeded with the context's wire seed (the 8-bit kernel) or not (the 16-bit
+// and float kernels). A stage formula written once is a template over one of
+// these traits and calls K::H, SampleSource<K> and SaltedHashNoise<K>; it sees
+// source samples only as working values (WorkPixel, channels on the 0..1 scale).
+#pragma once
+#include <cstdint>
+
+#include "engine/HashNoise.h"
+#include "engine/KOVARenderContext.h"
+#include "engine/PixelDepth.h"
+#include "engine/PixelState.h"
+#include "engine/Samplers.h"
+
+namespace kova {
+
+struct Kernel8 {
+  using Depth = Depth8;
+  // HashNoiseSeeded: the context's wire seed folded into the third input.
+  static float H(const KOVARenderContext& ctx, int32_t a, int32_t b, int32_t c) {
+    return HashNoiseWithSeed(ctx.wireSeed, a, b, c);
+  }
+};
+
+struct Kernel16 {
+  using Depth = Depth16;
+  static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
+};
+
+struct KernelFloat {
+  using Depth = DepthFloat;
+  static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
+};
+
+// A pixel of depth D as working values.
+template <typename D>
+inline WorkPixel ToWork(const typename D::Pixel& p) {
+  return WorkPixel{D::ToUnit(p.alpha), D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
+}
+
+// sample(x, y): the bilinear source sample of srcWorld at the kernel's depth.
+template <typename K>
+inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
+  using D = typename K::Depth;
+  return ToWork<D>(SampleBilinear<D>(ctx.srcWorld, ctx.width, ctx.height, x, y));
+}
+
+// H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.
+template <typename K>
+inline float SaltedHashNoise(const KOVARenderContext& ctx, int32_t a, int32_t b) {
+  return K::H(ctx, int32_t(uint32_t(a) + 10007u), int32_t(uint32_t(b) + 7001u), 501);
+}
+
+}  // namespace kova

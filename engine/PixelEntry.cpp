@@ -1,0 +1,56 @@
+#include "engine/PixelEntry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FloatToInt.h"
+#include "engine/HostTime.h"
+#include "engine/PosterizeTime.h"
+
+namespace kova {
+
+namespace {
+
+int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+}  // namespace
+
+void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {
+  s.t = CpuSeconds(ctx.timeValue, ctx.timeScale);
+  s.tBase = PosterizeSeconds(ctx.posterizeFPS, s.t);
+  s.pf = PosterizeHostTime(ctx.posterizeFPS, ctx.timeValue, ctx.timeScale);
+  s.fieldRate = FieldRateOf(ctx.refreshRate);
+  s.fieldIndex = std::floor(s.fieldRate * s.t);
+}
+
+void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t fullAlpha, PixelState& s) {
+  const float g = std::clamp(float(ctx.beamGain), 0.0f, 3.0f);
+  s.spotGain = (g - 1.0f) * 0.8f + 1.0f;
+  s.d = std::max(1, ctx.downsampleFactor);
+  s.px = WrapAdd(WrapMul(x, s.d), ctx.outputOriginX);
+  s.py = WrapAdd(WrapMul(y, s.d), ctx.outputOriginY);
+  const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
+  s.nx = (float(s.px) - hw) / hw;
+  s.ny = (float(s.py) - hh) / hh;
+  s.maskAlpha = fullAlpha;
+  SetPixelTimes(ctx, s);
+}
+
+void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s) {
+  const float ox = float(ctx.outputOriginX) + float(x);
+  const float oy = float(ctx.outputOriginY) + float(y);
+  s.maskX = ox;
+  s.maskY = oy;
+  s.maskW = std::max(1, ctx.width);
+  s.maskH = std::max(1, ctx.height);
+  if (ctx.screenSpaceEnabled && ctx.ssRenderScale > 0.001) {
+    const float k = float(1.0 / ctx.ssRenderScale);
+    s.maskX = k * ox + float(ctx.ssOffsetX);
+    s.maskY = k * oy + float(ctx.ssOffsetY);
+    if (ctx.ssOutputWidth > 1.0) s.maskW = std::max(1, FloorToInt32(ctx.ssOutputWidth + 0.5));
+    if (ctx.ssOutputHeight > 1.0) s.maskH = std::max(1, FloorToInt32(ctx.ssOutputHeight + 0.5));
+  }
+}
+
+}  // namespace kova

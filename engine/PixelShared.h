@@ -1,0 +1,63 @@
+// The small formulas that every stage of the CPU pixel kernels shares: luma
+// weights, the YIQ colour space and its chroma rotation, the smoothstep shape S,
+// the super-ellipse radius of the screen mask, and the constants 2π and π as the
+// stages write them. Single precision throughout; written once for the 8-bit,
+// 16-bit and float kernels.
+#pragma once
+#include <cmath>
+
+namespace kova {
+
+constexpr float kTwoPi = 6.28318f;      // 2π as every stage writes it
+constexpr float kTwoPiShort = 6.283f;   // the shorter 2π a few stages use
+constexpr float kPi = 3.14159f;
+
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Rec. 601 and Rec. 709 luma.
+inline float L601(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+inline float L709(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+
+struct YIQ {
+  float y, i, q;
+};
+
+inline YIQ ToYIQ(float r, float g, float b) {
+  return YIQ{L601(r, g, b), 0.596f * r - 0.275f * g - 0.321f * b, 0.212f * r - 0.523f * g + 0.311f * b};
+}
+
+// Back to RGB without a clamp.
+inline void FromYIQ(const YIQ& c, float& r, float& g, float& b) {
+  r = c.y + 0.956f * c.i + 0.621f * c.q;
+  g = c.y - 0.272f * c.i - 0.647f * c.q;
+  b = c.y - 1.106f * c.i + 1.703f * c.q;
+}
+
+// Back to RGB with each channel clamped to 0..1 (the stages' usual ending).
+inline void FromYIQClamped(const YIQ& c, float& r, float& g, float& b) {
+  FromYIQ(c, r, g, b);
+  r = Clamp01(r);
+  g = Clamp01(g);
+  b = Clamp01(b);
+}
+
+// Rotates the chroma by angle a: I' = I cos a − Q sin a, Q' = Q cos a + I sin a.
+inline YIQ RotateChroma(const YIQ& c, float a) {
+  const float ca = std::cos(a), sa = std::sin(a);
+  return YIQ{c.y, c.i * ca - c.q * sa, c.q * ca + c.i * sa};
+}
+
+// S(x) = x²(3 − 2x) with x first clamped to 0..1.
+inline float SmoothS(float x) {
+  x = Clamp01(x);
+  return x * x * (3.0f - 2.0f * x);
+}
+
+// ((|a|/s)^4 + (|b|/s)^4)^0.25, with powf.
+inline float SuperEllipseRadius(float s, float a, float b) {
+  const float ua = std::fabs(a) / s, ub = std::fabs(b) / s;
+  return std::pow(std::pow(ua, 4.0f) + std::pow(ub, 4.0f), 0.25f);
+}
+
+}  // namespace kova

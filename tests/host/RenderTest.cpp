@@ -1,6 +1,5 @@
 // One frame through the plain render command, in the library and through
-// kova-host render. Until the CRT renderer is built the render command is a
-// pass-through seam, so the output equals the input.
+// kova-host render.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,49 +20,82 @@ RgbaImage TestPicture8(int w, int h) {
   return WorldToImage(world, 8);
 }
 
-struct SeamCase {
+// One frame of `picture` through a fresh session with the declared defaults.
+RgbaImage RenderInProcess(const RgbaImage& picture, Personality personality, int depth, int threads = 1) {
+  Session session(test::BuiltModule(), HostOptions{personality, threads});
+  EXPECT_EQ(session.Start(), 0);
+  const uint32_t format = WorldFormatFor(personality, depth);
+  HostWorld input(picture.width, picture.height, format), output(picture.width, picture.height, format);
+  ImageToWorld(picture, input);
+  EXPECT_EQ(session.RenderFrame(input, output).err, 0);
+  EXPECT_EQ(session.Finish(), 0);
+  return WorldToImage(output, depth == 8 ? 8 : 16);
+}
+
+struct DepthCase {
   Personality personality;
   int depth;
-  int threads;
 };
 
-class RenderSeam : public ::testing::TestWithParam<SeamCase> {};
+class RenderDeterminism : public ::testing::TestWithParam<DepthCase> {};
 
-TEST_P(RenderSeam, OutputBytesEqualInputBytes) {
-  const SeamCase& c = GetParam();
-  Session session(test::BuiltModule(), HostOptions{c.personality, c.threads});
-  ASSERT_EQ(session.Start(), 0);
+// Every random value is a hash of position and time: the same frame comes out
+// byte for byte on any number of threads and on every render.
+TEST_P(RenderDeterminism, SameBytesOnAnyThreadCountAndAgain) {
+  const DepthCase& c = GetParam();
   const uint32_t format = WorldFormatFor(c.personality, c.depth);
-  HostWorld input(160, 90, format, /*row_padding=*/12), output(160, 90, format);
+  HostWorld input(160, 90, format, /*row_padding=*/12);
   ImageToWorld(MakeTestPicture(160, 90), input);
-  const CommandResult r = session.RenderFrame(input, output);
-  EXPECT_EQ(r.err, 0);
-  EXPECT_TRUE(output.SamePixels(input));
-  EXPECT_EQ(session.Finish(), 0);
+  std::vector<std::unique_ptr<HostWorld>> outputs;
+  for (int threads : {1, 2, 8}) {
+    Session session(test::BuiltModule(), HostOptions{c.personality, threads});
+    ASSERT_EQ(session.Start(), 0);
+    for (int again = 0; again < 2; ++again) {
+      outputs.push_back(std::make_unique<HostWorld>(160, 90, format));
+      EXPECT_EQ(session.RenderFrame(input, *outputs.back()).err, 0);
+    }
+    EXPECT_EQ(session.Finish(), 0);
+    EXPECT_TRUE(session.record().AllCommandsBalanced());
+  }
+  for (size_t i = 1; i < outputs.size(); ++i) EXPECT_TRUE(outputs[i]->SamePixels(*outputs[0])) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DepthsAndThreads, RenderSeam,
-    ::testing::Values(SeamCase{Personality::EffectHost, 8, 1}, SeamCase{Personality::EffectHost, 8, 8},
-                      SeamCase{Personality::EffectHost, 16, 1}, SeamCase{Personality::EffectHost, 16, 8},
-                      SeamCase{Personality::EditingHost, 8, 1}, SeamCase{Personality::EditingHost, 8, 8},
-                      SeamCase{Personality::EditingHost, 16, 1}, SeamCase{Personality::EditingHost, 16, 8}),
-    [](const ::testing::TestParamInfo<SeamCase>& i) {
-      return std::string(PersonalityName(i.param.personality)) + "_" + std::to_string(i.param.depth) + "bit_" +
-             std::to_string(i.param.threads) + "threads";
+    Depths, RenderDeterminism,
+    ::testing::Values(DepthCase{Personality::EffectHost, 8}, DepthCase{Personality::EffectHost, 16},
+                      DepthCase{Personality::EffectHost, 32}, DepthCase{Personality::EditingHost, 8}),
+    [](const ::testing::TestParamInfo<DepthCase>& i) {
+      return std::string(PersonalityName(i.param.personality)) + "_" + std::to_string(i.param.depth) + "bit";
     });
 
+// Depths whose pixel kernels are not built yet, and the editing host's own
+// formats, are answered with a copy of the input.
+TEST(Render, UnbuiltPathsCopyTheInput) {
+  for (DepthCase c : {DepthCase{Personality::EffectHost, 16}, DepthCase{Personality::EffectHost, 32},
+                      DepthCase{Personality::EditingHost, 8}, DepthCase{Personality::EditingHost, 16}}) {
+    Session session(test::BuiltModule(), HostOptions{c.personality, 4});
+    ASSERT_EQ(session.Start(), 0);
+    const uint32_t format = WorldFormatFor(c.personality, c.depth);
+    HostWorld input(48, 32, format, /*row_padding=*/12), output(48, 32, format);
+    ImageToWorld(MakeTestPicture(48, 32), input);
+    EXPECT_EQ(session.RenderFrame(input, output).err, 0);
+    EXPECT_TRUE(output.SamePixels(input)) << PersonalityName(c.personality) << " " << c.depth;
+  }
+}
+
 TEST(Render, LayerWithoutPixelsIsCheckedOutAndBackIn) {
+  std::vector<std::unique_ptr<HostWorld>> outputs;
   for (bool by_checkout : {false, true}) {
     Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 1});
     ASSERT_EQ(session.Start(), 0);
-    HostWorld input(32, 8, WorldFormatFor(Personality::EffectHost, 8)), output(32, 8, input.tag());
+    HostWorld input(32, 8, WorldFormatFor(Personality::EffectHost, 8));
+    outputs.push_back(std::make_unique<HostWorld>(32, 8, input.tag()));
     ImageToWorld(MakeTestPicture(32, 8), input);
-    EXPECT_EQ(session.RenderFrame(input, output, by_checkout).err, 0);
+    EXPECT_EQ(session.RenderFrame(input, *outputs.back(), by_checkout).err, 0);
     EXPECT_EQ(session.params().checkouts(), by_checkout ? 1 : 0);
     EXPECT_EQ(session.params().outstanding(), 0);
-    EXPECT_TRUE(output.SamePixels(input));
   }
+  EXPECT_TRUE(outputs[1]->SamePixels(*outputs[0]));
 }
 
 TEST(RenderSubcommand, WritesTheTestPicture) {
@@ -77,19 +109,21 @@ TEST(RenderSubcommand, WritesTheTestPicture) {
 
   const test::ExeResult small = test::RunHostExe({"render", "--size", "96x54", "--out", dir.File("small.png")});
   ASSERT_EQ(small.status, 0) << small.err;
-  EXPECT_EQ(ReadPng(dir.File("small.png")).samples, TestPicture8(96, 54).samples);
+  EXPECT_EQ(ReadPng(dir.File("small.png")).samples,
+            RenderInProcess(MakeTestPicture(96, 54), Personality::EffectHost, 8).samples);
 }
 
 TEST(RenderSubcommand, PngInPngOutAtEveryDepth) {
   test::TempDir dir;
   const std::string a = dir.File("a.png");
-  // 8 bits: the file's pixels come back unchanged in both hosts.
+  // 8 bits: the file's pixels through the renderer, as the library renders them.
   WritePng(a, TestPicture8(40, 24));
-  for (const char* host : {"ae", "premiere"}) {
-    const std::string out = dir.File(std::string("b-") + host + ".png");
-    const test::ExeResult r = test::RunHostExe({"render", "--in", a, "--out", out, "--host", host});
+  for (Personality host : {Personality::EffectHost, Personality::EditingHost}) {
+    const std::string out = dir.File(std::string("b-") + PersonalityName(host) + ".png");
+    const test::ExeResult r =
+        test::RunHostExe({"render", "--in", a, "--out", out, "--host", PersonalityName(host)});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadPng(out).samples, ReadPng(a).samples) << host;
+    EXPECT_EQ(ReadPng(out).samples, RenderInProcess(ReadPng(a), host, 8).samples) << PersonalityName(host);
   }
   // 16 bits: a file written from a 16-bit world reads back into the same world.
   const std::string c16 = dir.File("c16.png"), d16 = dir.File("d16.png");

@@ -1,0 +1,106 @@
+// The start of a pixel: full-resolution position, screen coordinates, spot
+// gain, mask position and times; and the 8-bit kernel's contract with its host.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+
+#include "engine/KOVARenderContext.h"
+#include "engine/PixelEntry.h"
+#include "engine/RenderPixel8.h"
+#include "engine/SamplerState.h"
+
+namespace {
+
+kova::KOVARenderContext Context() {
+  kova::KOVARenderContext ctx{};
+  ctx.width = 100;
+  ctx.height = 50;
+  ctx.downsampleFactor = 2;
+  ctx.outputOriginX = 10;
+  ctx.outputOriginY = -4;
+  ctx.beamGain = 2.0;
+  ctx.refreshRate = 1;
+  return ctx;
+}
+
+TEST(PixelEntry, PositionIsFullResolutionPlusOrigin) {
+  const kova::KOVARenderContext ctx = Context();
+  kova::PixelState s;
+  kova::BeginPixel(ctx, 3, 5, 255, s);
+  EXPECT_EQ(s.d, 2);
+  EXPECT_EQ(s.px, 16);  // 3 × 2 + 10
+  EXPECT_EQ(s.py, 6);   // 5 × 2 − 4
+  EXPECT_FLOAT_EQ(s.nx, -0.68f);  // (16 − 50) / 50
+  EXPECT_FLOAT_EQ(s.ny, -0.76f);  // (6 − 25) / 25
+  EXPECT_FLOAT_EQ(s.spotGain, 1.8f);  // (2 − 1) × 0.8 + 1
+  EXPECT_EQ(s.maskAlpha, 255);
+}
+
+TEST(PixelEntry, SpotGainClampsTheBeamGain) {
+  kova::KOVARenderContext ctx = Context();
+  for (auto [gain, spot] : {std::pair{5.0, 2.6f}, std::pair{-1.0, 0.2f}, std::pair{1.0, 1.0f}}) {
+    ctx.beamGain = gain;
+    kova::PixelState s;
+    kova::BeginPixel(ctx, 0, 0, 255, s);
+    EXPECT_FLOAT_EQ(s.spotGain, spot) << gain;
+  }
+}
+
+TEST(PixelEntry, MaskPositionIsNotScaledByTheReduction) {
+  kova::KOVARenderContext ctx = Context();
+  kova::PixelState s;
+  kova::SetScreenSpaceMaskPosition(ctx, 3, 5, s);
+  EXPECT_FLOAT_EQ(s.maskX, 13.0f);
+  EXPECT_FLOAT_EQ(s.maskY, 1.0f);
+  EXPECT_EQ(s.maskW, 100);
+  EXPECT_EQ(s.maskH, 50);
+
+  ctx.screenSpaceEnabled = true;
+  ctx.ssRenderScale = 0.5;  // k = 2
+  ctx.ssOffsetX = 2;
+  ctx.ssOffsetY = 3;
+  ctx.ssOutputWidth = 199.6;   // floor(200.1)
+  ctx.ssOutputHeight = 1.0;    // not above 1: stays the picture height
+  kova::SetScreenSpaceMaskPosition(ctx, 3, 5, s);
+  EXPECT_FLOAT_EQ(s.maskX, 28.0f);  // 2 × 13 + 2
+  EXPECT_FLOAT_EQ(s.maskY, 5.0f);   // 2 × 1 + 3
+  EXPECT_EQ(s.maskW, 200);
+  EXPECT_EQ(s.maskH, 50);
+}
+
+TEST(PixelEntry, TimesPosterisedAndFieldRate) {
+  kova::KOVARenderContext ctx = Context();
+  ctx.timeValue = 31500;
+  ctx.timeScale = 29999;  // seconds = 31500 / 30000 = 1.05
+  ctx.posterizeFPS = 12;
+  kova::PixelState s;
+  kova::SetPixelTimes(ctx, s);
+  EXPECT_FLOAT_EQ(s.t, 1.05f);
+  EXPECT_FLOAT_EQ(s.tBase, 1.0f);    // floor(12.6) / 12
+  EXPECT_EQ(s.pf, 30000);            // floor(floor(1.05 × 12) / 12 × 30000)
+  EXPECT_EQ(s.fieldRate, 60.0f);
+  EXPECT_EQ(s.fieldIndex, 62.0f);    // floor(60 × 1.05f): 62.999996 in single precision
+  for (int32_t mode : {2, 3}) {
+    ctx.refreshRate = mode;
+    kova::SetPixelTimes(ctx, s);
+    EXPECT_EQ(s.fieldRate, 50.0f) << mode;
+  }
+  ctx.timeScale = -1;  // a time scale of 2^32 − 1: the divisor wraps to 0, seconds are 0
+  kova::SetPixelTimes(ctx, s);
+  EXPECT_EQ(s.t, 0.0f);
+}
+
+TEST(RenderPixel8, InputPixelIsNotReadAndThreadStateIsLeftClean) {
+  kova::KOVARenderContext ctx = Context();
+  ctx.edgeMode = 7;  // clamped to 3 by the sampler setter
+  ctx.useWorldOrigin = true;
+  PF_Pixel8 inA{255, 1, 2, 3}, inB{0, 200, 100, 50}, outA{9, 9, 9, 9}, outB{7, 7, 7, 7};
+  EXPECT_EQ(kova::RenderPixel8(&ctx, 4, 4, &inA, &outA), PF_Err_NONE);
+  EXPECT_EQ(kova::RenderPixel8(&ctx, 4, 4, &inB, &outB), PF_Err_NONE);
+  EXPECT_EQ(std::memcmp(&outA, &outB, sizeof outA), 0);
+  EXPECT_FALSE(kova::CurrentSamplerState().subtractOrigin);
+  EXPECT_EQ(kova::CurrentSamplerState().edgeMode, 3);
+}
+
+}  // namespace

@@ -95,9 +95,10 @@ PF_Err SmartRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params
     const bool copyable = in_data->pica_basicP && BothHavePixels(input, output);
     if (copyable) CopyWithTransformSuite(in_data, suites, input, output);  // the output starts as the source
     result = RenderInternal(in_data, out_data, params, output, input, 1, origin);
-    if (result != PF_Err_NONE && result != PF_Interrupt_CANCEL && copyable) {
-      CopyWithTransformSuite(in_data, suites, input, output);
-      return in.Checkin();
+    if (result != PF_Err_NONE && copyable) {
+      CopyWithTransformSuite(in_data, suites, input, output);  // a failed or interrupted render shows the source
+      const PF_Err checkin = in.Checkin();
+      return result == PF_Interrupt_CANCEL ? result : checkin;  // the host hears of its interrupt
     }
   } else {
     result = RenderWithCheckedOutParams(in_data, out_data, input, output, origin, suites);

@@ -1,6 +1,9 @@
-// kova-host render: one frame through the plain render command, from a PNG or
-// the built-in test picture, into a PNG (depth 32 is written with 16 bits).
+// kova-host render: one frame, or with --frames a numbered sequence, through
+// the plain render command, from a PNG or the built-in test picture, into PNG
+// files (depth 32 is written with 16 bits).
 #include <charconv>
+#include <cstdio>
+#include <limits>
 
 #include "host/CliHost.h"
 #include "host/CommandTable.h"
@@ -14,6 +17,7 @@ namespace kova::host {
 namespace {
 
 constexpr const char* kDefaultOut = "kova-render.png";
+constexpr const char* kDefaultSequenceOut = "kova-render-%04d.png";
 
 // "WxH" with both sides from 1 to 16384.
 std::pair<int, int> ParseSize(const std::string& text) {
@@ -23,23 +27,76 @@ std::pair<int, int> ParseSize(const std::string& text) {
           CommandLine::ToInt("size", text.substr(x + 1), 1, 16384)};
 }
 
+// The --out pattern of a sequence: exactly one integer conversion "%d" or
+// "%0Nd" (N of 1..9); "%%" stands for '%'. Returns the file name of frame n.
+std::string FrameFileName(const std::string& pattern, int64_t n) {
+  std::string out;
+  int conversions = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      out += pattern[i];
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    int width = 0;
+    if (j < pattern.size() && pattern[j] == '0') {
+      ++j;
+      if (j < pattern.size() && pattern[j] >= '1' && pattern[j] <= '9') width = pattern[j++] - '0';
+      else j = pattern.size();  // "%0" without a width
+    }
+    if (j >= pattern.size() || pattern[j] != 'd')
+      throw HostError(kExitBadInput, "--out of a sequence wants one %d or %0Nd in '" + pattern + "'");
+    char number[32];
+    std::snprintf(number, sizeof number, "%0*lld", width, static_cast<long long>(n));
+    out += number;
+    ++conversions;
+    i = j;
+  }
+  if (conversions != 1)
+    throw HostError(kExitBadInput, "--out of a sequence wants exactly one %d or %0Nd, not '" + pattern + "'");
+  return out;
+}
+
+// The time of frame i of a sequence that starts at `start`: one frame duration
+// (time_step) after the other; the layer lasts at least to the end of it.
+HostTime FrameTime(const HostTime& start, int i) {
+  const int64_t t = int64_t(start.current_time) + int64_t(i) * start.time_step;
+  if (t > std::numeric_limits<A_long>::max() - start.time_step)
+    throw HostError(kExitBadInput, "--frames runs past the host's time range");
+  HostTime time = start;
+  time.current_time = A_long(t);
+  time.total_time = std::max<A_long>(start.total_time, A_long(t + start.time_step));
+  return time;
+}
+
 }  // namespace
 
 int RunRender(CommandLine& args, CliStreams& io) {
   const auto in_path = args.Value("in");
-  const std::string out_path = args.Value("out").value_or(kDefaultOut);
+  const auto out_option = args.Value("out");
   const int depth = CommandLine::ToInt("depth", args.Value("depth").value_or("8"), 8, 32);
   const double seconds = CommandLine::ToDouble("time", args.Value("time").value_or("0"));
   const double fps = CommandLine::ToDouble("fps", args.Value("fps").value_or("30"));
   std::vector<ParamSetting> settings;
   for (const std::string& s : args.Values("set")) settings.push_back(ParamSetting::Parse(s));
   const auto size = args.Value("size");
+  const auto frames_text = args.Value("frames");
+  const int frames = frames_text ? CommandLine::ToInt("frames", *frames_text, 1, 1000000) : 0;
+  const std::string out_path = out_option.value_or(frames ? kDefaultSequenceOut : kDefaultOut);
   ProjectOption project(args);
   CliHostOptions options = ReadHostOptions(args);
   args.Finish();
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
   const uint32_t format = WorldFormatFor(options.host.personality, depth);
   const HostTime time = HostTime::At(seconds, fps);
+  if (frames) {
+    FrameFileName(out_path, 0);  // a bad pattern fails before anything renders
+  }
 
   RgbaImage picture;
   if (in_path) {
@@ -60,13 +117,22 @@ int RunRender(CommandLine& args, CliStreams& io) {
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
-  const PF_Err err = session.RenderFrame(input, output).err;
+  const int count = frames ? frames : 1;
+  const int64_t first_number = int64_t(time.current_time) / time.time_step;
+  PF_Err err = PF_Err_NONE;
+  for (int i = 0; i < count && !err; ++i) {
+    session.SetTime(FrameTime(time, i));
+    err = session.RenderFrame(input, output).err;
+    if (err) break;
+    WritePng(frames ? FrameFileName(out_path, first_number + i) : out_path, WorldToImage(output, depth == 8 ? 8 : 16));
+    if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
+  }
+  if (frames) io.err << "\n";
   const PF_Err save_err = err ? PF_Err_NONE : project.Save(session);
   session.Finish();
   ReportHost(session, host.verbose, io.err);
   if (err) throw HostError(kExitFailure, "the render command returned " + std::to_string(err));
   if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
-  WritePng(out_path, WorldToImage(output, depth == 8 ? 8 : 16));
   return 0;
 }
 

@@ -16,8 +16,8 @@ std::span<const Subcommand> Subcommands() {
       {"params", "[--host ae|premiere]", "the parameter definitions from parameter set-up as JSON", RunParams},
       {"render",
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
-       "[--set INDEX=VALUE]... [--threads N] [--size WxH] [--project FILE]",
-       "one frame through the render command into a PNG", RunRender},
+       "[--set INDEX=VALUE]... [--threads N] [--size WxH] [--project FILE] [--frames N]",
+       "one frame (or N numbered frames) through the render command into PNG files", RunRender},
       {"audio",
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
        "[--host ae|premiere] [--set INDEX=VALUE]... [--project FILE]",

@@ -23,6 +23,7 @@ struct IteratePass {
   int rows_done = 0;  // rows that ran to the end
   int threads = 0;
   PF_Err result = 0;
+  int columns = 0;  // columns of the area
 };
 
 class HostRecord {

@@ -9,11 +9,18 @@ namespace {
 constexpr A_long kApiMajor = 13;
 constexpr A_long kApiMinor = 28;
 
-PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long, A_long, A_u_long, PF_ParamDef* param) {
+PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long time, A_long, A_u_long, PF_ParamDef* param) {
   Session* s = SessionFor(ref);
   if (!s) return PF_Err_BAD_CALLBACK_PARAM;
   const CallContext* call = CurrentCall();
-  return s->params().Checkout(index, call ? call->input_layer : nullptr, param);
+  const PF_LayerDef* layer = nullptr;
+  const bool from_source = s->layer_frames().Lookup(index, time, &layer);
+  const PF_Err err = s->params().Checkout(index, from_source ? layer : (call ? call->input_layer : nullptr), param);
+  if (err == PF_Err_NONE && param->param_type == PF_Param_LAYER) {
+    s->layer_frames().Note(index, time);
+    if (from_source) param->u.ld = layer ? *layer : PF_LayerDef{};
+  }
+  return err;
 }
 
 PF_Err CheckinParam(PF_ProgPtr ref, PF_ParamDef* param) {
@@ -222,6 +229,29 @@ CommandResult Session::RenderFrame(HostWorld& input, HostWorld& output, bool inp
   args.output = output.world();
   args.input_by_checkout = input_by_checkout;
   return Run(PF_Cmd_RENDER, args);
+}
+
+CommandResult Session::SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options) {
+  SmartFrame frame;
+  frame.layers[0] = input.world();
+  frame.output = output.world();
+  frame.layer_error = options.input_error;
+  frame.output_error = options.output_error;
+  PF_SmartRenderInput smart_in{};
+  smart_in.output_request.rect = PF_LRect{0, 0, output.width(), output.height()};
+  smart_in.bitdepth = A_short(output.layout().type == ChannelType::U8 ? 8 : output.layout().type == ChannelType::U16 ? 16 : 32);
+  PF_SmartRenderExtra extra{&smart_in, SmartRenderCallbacks()};
+
+  CommandArgs args;
+  args.input_layer = input.world();
+  args.input_by_checkout = true;
+  args.extra = &extra;
+  args.without_params = options.without_params;
+  args.adjust_in = options.adjust_in;
+  smart_frames_.Begin(&frame);
+  CommandResult r = Run(PF_Cmd_SMART_RENDER, args);
+  smart_frames_.End();
+  return r;
 }
 
 std::string Session::About(PF_Err* err) {

@@ -15,6 +15,8 @@
 #include "host/HostTime.h"
 #include "host/HostWorld.h"
 #include "host/LayerAudio.h"
+#include "host/LayerFrames.h"
+#include "host/SmartFrames.h"
 #include "host/ModuleLoader.h"
 #include "host/ParamStore.h"
 #include "host/Personality.h"
@@ -74,11 +76,17 @@ class Session {
   HostRecord& record() { return record_; }
   ThreadPool& pool() { return *pool_; }
   LayerAudio& layer_audio() { return layer_audio_; }
+  LayerFrames& layer_frames() { return layer_frames_; }
+  SmartFrames& smart_frames() { return smart_frames_; }
 
-  // Iterate suites: every pass stops with PF_Interrupt_CANCEL once this many rows
-  // have been done (0: never).
-  void InterruptIterateAfterRows(int rows) { interrupt_after_rows_.store(rows); }
+  // Iterate suites: every pass stops with `err` (by default the host's interrupt)
+  // once this many rows have been done (0: never).
+  void InterruptIterateAfterRows(int rows, PF_Err err = PF_Interrupt_CANCEL) {
+    interrupt_error_.store(err);
+    interrupt_after_rows_.store(rows);
+  }
   int interrupt_after_rows() const { return interrupt_after_rows_.load(); }
+  PF_Err interrupt_error() const { return interrupt_error_.load(); }
 
   void SetTime(const HostTime& time);
   HostTime time() const;
@@ -115,6 +123,16 @@ class Session {
 
   // One frame with the plain render command.
   CommandResult RenderFrame(HostWorld& input, HostWorld& output, bool input_by_checkout = false);
+  // One frame with the smart-render command: the input layer at the current time
+  // is smart check-out id 0; params[0] carries no pixels.
+  struct SmartRenderOptions {
+    bool without_params = false;        // no parameter array: the effect checks parameters out
+    PF_Err input_error = PF_Err_NONE;   // answered by the input's check-out instead
+    PF_Err output_error = PF_Err_NONE;  // answered by the output's check-out instead
+    std::function<void(PF_InData&)> adjust_in;
+  };
+  CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options);
+  CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output) { return SmartRenderFrame(input, output, {}); }
   // The about command's message; *err receives the result.
   std::string About(PF_Err* err = nullptr);
 
@@ -133,9 +151,12 @@ class Session {
   WorldStore worlds_;
   HostRecord record_;
   LayerAudio layer_audio_;
+  LayerFrames layer_frames_;
+  SmartFrames smart_frames_;
   std::unique_ptr<ThreadPool> pool_;
   PF_UtilCallbacks utils_{};
   std::atomic<int> interrupt_after_rows_{0};
+  std::atomic<PF_Err> interrupt_error_{PF_Interrupt_CANCEL};
 
   mutable std::mutex state_mutex_;
   HostTime time_;

@@ -36,6 +36,7 @@ PF_Err Iterate(PF_InData* in_data, PF_EffectWorld* src, const PF_Rect* area, voi
   }
   const int rows = std::max(0, r.bottom - r.top);
   const int interrupt_after = s->interrupt_after_rows();
+  const PF_Err interrupt_error = s->interrupt_error();
 
   std::atomic<PF_Err> err{PF_Err_NONE};
   std::atomic<int> rows_done{0};
@@ -56,9 +57,9 @@ PF_Err Iterate(PF_InData* in_data, PF_EffectWorld* src, const PF_Rect* area, voi
       }
     }
     const int done = rows_done.fetch_add(1) + 1;
-    if (interrupt_after > 0 && done >= interrupt_after) settle(PF_Interrupt_CANCEL);
+    if (interrupt_after > 0 && done >= interrupt_after) settle(interrupt_error);
   });
-  s->record().AddIteratePass(IteratePass{rows, rows_done.load(), s->pool().threads(), err.load()});
+  s->record().AddIteratePass(IteratePass{rows, rows_done.load(), s->pool().threads(), err.load(), std::max(0, r.right - r.left)});
   return err.load();
 }
 

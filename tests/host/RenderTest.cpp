@@ -139,6 +139,25 @@ TEST(RenderSubcommand, PngInPngOutAtEveryDepth) {
   EXPECT_EQ(e.pixel(0, 0)[3], 65535);
 }
 
+TEST(RenderSubcommand, FramesWritesANumberedSequenceWithProgress) {
+  test::TempDir dir;
+  const test::ExeResult r = test::RunHostExe(
+      {"render", "--size", "32x18", "--frames", "3", "--time", "1", "--fps", "30", "--out", dir.File("f-%03d.png")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Frames 30, 31 and 32 of a 30 fps timeline, one frame duration apart.
+  const RgbaImage expected = RenderInProcess(MakeTestPicture(32, 18), Personality::EffectHost, 8);
+  for (const char* name : {"f-030.png", "f-031.png", "f-032.png"})
+    EXPECT_EQ(ReadPng(dir.File(name)).samples, expected.samples) << name;
+  EXPECT_FALSE(std::ifstream(dir.File("f-033.png")).good());
+  EXPECT_NE(r.err.find("frame 3/3"), std::string::npos) << r.err;
+
+  for (const char* pattern : {"plain.png", "two-%d-%d.png", "bad-%x.png"}) {
+    const test::ExeResult bad =
+        test::RunHostExe({"render", "--size", "8x8", "--frames", "2", "--out", dir.File(pattern)});
+    EXPECT_EQ(bad.status, 2) << pattern;
+  }
+}
+
 TEST(RenderSubcommand, MissingOrUnreadableInputExitsWith2) {
   test::TempDir dir;
   std::ofstream(dir.File("text.png")) << "not a picture";

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test.
+# Sets up the machine, builds everything and runs every test: first the fast
+# tests built with AddressSanitizer and UndefinedBehaviorSanitizer (skip with
+# KOVA_SKIP_SANITIZE=1), then the whole suite through ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
+if [ "${KOVA_SKIP_SANITIZE:-0}" != "1" ]; then
+  bash "$here/scripts/test-sanitize.sh"
+fi
 build="${KOVA_BUILD_DIR:-$here/build}"
 cd "$build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

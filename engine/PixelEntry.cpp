@@ -16,12 +16,42 @@ int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)
 
 }  // namespace
 
+namespace {
+
+// The times depend on four context values only, the same for every pixel of a
+// frame: each thread keeps the last set it worked out, keyed by those values.
+struct FrameTimes {
+  int32_t timeValue = 0, timeScale = 0, refreshRate = 0;
+  double posterizeFPS = 0.0;
+  bool valid = false;
+  float t = 0.0f, tBase = 0.0f, fieldRate = 60.0f, fieldIndex = 0.0f;
+  int32_t pf = 0;
+};
+
+thread_local FrameTimes tFrameTimes;
+
+}  // namespace
+
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {
-  s.t = CpuSeconds(ctx.timeValue, ctx.timeScale);
-  s.tBase = PosterizeSeconds(ctx.posterizeFPS, s.t);
-  s.pf = PosterizeHostTime(ctx.posterizeFPS, ctx.timeValue, ctx.timeScale);
-  s.fieldRate = FieldRateOf(ctx.refreshRate);
-  s.fieldIndex = std::floor(s.fieldRate * s.t);
+  FrameTimes& c = tFrameTimes;
+  if (!c.valid || c.timeValue != ctx.timeValue || c.timeScale != ctx.timeScale || c.refreshRate != ctx.refreshRate ||
+      !(c.posterizeFPS == ctx.posterizeFPS)) {
+    c.timeValue = ctx.timeValue;
+    c.timeScale = ctx.timeScale;
+    c.refreshRate = ctx.refreshRate;
+    c.posterizeFPS = ctx.posterizeFPS;
+    c.t = CpuSeconds(ctx.timeValue, ctx.timeScale);
+    c.tBase = PosterizeSeconds(ctx.posterizeFPS, c.t);
+    c.pf = PosterizeHostTime(ctx.posterizeFPS, ctx.timeValue, ctx.timeScale);
+    c.fieldRate = FieldRateOf(ctx.refreshRate);
+    c.fieldIndex = std::floor(c.fieldRate * c.t);
+    c.valid = true;
+  }
+  s.t = c.t;
+  s.tBase = c.tBase;
+  s.pf = c.pf;
+  s.fieldRate = c.fieldRate;
+  s.fieldIndex = c.fieldIndex;
 }
 
 void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t fullAlpha, PixelState& s) {

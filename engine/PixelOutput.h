@@ -34,22 +34,14 @@ inline int32_t PackChannel(float c, float insideTube, int32_t full) {
   return TruncClamped(double(v), full);
 }
 
-inline PF_Pixel8 PackPixel8(const PixelState& s) {
-  PF_Pixel8 p;
-  p.alpha = A_u_char(TruncClamped(double(s.outAlpha), kFull8));
-  p.red = A_u_char(PackChannel(s.R, s.insideTube, kFull8));
-  p.green = A_u_char(PackChannel(s.G, s.insideTube, kFull8));
-  p.blue = A_u_char(PackChannel(s.B, s.insideTube, kFull8));
-  return p;
+// The decided alpha and the packed colour as one output pixel (A, R, G, B).
+template <typename Pixel, int32_t Full>
+inline Pixel PackPixel(const PixelState& s) {
+  using Channel = decltype(Pixel{}.alpha);
+  return Pixel{Channel(TruncClamped(double(s.outAlpha), Full)), Channel(PackChannel(s.R, s.insideTube, Full)),
+               Channel(PackChannel(s.G, s.insideTube, Full)), Channel(PackChannel(s.B, s.insideTube, Full))};
 }
-
-inline PF_Pixel16 PackPixel16(const PixelState& s) {
-  PF_Pixel16 p;
-  p.alpha = A_u_short(TruncClamped(double(s.outAlpha), kFull16));
-  p.red = A_u_short(PackChannel(s.R, s.insideTube, kFull16));
-  p.green = A_u_short(PackChannel(s.G, s.insideTube, kFull16));
-  p.blue = A_u_short(PackChannel(s.B, s.insideTube, kFull16));
-  return p;
-}
+inline PF_Pixel8 PackPixel8(const PixelState& s) { return PackPixel<PF_Pixel8, kFull8>(s); }
+inline PF_Pixel16 PackPixel16(const PixelState& s) { return PackPixel<PF_Pixel16, kFull16>(s); }
 
 }  // namespace kova

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestImage.h"
+#include "shell/FakeHandles.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PersistenceBlend.h"
 
@@ -73,8 +74,9 @@ TEST(PersistenceBlendCount, AgeAtWhichTheStrongestWeightFallsToFivePercent) {
 
 struct MiniHost {
   static inline MiniHost* current = nullptr;
-  bool handleFails = false, lockFails = false, worldFails = false;
-  int handlesLive = 0, worldsLive = 0, checkouts = 0, checkins = 0;
+  bool worldFails = false;
+  int worldsLive = 0, checkouts = 0, checkins = 0;
+  kova::test::FakeHandles handles;
   std::vector<A_long> checkoutTimes;
   std::vector<std::vector<uint8_t>> buffers;
   TestImage* earlier = nullptr;       // what layer 0 gives at every earlier time
@@ -85,17 +87,12 @@ struct MiniHost {
   PF_WorldSuite1 world1{&NewWorld, &DisposeWorld};
   PF_WorldTransformSuite1 transform{&Copy};
   SPBasicSuite broker{&Acquire, &Release};
-  PF_UtilCallbacks utils{};
   PF_InData in{};
   PF_OutData out{};
 
   MiniHost() {
     current = this;
-    utils.host_new_handle = &NewHandle;
-    utils.host_lock_handle = &Lock;
-    utils.host_unlock_handle = &Unlock;
-    utils.host_dispose_handle = &Dispose;
-    in.utils = &utils;
+    in.utils = handles.utils();
     in.pica_basicP = &broker;
     in.inter.checkout_param = &Checkout;
     in.inter.checkin_param = &Checkin;
@@ -121,17 +118,6 @@ struct MiniHost {
     return kSPNoError;
   }
   static SPErr Release(const char*, int32_t) { return kSPNoError; }
-  static PF_Handle NewHandle(uint64_t size) {
-    if (current->handleFails) return nullptr;
-    current->buffers.emplace_back(size);
-    ++current->handlesLive;
-    return reinterpret_cast<PF_Handle>(current->buffers.size());
-  }
-  static void* Lock(PF_Handle h) {
-    return current->lockFails ? nullptr : current->buffers[reinterpret_cast<size_t>(h) - 1].data();
-  }
-  static void Unlock(PF_Handle) {}
-  static void Dispose(PF_Handle) { --current->handlesLive; }
   static PF_Err NewWorld(PF_ProgPtr, A_long w, A_long h, A_long flags, PF_EffectWorld* world) {
     if (current->worldFails) return PF_Err_OUT_OF_MEMORY;
     const int bpp = (flags & PF_NewWorldFlag_DEEP_PIXELS) ? 8 : 4;
@@ -202,9 +188,11 @@ TEST(PersistenceAccumulator, AddsEarlierFramesByAgeAndSkipsOtherSizes) {
     EXPECT_FLOAT_EQ(p[2], 0.2f * 1.31640625f);
     EXPECT_FLOAT_EQ(p[3], 0.2f);
     EXPECT_EQ(p[0], 1.0f);
-    EXPECT_EQ(host.handlesLive, 1);
+    EXPECT_EQ(host.handles.LiveCount(), 1);
+    EXPECT_EQ(host.handles.HeldLocks(), 1);  // locked for the whole render
   }
-  EXPECT_EQ(host.handlesLive, 0);
+  EXPECT_EQ(host.handles.LiveCount(), 0);
+  EXPECT_EQ(host.handles.Misuses(), 0);
   EXPECT_EQ(host.out.return_msg[0], '\0');
 }
 
@@ -228,21 +216,21 @@ TEST(PersistenceAccumulator, MessagesWhenTheAccumulatorCannotBeMade) {
   for (const MessageCase& c : cases) {
     for (bool pending : {false, true}) {
       MiniHost host;
-      host.handleFails = c.handleFails;
-      host.lockFails = c.lockFails;
+      if (c.handleFails) host.handles.FailNewAt(1);
+      if (c.lockFails) host.handles.FailLockAt(1);
       host.worldFails = c.worldFails;
       if (pending) std::strcpy(host.out.return_msg, "earlier");
       TestImage small(4, 4, 4 * (c.floatOutput ? 16 : 4));
       PF_EffectWorld input = small.world;  // the size is what the world reports
       input.width = c.width;
       input.height = c.height;
-      input.rowbytes = c.width * (c.floatOutput ? 16 : 4);
+      // (the row pitch is left as it is: the check goes by the size alone)
       kova::SuiteHandler suites(&host.broker);
       kova::PersistenceAccumulator acc(&host.in, suites);
       EXPECT_FALSE(acc.Blend(&host.out, BlendingContext(0.5), &input, c.floatOutput)) << c.name;
       EXPECT_STREQ(host.out.return_msg, pending ? "earlier" : c.message) << c.name;
       EXPECT_EQ(host.checkouts, 0) << c.name;
-      EXPECT_EQ(host.handlesLive, 0) << c.name;  // a handle that cannot be locked is disposed
+      EXPECT_EQ(host.handles.LiveCount(), 0) << c.name;  // a handle that cannot be locked is disposed
     }
   }
 }

@@ -97,6 +97,11 @@ TEST(PixelOutput, PackedBytesAreARGBInMemory) {
   EXPECT_EQ(bytes[1], 255);
   EXPECT_EQ(bytes[2], 127);
   EXPECT_EQ(bytes[3], 0);
+  const PF_Pixel16 wide = kova::PackPixel16(s);  // alpha 200 is a 16-bit value here
+  EXPECT_EQ(wide.alpha, 200);
+  EXPECT_EQ(wide.red, 32768);
+  EXPECT_EQ(wide.green, 16384);
+  EXPECT_EQ(wide.blue, 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One 1920x1080 frame of the host's test picture at 8 bits, with the declared
 // parameter defaults, through the module's plain render command (and so through
-// RenderInternal), on one thread and on every core. Reports milliseconds per
-// frame and megapixels per second.
+// RenderInternal), on one thread and on every core. One iteration is one frame,
+// so the Time column (real time, in ms) is the milliseconds per frame; the
+// "megapixels" counter is megapixels per second.
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -43,9 +44,7 @@ void BM_RenderFrame8(benchmark::State& state) {
   const double frames = double(state.iterations());
   const double megapixels = double(kTestPictureWidth) * kTestPictureHeight / 1e6;
   state.counters["threads"] = threads;
-  state.counters["ms_per_frame"] = benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate |
-                                                                           benchmark::Counter::kInvert);
-  state.counters["Mpixel_per_s"] = benchmark::Counter(frames * megapixels, benchmark::Counter::kIsRate);
+  state.counters["megapixels"] = benchmark::Counter(frames * megapixels, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_RenderFrame8)

@@ -51,11 +51,6 @@ PF_Err AddWeightedWorld(PF_EffectWorld* acc, const PF_EffectWorld* src, float wR
   return PF_Err_NONE;
 }
 
-int32_t PersistenceBlendCount(float strongestWeight) {
-  if (!(strongestWeight < 1.0f)) return 0;
-  return PersistenceFrameCount(strongestWeight);
-}
-
 void PersistenceAccumulator::Message(PF_OutData* out_data, const char* text) {
   if (!out_data || out_data->return_msg[0] != '\0') return;
   const PF_ANSISuite1* ansi = suites_.Require<PF_ANSISuite1>(kPFANSISuite, kPFANSISuiteVersion1);
@@ -119,7 +114,7 @@ bool PersistenceAccumulator::Blend(PF_OutData* out_data, const KOVARenderContext
   if (ctx.isPremiere || !ctx.phosphorEnable || !input || !input->data) return false;
   const float wR = float(ctx.phosphorWeightR), wG = float(ctx.phosphorWeightG), wB = float(ctx.phosphorWeightB);
   if (!(wR > 0.01f || wG > 0.01f || wB > 0.01f)) return false;
-  const int32_t n = PersistenceBlendCount(std::max({wR, wG, wB}));
+  const int32_t n = PersistenceFrameCount(std::max({wR, wG, wB}));
   if (n <= 0) return false;
 
   const bool isDeep = (input->world_flags & PF_WorldFlag_DEEP) != 0;

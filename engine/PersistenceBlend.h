@@ -22,11 +22,6 @@ inline constexpr const char* kTemporalAllocationMessage = "Temporal blending dis
 PF_Err AddWeightedWorld(PF_EffectWorld* acc, const PF_EffectWorld* src, float wR, float wG, float wB, bool isFloat,
                         bool isDeep);
 
-// How many earlier frames the blend adds for the strongest weight m: the age at
-// which it falls to 5 %, at most 8; 0 (no blending) when m is at most 0.001 and
-// when m is 1 or more (a weight that never fades skips the blending).
-int32_t PersistenceBlendCount(float strongestWeight);
-
 // The accumulator of one render, released when the render call returns: a
 // world from "PF World Suite" 1 for 8-bit and 16-bit outputs, a world record
 // over a locked host memory handle for float outputs.

@@ -60,16 +60,6 @@ TEST(AddWeightedWorld, MissingWorldIs516) {
   EXPECT_EQ(kova::AddWeightedWorld(&a.world, &empty, 1, 1, 1, false, false), PF_Err_BAD_CALLBACK_PARAM);
 }
 
-TEST(PersistenceBlendCount, AgeAtWhichTheStrongestWeightFallsToFivePercent) {
-  EXPECT_EQ(kova::PersistenceBlendCount(0.5f), 4);     // ln 0.05 / ln 0.5 = 4.32
-  EXPECT_EQ(kova::PersistenceBlendCount(0.9f), 8);     // 28.4, at most 8
-  EXPECT_EQ(kova::PersistenceBlendCount(0.0013f), 0);  // 0.45
-  EXPECT_EQ(kova::PersistenceBlendCount(0.001f), 0);
-  EXPECT_EQ(kova::PersistenceBlendCount(1.0f), 0);     // never fades: no blending, not eight frames
-  EXPECT_EQ(kova::PersistenceBlendCount(1.5f), 0);
-  EXPECT_EQ(kova::PersistenceBlendCount(std::numeric_limits<float>::quiet_NaN()), 0);
-}
-
 // ---- the accumulator, against a small host of its own
 
 struct MiniHost {
@@ -196,6 +186,21 @@ TEST(PersistenceAccumulator, AddsEarlierFramesByAgeAndSkipsOtherSizes) {
   EXPECT_EQ(host.out.return_msg[0], '\0');
 }
 
+TEST(PersistenceAccumulator, AWeightThatNeverFadesBlendsTheMostFrames) {
+  MiniHost host;
+  TestImage input(2, 2, 8), earlier(2, 2, 8);
+  input.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
+  earlier.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
+  host.earlier = &earlier;
+  kova::SuiteHandler suites(&host.broker);
+  kova::PersistenceAccumulator acc(&host.in, suites);
+  ASSERT_TRUE(acc.Blend(&host.out, BlendingContext(1.0), &input.world, false));
+  // Eight earlier frames, ages 1..8, each added at full weight: 10 + 8 × 10.
+  EXPECT_EQ(host.checkoutTimes, (std::vector<A_long>{9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
+  const uint8_t* p = static_cast<const uint8_t*>(acc.world()->data);
+  EXPECT_EQ(p[1], 90);
+}
+
 struct MessageCase {
   const char* name;
   bool floatOutput;
@@ -241,12 +246,11 @@ TEST(PersistenceAccumulator, NoBlendingWithoutAStrongEnoughWeightOrInTheEditingH
   kova::SuiteHandler suites(&host.broker);
   kova::PersistenceAccumulator acc(&host.in, suites);
   kova::KOVARenderContext weak = BlendingContext(0.0013);  // 5 ms decays at 30 fps
-  kova::KOVARenderContext full = BlendingContext(1.0);
   kova::KOVARenderContext off = BlendingContext(0.5);
   off.phosphorEnable = false;
   kova::KOVARenderContext premiere = BlendingContext(0.5);
   premiere.isPremiere = true;
-  for (const kova::KOVARenderContext* ctx : {&weak, &full, &off, &premiere})
+  for (const kova::KOVARenderContext* ctx : {&weak, &off, &premiere})
     EXPECT_FALSE(acc.Blend(&host.out, *ctx, &input.world, false));
   EXPECT_EQ(host.checkouts, 0);
   EXPECT_EQ(host.worldsLive, 0);

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/PixelDepth.h"
-#include "engine/TestImage.h"
+#include "TestImage.h"
 
 namespace kova_test {
 

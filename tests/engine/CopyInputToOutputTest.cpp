@@ -21,7 +21,7 @@ TEST(CopyInputToOutput, EffectHostUsesTheTransformSuite) {
   }
   EXPECT_EQ(fake.transformCalls, 1);
   EXPECT_EQ(dst.bytes, src.bytes);
-  EXPECT_EQ(fake.acquired, fake.released);
+  EXPECT_EQ(fake.Balance(), 0);
 }
 
 TEST(CopyInputToOutput, EffectHostFallsBackToConversionIntoTheDestinationDepth) {

@@ -1,11 +1,12 @@
-// A small stand-in for the host's suite broker with the world, world transform
-// and pixel format suites, for tests of the engine's image code. One instance is
-// current at a time (the suites are plain function tables without context).
+// The world, world transform and pixel format suites for tests of the engine's
+// image code, offered through the shared fake broker. One instance is current at
+// a time (the suites are plain function tables without context).
 #pragma once
-#include <cstring>
 #include <map>
 #include <string>
 
+#include "FakeBroker.h"
+#include "TestImage.h"
 #include "platform/ae/EffectSuites.h"
 
 namespace kova_test {
@@ -19,47 +20,40 @@ class FakeSuites {
   // What the suites report per image; an image not listed makes the query fail.
   std::map<const PF_EffectWorld*, uint32_t> worldFormats;
   std::map<const PF_EffectWorld*, uint32_t> premiereFormats;
-  int acquired = 0, released = 0, transformCalls = 0;
+  int transformCalls = 0;
 
   FakeSuites() {
     current_ = this;
-    broker_.AcquireSuite = &Acquire;
-    broker_.ReleaseSuite = &Release;
     world_.PF_GetPixelFormat = &WorldFormat;
     pixel_.GetPixelFormat = &PremiereFormat;
     transform_.copy = &Copy;
+    broker_.Offer(kPFWorldSuite, 2, &world_);
+    broker_.Offer(kPFPixelFormatSuite, 1, &pixel_);
+    broker_.Offer(kPFWorldTransformSuite, 1, &transform_);
+    broker_.SetGate([this](const std::string& name, int) {
+      if (name == kPFWorldSuite) return worldSuite;
+      if (name == kPFPixelFormatSuite) return pixelFormatSuite;
+      return transformSuite;
+    });
   }
   ~FakeSuites() { current_ = nullptr; }
   FakeSuites(const FakeSuites&) = delete;
   FakeSuites& operator=(const FakeSuites&) = delete;
 
-  SPBasicSuite* broker() { return &broker_; }
+  SPBasicSuite* broker() { return broker_.basic(); }
+  // Suites acquired and not released.
+  int Balance() const { return broker_.Balance(); }
+  int Acquired() const { return broker_.AcquiredTotal(); }
 
   // An input record of the effect host, or of the editing host ('PrMr').
   PF_InData InData(bool premiere) {
     PF_InData in{};
-    in.pica_basicP = &broker_;
+    in.pica_basicP = broker();
     in.appl_id = A_long(premiere ? kova::kApplIdPremiere : kova::kApplIdAfterEffects);
     return in;
   }
 
  private:
-  static SPErr Acquire(const char* name, int32_t version, const void** suite) {
-    FakeSuites& f = *current_;
-    const std::string n = name;
-    const void* s = nullptr;
-    if (n == kPFWorldSuite && version == 2 && f.worldSuite) s = &f.world_;
-    if (n == kPFPixelFormatSuite && version == 1 && f.pixelFormatSuite) s = &f.pixel_;
-    if (n == kPFWorldTransformSuite && version == 1 && f.transformSuite) s = &f.transform_;
-    if (!s) return kSPSuiteNotFoundError;
-    ++f.acquired;
-    *suite = s;
-    return kSPNoError;
-  }
-  static SPErr Release(const char*, int32_t) {
-    ++current_->released;
-    return kSPNoError;
-  }
   static PF_Err Lookup(const std::map<const PF_EffectWorld*, uint32_t>& m, const PF_EffectWorld* w,
                        PF_PixelFormat* out) {
     auto it = m.find(w);
@@ -75,14 +69,11 @@ class FakeSuites {
     FakeSuites& f = *current_;
     ++f.transformCalls;
     if (f.transformResult != PF_Err_NONE) return f.transformResult;
-    for (A_long y = 0; y < src->height && y < dst->height; ++y)
-      std::memcpy(static_cast<char*>(dst->data) + y * dst->rowbytes, static_cast<char*>(src->data) + y * src->rowbytes,
-                  size_t(src->rowbytes < dst->rowbytes ? src->rowbytes : dst->rowbytes));
-    return PF_Err_NONE;
+    return CopyCommonRows(src, dst);
   }
 
   static inline FakeSuites* current_ = nullptr;
-  SPBasicSuite broker_{};
+  kova::test::FakeBroker broker_;
   PF_WorldSuite2 world_{};
   PF_PixelFormatSuite1 pixel_{};
   PF_WorldTransformSuite1 transform_{};

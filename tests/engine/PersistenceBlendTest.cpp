@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "TestImage.h"
-#include "shell/FakeHandles.h"
+#include "FakeBroker.h"
+#include "FakeHandles.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PersistenceBlend.h"
 
@@ -76,14 +77,17 @@ struct MiniHost {
   PF_ANSISuite1 ansi{&Sprintf, nullptr};
   PF_WorldSuite1 world1{&NewWorld, &DisposeWorld};
   PF_WorldTransformSuite1 transform{&Copy};
-  SPBasicSuite broker{&Acquire, &Release};
+  kova::test::FakeBroker broker;
   PF_InData in{};
   PF_OutData out{};
 
   MiniHost() {
     current = this;
+    broker.Offer(kPFANSISuite, 1, &ansi);
+    broker.Offer(kPFWorldSuite, 1, &world1);
+    broker.Offer(kPFWorldTransformSuite, 1, &transform);
     in.utils = handles.utils();
-    in.pica_basicP = &broker;
+    in.pica_basicP = broker.basic();
     in.inter.checkout_param = &Checkout;
     in.inter.checkin_param = &Checkin;
     in.current_time = 10000;
@@ -99,15 +103,6 @@ struct MiniHost {
     va_end(ap);
     return n;
   }
-  static SPErr Acquire(const char* name, int32_t, const void** s) {
-    const std::string n = name;
-    if (n == kPFANSISuite) *s = &current->ansi;
-    else if (n == kPFWorldSuite) *s = &current->world1;
-    else if (n == kPFWorldTransformSuite) *s = &current->transform;
-    else return kSPSuiteNotFoundError;
-    return kSPNoError;
-  }
-  static SPErr Release(const char*, int32_t) { return kSPNoError; }
   static PF_Err NewWorld(PF_ProgPtr, A_long w, A_long h, A_long flags, PF_EffectWorld* world) {
     if (current->worldFails) return PF_Err_OUT_OF_MEMORY;
     const int bpp = (flags & PF_NewWorldFlag_DEEP_PIXELS) ? 8 : 4;
@@ -125,10 +120,7 @@ struct MiniHost {
     return PF_Err_NONE;
   }
   static PF_Err Copy(PF_ProgPtr, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect*, PF_Rect*) {
-    for (A_long y = 0; y < src->height; ++y)
-      std::memcpy(static_cast<char*>(dst->data) + y * dst->rowbytes, static_cast<char*>(src->data) + y * src->rowbytes,
-                  size_t(dst->rowbytes));
-    return PF_Err_NONE;
+    return kova_test::CopyCommonRows(src, dst);
   }
   static PF_Err Checkout(PF_ProgPtr, PF_ParamIndex index, A_long t, A_long, A_u_long, PF_ParamDef* p) {
     ++current->checkouts;
@@ -166,7 +158,7 @@ TEST(PersistenceAccumulator, AddsEarlierFramesByAgeAndSkipsOtherSizes) {
   host.otherSizeTime = 7000;
   const kova::KOVARenderContext ctx = BlendingContext(0.5);  // four earlier frames
   {
-    kova::SuiteHandler suites(&host.broker);
+    kova::SuiteHandler suites(host.broker.basic());
     kova::PersistenceAccumulator acc(&host.in, suites);
     ASSERT_TRUE(acc.Blend(&host.out, ctx, &input.world, /*floatOutput=*/true));
     EXPECT_EQ(host.checkoutTimes, (std::vector<A_long>{9000, 8000, 7000, 6000}));
@@ -192,7 +184,7 @@ TEST(PersistenceAccumulator, AWeightThatNeverFadesBlendsTheMostFrames) {
   input.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
   earlier.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
   host.earlier = &earlier;
-  kova::SuiteHandler suites(&host.broker);
+  kova::SuiteHandler suites(host.broker.basic());
   kova::PersistenceAccumulator acc(&host.in, suites);
   ASSERT_TRUE(acc.Blend(&host.out, BlendingContext(1.0), &input.world, false));
   // Eight earlier frames, ages 1..8, each added at full weight: 10 + 8 × 10.
@@ -230,7 +222,7 @@ TEST(PersistenceAccumulator, MessagesWhenTheAccumulatorCannotBeMade) {
       input.width = c.width;
       input.height = c.height;
       // (the row pitch is left as it is: the check goes by the size alone)
-      kova::SuiteHandler suites(&host.broker);
+      kova::SuiteHandler suites(host.broker.basic());
       kova::PersistenceAccumulator acc(&host.in, suites);
       EXPECT_FALSE(acc.Blend(&host.out, BlendingContext(0.5), &input, c.floatOutput)) << c.name;
       EXPECT_STREQ(host.out.return_msg, pending ? "earlier" : c.message) << c.name;
@@ -243,7 +235,7 @@ TEST(PersistenceAccumulator, MessagesWhenTheAccumulatorCannotBeMade) {
 TEST(PersistenceAccumulator, NoBlendingWithoutAStrongEnoughWeightOrInTheEditingHost) {
   MiniHost host;
   TestImage input(2, 2, 8);
-  kova::SuiteHandler suites(&host.broker);
+  kova::SuiteHandler suites(host.broker.basic());
   kova::PersistenceAccumulator acc(&host.in, suites);
   kova::KOVARenderContext weak = BlendingContext(0.0013);  // 5 ms decays at 30 fps
   kova::KOVARenderContext off = BlendingContext(0.5);

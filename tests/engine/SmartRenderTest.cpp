@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeBroker.h"
 #include "TestImage.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/RenderInternal.h"
@@ -27,7 +28,7 @@ struct SmartHost {
   int passes = 0, layerCheckouts = 0, layerCheckins = 0;
   PF_Iterate8Suite2 iterate{&Iterate};
   PF_WorldTransformSuite1 transform{&Copy};
-  SPBasicSuite broker{&Acquire, &Release};
+  kova::test::FakeBroker broker;
   PF_SmartRenderCallbacks cb{&CheckoutLayer, &CheckinLayer, &CheckoutOutput};
   PF_SmartRenderInput smartIn{};
   PF_SmartRenderExtra extra{&smartIn, &cb};
@@ -38,22 +39,17 @@ struct SmartHost {
 
   SmartHost() {
     current = this;
+    broker.Offer(kPFIterate8Suite, 2, &iterate);
+    broker.Offer(kPFWorldTransformSuite, 1, &transform);
     for (int i = kova::kParamFirstDeclared; i <= kova::kParamLastDeclared; ++i)
       defs[i] = kova::MakeParamDef(kova::ParamRowAt(i));
     for (int i = 0; i < kova::kParamCount; ++i) params[i] = &defs[i];
-    in.pica_basicP = &broker;
+    in.pica_basicP = broker.basic();
     in.time_step = 1000;
     in.time_scale = 30000;
   }
   ~SmartHost() { current = nullptr; }
 
-  static SPErr Acquire(const char* name, int32_t, const void** s) {
-    if (std::string(name) == kPFIterate8Suite) *s = &current->iterate;
-    else if (std::string(name) == kPFWorldTransformSuite) *s = &current->transform;
-    else return kSPSuiteNotFoundError;
-    return kSPNoError;
-  }
-  static SPErr Release(const char*, int32_t) { return kSPNoError; }
   static PF_Err Iterate(PF_InData*, A_long, A_long, PF_EffectWorld*, const PF_Rect*, void* refcon,
                         PF_IteratePixel8Func, PF_EffectWorld*) {
     current->seen = *static_cast<const kova::KOVARenderContext*>(refcon);
@@ -61,8 +57,7 @@ struct SmartHost {
     return PF_Err_NONE;
   }
   static PF_Err Copy(PF_ProgPtr, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect*, PF_Rect*) {
-    std::memcpy(dst->data, src->data, size_t(src->rowbytes) * size_t(src->height));
-    return PF_Err_NONE;
+    return kova_test::CopyCommonRows(src, dst);
   }
   static PF_Err CheckoutLayer(PF_ProgPtr, A_long id, PF_EffectWorld** w) {
     ++current->layerCheckouts;

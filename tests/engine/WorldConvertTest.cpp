@@ -71,7 +71,7 @@ TEST(QueryWorldPixelFormat, AskedOfTheHostSuites) {
   TestImage wide(4, 1, 64);
   kova::QueryWorldPixelFormat(&pr, &wide.world, &tag);
   EXPECT_EQ(tag, kova::kFmtARGB32);
-  EXPECT_EQ(suites.acquired, suites.released);
+  EXPECT_EQ(suites.Balance(), 0);
 }
 
 // Converts a one-row source of depth Src holding `values` into a destination of depth Dst.

@@ -42,4 +42,15 @@ struct TestImage {
   }
 };
 
+// What a fake "PF World Transform Suite" copy does: the common rows, each of the
+// smaller row pitch.
+inline PF_Err CopyCommonRows(PF_EffectWorld* src, PF_EffectWorld* dst) {
+  const A_long rows = src->height < dst->height ? src->height : dst->height;
+  const A_long bytes = src->rowbytes < dst->rowbytes ? src->rowbytes : dst->rowbytes;
+  for (A_long y = 0; y < rows; ++y)
+    std::memcpy(static_cast<char*>(dst->data) + size_t(y) * size_t(dst->rowbytes),
+                static_cast<const char*>(src->data) + size_t(y) * size_t(src->rowbytes), size_t(bytes));
+  return PF_Err_NONE;
+}
+
 }  // namespace kova_test

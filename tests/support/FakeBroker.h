@@ -1,6 +1,8 @@
-// A small in-process suite broker for shell tests: suites registered by name and
-// version, each can be withheld, acquisitions and releases are counted.
+// A small in-process suite broker for unit tests: suites registered by name and
+// version, each can be withheld (or gated by a test's own switch), acquisitions
+// and releases are counted. One broker is current at a time.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +22,8 @@ class FakeBroker {
 
   void Offer(const std::string& name, int version, const void* suite) { suites_[{name, version}] = suite; }
   void Withhold(const std::string& name, int version) { suites_.erase({name, version}); }
+  // Offered suites are handed out only while the gate says yes.
+  void SetGate(std::function<bool(const std::string& name, int version)> gate) { gate_ = std::move(gate); }
   SPBasicSuite* basic() { return &basic_; }
 
   // Acquisitions minus releases over all suites.
@@ -32,13 +36,18 @@ class FakeBroker {
     auto it = acquired_.find({name, version});
     return it == acquired_.end() ? 0 : it->second;
   }
+  int AcquiredTotal() const {
+    int n = 0;
+    for (const auto& [key, c] : acquired_) n += c;
+    return n;
+  }
 
  private:
   using Key = std::pair<std::string, int>;
   static SPErr Acquire(const char* name, int32_t version, const void** suite) {
     FakeBroker* b = current_;
     auto it = b->suites_.find({name, version});
-    if (it == b->suites_.end()) return kSPSuiteNotFoundError;
+    if (it == b->suites_.end() || (b->gate_ && !b->gate_(name, version))) return kSPSuiteNotFoundError;
     *suite = it->second;
     b->held_[{name, version}]++;
     b->acquired_[{name, version}]++;
@@ -50,6 +59,7 @@ class FakeBroker {
   }
   static inline FakeBroker* current_ = nullptr;
   SPBasicSuite basic_{};
+  std::function<bool(const std::string&, int)> gate_;
   std::map<Key, const void*> suites_;
   std::map<Key, int> held_;
   std::map<Key, int> acquired_;

@@ -19,7 +19,8 @@ inline float PosterizeSeconds(double posterizeFPS, float t) {
   return std::floor(fps * t) / fps;
 }
 
-// The host's integer time posterised, in host time units. Seconds follow the
+// The host's integer time posterised, in host time units: the start of its step,
+// floored, so times before zero land on the earlier step too. Seconds follow the
 // CPU convention timeValue / (timeScale + 1); the increment is made in integers
 // (without overflow) before the conversion, so a time scale of 0 divides by 1.
 inline int32_t PosterizeHostTime(double posterizeFPS, int32_t timeValue, int32_t timeScale) {
@@ -27,7 +28,7 @@ inline int32_t PosterizeHostTime(double posterizeFPS, int32_t timeValue, int32_t
   if (!(fps > kPosterizeMinFPS)) return timeValue;
   const float s = float(int64_t(timeScale) + 1);
   const float steps = std::floor(float(timeValue) / s * fps);
-  return TruncToInt32(steps / fps * s);
+  return FloorToInt32(steps / fps * s);
 }
 
 // The same by the render context's "Temporal Posterize (FPS)" and host time

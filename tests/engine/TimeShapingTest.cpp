@@ -39,7 +39,9 @@ TEST(PosterizeTime, HostTime) {
       {12, 2, 29, 0},
       {12, 3, 29, 2},     // 3/30 s -> step 1 -> 2.5 units, truncated
       {12, 5, 29, 5},
-      {12, -1, 29, -2},   // step -1 -> -2.5 units, truncated toward zero
+      {12, -1, 29, -3},   // step -1 -> -2.5 units, floored (earlier times land on the earlier step)
+      {12, -7, 29, -8},   // step -3 -> -7.5 units -> -8
+      {12, -1, 23, -2},   // step -1 -> exactly -2 units
       {12, 4, 59, 0},     // same step as 0
       {12, 5, 59, 5},
       {12, 7, 59, 5},     // same step as 5

@@ -287,7 +287,8 @@ OutputKind ClassifyOutput(const PF_InData* in_data, const PF_EffectWorld* output
   k.format = kFmtARGB8;
   if (!QueryWorldPixelFormat(in_data, output, &k.format)) k.format = kFmtARGB8;
   k.isFloat = k.format == kFmtARGB32;
-  k.isDeep = k.isFloat || (output && (output->world_flags & PF_WorldFlag_DEEP));
+  // A world named 'ae16' holds 16-bit pixels whatever its flags say.
+  k.isDeep = k.isFloat || k.format == kFmtARGB16 || (output && (output->world_flags & PF_WorldFlag_DEEP));
   return k;
 }
 

@@ -13,7 +13,7 @@
 namespace kova {
 
 // The output's depth: its format tag ('argb' when the query gives nothing),
-// float for 'ae32', deep (16-bit or float) for the deep world flag or float.
+// float for 'ae32', deep (16-bit or float) for 'ae16', the deep world flag or float.
 struct OutputKind {
   uint32_t format = 0;
   bool isFloat = false;

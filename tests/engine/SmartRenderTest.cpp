@@ -116,4 +116,26 @@ TEST(RenderInternal, EachMissingArgumentIs512) {
   EXPECT_EQ(host.passes, 0);
 }
 
+
+// A world the host names 'ae16' is a 16-bit world even without the deep flag:
+// it never goes through the 8-bit kernel (until the 16-bit kernel exists, the
+// frame is the input copied).
+PF_Err NameEverything16(const PF_EffectWorld*, PF_PixelFormat* format) {
+  *format = kova::kFmtARGB16;
+  return PF_Err_NONE;
+}
+
+TEST(RenderInternal, AWorldNamed16BitIsNeverRenderedWithThe8BitKernel) {
+  SmartHost host;
+  PF_WorldSuite2 world2{};
+  world2.PF_GetPixelFormat = &NameEverything16;
+  host.broker.Offer(kPFWorldSuite, kPFWorldSuiteVersion2, &world2);
+  TestImage input(4, 4, 4 * 8, 0x33), output(4, 4, 4 * 8);
+  host.defs[0].u.ld = input.world;
+  EXPECT_EQ(kova::RenderInternal(&host.in, &host.out, host.params.data(), &output.world, &input.world, 0, 0),
+            PF_Err_NONE);
+  EXPECT_EQ(host.passes, 0);
+  EXPECT_EQ(output.bytes, input.bytes);
+}
+
 }  // namespace

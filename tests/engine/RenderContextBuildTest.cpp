@@ -1,6 +1,7 @@
 // The frame's render context as the driver builds it from the parameters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "TestImage.h"
@@ -21,6 +22,7 @@ struct Frame {
   TestImage input{16, 8, 64, 128};
   TestImage output{16, 8, 64};
   TestImage audio{8, 8, 8 * 16};  // a float layer
+  PF_EffectWorld audioLayer{};    // what the Audio Layer check-out gives
   std::vector<PF_ParamDef> defs = std::vector<PF_ParamDef>(kova::kParamCount);
   std::vector<PF_ParamDef*> params = std::vector<PF_ParamDef*>(kova::kParamCount);
   PF_InData in{};
@@ -35,6 +37,7 @@ struct Frame {
     for (int i = 0; i < kova::kParamCount; ++i) params[i] = &defs[i];
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) audio.SetPixel<float>(x, y, 1.0f, 0.5f, 0.5f, 0.5f);
+    audioLayer = audio.world;
     in.current_time = 30000;
     in.time_step = 1000;
     in.time_scale = 30000;
@@ -47,7 +50,7 @@ struct Frame {
   static PF_Err Checkout(PF_ProgPtr, PF_ParamIndex i, A_long t, A_long, A_u_long, PF_ParamDef* p) {
     current->checkouts.push_back({i, t});
     *p = PF_ParamDef{};
-    p->u.ld = i == kova::kParamAudioLayer ? current->audio.world : current->input.world;
+    p->u.ld = i == kova::kParamAudioLayer ? current->audioLayer : current->input.world;
     return PF_Err_NONE;
   }
   static PF_Err Checkin(PF_ProgPtr, PF_ParamDef*) {
@@ -102,9 +105,12 @@ TEST(RenderContextBuild, DeclaredDefaults) {
   EXPECT_NEAR(ctx.tearDensity, 0.3, 1e-6);
   EXPECT_TRUE(ctx.tearEnabled);
   EXPECT_FALSE(ctx.humEnabled);
-  EXPECT_GE(ctx.fitScale, 0.0);
-  EXPECT_GE(ctx.tapCount, 3);
-  EXPECT_LE(ctx.tapCount, 13);
+  // Curvature 40, spherical: the corners map to 1 / (1 − 0.016 × 2.25).
+  EXPECT_FLOAT_EQ(float(ctx.fitScale), 0.964f);
+  // Auto Mask Pitch is on, but a plain grey source has no pitch: 4 stays; its sharpness is 0.3.
+  EXPECT_EQ(ctx.maskPitch, 4.0);
+  EXPECT_EQ(ctx.maskSharpness, 0.3);
+  EXPECT_EQ(ctx.tapCount, 4);  // Medium: 5 × 0.7 × (4/3 × 0.3 + 0.8) = 4.2
   EXPECT_TRUE(f.checkouts.empty());
 }
 
@@ -162,6 +168,171 @@ TEST(RenderContextBuild, FloatAudioLayerIsReadAsFloat) {
   EXPECT_TRUE(ctx.audioReactive);
   EXPECT_EQ(f.checkouts, (std::vector<std::pair<PF_ParamIndex, A_long>>{{kova::kParamAudioLayer, 30000}}));
   EXPECT_EQ(f.checkins, 1);
+}
+
+// Even lines magenta-ish, odd lines green-ish: the chroma alternates line by line.
+void PaintLineAlternatingChroma(TestImage& img) {
+  for (int y = 0; y < img.world.height; ++y)
+    for (int x = 0; x < img.world.width; ++x)
+      y % 2 == 0 ? img.SetPixel<uint8_t>(x, y, 255, 220, 80, 220) : img.SetPixel<uint8_t>(x, y, 255, 80, 200, 80);
+}
+
+TEST(RenderContextBuild, RefreshRateModeAndAutoDetection) {
+  struct Case { int32_t item; bool palSource; int32_t mode; };
+  const Case cases[] = {
+      {1, true, 2},   // Auto: line-alternating chroma is PAL
+      {1, false, 1},  // Auto: a grey source is NTSC
+      {2, true, 1},   // NTSC whatever the source
+      {3, false, 2},
+      {4, true, 3},   // SECAM stays 3
+      {0, true, 2},   // below the list: Auto
+      {9, false, 3},  // above it: SECAM
+  };
+  for (const Case& c : cases) {
+    for (bool autoPitch : {false, true}) {  // the auto mask pitch decides Auto again, the same way
+      Frame f;
+      if (c.palSource) PaintLineAlternatingChroma(f.input);
+      f.defs[kova::kParamRefreshRate].u.pd.value = c.item;
+      f.defs[kova::kParamAutoMaskPitch].u.bd.value = autoPitch;
+      EXPECT_EQ(f.Build().refreshRate, c.mode) << c.item << " " << c.palSource << " " << autoPitch;
+    }
+  }
+}
+
+TEST(RenderContextBuild, AutoMaskPitchMeasuresTheSourceBeforeTheBeamSpot) {
+  for (bool autoPitch : {true, false}) {
+    Frame f;
+    for (int y = 0; y < 8; ++y)  // white, black, black: a mask of pitch 3 with hard edges
+      for (int x = 0; x < 16; ++x) {
+        const uint8_t v = x % 3 == 0 ? 255 : 0;
+        f.input.SetPixel<uint8_t>(x, y, 255, v, v, v);
+      }
+    f.defs[kova::kParamAutoMaskPitch].u.bd.value = autoPitch;
+    const kova::KOVARenderContext ctx = f.Build();
+    EXPECT_EQ(ctx.maskPitch, autoPitch ? 3.0 : 4.0);
+    // Mean two-pixel step 5 / 14: s = 1, sharpness 0.3 − 0.22.
+    EXPECT_NEAR(ctx.maskSharpness, autoPitch ? 0.08 : 0.2, 1e-7);
+    // Taps from the pitch in use: 5 × 0.7 × 1.1 = 3.85, or 4.2 with the parameter's 4.
+    EXPECT_EQ(ctx.tapCount, autoPitch ? 3 : 4);
+  }
+}
+
+TEST(RenderContextBuild, AudioReactionScalesTheMasterByTheLayerLevel) {
+  TestImage black(4, 4, 16, 0), white(4, 4, 16, 255), grey16(4, 4, 32, 0, PF_WorldFlag_DEEP);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) grey16.SetPixel<uint16_t>(x, y, 32768, 16384, 16384, 16384);
+  PF_EffectWorld empty = black.world;
+  empty.data = nullptr;
+  struct Case { const char* what; PF_EffectWorld* layer; double tear; };
+  // Master 50 / 100 and Sync Tear Strength 10: tear = 10 × master × (level × 2.5 + 0.2).
+  const Case cases[] = {
+      {"a layer without pixels leaves the master", &empty, 5.0},
+      {"black 8-bit: level 0", &black.world, 1.0},
+      {"white 8-bit: level 765 / 765", &white.world, 13.5},
+      {"16-bit: level 3 × 16384 / 98304", &grey16.world, 7.25},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    f.audioLayer = *c.layer;
+    f.defs[kova::kParamAudioReactive].u.bd.value = 1;
+    f.defs[kova::kParamGlitchIntensity].u.fs_d.value = 50;
+    f.defs[kova::kParamSyncTearStrength].u.fs_d.value = 10;
+    EXPECT_NEAR(f.Build().tearStrength, c.tear, 1e-5) << c.what;
+    EXPECT_EQ(f.checkins, 1) << c.what;  // checked in whenever the check-out succeeded
+  }
+}
+
+TEST(RenderContextBuild, CustomGlitchOnlyForCustomAndSignalLossUnscaled) {
+  for (int32_t preset : {1, 0}) {
+    Frame f;
+    f.defs[kova::kParamPreset].u.pd.value = preset;
+    f.defs[kova::kParamGlitchIntensity].u.fs_d.value = 50;
+    f.defs[kova::kParamSignalLoss].u.fs_d.value = 40;
+    f.defs[kova::kParamBlueScreenOnSignalLoss].u.bd.value = 1;
+    const kova::KOVARenderContext ctx = f.Build();
+    EXPECT_NEAR(ctx.tearStrength, preset == 1 ? 0.5 : 0.0, 1e-7) << preset;  // 0.5 × 1
+    EXPECT_EQ(ctx.tearEnabled, preset == 1) << preset;
+    if (preset == 1) {
+      EXPECT_EQ(ctx.signalLoss, 40.0);  // the parameter's own value, not scaled by the master
+      EXPECT_TRUE(ctx.blueScreenEnable);
+    }
+  }
+}
+
+TEST(RenderContextBuild, GlitchTimeJitterMovesTheEffectTimeButNotTheTrailFrame) {
+  Frame f;
+  f.defs[kova::kParamGlitchTimeJitter].u.fs_d.value = 100;
+  f.defs[kova::kParamPhosphorPersistenceTrails].u.fs_d.value = 20;
+  kova::FrameRequest req;
+  req.in_data = &f.in;
+  req.params = f.params.data();
+  req.input = &f.input.world;
+  req.output = &f.output.world;
+  req.out = kova::ClassifyOutput(&f.in, &f.output.world);
+  kova::KOVARenderContext ctx{};
+  kova::ParamCheckout trail;
+  kova::BuildRenderContext(req, trail, ctx);
+  // Seed 0 at time 30000: r = 0.0343702, offset trunc(0.0833333 × 30000 × (2r − 1)) = −2328.
+  EXPECT_EQ(ctx.timeValue, 27672);
+  EXPECT_EQ(ctx.glitchTimeJitter, 100.0);
+  EXPECT_EQ(f.checkouts, (std::vector<std::pair<PF_ParamIndex, A_long>>{{0, 29000}}));
+}
+
+TEST(RenderContextBuild, PopupClampsOffsetsAndTruncations) {
+  Frame f;
+  auto popup = [&](int32_t i, int32_t v) { f.defs[i].u.pd.value = v; };
+  auto slider = [&](int32_t i, double v) { f.defs[i].u.fs_d.value = v; };
+  popup(kova::kParamConnectionType, 9);
+  popup(kova::kParamBackgroundMode, 0);
+  popup(kova::kParamTieWireCount, 9);
+  popup(kova::kParamMaskMode, 0);
+  popup(kova::kParamShutterType, 7);
+  popup(kova::kParamShutterSpeed, 30);
+  popup(kova::kParamInterlaceMode, 3);
+  popup(kova::kParamPowerMode, 2);
+  popup(kova::kParamCollapseStyle, 1);
+  popup(kova::kParamBendMode, 4);
+  slider(kova::kParamShutterPhase, 400);
+  slider(kova::kParamDRSScale, 37.9);
+  slider(kova::kParamVBlank, 2.9);
+  slider(kova::kParamWireSeed, 12.8);
+  slider(kova::kParamBendAmount, 11);
+  slider(kova::kParamDCBias, 12);
+  slider(kova::kParamFrequencyScramble, 13);
+  slider(kova::kParamBendPattern, 14);
+  slider(kova::kParamFeedbackDecay, 15);
+  slider(kova::kParamBendFrequency, 16);
+  slider(kova::kParamBendSpeed, 17);
+  kova::KOVARenderContext ctx = f.Build();
+  EXPECT_EQ(ctx.connType, 4);
+  EXPECT_EQ(ctx.edgeMode, 1);
+  EXPECT_EQ(ctx.tieWireCount, 3);
+  EXPECT_EQ(ctx.screenMaskMode, 1);
+  EXPECT_EQ(ctx.shutterType, 2);
+  EXPECT_EQ(ctx.shutterSpeedMs, 0.125);  // item capped at 11, 1/8000
+  EXPECT_EQ(ctx.interlaceMode, 2);
+  EXPECT_EQ(ctx.powerMode, 1);
+  EXPECT_EQ(ctx.collapseStyle, 0);
+  EXPECT_EQ(ctx.shutterPhase, 360.0);
+  EXPECT_EQ(ctx.drsScalePercent, 37);
+  EXPECT_EQ(ctx.vBlankLines, 2);
+  EXPECT_EQ(ctx.wireSeed, 12);
+  EXPECT_EQ(ctx.bendMode, 4);
+  EXPECT_EQ(ctx.bendAmount, 11.0);
+  EXPECT_EQ(ctx.bendDCOffset, 12.0);
+  EXPECT_EQ(ctx.bendScramble, 13.0);
+  EXPECT_EQ(ctx.bendTexture, 14.0);
+  EXPECT_EQ(ctx.bendDecay, 15.0);
+  EXPECT_EQ(ctx.bendScale, 16.0);
+  EXPECT_EQ(ctx.bendSpeed, 17.0);
+
+  for (auto [phase, kept] : {std::pair{-10.0, 0.0}, {std::nan(""), 0.0}, {90.0, 90.0}}) {
+    slider(kova::kParamShutterPhase, phase);
+    popup(kova::kParamShutterSpeed, 0);
+    ctx = f.Build();
+    EXPECT_EQ(ctx.shutterPhase, kept) << phase;
+    EXPECT_EQ(ctx.shutterSpeedMs, double(1000.0f / 60.0f));  // item raised to 1, 1/60
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // kova-host render.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "HostTestSupport.h"
@@ -52,7 +53,11 @@ TEST_P(RenderDeterminism, SameBytesOnAnyThreadCountAndAgain) {
     ASSERT_EQ(session.Start(), 0);
     for (int again = 0; again < 2; ++again) {
       outputs.push_back(std::make_unique<HostWorld>(160, 90, format));
-      EXPECT_EQ(session.RenderFrame(input, *outputs.back()).err, 0);
+      // A different stale picture in every output: only a pass that writes every pixel hides it.
+      HostWorld& out = *outputs.back();
+      for (int y = 0; y < out.height(); ++y)
+        std::memset(out.row(y), int(0x11 * outputs.size()), size_t(out.world()->rowbytes));
+      EXPECT_EQ(session.RenderFrame(input, out).err, 0);
     }
     EXPECT_EQ(session.Finish(), 0);
     EXPECT_TRUE(session.record().AllCommandsBalanced());

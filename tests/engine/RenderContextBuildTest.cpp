@@ -58,7 +58,7 @@ struct Frame {
     return PF_Err_NONE;
   }
 
-  kova::KOVARenderContext Build(int smart = 0, uint64_t origin = 0) {
+  kova::FrameRequest Request(int smart = 0, uint64_t origin = 0) {
     kova::FrameRequest req;
     req.in_data = &in;
     req.params = params.data();
@@ -67,9 +67,14 @@ struct Frame {
     req.smart = smart;
     req.origin = origin;
     req.out = kova::ClassifyOutput(&in, &output.world);
+    return req;
+  }
+
+  // The context of the frame; the trail frame, if any, is checked in again on return.
+  kova::KOVARenderContext Build(int smart = 0, uint64_t origin = 0) {
     kova::KOVARenderContext ctx{};
     kova::ParamCheckout trail;
-    kova::BuildRenderContext(req, trail, ctx);
+    kova::BuildRenderContext(Request(smart, origin), trail, ctx);
     return ctx;
   }
 };
@@ -117,16 +122,10 @@ TEST(RenderContextBuild, DeclaredDefaults) {
 TEST(RenderContextBuild, TrailFrameOneStepEarlierAndHeld) {
   Frame f;
   f.defs[kova::kParamPhosphorPersistenceTrails].u.fs_d.value = 20;
-  kova::FrameRequest req;
-  req.in_data = &f.in;
-  req.params = f.params.data();
-  req.input = &f.input.world;
-  req.output = &f.output.world;
-  req.out = kova::ClassifyOutput(&f.in, &f.output.world);
   {
     kova::KOVARenderContext ctx{};
     kova::ParamCheckout trail;
-    kova::BuildRenderContext(req, trail, ctx);
+    kova::BuildRenderContext(f.Request(), trail, ctx);
     EXPECT_TRUE(ctx.trailValid);
     EXPECT_EQ(ctx.trailWorld, &trail.def().u.ld);
     EXPECT_EQ(uint32_t(ctx.trailFormat), kova::kFmtARGB8);
@@ -263,15 +262,7 @@ TEST(RenderContextBuild, GlitchTimeJitterMovesTheEffectTimeButNotTheTrailFrame) 
   Frame f;
   f.defs[kova::kParamGlitchTimeJitter].u.fs_d.value = 100;
   f.defs[kova::kParamPhosphorPersistenceTrails].u.fs_d.value = 20;
-  kova::FrameRequest req;
-  req.in_data = &f.in;
-  req.params = f.params.data();
-  req.input = &f.input.world;
-  req.output = &f.output.world;
-  req.out = kova::ClassifyOutput(&f.in, &f.output.world);
-  kova::KOVARenderContext ctx{};
-  kova::ParamCheckout trail;
-  kova::BuildRenderContext(req, trail, ctx);
+  const kova::KOVARenderContext ctx = f.Build();
   // Seed 0 at time 30000: r = 0.0343702, offset trunc(0.0833333 × 30000 × (2r − 1)) = −2328.
   EXPECT_EQ(ctx.timeValue, 27672);
   EXPECT_EQ(ctx.glitchTimeJitter, 100.0);

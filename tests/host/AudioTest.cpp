@@ -254,6 +254,21 @@ TEST_F(AudioCli, ShorterLayerLeavesAZeroTail) {
   for (size_t i = in.bytes.size(); i < out.bytes.size(); ++i) ASSERT_EQ(out.bytes[i], 0) << i;
 }
 
+// --project on audio: the first run saves its settings and the flattened block;
+// a second run from the project alone plays the same hum and saves the same file.
+TEST_F(AudioCli, ProjectKeepsTheSettingsBetweenRuns) {
+  const std::string project = dir.File("set.kproj");
+  const Sound first = Run({"--seconds", "0.1", "--set", "200=77", "--set", "201=0", "--project", project});
+  const std::string stored = test::ReadFile(project);
+  EXPECT_NE(stored.find("\nvalue 177 77\n"), std::string::npos);  // "Mains Hum", disk id 177
+  EXPECT_NE(stored.find("\nvalue 178 0\n"), std::string::npos);   // "Flyback Whine", disk id 178
+  const Sound again = Run({"--seconds", "0.1", "--project", project});
+  EXPECT_EQ(again.bytes, first.bytes);
+  EXPECT_EQ(test::ReadFile(project), stored);
+  const Sound fresh = Run({"--seconds", "0.1"});  // the declared hum of 10 and whine of 10
+  EXPECT_NE(fresh.bytes, first.bytes);
+}
+
 TEST_F(AudioCli, RejectsBadOptions) {
   for (std::vector<std::string> args : {std::vector<std::string>{"audio"},
                                         {"audio", "--out", dir.File("x.wav"), "--format", "s24"},

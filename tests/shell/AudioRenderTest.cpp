@@ -289,6 +289,16 @@ TEST_F(PitchedCall, ReadsTheCheckedOutSoundAsFloatOnly) {
   EXPECT_EQ(call.host.checkins, (std::vector<PF_LayerAudio>{77}));
 }
 
+// A destination the set cannot synthesize into still gets the copy-or-silence,
+// and the audio fetched for the pitch goes back to the host.
+TEST_F(PitchedCall, OtherDestinationFormatIsSilencedAndTheFetchCheckedIn) {
+  Sound pcm(480, 2, PF_SIGNED_PCM, 2);
+  call.Render(pcm);
+  ASSERT_EQ(call.host.checkouts.size(), 1u);
+  EXPECT_EQ(call.host.checkins, (std::vector<PF_LayerAudio>{77}));
+  for (size_t i = 0; i < pcm.bytes.size(); ++i) ASSERT_EQ(pcm.bytes[i], 0) << "byte " << i;  // float source, PCM out
+}
+
 struct FailCase {
   const char* name;
   PF_Err checkout;

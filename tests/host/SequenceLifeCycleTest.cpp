@@ -51,6 +51,7 @@ const FailureCase kFailures[] = {
     {"SetupLockFails", PF_Cmd_SEQUENCE_SETUP, Start::NoHandle, kNone, 0, 1, 4},
     {"ResetupNoInput", PF_Cmd_SEQUENCE_RESETUP, Start::Live, kIn, 0, 0, 512},
     {"ResetupNoOutput", PF_Cmd_SEQUENCE_RESETUP, Start::Live, kOut, 0, 0, 512},
+    {"ResetupNoHandleCallbacks", PF_Cmd_SEQUENCE_RESETUP, Start::Live, kUtils, 0, 0, 512},
     {"ResetupLockFails", PF_Cmd_SEQUENCE_RESETUP, Start::Live, kNone, 0, 1, 516},
     {"ResetupWithoutDataAllocationFails", PF_Cmd_SEQUENCE_RESETUP, Start::NoHandle, kNone, 1, 0, 4},
     {"ResetupWithoutDataLockFails", PF_Cmd_SEQUENCE_RESETUP, Start::NoHandle, kNone, 0, 1, 4},
@@ -65,9 +66,12 @@ const FailureCase kFailures[] = {
     {"FlattenShortBlockAllocationFails", PF_Cmd_SEQUENCE_FLATTEN, Start::Short, kNone, 1, 0, 4},
     {"GetFlattenedNoInput", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Live, kIn, 0, 0, 512},
     {"GetFlattenedNoOutput", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Live, kOut, 0, 0, 512},
+    {"GetFlattenedNoHandleCallbacks", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Live, kUtils, 0, 0, 512},
     {"GetFlattenedLiveLockFails", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Live, kNone, 0, 1, 516},
     {"GetFlattenedAllocationFails", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Live, kNone, 1, 0, 4},
     {"GetFlattenedNewLockFails", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Live, kNone, 0, 2, 4},
+    {"GetFlattenedShortBlockAllocationFails", PF_Cmd_GET_FLATTENED_SEQUENCE_DATA, Start::Short, kNone, 1, 0, 4},
+    {"FlattenShortBlockNewLockFails", PF_Cmd_SEQUENCE_FLATTEN, Start::Short, kNone, 0, 1, 4},
     {"SetdownNoHandle", PF_Cmd_SEQUENCE_SETDOWN, Start::NoHandle, kNone, 0, 0, 0},
 };
 

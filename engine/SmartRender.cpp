@@ -66,7 +66,7 @@ PF_Err RenderWithCheckedOutParams(PF_InData* in_data, PF_OutData* out_data, PF_E
     params[i] = held ? &checkouts[i].def() : &zeroed[i];
   }
   const PF_Err result = RenderInternal(in_data, out_data, params.get(), output, input, 1, origin);
-  if (result != PF_Err_NONE && result != PF_Interrupt_CANCEL) CopyInputToOutput(in_data, suites, input, output);
+  if (result != PF_Err_NONE) CopyInputToOutput(in_data, suites, input, output);  // failed or interrupted: the source
   return result;
 }
 

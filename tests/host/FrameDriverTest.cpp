@@ -200,11 +200,15 @@ TEST(SmartRender, CheckOutErrorsAreReturnedAndTheInputGoesBack) {
 }
 
 TEST(SmartRender, InterruptShowsTheSourceAndIsReturned) {
-  Bench b;
-  b.session.InterruptIterateAfterRows(2);
-  EXPECT_EQ(b.session.SmartRenderFrame(b.input, b.output).err, PF_Interrupt_CANCEL);
-  EXPECT_TRUE(b.output.SamePixels(b.input));  // the output starts as the source
-  b.ExpectAllReleased();
+  for (bool with_params : {true, false}) {
+    Bench b;
+    b.session.InterruptIterateAfterRows(2);
+    Session::SmartRenderOptions o;
+    o.without_params = !with_params;
+    EXPECT_EQ(b.session.SmartRenderFrame(b.input, b.output, o).err, PF_Interrupt_CANCEL);
+    EXPECT_TRUE(b.output.SamePixels(b.input)) << with_params;  // the source, not a part-rendered frame
+    b.ExpectAllReleased();
+  }
 }
 
 TEST(SmartRender, MissingSuiteIs516WithEveryCheckOutReturned) {

@@ -138,4 +138,21 @@ TEST(RenderInternal, AWorldNamed16BitIsNeverRenderedWithThe8BitKernel) {
   EXPECT_EQ(output.bytes, input.bytes);
 }
 
+// In the editing host a frame in an effect-host format falls through to the
+// normal pass over the output itself: the kernels must not scale their
+// positions by a reduction that has no reduced world.
+TEST(RenderInternal, EditingHostFallThroughKeepsNoReductionFactor) {
+  SmartHost host;
+  host.in.appl_id = A_long(kova::kApplIdPremiere);
+  host.defs[kova::kParamInternalResolution].u.pd.value = 4;  // "Quarter"
+  host.defs[0].u.ld = host.input.world;
+  EXPECT_EQ(kova::RenderInternal(&host.in, &host.out, host.params.data(), &host.output.world, &host.input.world, 0, 0),
+            PF_Err_NONE);
+  ASSERT_EQ(host.passes, 1);
+  EXPECT_EQ(host.seen.downsampleFactor, 1);
+  EXPECT_EQ(host.seen.lowResWidth, 4);
+  EXPECT_EQ(host.seen.lowResHeight, 4);
+  EXPECT_EQ(host.seen.lowResWorld, nullptr);
+}
+
 }  // namespace

@@ -73,7 +73,7 @@ class Panel {
   }
 
   // Sets or clears the disabled bit; pushes when the flags changed.
-  void SetDisabled(int index, bool disable) const {
+  void SetParamDisabled(int index, bool disable) const {
     PF_ParamDef* p = At(index);
     if (!p) return;
     const A_long flags = disable ? (p->ui_flags | PF_PUI_DISABLED) : (p->ui_flags & ~A_long(PF_PUI_DISABLED));
@@ -130,16 +130,16 @@ PF_Err UpdateParamsUIWith(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*
   const Panel panel(in_data, params,
                     suites.TryAcquire<PF_ParamUtilsSuite2>(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion2));
 
-  panel.SetDisabled(kParamPreset, true);
+  panel.SetParamDisabled(kParamPreset, true);
   for (const PanelName& n : kAudioNames) panel.SetName(n.index, GetParamText(n.textId));
-  if (IsPremiere(in_data)) panel.SetDisabled(kParamGPURendering, false);
+  if (IsPremiere(in_data)) panel.SetParamDisabled(kParamGPURendering, false);
   if (panel.At(kParamDetectedGPU)) {
     panel.SetName(kParamDetectedGPU, GetGPUAdapterName(adapters));
-    panel.SetDisabled(kParamDetectedGPU, true);
+    panel.SetParamDisabled(kParamDetectedGPU, true);
   }
   for (const PanelSwitch& s : kSwitches) {
     const bool disable = Disables(panel, s);
-    for (int i = s.first; i <= s.last; ++i) panel.SetDisabled(i, disable);
+    for (int i = s.first; i <= s.last; ++i) panel.SetParamDisabled(i, disable);
   }
   if (ClaimFirstPanelUpdate(in_data, out_data))
     for (int i = kParamFirstDeclared; i <= kParamLastDeclared; ++i) panel.Fold(i);

@@ -254,6 +254,14 @@ TEST_F(AudioCli, ShorterLayerLeavesAZeroTail) {
   for (size_t i = in.bytes.size(); i < out.bytes.size(); ++i) ASSERT_EQ(out.bytes[i], 0) << i;
 }
 
+TEST_F(AudioCli, LayerWithMoreChannelsThanTheHostPlaysIsBadInput) {
+  const Sound in(48000.0, 65, SampleKind::Pcm16, 10);
+  const std::string out = dir.File("out.wav");
+  const test::ExeResult r = test::RunHostExe({"audio", "--out", out, "--in", Input(in)});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("channels"), std::string::npos) << r.err;
+}
+
 // --project on audio: the first run saves its settings and the flattened block;
 // a second run from the project alone plays the same hum and saves the same file.
 TEST_F(AudioCli, ProjectKeepsTheSettingsBetweenRuns) {

@@ -98,6 +98,11 @@ TEST(RenderCommandRecords, MissingRecordsReachTheRendererCheck) {
   EXPECT_EQ(kova::Render(&in, nullptr, params, &output), PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_EQ(kova::Render(nullptr, &out, params, &output), PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_EQ(g_checkouts, 0);
+  // In the editing host a render without its parameter array sets no flag either.
+  in.appl_id = A_long(kova::kApplIdPremiere);
+  EXPECT_EQ(kova::Render(&in, &out, nullptr, &output), PF_Err_INTERNAL_STRUCT_DAMAGED);
+  EXPECT_EQ(out.out_flags & PF_OutFlag_FORCE_RERENDER, 0);
+  EXPECT_EQ(g_checkouts, 0);
 }
 
 }  // namespace

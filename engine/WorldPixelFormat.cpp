@@ -6,9 +6,7 @@
 
 namespace kova {
 
-bool IsPremiereHost(const PF_InData* in_data) {
-  return in_data && uint32_t(in_data->appl_id) == kApplIdPremiere;
-}
+bool IsPremiereHost(const PF_InData* in_data) { return IsPremiere(in_data); }
 
 bool ReadPremiereFrameTag(const PF_InData* in_data, const PF_EffectWorld& frame, uint32_t* tag) {
   *tag = kFmtBGRA8;

@@ -32,8 +32,4 @@ struct LinkSettings {
 };
 const LinkSettings& Links();
 
-inline bool IsPremiere(const PF_InData* in_data) {
-  return in_data && uint32_t(in_data->appl_id) == kApplIdPremiere;
-}
-
 }  // namespace kova

@@ -422,3 +422,13 @@ typedef PF_Err (*PF_PluginDataEntryFunc2)(void* inPtr, PF_PluginDataCB2 inPlugin
                                           const char* inHostVersion);
 
 }  // extern "C"
+
+namespace kova {
+
+// The editing host is told apart by its application id 'PrMr'; the comparison
+// lives here only.
+inline bool IsPremiere(const PF_InData* in_data) {
+  return in_data && uint32_t(in_data->appl_id) == kApplIdPremiere;
+}
+
+}  // namespace kova

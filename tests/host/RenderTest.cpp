@@ -78,13 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Render, UnbuiltPathsCopyTheInput) {
   for (DepthCase c : {DepthCase{Personality::EffectHost, 16}, DepthCase{Personality::EffectHost, 32},
                       DepthCase{Personality::EditingHost, 8}, DepthCase{Personality::EditingHost, 16}}) {
-    Session session(test::BuiltModule(), HostOptions{c.personality, 4});
-    ASSERT_EQ(session.Start(), 0);
-    const uint32_t format = WorldFormatFor(c.personality, c.depth);
-    HostWorld input(48, 32, format, /*row_padding=*/12), output(48, 32, format);
-    ImageToWorld(MakeTestPicture(48, 32), input);
-    EXPECT_EQ(session.RenderFrame(input, output).err, 0);
-    EXPECT_TRUE(output.SamePixels(input)) << PersonalityName(c.personality) << " " << c.depth;
+    for (int threads : {1, 8}) {
+      Session session(test::BuiltModule(), HostOptions{c.personality, threads});
+      ASSERT_EQ(session.Start(), 0);
+      const uint32_t format = WorldFormatFor(c.personality, c.depth);
+      HostWorld input(48, 32, format, /*row_padding=*/12), output(48, 32, format);
+      ImageToWorld(MakeTestPicture(48, 32), input);
+      EXPECT_EQ(session.RenderFrame(input, output).err, 0);
+      EXPECT_TRUE(output.SamePixels(input)) << PersonalityName(c.personality) << " " << c.depth << " " << threads;
+    }
   }
 }
 

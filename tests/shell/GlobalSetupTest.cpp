@@ -97,6 +97,9 @@ TEST(GlobalSetupRecords, MissingRecordsAre512) {
   PF_OutData out{};
   EXPECT_EQ(kova::GlobalSetup(nullptr, &out), PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_EQ(kova::GlobalSetup(&in, nullptr), PF_Err_INTERNAL_STRUCT_DAMAGED);
+  // The about command has nowhere to write its message without both records.
+  EXPECT_EQ(kova::About(nullptr, &out), PF_Err_INTERNAL_STRUCT_DAMAGED);
+  EXPECT_EQ(kova::About(&in, nullptr), PF_Err_INTERNAL_STRUCT_DAMAGED);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ class SuiteHandler {
     for (const Held& h : held_)
       if (h.version == version && std::strcmp(h.name, name) == 0) return static_cast<const T*>(h.suite);
     if (!broker_ || !broker_->AcquireSuite) return nullptr;
+    held_.reserve(held_.size() + 1);  // no allocation between acquiring and recording
     const void* suite = nullptr;
     if (broker_->AcquireSuite(name, version, &suite) != kSPNoError || !suite) return nullptr;
     held_.push_back(Held{name, version, suite});

@@ -19,12 +19,12 @@ namespace {
 constexpr const char* kDefaultOut = "kova-render.png";
 constexpr const char* kDefaultSequenceOut = "kova-render-%04d.png";
 
-// "WxH" with both sides from 1 to 16384.
+// "WxH" with both sides from 1 to kMaxPictureSide.
 std::pair<int, int> ParseSize(const std::string& text) {
   auto x = text.find('x');
   if (x == std::string::npos) throw HostError(kExitBadInput, "--size wants WxH, not '" + text + "'");
-  return {CommandLine::ToInt("size", text.substr(0, x), 1, 16384),
-          CommandLine::ToInt("size", text.substr(x + 1), 1, 16384)};
+  return {CommandLine::ToInt("size", text.substr(0, x), 1, kMaxPictureSide),
+          CommandLine::ToInt("size", text.substr(x + 1), 1, kMaxPictureSide)};
 }
 
 // The --out pattern of a sequence: exactly one integer conversion "%d" or

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/HostError.h"
@@ -62,6 +63,14 @@ RgbaImage ReadPng(const std::string& path) {
   png_init_io(png, file.get());
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
+  // The declared size is checked before anything is allocated for it.
+  const png_uint_32 w = png_get_image_width(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || w > png_uint_32(kMaxPictureSide) || h > png_uint_32(kMaxPictureSide)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    Fail("read", path, std::to_string(w) + "x" + std::to_string(h) + " is outside 1 to " +
+                           std::to_string(kMaxPictureSide) + " pixels a side");
+  }
   const int depth = png_get_bit_depth(png, info);
   const int type = png_get_color_type(png, info);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -76,10 +85,7 @@ RgbaImage ReadPng(const std::string& path) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
-  const png_uint_32 w = png_get_image_width(png, info);
-  const png_uint_32 h = png_get_image_height(png, info);
-  if (w == 0 || h == 0 || w > 65536 || h > 65536 || png_get_channels(png, info) != 4)
-    png_error(png, "unsupported image size or layout");
+  if (png_get_channels(png, info) != 4) png_error(png, "unsupported layout");
   image = RgbaImage(int(w), int(h), bits);
   bytes.resize(size_t(w) * h * 4 * (bits / 8));
   rows.resize(h);

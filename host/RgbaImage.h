@@ -7,6 +7,9 @@
 
 namespace kova::host {
 
+// The widest and tallest picture the host takes, from a file or made by it.
+constexpr int kMaxPictureSide = 16384;
+
 struct RgbaImage {
   int width = 0;
   int height = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
+#include "host/HostError.h"
 #include "host/Json.h"
 #include "host/Png.h"
 #include "host/TestPicture.h"
@@ -48,6 +49,25 @@ TEST(Png, RoundTripAtBothDepths) {
     EXPECT_EQ(back.bits, bits);
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.samples, img.samples);
+  }
+}
+
+// A file's declared size is held to the host's largest picture before anything
+// is allocated for it.
+TEST(Png, ReadsSidesUpToTheHostsLargestPicture) {
+  test::TempDir dir;
+  struct Case {
+    int w, h;
+    bool read;
+  } cases[] = {{16384, 1, true}, {16385, 1, false}, {1, 16385, false}};
+  for (const Case& c : cases) {
+    const std::string path = dir.File(std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+    WritePng(path, RgbaImage(c.w, c.h, 8));
+    if (c.read) {
+      EXPECT_EQ(ReadPng(path).width, c.w);
+    } else {
+      EXPECT_THROW(ReadPng(path), HostError) << path;
+    }
   }
 }
 

@@ -14,6 +14,7 @@ constexpr double kDefaultSeconds = 1.0;
 constexpr double kDefaultRate = 48000.0;
 constexpr int kDefaultChannels = 2;
 constexpr int kMaxChannels = 64;  // what the host plays, for --channels and an input file alike
+constexpr int kMaxRate = 768000;  // likewise for --rate and an input file's rate
 constexpr double kMaxSeconds = 3600.0;
 
 SampleKind ParseFormat(const std::string& text) {
@@ -42,9 +43,11 @@ int RunAudio(CommandLine& args, CliStreams& io) {
   if (in_path) layer = ReadWav(*in_path);
   if (layer && (layer->channels < 1 || layer->channels > kMaxChannels))
     throw HostError(kExitBadInput, *in_path + ": more than " + std::to_string(kMaxChannels) + " channels");
+  if (layer && layer->rate > double(kMaxRate))
+    throw HostError(kExitBadInput, *in_path + ": a rate above " + std::to_string(kMaxRate) + " Hz");
   AudioRunOptions run;
   run.kind = kind;
-  run.rate = rate ? double(CommandLine::ToInt("rate", *rate, 1, 768000)) : (layer ? layer->rate : kDefaultRate);
+  run.rate = rate ? double(CommandLine::ToInt("rate", *rate, 1, kMaxRate)) : (layer ? layer->rate : kDefaultRate);
   run.channels = channels ? CommandLine::ToInt("channels", *channels, 1, kMaxChannels) : (layer ? layer->channels : kDefaultChannels);
   run.seconds = seconds ? CommandLine::ToDouble("seconds", *seconds)
                         : (layer ? double(layer->frames()) / layer->rate : kDefaultSeconds);

@@ -254,12 +254,21 @@ TEST_F(AudioCli, ShorterLayerLeavesAZeroTail) {
   for (size_t i = in.bytes.size(); i < out.bytes.size(); ++i) ASSERT_EQ(out.bytes[i], 0) << i;
 }
 
-TEST_F(AudioCli, LayerWithMoreChannelsThanTheHostPlaysIsBadInput) {
-  const Sound in(48000.0, 65, SampleKind::Pcm16, 10);
-  const std::string out = dir.File("out.wav");
-  const test::ExeResult r = test::RunHostExe({"audio", "--out", out, "--in", Input(in)});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("channels"), std::string::npos) << r.err;
+// A layer file is held to what --channels and --rate accept: its channel count
+// and rate size every buffer the run allocates.
+TEST_F(AudioCli, LayerBeyondWhatTheHostPlaysIsBadInput) {
+  struct Case {
+    double rate;
+    int channels;
+    const char* named;
+  } cases[] = {{48000.0, 65, "channels"}, {768001.0, 2, "rate"}};
+  for (const Case& c : cases) {
+    const Sound in(c.rate, c.channels, SampleKind::Pcm16, 10);
+    const std::string out = dir.File("out.wav");
+    const test::ExeResult r = test::RunHostExe({"audio", "--out", out, "--in", Input(in)});
+    EXPECT_EQ(r.status, 2) << c.named;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+  }
 }
 
 // --project on audio: the first run saves its settings and the flattened block;

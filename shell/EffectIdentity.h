@@ -15,8 +15,15 @@ inline constexpr A_long kEffectKind = A_long(HostCode("eFKT"));
 inline constexpr A_long kEffectApiMajor = 13;
 inline constexpr A_long kEffectApiMinor = 28;
 inline constexpr A_long kRegistrationReserved = 8;
-// Version 1, subversion 2, fix level 2, stage 3 (release), build 1 in the host's encoding.
-inline constexpr A_u_long kEffectVersion = 0x00091601u;
+// Version 1, subversion 2, fix level 2, stage 3 (release), build 1, and the same
+// in the host's encoding.
+inline constexpr A_u_long kEffectMajorVersion = 1;
+inline constexpr A_u_long kEffectMinorVersion = 2;
+inline constexpr A_u_long kEffectFixVersion = 2;
+inline constexpr A_u_long kEffectStage = 3;
+inline constexpr A_u_long kEffectBuild = 1;
+inline constexpr A_u_long kEffectVersion = kEffectMajorVersion << 19 | kEffectMinorVersion << 15 |
+                                           kEffectFixVersion << 11 | kEffectStage << 9 | kEffectBuild;
 
 // Global set-up flag words by host.
 inline constexpr A_long kAEOutFlags = 0x6F188200;

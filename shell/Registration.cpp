@@ -15,7 +15,7 @@ PF_Err RegisterEffect(void* hostPtr, PF_PluginDataCB2 callback) {
 std::span<const PiPLProperty> PiPLProperties() {
   using K = PiPLProperty::Kind;
   static const std::array<PiPLProperty, 13> props{{
-      {HostCode("kind"), K::Number, nullptr, HostCode("eFKT"), 0},
+      {HostCode("kind"), K::Number, nullptr, uint32_t(kEffectKind), 0},
       {HostCode("name"), K::Text, kEffectName, 0, 0},
       {HostCode("catg"), K::Text, kEffectCategory, 0, 0},
       {HostCode("8664"), K::Text, kEffectEntryPoint, 0, 0},

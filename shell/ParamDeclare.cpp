@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/FloatToInt.h"
 #include "shell/ParamText.h"
 
 namespace kova {
@@ -36,13 +37,13 @@ PF_ParamDef MakeParamDef(const ParamRow& row) {
       break;
     }
     case ParamKind::kPopup:
-      def.u.pd.value = static_cast<A_long>(row.default_value);
-      def.u.pd.dephault = static_cast<A_short>(row.default_value);
+      def.u.pd.value = TruncToInt32(row.default_value);
+      def.u.pd.dephault = static_cast<A_short>(def.u.pd.value);
       def.u.pd.num_choices = row.items;
       def.u.pd.namesptr = RowText(row.text_id, row.text);
       break;
     case ParamKind::kCheckbox:
-      def.u.bd.value = def.u.bd.dephault = static_cast<A_long>(row.default_value);
+      def.u.bd.value = def.u.bd.dephault = TruncToInt32(row.default_value);
       def.u.bd.nameptr = RowText(row.text_id, row.text);
       break;
     case ParamKind::kButton:

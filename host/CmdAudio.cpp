@@ -1,5 +1,7 @@
 // kova-host audio: the effect's sound, rendered chunk by chunk as a host plays
 // the layer, into a WAV file; an optional WAV is the layer's own sound.
+#include <cstdint>
+
 #include "host/AudioRun.h"
 #include "host/CliHost.h"
 #include "host/CommandTable.h"
@@ -53,6 +55,8 @@ int RunAudio(CommandLine& args, CliStreams& io) {
                         : (layer ? double(layer->frames()) / layer->rate : kDefaultSeconds);
   if (!(run.seconds > 0.0 && run.seconds <= kMaxSeconds))
     throw HostError(kExitBadInput, "--seconds wants a length above 0 and up to 3600");
+  if (run.seconds * run.rate > double(INT32_MAX))  // the sample counts of the input record are longs
+    throw HostError(kExitBadInput, "--seconds at this rate makes more samples than the host counts");
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;

@@ -5,13 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/FieldRate.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelState.h"
 
 namespace kova {
-
-// fieldRate: 50 for refresh modes 2 (PAL) and 3 (SECAM), else 60.
-inline float FieldRateOf(int32_t refreshRate) { return (refreshRate == 2 || refreshRate == 3) ? 50.0f : 60.0f; }
 
 // The seconds t, the posterised tBase and PF, fieldRate and fieldIndex of a context.
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s);

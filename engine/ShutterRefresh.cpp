@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/FieldRate.h"
 #include "engine/HostTime.h"
 
 namespace kova {
@@ -9,7 +10,7 @@ namespace kova {
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {
   if (!s.enabled) return 1.0f;
 
-  const float rateHz = (s.refreshRate == 2 || s.refreshRate == 3) ? 50.0f : 60.0f;
+  const float rateHz = FieldRateOf(s.refreshRate);
   const float P = 1000.0f / rateHz;
 
   float S = float(s.speedMs);

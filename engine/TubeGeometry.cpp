@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FieldRate.h"
 #include "engine/HostTime.h"
 
 namespace kova {
@@ -44,7 +45,7 @@ void WarpScreenPoint(const KOVARenderContext& ctx, float x, float y, float& outX
   const float magRipple = float(ctx.magRipple);
   if (magRipple > 0.001f) {
     const float t = CpuSeconds(ctx.timeValue, ctx.timeScale);
-    const float rate = (ctx.refreshRate == 2 || ctx.refreshRate == 3) ? 50.0f : 60.0f;
+    const float rate = FieldRateOf(ctx.refreshRate);
     const float angle = t * rate * 6.28318f;
     const float a = 0.5f * std::fabs(ny) + 0.5f;
     const float b = 0.01f * magRipple;

@@ -14,10 +14,6 @@ namespace {
 int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-}  // namespace
-
-namespace {
-
 // The times depend on four context values only, the same for every pixel of a
 // frame: each thread keeps the last set it worked out, keyed by those values.
 struct FrameTimes {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/FloatToInt.h"
+#include "engine/HostTime.h"
 #include "engine/KOVARenderContext.h"
 
 namespace kova {
@@ -21,14 +22,13 @@ inline float PosterizeSeconds(double posterizeFPS, float t) {
 
 // The host's integer time posterised, in host time units: the start of its step,
 // floored, so times before zero land on the earlier step too. Seconds follow the
-// CPU convention timeValue / (timeScale + 1); the increment is made in integers
-// (without overflow) before the conversion, so a time scale of 0 divides by 1.
+// CPU convention (CpuSeconds: timeValue / (timeScale + 1), the increment made in
+// integers), so a time scale of 0 divides by 1 and one of -1 gives 0.
 inline int32_t PosterizeHostTime(double posterizeFPS, int32_t timeValue, int32_t timeScale) {
   const float fps = float(posterizeFPS);
   if (!(fps > kPosterizeMinFPS)) return timeValue;
-  const float s = float(int64_t(timeScale) + 1);
-  const float steps = std::floor(float(timeValue) / s * fps);
-  return FloorToInt32(steps / fps * s);
+  const float steps = std::floor(CpuSeconds(timeValue, timeScale) * fps);
+  return FloorToInt32(steps / fps * float(int64_t(timeScale) + 1));
 }
 
 // The same by the render context's "Temporal Posterize (FPS)" and host time

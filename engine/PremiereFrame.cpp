@@ -85,7 +85,7 @@ PF_Err ExportPremiereFrame(const PF_InData* in_data, const PF_EffectWorld* work,
   if (!tagged) return UntaggedConvert(*work, workDepth, *frame, DepthFromExactPitch(*frame), area);
 
   // The tagged path also honours the deep flag of a working image that is not float.
-  if (workDepth != kFmtARGB32 && (work->world_flags & PF_WorldFlag_DEEP)) workDepth = kFmtARGB16;
+  workDepth = ReadDepthOf(workDepth, *work);
   const int32_t frameBytes = PremiereBytesPerPixel(tag);
   if (!RowsHold(*work, area.columns, DepthBytesPerPixel(workDepth)) || !RowsHold(*frame, area.columns, frameBytes))
     return PF_Err_INTERNAL_STRUCT_DAMAGED;

@@ -11,6 +11,7 @@
 #include "engine/SourceAnalysis.h"
 #include "engine/TubeGeometry.h"
 #include "engine/TubePhysics.h"
+#include "engine/WorldAccess.h"
 #include "engine/WorldPixelFormat.h"
 #include "shell/ParamIndex.h"
 #include "shell/ParamValues.h"
@@ -178,7 +179,7 @@ void CopyParameters(const ParamReader& p, KOVARenderContext& ctx) {
 
 // Step 11, audio reaction: the level of the centre pixel of the audio layer at
 // the current time, read in the layer's own depth (a float layer as floats).
-float AudioLayerLevel(const PF_InData* in_data, const ParamReader&, bool* measured) {
+float AudioLayerLevel(const PF_InData* in_data, bool* measured) {
   *measured = false;
   ParamCheckout layer;
   if (!layer.Checkout(in_data, kParamAudioLayer, in_data->current_time, in_data->time_step, in_data->time_scale))
@@ -188,11 +189,12 @@ float AudioLayerLevel(const PF_InData* in_data, const ParamReader&, bool* measur
   uint32_t tag = kFmtARGB8;
   QueryWorldPixelFormat(in_data, w, &tag);
   const float x = float(w->width) * 0.5f, y = float(w->height) * 0.5f;
+  const uint32_t depth = ReadDepthOf(tag, *w);
   float level;
-  if (tag == kFmtARGB32) {
+  if (depth == kFmtARGB32) {
     const PF_PixelFloat s = SampleBilinearFloat(w, w->width, w->height, x, y);
     level = (s.red + s.green + s.blue) / 3.0f;
-  } else if (tag == kFmtARGB16 || (w->world_flags & PF_WorldFlag_DEEP)) {
+  } else if (depth == kFmtARGB16) {
     const PF_Pixel16 s = SampleBilinear16(w, w->width, w->height, x, y);
     level = float(int32_t(s.red) + s.green + s.blue) / 98304.0f;
   } else {
@@ -208,7 +210,7 @@ void ApplyCustomGlitch(const FrameRequest& req, const ParamReader& p, KOVARender
   float master = float(p.F(kParamGlitchIntensity) / 100.0);
   if (p.C(kParamAudioReactive)) {
     bool measured = false;
-    const float level = AudioLayerLevel(req.in_data, p, &measured);
+    const float level = AudioLayerLevel(req.in_data, &measured);
     if (measured) master = master * (level * 2.5f + 0.2f);
   }
   const double m = master;

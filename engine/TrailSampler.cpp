@@ -8,11 +8,7 @@ void SampleLayer(const KOVARenderContext* ctx, float x, float y, float* r, float
   *r = *g = *b = 0.0f;
   if (!ctx || !ctx->trailValid || !WorldHasPixels(ctx->trailWorld)) return;
   const PF_EffectWorld* trail = ctx->trailWorld;
-  const uint32_t format = uint32_t(ctx->trailFormat);
-  const uint32_t depth = format == kFmtARGB32 ? kFmtARGB32
-                         : (format == kFmtARGB16 || (trail->world_flags & PF_WorldFlag_DEEP)) ? kFmtARGB16
-                                                                                              : kFmtARGB8;
-  WithDepth(depth, [&](auto d) {
+  WithDepth(ReadDepthOf(uint32_t(ctx->trailFormat), *trail), [&](auto d) {
     using D = decltype(d);
     const typename D::Pixel p = SampleBilinear<D>(trail, trail->width, trail->height, x, y);
     *r = D::ToUnit(p.red);

@@ -39,6 +39,13 @@ inline uint32_t DepthFromLayout(const PF_EffectWorld& w) {
   return kFmtARGB16;
 }
 
+// The depth an image is read at, from the tag its format query gave: 'ae32' for
+// 'ae32'; 'ae16' for 'ae16' or any image flagged deep; anything else 'argb'.
+inline uint32_t ReadDepthOf(uint32_t tag, const PF_EffectWorld& w) {
+  if (tag == kFmtARGB32) return kFmtARGB32;
+  return (tag == kFmtARGB16 || (w.world_flags & PF_WorldFlag_DEEP)) ? kFmtARGB16 : kFmtARGB8;
+}
+
 // The depth of a scratch image whose pitch is exactly width x pixel size:
 // 16 w1 -> 'ae32', 8 w1 -> 'ae16', anything else 'argb' (equality, not a bound).
 inline uint32_t DepthFromExactPitch(const PF_EffectWorld& w) {

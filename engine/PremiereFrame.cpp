@@ -19,23 +19,18 @@ CommonArea CommonAreaOf(const PF_EffectWorld& a, const PF_EffectWorld& b) {
 }
 
 // Untagged path: channel for channel, in memory order, from depth S to depth D.
-template <typename S, typename D>
-void RequantizeArea(const PF_EffectWorld& src, PF_EffectWorld& dst, CommonArea area) {
-  const int64_t channels = int64_t(area.columns) * 4;
-  for (int32_t y = 0; y < area.rows; ++y) {
-    const auto* s = reinterpret_cast<const typename S::Channel*>(WorldRow(src, y));
-    auto* d = reinterpret_cast<typename D::Channel*>(WorldRow(dst, y));
-    for (int64_t i = 0; i < channels; ++i) d[i] = RequantizeChannel<S, D>(s[i]);
-  }
-}
-
 PF_Err UntaggedConvert(const PF_EffectWorld& src, uint32_t srcDepth, PF_EffectWorld& dst, uint32_t dstDepth,
                        CommonArea area) {
   if (!RowsHold(src, area.columns, DepthBytesPerPixel(srcDepth)) ||
       !RowsHold(dst, area.columns, DepthBytesPerPixel(dstDepth)))
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   WithDepth(srcDepth, [&](auto s) {
-    WithDepth(dstDepth, [&](auto d) { RequantizeArea<decltype(s), decltype(d)>(src, dst, area); });
+    WithDepth(dstDepth, [&](auto d) {
+      using S = decltype(s);
+      using D = decltype(d);
+      ConvertChannels<typename S::Channel, typename D::Channel>(
+          src, dst, area.rows, area.columns, [](typename S::Channel v) { return RequantizeChannel<S, D>(v); });
+    });
   });
   return PF_Err_NONE;
 }

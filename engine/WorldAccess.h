@@ -19,6 +19,20 @@ inline const Channel* WorldPixel(const PF_EffectWorld& w, int32_t x, int32_t y) 
   return reinterpret_cast<const Channel*>(WorldRow(w, y) + int64_t(x) * int64_t(4 * sizeof(Channel)));
 }
 
+// Writes convert(source channel) into every channel of `rows` x `columns` pixels,
+// in memory order, each row addressed with its own image's pitch. SC and DC are
+// the channel types of the source and the destination.
+template <typename SC, typename DC, typename Convert>
+inline void ConvertChannels(const PF_EffectWorld& src, PF_EffectWorld& dst, int32_t rows, int32_t columns,
+                            Convert convert) {
+  const int64_t channels = int64_t(columns) * 4;
+  for (int32_t y = 0; y < rows; ++y) {
+    const auto* s = reinterpret_cast<const SC*>(WorldRow(src, y));
+    auto* d = reinterpret_cast<DC*>(WorldRow(dst, y));
+    for (int64_t i = 0; i < channels; ++i) d[i] = convert(s[i]);
+  }
+}
+
 // True when an image has a pixel pointer.
 inline bool WorldHasPixels(const PF_EffectWorld* w) { return w && w->data; }
 

@@ -21,16 +21,6 @@ bool DestinationIsOfDepth(const PF_InData* in_data, const PF_EffectWorld& dst, i
   return RowsHold(dst, columns, D::kBytesPerPixel);
 }
 
-template <typename S, typename D>
-void ConvertArea(const PF_EffectWorld& src, PF_EffectWorld& dst, int32_t rows, int32_t columns) {
-  const int64_t channels = int64_t(columns) * 4;
-  for (int32_t y = 0; y < rows; ++y) {
-    const auto* s = reinterpret_cast<const typename S::Channel*>(WorldRow(src, y));
-    auto* d = reinterpret_cast<typename D::Channel*>(WorldRow(dst, y));
-    for (int64_t i = 0; i < channels; ++i) d[i] = ConvertChannel<S, D>(s[i]);
-  }
-}
-
 template <typename D>
 PF_Err ConvertWorldTo(const PF_InData* in_data, const PF_EffectWorld* src, PF_EffectWorld* dst) {
   if (!WorldHasPixels(src) || !WorldHasPixels(dst)) return PF_Err_BAD_CALLBACK_PARAM;
@@ -42,7 +32,8 @@ PF_Err ConvertWorldTo(const PF_InData* in_data, const PF_EffectWorld* src, PF_Ef
   return WithDepth(srcTag, [&](auto depth) -> PF_Err {
     using S = decltype(depth);
     if (!RowsHold(*src, columns, S::kBytesPerPixel)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-    ConvertArea<S, D>(*src, *dst, rows, columns);
+    ConvertChannels<typename S::Channel, typename D::Channel>(
+        *src, *dst, rows, columns, [](typename S::Channel v) { return ConvertChannel<S, D>(v); });
     return PF_Err_NONE;
   });
 }

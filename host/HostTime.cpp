@@ -9,10 +9,12 @@
 namespace kova::host {
 
 HostTime HostTime::At(double seconds, double fps) {
-  if (!(fps > 0.0 && fps <= 1000.0)) throw HostError(kExitBadInput, "--fps wants a rate above 0 and up to 1000");
+  // A rate so small that the time scale rounds to 0 would give the effect no time base.
+  const double scale = std::round(fps * 1000.0);
+  if (!(scale >= 1.0 && fps <= 1000.0)) throw HostError(kExitBadInput, "--fps wants a rate from 0.001 up to 1000");
   HostTime t;
   t.time_step = 1000;
-  t.time_scale = A_u_long(TruncToInt32(std::round(fps * 1000.0)));
+  t.time_scale = A_u_long(TruncToInt32(scale));
   const double ticks = std::round(seconds * double(t.time_scale));
   if (!(std::fabs(ticks) < 2.0e9)) throw HostError(kExitBadInput, "--time is out of range");
   t.current_time = TruncToInt32(ticks);

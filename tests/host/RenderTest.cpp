@@ -191,7 +191,9 @@ TEST(RenderSubcommand, MissingOrUnreadableInputExitsWith2) {
 TEST(RenderSubcommand, BadOptionsExitWith2) {
   const std::vector<std::vector<std::string>> cases = {
       {"render", "--depth", "12"},         {"render", "--host", "nuke"},  {"render", "--size", "0x10"},
-      {"render", "--fps", "0"},            {"render", "--bogus"},         {"render", "--set", "9999=1"},
+      {"render", "--fps", "0"},            {"render", "--fps", "0.0004"}, {"render", "--fps", "-30"},
+      {"render", "--bogus"},
+      {"render", "--set", "9999=1"},
       {"render", "--in", "x.png", "--size", "8x8"}, {"nosuchcommand"},
       {"describe", "--module", "/nonexistent/libkova.so"},
   };

@@ -6,11 +6,9 @@
 
 namespace kova {
 
-uint8_t StagingByte(float x) {
-  float c = x > 0.0f ? x : 0.0f;  // NaN and negatives to 0
-  c = c < 1.0f ? c : 1.0f;
-  return uint8_t(TruncToInt32(c * 255.0f));
-}
+// int(min(1, max(0, x)) * 255): the product in single precision, truncated into
+// 0..255 (NaN and negatives 0).
+uint8_t StagingByte(float x) { return uint8_t(TruncClamped(x * 255.0f, 255)); }
 
 namespace {
 

@@ -46,6 +46,7 @@ TEST(PosterizeTime, HostTime) {
       {12, 5, 59, 5},
       {12, 7, 59, 5},     // same step as 5
       {10, 7, 0, 7},      // time scale 0 divides by 1
+      {10, 7, -1, 0},     // time scale -1 divides by 0: no seconds, time 0
       {10, 63, 29, 62},   // single precision: 2.1f / 10 * 30 = 62.99999
       {10, 65, 29, 62},
       {24, 1001, 23999, 1000},

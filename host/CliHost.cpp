@@ -54,4 +54,22 @@ void ReportHost(Session& session, bool verbose, std::ostream& err) {
     err << "kova-host: " << session.layer_audio().outstanding() << " layer audio checkout(s) not checked in\n";
 }
 
+void StartRun(CliHost& host, ProjectOption& project, const std::vector<ParamSetting>& settings, std::ostream& err) {
+  Session& session = *host.session;
+  if (PF_Err e = project.Start(session, settings)) {
+    session.Finish();
+    ReportHost(session, host.verbose, err);
+    throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(e));
+  }
+}
+
+void EndRun(CliHost& host, ProjectOption& project, PF_Err result, const std::string& what, std::ostream& err) {
+  Session& session = *host.session;
+  const PF_Err save_err = result ? PF_Err_NONE : project.Save(session);
+  session.Finish();
+  ReportHost(session, host.verbose, err);
+  if (result) throw HostError(kExitFailure, what + " returned " + std::to_string(result));
+  if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
+}
+
 }  // namespace kova::host

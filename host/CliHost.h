@@ -13,6 +13,7 @@
 
 #include "host/CommandLine.h"
 #include "host/ModuleLoader.h"
+#include "host/Project.h"
 #include "host/Session.h"
 
 namespace kova::host {
@@ -41,5 +42,14 @@ CliHost OpenCliHost(const CliHostOptions& options);
 // Problems the session saw (unbalanced suites, leaked or misused handles, leaked
 // worlds, parameters still checked out) always; the full suite table when verbose.
 void ReportHost(Session& session, bool verbose, std::ostream& err);
+
+// The start and end of a subcommand that runs the effect with --project: the
+// instance is started (or reopened) through `project`; when that fails the
+// session is finished and reported, and HostError (failure) is thrown.
+void StartRun(CliHost& host, ProjectOption& project, const std::vector<ParamSetting>& settings, std::ostream& err);
+// `result` is what the run's commands returned, `what` names them in the
+// message. The project is saved when they succeeded; the session is finished
+// and reported; then a failed command or a failed save throws HostError (failure).
+void EndRun(CliHost& host, ProjectOption& project, PF_Err result, const std::string& what, std::ostream& err);
 
 }  // namespace kova::host

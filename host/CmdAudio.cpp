@@ -59,18 +59,9 @@ int RunAudio(CommandLine& args, CliStreams& io) {
     throw HostError(kExitBadInput, "--seconds at this rate makes more samples than the host counts");
 
   CliHost host = OpenCliHost(options);
-  Session& session = *host.session;
-  if (PF_Err err = project.Start(session, settings)) {
-    session.Finish();
-    ReportHost(session, host.verbose, io.err);
-    throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(err));
-  }
-  const AudioRunResult result = RenderSound(session, layer, run);
-  const PF_Err save_err = result.err ? PF_Err_NONE : project.Save(session);
-  session.Finish();
-  ReportHost(session, host.verbose, io.err);
-  if (result.err) throw HostError(kExitFailure, "an audio command returned " + std::to_string(result.err));
-  if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
+  StartRun(host, project, settings, io.err);
+  const AudioRunResult result = RenderSound(*host.session, layer, run);
+  EndRun(host, project, result.err, "an audio command", io.err);
   WriteWav(*out_path, result.sound);
   return 0;
 }

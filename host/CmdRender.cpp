@@ -109,11 +109,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
   session.SetTime(time);
-  if (PF_Err err = project.Start(session, settings)) {
-    session.Finish();
-    ReportHost(session, host.verbose, io.err);
-    throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(err));
-  }
+  StartRun(host, project, settings, io.err);
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
@@ -128,11 +124,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
   }
   if (frames) io.err << "\n";
-  const PF_Err save_err = err ? PF_Err_NONE : project.Save(session);
-  session.Finish();
-  ReportHost(session, host.verbose, io.err);
-  if (err) throw HostError(kExitFailure, "the render command returned " + std::to_string(err));
-  if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
+  EndRun(host, project, err, "the render command", io.err);
   return 0;
 }
 

@@ -1,10 +1,16 @@
-// Seconds from the host's integer time. The CPU side divides by timeScale + 1
-// (the increment done on the integer, before conversion); a divisor of 0 gives
-// 0 seconds instead of a division by zero.
+// Seconds from the host's integer time, and earlier host times. The CPU side
+// divides by timeScale + 1 (the increment done on the integer, before
+// conversion); a divisor of 0 gives 0 seconds instead of a division by zero.
 #pragma once
 #include <cstdint>
 
 namespace kova {
+
+// The host time `times` steps before t, in the host's 32-bit time arithmetic
+// (wrapping): t - step x times.
+inline int32_t HostTimeStepsBack(int32_t t, int32_t step, int32_t times) {
+  return int32_t(uint32_t(t) - uint32_t(step) * uint32_t(times));
+}
 
 // timeValue / (timeScale + 1) in 32-bit float; 0 when timeScale + 1 is 0.
 inline float CpuSeconds(int32_t timeValue, int32_t timeScale) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/FloatToInt.h"
+#include "engine/HostTime.h"
 #include "engine/LayerCheckout.h"
 #include "engine/PerFrameValues.h"
 #include "engine/PixelFormats.h"
@@ -123,7 +124,7 @@ bool PersistenceAccumulator::Blend(PF_OutData* out_data, const KOVARenderContext
 
   for (int32_t age = 1; age <= n; ++age) {
     ParamCheckout frame;
-    const A_long time = A_long(uint32_t(in_data_->current_time) - uint32_t(in_data_->time_step) * uint32_t(age));
+    const A_long time = HostTimeStepsBack(in_data_->current_time, in_data_->time_step, age);
     if (!frame.Checkout(in_data_, kParamInput, time, in_data_->time_step, in_data_->time_scale)) continue;
     const PF_EffectWorld* f = frame.layer();
     if (!f || f->width != world_.width || f->height != world_.height || !RowsHold(*f, f->width, bytesPerPixel))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/FloatToInt.h"
+#include "engine/HostTime.h"
 #include "engine/PerFrameValues.h"
 #include "engine/RenderInternal.h"
 #include "engine/RenderPresetSwitches.h"
@@ -35,11 +36,6 @@ struct ParamReader {
     return p ? &p->u.ld : nullptr;
   }
 };
-
-// 32-bit wrap-around of the host's time arithmetic.
-A_long TimeMinus(A_long t, A_long step, int32_t times) {
-  return A_long(uint32_t(t) - uint32_t(step) * uint32_t(times));
-}
 
 // Refresh Rate mode: item − 1 clamped to 0..3 (0 Auto).
 int32_t RefreshModeParam(const ParamReader& p) { return std::clamp(p.P(kParamRefreshRate) - 1, 0, 3); }
@@ -335,7 +331,7 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
 
   // 6. Trail frame, one frame earlier at the host's own time.
   if (p.F(kParamPhosphorPersistenceTrails) > 0.0 &&
-      trail.Checkout(in, kParamInput, TimeMinus(in->current_time, in->time_step, 1), in->time_step, in->time_scale)) {
+      trail.Checkout(in, kParamInput, HostTimeStepsBack(in->current_time, in->time_step, 1), in->time_step, in->time_scale)) {
     ctx.trailWorld = &trail.def().u.ld;
     ctx.trailValid = true;
     uint32_t tag = kFmtARGB8;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/HostTime.h"
 #include "engine/PosterizeTime.h"
 #include "engine/ShutterRefresh.h"
 #include "engine/Smoothstep.h"
@@ -56,6 +57,18 @@ TEST(PosterizeTime, HostTime) {
   for (const Case& c : cases)
     EXPECT_EQ(kova::PosterizeHostTime(c.fps, c.timeValue, c.timeScale), c.expect)
         << c.fps << " " << c.timeValue << "/" << c.timeScale;
+}
+
+TEST(HostTime, StepsBackWrapLikeTheHostsLongs) {
+  struct Case { int32_t t, step, times, expect; };
+  const Case cases[] = {
+      {1000, 100, 3, 700},
+      {50, 100, 1, -50},
+      {0, -5, 2, 10},                                                       // a reversed step moves forward
+      {std::numeric_limits<int32_t>::min(), 1, 1, std::numeric_limits<int32_t>::max()},  // wraps
+      {0, 1 << 30, 4, 0},                                                   // 2^32 wraps to 0
+  };
+  for (const Case& c : cases) EXPECT_EQ(kova::HostTimeStepsBack(c.t, c.step, c.times), c.expect) << c.t;
 }
 
 TEST(Smoothstep, Values) {

@@ -29,8 +29,7 @@ class SuiteHandler {
   // is held once.
   template <typename T>
   const T* TryAcquire(const char* name, int32_t version) {
-    for (const Held& h : held_)
-      if (h.version == version && std::strcmp(h.name, name) == 0) return static_cast<const T*>(h.suite);
+    if (const Held* h = Find(name, version)) return static_cast<const T*>(h->suite);
     if (!broker_ || !broker_->AcquireSuite) return nullptr;
     held_.reserve(held_.size() + 1);  // no allocation between acquiring and recording
     const void* suite = nullptr;
@@ -39,11 +38,7 @@ class SuiteHandler {
     return static_cast<const T*>(suite);
   }
 
-  bool Has(const char* name, int32_t version) const {
-    for (const Held& h : held_)
-      if (h.version == version && std::strcmp(h.name, name) == 0) return true;
-    return false;
-  }
+  bool Has(const char* name, int32_t version) const { return Find(name, version) != nullptr; }
 
   void ReleaseAll() noexcept {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it)
@@ -59,6 +54,11 @@ class SuiteHandler {
     int32_t version;
     const void* suite;
   };
+  const Held* Find(const char* name, int32_t version) const {
+    for (const Held& h : held_)
+      if (h.version == version && std::strcmp(h.name, name) == 0) return &h;
+    return nullptr;
+  }
   SPBasicSuite* broker_;
   std::vector<Held> held_;
 };

@@ -126,10 +126,13 @@ inline void SampleGaussian(const PF_EffectWorld* image, int32_t width, int32_t h
     *b = D::ToUnit(p.blue);
     return;
   }
+  // exp(-(i² + j²) / 2σ²) takes three values over the nine taps: worked out once.
+  const float spread = (sigma + sigma) * sigma;
+  const float weights[3] = {std::exp(-0.0f / spread), std::exp(-1.0f / spread), std::exp(-2.0f / spread)};
   float outR = 0.0f, outG = 0.0f, outB = 0.0f, sum = 0.0f;
   for (int32_t i = -1; i <= 1; ++i)
     for (int32_t j = -1; j <= 1; ++j) {
-      const float weight = std::exp(-float(i * i + j * j) / ((sigma + sigma) * sigma));
+      const float weight = weights[i * i + j * j];
       const typename D::Pixel p = SampleBilinear<D>(image, width, height, 0.8f * float(j) + x, 0.8f * float(i) + y);
       outR += D::ToUnit(p.red) * weight;
       outG += D::ToUnit(p.green) * weight;

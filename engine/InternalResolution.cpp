@@ -16,7 +16,7 @@ PF_Err UpscaleNearest(void* refcon, A_long x, A_long y, Pixel* outPixel) {
   const int32_t d = std::max(1, ctx->downsampleFactor);
   const int32_t sx = std::clamp(x / d, 0, low->width - 1);
   const int32_t sy = std::clamp(y / d, 0, low->height - 1);
-  *outPixel = *reinterpret_cast<const Pixel*>(WorldRow(*low, sy) + int64_t(sx) * int64_t(sizeof(Pixel)));
+  *outPixel = *reinterpret_cast<const Pixel*>(WorldPixel<decltype(Pixel::alpha)>(*low, sx, sy));
   return PF_Err_NONE;
 }
 

@@ -1,5 +1,6 @@
 #include "host/HostWorld.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -53,6 +54,15 @@ const WorldInfo* HostInfoOf(const PF_EffectWorld* world) {
 uint32_t WorldFormat(const PF_EffectWorld* world) {
   if (const WorldInfo* info = HostInfoOf(world)) return info->tag;
   return world && (world->world_flags & PF_WorldFlag_DEEP) ? kFmtARGB16 : kFmtARGB8;
+}
+
+PF_Rect ClipToWorld(const PF_Rect* area, const PF_EffectWorld& world) {
+  PF_Rect r = area ? *area : PF_Rect{0, 0, world.width, world.height};
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, world.width);
+  r.bottom = std::min(r.bottom, world.height);
+  return r;
 }
 
 PF_Err WorldStore::New(int width, int height, uint32_t tag, PF_EffectWorld* out) {

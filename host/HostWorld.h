@@ -52,6 +52,8 @@ const WorldInfo* HostInfoOf(const PF_EffectWorld* world);
 // The pixel format of a world: from its host record, else 'ae16' for a deep world
 // and 'argb' otherwise.
 uint32_t WorldFormat(const PF_EffectWorld* world);
+// `area` (the whole world when null) cut to a world of this size; it may come out empty.
+PF_Rect ClipToWorld(const PF_Rect* area, const PF_EffectWorld& world);
 
 // Worlds the effect creates and disposes through the world suites.
 class WorldStore {

@@ -47,11 +47,7 @@ PF_Err CopyWorld(const PF_EffectWorld& src, PF_EffectWorld& dst, const PF_Rect* 
   if (!same && (sl->order == ChannelOrder::VUYA || dl->order == ChannelOrder::VUYA))
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
 
-  PF_Rect s = src_rect ? *src_rect : PF_Rect{0, 0, src.width, src.height};
-  s.left = std::max(s.left, 0);
-  s.top = std::max(s.top, 0);
-  s.right = std::min(s.right, src.width);
-  s.bottom = std::min(s.bottom, src.height);
+  const PF_Rect s = ClipToWorld(src_rect, src);
   const int dx = dst_rect ? dst_rect->left : 0;
   const int dy = dst_rect ? dst_rect->top : 0;
   int w = s.right - s.left, h = s.bottom - s.top;

@@ -25,15 +25,8 @@ PF_Err Iterate(PF_InData* in_data, PF_EffectWorld* src, const PF_Rect* area, voi
   if (!s) return PF_Err_BAD_CALLBACK_PARAM;
   if (src && !src->data) return PF_Err_BAD_CALLBACK_PARAM;
 
-  PF_Rect r = area ? *area : PF_Rect{0, 0, dst->width, dst->height};
-  r.left = std::max(r.left, 0);
-  r.top = std::max(r.top, 0);
-  r.right = std::min(r.right, dst->width);
-  r.bottom = std::min(r.bottom, dst->height);
-  if (src) {
-    r.right = std::min(r.right, src->width);
-    r.bottom = std::min(r.bottom, src->height);
-  }
+  PF_Rect r = ClipToWorld(area, *dst);
+  if (src) r = ClipToWorld(&r, *src);
   const int rows = std::max(0, r.bottom - r.top);
   const int interrupt_after = s->interrupt_after_rows();
   const PF_Err interrupt_error = s->interrupt_error();

@@ -57,6 +57,9 @@ int RunAudio(CommandLine& args, CliStreams& io) {
     throw HostError(kExitBadInput, "--seconds wants a length above 0 and up to 3600");
   if (run.seconds * run.rate > double(INT32_MAX))  // the sample counts of the input record are longs
     throw HostError(kExitBadInput, "--seconds at this rate makes more samples than the host counts");
+  const double bytes = run.seconds * run.rate * run.channels * Sound(run.rate, run.channels, kind, 0).sample_size();
+  if (bytes > double(kMaxWavDataBytes))
+    throw HostError(kExitBadInput, "--seconds at this rate and channel count is too long for a WAV file");
 
   CliHost host = OpenCliHost(options);
   StartRun(host, project, settings, io.err);

@@ -88,6 +88,7 @@ Sound ReadWav(const std::string& path) {
 }
 
 void WriteWav(const std::string& path, const Sound& sound) {
+  if (sound.bytes.size() > kMaxWavDataBytes) throw HostError(kExitFailure, path + ": the sound is too long for a WAV file");
   const bool is_float = sound.kind == SampleKind::Float32;
   const uint16_t bits = uint16_t(sound.sample_size() * 8);
   const uint16_t block = uint16_t(sound.channels * sound.sample_size());

@@ -1,15 +1,20 @@
 // WAV files: 16-bit PCM and 32-bit IEEE float, any number of channels.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "host/Sound.h"
 
 namespace kova::host {
 
+// The most sample bytes a WAV file holds: its sizes are 32-bit, headers included.
+inline constexpr uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 64;
+
 // Throws HostError (bad input) when the file is missing, not a WAV, or holds
 // another sample format.
 Sound ReadWav(const std::string& path);
-// Throws HostError (failure) when the file cannot be written.
+// Throws HostError (failure) when the file cannot be written or the sound is
+// longer than kMaxWavDataBytes.
 void WriteWav(const std::string& path, const Sound& sound);
 
 }  // namespace kova::host

@@ -291,6 +291,7 @@ TEST_F(AudioCli, RejectsBadOptions) {
                                         {"audio", "--out", dir.File("x.wav"), "--format", "s24"},
                                         {"audio", "--out", dir.File("x.wav"), "--seconds", "0"},
                                         {"audio", "--out", dir.File("x.wav"), "--rate", "768000", "--seconds", "2797"},
+                                        {"audio", "--out", dir.File("x.wav"), "--channels", "64", "--seconds", "350"},
                                         {"audio", "--out", dir.File("x.wav"), "--in", dir.File("missing.wav")}}) {
     EXPECT_EQ(test::RunHostExe(args).status, 2) << args.back();
   }

@@ -1,8 +1,7 @@
 // What the parameters ask of the sound: amounts, pitch, mains and whine frequencies.
 #include <gtest/gtest.h>
 
-#include <array>
-
+#include "SparseParams.h"
 #include "shell/AudioAmounts.h"
 #include "shell/ParamIndex.h"
 
@@ -10,20 +9,10 @@ namespace {
 
 class AudioAmountsTest : public ::testing::Test {
  protected:
-  AudioAmountsTest() { slots.fill(nullptr); }
-  void Set(int index, double v) {
-    defs[index] = PF_ParamDef{};
-    defs[index].u.fs_d.value = v;
-    slots[index] = &defs[index];
-  }
-  void SetItem(int index, int item) {
-    defs[index] = PF_ParamDef{};
-    defs[index].u.pd.value = item;
-    slots[index] = &defs[index];
-  }
-  kova::AudioAmounts Read() { return kova::ReadAudioAmounts(slots.data()); }
-  std::array<PF_ParamDef, 226> defs{};
-  std::array<PF_ParamDef*, 226> slots{};
+  void Set(int index, double v) { params.Float(index, v); }
+  void SetItem(int index, int item) { params.Popup(index, item); }
+  kova::AudioAmounts Read() { return kova::ReadAudioAmounts(params.data()); }
+  kova::test::SparseParams params;
 };
 
 TEST_F(AudioAmountsTest, MissingParametersGiveAQuietSet) {

@@ -2,11 +2,11 @@
 // source, the pitched re-fetch and its fallbacks, and whole-call properties.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "SparseParams.h"
 #include "platform/ae/FourCC.h"
 #include "shell/Handlers.h"
 #include "shell/ParamIndex.h"
@@ -87,7 +87,7 @@ struct LayerAudioHost {
   }
 };
 
-// One audio render call: records, the 226 parameter slots (absent unless set) and the host.
+// One audio render call: records, the parameter slots (absent unless set) and the host.
 class AudioCall {
  public:
   AudioCall() {
@@ -96,18 +96,17 @@ class AudioCall {
     in.inter.checkin_layer_audio = LayerAudioHost::CheckinCb;
     in.inter.get_audio_data = LayerAudioHost::DataCb;
     in.time_scale = 48000;
-    slots.fill(nullptr);
   }
   AudioCall& Float(int index, double v) {
-    Def(index).u.fs_d.value = v;
+    params.Float(index, v);
     return *this;
   }
   AudioCall& Popup(int index, int v) {
-    Def(index).u.pd.value = v;
+    params.Popup(index, v);
     return *this;
   }
   AudioCall& Checkbox(int index, bool on) {
-    Def(index).u.bd.value = on;
+    params.Checkbox(index, on);
     return *this;
   }
   // Every amount 0, volume 100, pitch given in cents.
@@ -122,7 +121,7 @@ class AudioCall {
   }
   PF_Err Render(Sound& dest) {
     out.dest_snd = dest.world;
-    return kova::AudioRender(&in, &out, slots.data());
+    return kova::AudioRender(&in, &out, params.data());
   }
 
   PF_InData in{};
@@ -130,13 +129,7 @@ class AudioCall {
   LayerAudioHost host;
 
  private:
-  PF_ParamDef& Def(int index) {
-    defs[index] = PF_ParamDef{};
-    slots[index] = &defs[index];
-    return defs[index];
-  }
-  std::array<PF_ParamDef, 226> defs{};
-  std::array<PF_ParamDef*, 226> slots{};
+  kova::test::SparseParams params;
 };
 
 void ExpectEverySample(const Sound& s, const std::vector<float>& perChannel) {

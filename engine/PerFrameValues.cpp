@@ -115,8 +115,9 @@ void DerivePhosphorPersistence(KOVARenderContext& ctx, const PhosphorSettings& p
 }
 
 int32_t PersistenceFrameCount(float strongestWeight) {
-  if (!(strongestWeight > 0.001f)) return 0;
-  if (strongestWeight >= 1.0f) return 8;
+  // A weight of 1 or more never fades: no frame count, no blending (and no
+  // logarithm of 1 or more is ever turned into an integer).
+  if (!(strongestWeight > 0.001f) || !(strongestWeight < 1.0f)) return 0;
   return std::min(TruncToInt32(std::log(0.05f) / std::log(strongestWeight)), 8);
 }
 

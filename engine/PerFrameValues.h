@@ -62,7 +62,8 @@ void DerivePhosphorPersistence(KOVARenderContext& ctx, const PhosphorSettings& p
 
 // How many earlier frames the persistence blend adds for the strongest weight:
 // the age at which it falls to 5 %, at most 8; 0 when the weight is at most
-// 0.001 (or NaN); 8 for a weight of 1 or more, which never fades.
+// 0.001 (or NaN), and 0 for a weight of 1 or more, which never fades: the
+// blending is skipped rather than adding eight unweakened frames.
 int32_t PersistenceFrameCount(float strongestWeight);
 
 // The render grid step of a block's `downsampleScale`: floor(max(1, scale) + 0.5),

@@ -182,7 +182,8 @@ TEST(PerFrameValues, PersistenceFrameCount) {
   const Case cases[] = {
       {0.5f, 4},  {0.6f, 5},   {0.7f, 8}, {0.9f, 8},                            // ln 0.05 / ln w, at most 8
       {0.0013f, 0}, {0.001f, 0}, {0.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
-      {1.0f, 8},  {1.2f, 8},   {std::numeric_limits<float>::infinity(), 8},     // never fades: the most frames
+      {0.9999f, 8},                                                              // ln 0.05 / ln 0.9999 ≈ 29956
+      {1.0f, 0},  {1.2f, 0},   {std::numeric_limits<float>::infinity(), 0},     // never fades: no blending
   };
   for (const Case& c : cases) EXPECT_EQ(PersistenceFrameCount(c.weight), c.frames) << c.weight;
 }

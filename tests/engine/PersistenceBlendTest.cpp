@@ -178,19 +178,20 @@ TEST(PersistenceAccumulator, AddsEarlierFramesByAgeAndSkipsOtherSizes) {
   EXPECT_EQ(host.out.return_msg[0], '\0');
 }
 
-TEST(PersistenceAccumulator, AWeightThatNeverFadesBlendsTheMostFrames) {
-  MiniHost host;
-  TestImage input(2, 2, 8), earlier(2, 2, 8);
-  input.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
-  earlier.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
-  host.earlier = &earlier;
-  kova::SuiteHandler suites(host.broker.basic());
-  kova::PersistenceAccumulator acc(&host.in, suites);
-  ASSERT_TRUE(acc.Blend(&host.out, BlendingContext(1.0), &input.world, false));
-  // Eight earlier frames, ages 1..8, each added at full weight: 10 + 8 × 10.
-  EXPECT_EQ(host.checkoutTimes, (std::vector<A_long>{9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
-  const uint8_t* p = static_cast<const uint8_t*>(acc.world()->data);
-  EXPECT_EQ(p[1], 90);
+TEST(PersistenceAccumulator, AWeightThatNeverFadesSkipsTheBlending) {
+  for (double weight : {1.0, 1.4}) {
+    MiniHost host;
+    TestImage input(2, 2, 8), earlier(2, 2, 8);
+    input.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
+    earlier.SetPixel<uint8_t>(0, 0, 255, 10, 10, 10);
+    host.earlier = &earlier;
+    kova::SuiteHandler suites(host.broker.basic());
+    kova::PersistenceAccumulator acc(&host.in, suites);
+    // No accumulator and no earlier frame checked out: the pass samples the input as it is.
+    EXPECT_FALSE(acc.Blend(&host.out, BlendingContext(weight), &input.world, false)) << weight;
+    EXPECT_TRUE(host.checkoutTimes.empty()) << weight;
+    EXPECT_EQ(host.handles.LiveCount(), 0);
+  }
 }
 
 struct MessageCase {

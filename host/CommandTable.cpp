@@ -8,6 +8,7 @@ int RunRender(CommandLine& args, CliStreams& io);
 int RunAudio(CommandLine& args, CliStreams& io);
 int RunParams(CommandLine& args, CliStreams& io);
 int RunSequence(CommandLine& args, CliStreams& io);
+int RunSheet(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -24,6 +25,8 @@ std::span<const Subcommand> Subcommands() {
        "the effect's sound, chunk by chunk through the audio commands, into a WAV file", RunAudio},
       {"sequence", "[--host ae|premiere]",
        "sequence set-up, two panel updates, flatten and re-set-up on a fresh instance, as JSON", RunSequence},
+      {"sheet", "--in FILE.png [--in FILE.png]... [--out FILE.png] [--columns N] [--cell WxH]",
+       "PNG files laid out as one contact sheet", RunSheet},
   };
   return kTable;
 }

@@ -1,15 +1,18 @@
-// One 1920x1080 frame of the host's test picture at 8 bits, with the declared
-// parameter defaults, through the module's plain render command (and so through
-// RenderInternal), on one thread and on every core. One iteration is one frame,
+// One 1920x1080 frame of the host's test picture at 8 bits through the module's
+// plain render command (and so through RenderInternal), on one thread and on
+// every core: with the declared parameter defaults, and with the heaviest
+// settings (S-Video with defocus, every optional stage on). One iteration is one frame,
 // so the Time column (real time, in ms) is the milliseconds per frame; the
 // "megapixels" counter is megapixels per second.
 #include <benchmark/benchmark.h>
 
 #include <thread>
+#include <vector>
 
 #include "host/HostWorld.h"
 #include "host/ImageConvert.h"
 #include "host/ModuleLoader.h"
+#include "host/ParamStore.h"
 #include "host/Personality.h"
 #include "host/Session.h"
 #include "host/TestPicture.h"
@@ -23,10 +26,28 @@ Module& BuiltModule() {
   return module;
 }
 
-void BM_RenderFrame8(benchmark::State& state) {
+// Every optional stage on, strongly: S-Video with dynamic focus and astigmatism,
+// persistence, the screen mask, the camera, signal faults, glitches, sync
+// failures, signal degradation, circuit bending and the tube physics.
+const char* const kHeavySettings[] = {
+    "75=3",   "78=60",  "79=50",  "26=50",  "28=30",  "39=40",  "41=50",  "42=50",  "43=40",  "46=40",
+    "47=40",  "52=10",  "59=1",   "60=200", "61=200", "62=200", "63=30",  "64=20",  "67=10",  "68=10",
+    "70=20",  "71=10",  "72=10",  "73=1",   "76=2",   "77=2",   "80=40",  "81=80",  "82=30",  "83=1",
+    "85=1",   "87=1",   "90=1",   "91=2",   "93=1",   "94=1",   "96=20",  "100=5",  "106=3",  "107=30",
+    "117=30", "119=30", "122=1",  "128=30", "130=20", "131=5000", "135=30", "137=50", "138=50", "139=20",
+    "143=30", "144=30", "145=30", "150=5",  "153=0.5", "154=30", "156=30", "159=30", "164=30", "167=30",
+    "170=30", "172=5",  "176=30", "177=30", "180=1",  "181=10", "182=30", "186=5",  "187=30", "188=10",
+    "189=10", "190=30", "207=30", "208=30", "209=30", "210=30", "211=30", "212=30", "213=30", "214=30",
+    "215=30", "216=30",
+};
+
+void RenderFrame8(benchmark::State& state, bool heavy) {
   const int threads = int(state.range(0));
   Session session(BuiltModule(), HostOptions{Personality::EffectHost, threads});
-  if (session.Start() != 0) {
+  std::vector<ParamSetting> settings;
+  if (heavy)
+    for (const char* s : kHeavySettings) settings.push_back(ParamSetting::Parse(s));
+  if (session.Start(settings) != 0) {
     state.SkipWithError("the effect did not set up");
     return;
   }
@@ -47,7 +68,15 @@ void BM_RenderFrame8(benchmark::State& state) {
   state.counters["megapixels"] = benchmark::Counter(frames * megapixels, benchmark::Counter::kIsRate);
 }
 
+void BM_RenderFrame8(benchmark::State& state) { RenderFrame8(state, false); }
+void BM_RenderFrame8Heavy(benchmark::State& state) { RenderFrame8(state, true); }
+
 BENCHMARK(BM_RenderFrame8)
+    ->Arg(1)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RenderFrame8Heavy)
     ->Arg(1)
     ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)

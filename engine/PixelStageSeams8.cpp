@@ -32,8 +32,5 @@ void StageBeamSkirtTrail(const KOVARenderContext&, PixelState&) {}
 void StagePhosphorMask(const KOVARenderContext&, PixelState&) {}
 void StageTemperatureScreenMask(const KOVARenderContext&, PixelState&) {}
 void StageGlareGamma(const KOVARenderContext&, PixelState&) {}
-void StageNoiseGlow(const KOVARenderContext&, PixelState&) {}
-void StageGlassReflection(const KOVARenderContext&, PixelState&) {}
-void StageFinalComposition(const KOVARenderContext&, PixelState&) {}
 
 }  // namespace kova

@@ -159,7 +159,8 @@ TEST(ReflectionMap, FormatDecidesTheDepthAndNonFiniteFloatsCountAsZero) {
   kova_test::TestImage deep(2, 2, 16);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) deep.SetPixel<uint16_t>(x, y, 32768, 16384, 0, 32768);
-  for (auto [tag, flags] : {std::pair{kova::kFmtARGB16, A_long(0)}, std::pair{kova::kFmtARGB8, A_long(PF_WorldFlag_DEEP)}}) {
+  for (auto [tag, flags] :
+       {std::pair{kova::kFmtARGB16, A_long(0)}, std::pair{kova::kFmtARGB8, A_long(PF_WorldFlag_DEEP)}}) {
     deep.world.world_flags = flags;
     kova::KOVARenderContext ctx{};
     ctx.reflWorld = &deep.world;

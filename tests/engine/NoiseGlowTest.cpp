@@ -163,6 +163,26 @@ TEST(RefreshFlickerGain, ScalesWithoutClampAndTheShutterFlickerIsOptional) {
   EXPECT_FLOAT_EQ(f.G, 0.4f * 1.5f * (kova::HashNoise(0, 99, 1) + 0.5f));
 }
 
+// curvature 40: k = 0.032 (below the 0.08 cap). Grey 0.5 (L709 0.5):
+// f = 1 − tubeR^2.2 · 0.032 · (0.5·0.1 + 0.9) = 1 − 0.0304 tubeR^2.2, tubeR
+// capped at 1; the centre keeps its colour, channels above 1 are clamped.
+TEST(CurvatureShading, DarkensTowardsTheTubeEdge) {
+  kova::KOVARenderContext ctx{};
+  ctx.curvature = -40.0;
+  struct Case {
+    float tubeR, f;
+  } cases[] = {{0.0f, 1.0f}, {1.0f, 0.9696f}, {1.5f, 0.9696f}, {0.5f, 1.0f - 0.0304f * 0.217638f}};
+  for (const Case& c : cases) {
+    PixelState s = Pixel(0.5f, 0.5f, 0.5f);
+    s.tubeR = c.tubeR;
+    kova::ApplyCurvatureShading(ctx, s);
+    EXPECT_NEAR(s.R, 0.5f * c.f, 1e-6f) << c.tubeR;
+  }
+  PixelState bright = Pixel(1.5f, 0.5f, 0.5f);
+  kova::ApplyCurvatureShading(ctx, bright);
+  EXPECT_EQ(bright.R, 1.0f);
+}
+
 struct GlowSource {
   kova_test::TestImage image{64, 64, 256};
   GlowSource() {

@@ -30,8 +30,5 @@ void StageScanModulation(const KOVARenderContext&, PixelState&) {}
 void StageLineGain(const KOVARenderContext&, PixelState&) {}
 void StageBeamSkirtTrail(const KOVARenderContext&, PixelState&) {}
 void StagePhosphorMask(const KOVARenderContext&, PixelState&) {}
-void StageNoiseGlow(const KOVARenderContext&, PixelState&) {}
-void StageGlassReflection(const KOVARenderContext&, PixelState&) {}
-void StageFinalComposition(const KOVARenderContext&, PixelState&) {}
 
 }  // namespace kova

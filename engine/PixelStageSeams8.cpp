@@ -28,8 +28,6 @@ void StageHalationExposure(const KOVARenderContext&, PixelState&) {}
 void StageEncodingScanline(const KOVARenderContext&, PixelState&) {}
 void StageScanModulation(const KOVARenderContext&, PixelState&) {}
 void StageLineGain(const KOVARenderContext&, PixelState&) {}
-void StageBeamSkirtTrail(const KOVARenderContext&, PixelState&) {}
-void StagePhosphorMask(const KOVARenderContext&, PixelState&) {}
 void StageTemperatureScreenMask(const KOVARenderContext&, PixelState&) {}
 void StageGlareGamma(const KOVARenderContext&, PixelState&) {}
 void StageNoiseGlow(const KOVARenderContext&, PixelState&) {}

@@ -28,7 +28,5 @@ void StageHalationExposure(const KOVARenderContext&, PixelState&) {}
 void StageEncodingScanline(const KOVARenderContext&, PixelState&) {}
 void StageScanModulation(const KOVARenderContext&, PixelState&) {}
 void StageLineGain(const KOVARenderContext&, PixelState&) {}
-void StageBeamSkirtTrail(const KOVARenderContext&, PixelState&) {}
-void StagePhosphorMask(const KOVARenderContext&, PixelState&) {}
 
 }  // namespace kova

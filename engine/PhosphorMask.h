@@ -1,0 +1,62 @@
+// The phosphor mask as the pixel kernels apply it: effective pitch, dynamic
+// convergence, the three gun positions, the pattern weights at those positions,
+// the lift that lets bright pixels fill the mask, and the mask model with its
+// brightness compensation. The pattern itself and the moire are MaskPattern.h.
+#pragma once
+#include <cstdint>
+
+#include "engine/KOVARenderContext.h"
+#include "engine/PixelState.h"
+
+namespace kova {
+
+// Positions of the red, green and blue guns in mask cells.
+struct MaskGuns {
+  float rx, ry, gx, gy, bx, by;
+};
+
+// The mask's weight for each colour at its own gun.
+struct MaskWeights {
+  float r, g, b;
+};
+
+// (|curvature|·r2·0.00008 + 1)·max(1, maskPitch): the pitch grows towards the
+// tube edge; r2 is the squared tube radius.
+float EffectiveMaskPitch(const KOVARenderContext& ctx, float r2);
+
+// Dynamic convergence error (cx, cy): convStrength along convAngle, swinging with
+// sin(tBase·convSpeed·2π) when convSpeed > 0.0001; (0, 0) when |convStrength| ≤ 0.0001.
+void ConvergenceOffset(const KOVARenderContext& ctx, float tBase, float* cx, float* cy);
+
+// Green at (x, y)/pe; red at (x + proX + cx, y + proY + cy)/pe; blue at
+// (x − (proX + cx), y − (proY + cy))/pe. A kernel without the static
+// convergence passes proX = proY = 0.
+MaskGuns MaskGunPositions(float x, float y, float proX, float proY, float cx, float cy, float pe);
+
+// MaskPatternWeights at pitch 1 for each gun, keeping that gun's own colour.
+// Aperture grille (2) as is; dot triad (1) and slot mask (3) shift a gun's x by
+// half a cell when the floor of its y is odd (negative rows too); any other type
+// gives 1, 1, 1.
+MaskWeights MaskWeightsAtGuns(int32_t type, float sharpness, const MaskGuns& guns);
+
+// w = w·(1 − f) + f + extra, limited to 1 when limitToOne: f is the fill share
+// (0.8 of the fill), extra a further lift.
+void LiftMaskWeights(MaskWeights& w, float f, float extra, bool limitToOne);
+
+// Where the brightness compensation multiplies: before the model's factor (8-bit
+// kernel) or after it (float kernel).
+enum class MaskGainOrder { kCompensationFirst, kModelFirst };
+
+// The mask model: 1 Classic, all channels × the mean weight; 3 Grayscale, all ×
+// the Rec. 709 mix of the weights; otherwise Realistic, each channel × its own
+// weight; with the compensation gain comp; each channel then limited to 1 (no
+// lower clamp).
+void ApplyMaskModel(int32_t model, float comp, const MaskWeights& w, MaskGainOrder order, float& R, float& G,
+                    float& B);
+
+// The 8-bit kernel's phosphor mask, when maskPitch > 0.1: fill from the luma and
+// bloom, guns with static and dynamic convergence at (maskX, maskY), weights,
+// lift, moire at the pixel's mask size and d, compensation and model.
+void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s);
+
+}  // namespace kova

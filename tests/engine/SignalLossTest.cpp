@@ -62,9 +62,9 @@ TEST(SignalLoss, FullSeverityRemovesChromaAndFloorsTheLuminance) {
 // (× (1 − min(1, 1.1·o))) is gone; rows 13 and 16 are untouched.
 TEST(SignalLoss, DropoutsActOnRowPairs) {
   PictureFrame f(16, 256, 128, 128, 128);
-  f.ctx.timeValue = 30000;  // t = 1 s
   auto dropRow = [&](int32_t py, kova::SignalLossWork& w) {
     kova::PixelState s = f.Pixel(3, py, 3.0f, float(py));
+    s.t = s.tBase = 1.0f;
     s.wDrop = 1.0f;
     s.wireSeverity = 0.3f;
     kova::SignalLossSlotAndLoss<kova::Kernel8>(f.ctx, s, w);

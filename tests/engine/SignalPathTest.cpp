@@ -1,6 +1,9 @@
 // Ghost, chroma smear, ringing and left-edge tint of the 8-bit kernel's signal path.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include "PictureStageFixture.h"
 #include "engine/BeamSpot.h"
 #include "engine/PixelStages8.h"
@@ -118,6 +121,47 @@ TEST(SignalPath, RingingOvershootsAtAStep) {
   s.R = s.G = s.B = 0.6f;  // Lc = 0.6: v = −(0.5 − 0.6)·0.025 + (0.5 − 0.6)·0.025·0.35 = 0.001625
   kova::ApplyRinging<kova::Kernel8>(f.ctx, s);
   EXPECT_NEAR(s.R, 0.601625f, 1e-6);
+}
+
+// Curvature 400: f = 0.06; at the rim (tubeX 1, tubeY 0, tubeR2 1) a = 1, θ = 0, dx = 0.06·100
+// = 6 px, e = 0.6. Blue columns 0..49, red 50..99, read at fx 50: red comes from fx + 3
+// (red, 1) and blue from fx − 1.8 (blue, 1): R = 0.4 + 0.6·0.2 = 0.52, B = 0.4 + 0.6·0.4 =
+// 0.64, G stays. Inside tubeR2 0.2 nothing changes.
+TEST(SignalPath, CurvatureFringeAtTheRim) {
+  PictureFrame f(100, 4, 0, 0, 255);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 50; x < 100; ++x) f.Set(x, y, 255, 0, 0);
+  f.ctx.curvature = 400.0;
+  for (auto [r2, r, b] : {std::tuple{1.0f, 0.52f, 0.64f}, std::tuple{0.2f, 0.2f, 0.4f}}) {
+    kova::PixelState s = f.Pixel(50, 1, 50.0f, 1.0f);
+    s.tubeX = 1.0f;
+    s.tubeY = 0.0f;
+    s.tubeR2 = r2;
+    s.R = 0.2f;
+    s.G = 0.3f;
+    s.B = 0.4f;
+    kova::ApplyCurvatureFringe<kova::Kernel8>(f.ctx, s);
+    EXPECT_NEAR(s.R, r, 1e-6) << r2;
+    EXPECT_EQ(s.G, 0.3f) << r2;
+    EXPECT_NEAR(s.B, b, 1e-6) << r2;
+  }
+}
+
+// Edge brightness 10 (k 0.1) on white from x = 10, read at x = 10: the centre sample is
+// white, the tap 1.5 px left black, the tap 2 px right white: v = 1·0.1·5 + 0 = 0.5; at
+// x = 15 (all white) v = 0.
+TEST(SignalPath, EdgeBrightnessFromTheSource) {
+  PictureFrame f(20, 4, 0, 0, 0);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 10; x < 20; ++x) f.Set(x, y, 255, 255, 255);
+  f.ctx.edgeBrightness = 10.0;
+  for (auto [x, expected] : {std::pair{10, 0.7f}, std::pair{15, 0.2f}}) {
+    kova::PixelState s = f.Pixel(x, 1, float(x), 1.0f);
+    kova::StageBeamSpot(f.ctx, s);  // the centre sample
+    s.R = s.G = s.B = 0.2f;
+    kova::ApplySourceEdgeBrightness<kova::Kernel8>(f.ctx, s);
+    EXPECT_NEAR(s.R, expected, 1e-6) << x;
+  }
 }
 
 }  // namespace

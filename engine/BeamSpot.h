@@ -1,7 +1,7 @@
 // Turning the sample position into a colour: the beam spot for the RGB-like
 // connections (a Gaussian spot that grows with brightness, or five astigmatic
 // spots when the beam is defocused) and the composite decode for RF and
-// composite. Built from pieces that every CPU kernel reuses: the kernels differ
+// composite. Built from small steps that every CPU kernel reuses: the kernels differ
 // in which spot they pick, whether the focused spot shapes its gain, and how
 // they fetch the spot's first sample.
 #pragma once

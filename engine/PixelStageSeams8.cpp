@@ -21,10 +21,6 @@ void StageLineDisplacement(const KOVARenderContext&, PixelState&) {}
 void StageWiringGlitch(const KOVARenderContext&, PixelState&) {}
 void StageSyncDisturbance(const KOVARenderContext&, PixelState&) {}
 void StageBeamDeflection(const KOVARenderContext&, PixelState&) {}
-void StageBeamSpot(const KOVARenderContext&, PixelState&) {}
-void StageSignalPath(const KOVARenderContext&, PixelState&) {}
-void StageSignalLoss(const KOVARenderContext&, PixelState&) {}
-void StageHalationExposure(const KOVARenderContext&, PixelState&) {}
 void StageEncodingScanline(const KOVARenderContext&, PixelState&) {}
 void StageScanModulation(const KOVARenderContext&, PixelState&) {}
 void StageLineGain(const KOVARenderContext&, PixelState&) {}

@@ -1,0 +1,103 @@
+// The composite decoder of the RF and composite connections: the source around
+// the sample position is encoded as a YIQ signal on a colour subcarrier, the
+// chroma is demodulated by a 7-tap Gaussian-weighted product detector along the
+// line, and the undecoded composite value at the centre is taken as luma, so
+// chroma leaks into luma and is smeared over about a subcarrier period.
+// Written once over the source depth; the outputs are not clamped.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "engine/PixelDepth.h"
+#include "engine/PixelShared.h"
+#include "engine/Samplers.h"
+#include "platform/ae/EffectAPI.h"
+
+namespace kova {
+
+// Subcarrier cycles per line (the source width).
+constexpr float kSubcarrierCyclesNTSC = 227.5f;
+constexpr float kSubcarrierCyclesPAL = 283.75f;
+
+// The carrier of a line W pixels wide: ω = cycles × 2π / W radians per pixel
+// (2π as 6.2831855), and the seven taps a quarter cycle apart, o = i × W/cycles
+// × 0.25 for i = −3..3, with their weights exp(−2·o²/period²). They depend on
+// the width and the standard only, so each thread keeps the last set.
+struct CompositeCarrier {
+  int32_t width = 0;
+  bool pal = false;
+  float omega = 0.0f;
+  float offset[7] = {};
+  float weight[7] = {};
+};
+
+inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
+  thread_local CompositeCarrier c;
+  if (c.width != W || c.pal != pal) {
+    const float cycles = pal ? kSubcarrierCyclesPAL : kSubcarrierCyclesNTSC;
+    const float w = float(W);
+    const float period = w / cycles;
+    const float step = period * 0.25f;  // a quarter subcarrier cycle
+    const float period2 = period * period;
+    c.omega = cycles * 6.2831855f / w;
+    for (int32_t i = -3; i <= 3; ++i) {
+      const float o = float(i) * step;
+      c.offset[i + 3] = o;
+      c.weight[i + 3] = std::exp(-2.0f * o * o / period2);
+    }
+    c.width = W;
+    c.pal = pal;
+  }
+  return c;
+}
+
+// Decodes at (x, y) of a source of depth D, W × H pixels; phase is the
+// subcarrier phase at x = 0 of the line, in radians. A width below 1 gives
+// black (what the samplers give for an empty image) rather than a NaN.
+template <typename D>
+inline void CompositeDecodeOf(const PF_EffectWorld* src, int32_t W, int32_t H, float x, float y, float phase,
+                              bool pal, float* r, float* g, float* b) {
+  if (W < 1) {
+    *r = *g = *b = 0.0f;
+    return;
+  }
+  const CompositeCarrier& k = CompositeCarrierOf(W, pal);
+
+  float accI = 0.0f, accQ = 0.0f, sum = 0.0f;
+  for (int32_t i = 0; i < 7; ++i) {
+    const float xs = x + k.offset[i];
+    const typename D::Pixel p = SampleBilinear<D>(src, W, H, xs, y);
+    const YIQ c = ToYIQ(D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue));
+    const float phi = xs * k.omega + phase;
+    const float cp = std::cos(phi), sp = std::sin(phi);
+    const float comp = c.y + c.i * cp + c.q * sp;
+    const float weight = k.weight[i];
+    accI += 2.0f * comp * cp * weight;
+    accQ += 2.0f * comp * sp * weight;
+    sum += weight;
+  }
+  float I = 0.0f, Q = 0.0f;
+  if (sum > 0.0001f) {
+    I = accI / sum;
+    Q = accQ / sum;
+  }
+
+  const typename D::Pixel p0 = SampleBilinear<D>(src, W, H, x, y);
+  const YIQ c0 = ToYIQ(D::ToUnit(p0.red), D::ToUnit(p0.green), D::ToUnit(p0.blue));
+  const float phi0 = x * k.omega + phase;
+  const float yc = c0.y + c0.i * std::cos(phi0) + c0.q * std::sin(phi0);
+
+  *r = yc + 0.956f * I + 0.621f * Q;
+  *g = yc - 0.272f * I - 0.647f * Q;
+  *b = yc - 1.106f * I + 1.703f * Q;
+}
+
+// 8-bit or 16-bit source (is16 non-zero selects the 16-bit sampler).
+void CompositeDecode(const PF_EffectWorld* src, int32_t W, int32_t H, float x, float y, float phase, uint8_t pal,
+                     uint8_t is16, float* r, float* g, float* b);
+
+// Float source.
+void CompositeDecodeFloat(const PF_EffectWorld* src, int32_t W, int32_t H, float x, float y, float phase,
+                          uint8_t pal, float* r, float* g, float* b);
+
+}  // namespace kova

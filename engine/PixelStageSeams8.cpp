@@ -25,9 +25,6 @@ void StageBeamSpot(const KOVARenderContext&, PixelState&) {}
 void StageSignalPath(const KOVARenderContext&, PixelState&) {}
 void StageSignalLoss(const KOVARenderContext&, PixelState&) {}
 void StageHalationExposure(const KOVARenderContext&, PixelState&) {}
-void StageEncodingScanline(const KOVARenderContext&, PixelState&) {}
-void StageScanModulation(const KOVARenderContext&, PixelState&) {}
-void StageLineGain(const KOVARenderContext&, PixelState&) {}
 void StageBeamSkirtTrail(const KOVARenderContext&, PixelState&) {}
 void StagePhosphorMask(const KOVARenderContext&, PixelState&) {}
 void StageTemperatureScreenMask(const KOVARenderContext&, PixelState&) {}

@@ -39,6 +39,7 @@ inline void ColourDifferencePair(int32_t refreshRate, float r, float g, float b,
   u = c.i;
 }
 
+// Luma and pair of a colour, before any disturbance (yc = y0).
 inline EncodedColour EncodeColour(int32_t refreshRate, float r, float g, float b) {
   EncodedColour e;
   e.y0 = L601(r, g, b);
@@ -78,10 +79,11 @@ inline float RfChromaNoise(const KOVARenderContext& ctx, int32_t px, int32_t py,
   return (K::H(ctx, px, py, TruncToInt32(t * 1234.0f)) - 0.5f) * a;
 }
 
+// V and U move by 0.8 n, the decoded luma by 0.4 n (from y0 when nothing else moved it).
 inline void AddRfChromaNoise(EncodedColour& e, float n) {
   e.v += 0.8f * n;
   e.u += 0.8f * n;
-  e.yc = e.y0 + 0.4f * n;
+  e.yc = e.yc + 0.4f * n;
 }
 
 // Decodes by refresh mode, each channel clamped to 0..1. conn is the connection

@@ -147,6 +147,28 @@ TEST_F(ColourEncoding, DotCrawlAndTheRfConnection) {
   ExpectRgb(Encode({0.2f, 0.2f, 0.2f}, 1, 0), {0.2907325f, 0.1850156f, 0.2255273f}, "RF connection");
 }
 
+// The 16-bit and float kernels draw the same noise without the wire seed: with
+// the seed at 5 their RF connection result equals the 8-bit one at seed 0.
+TEST_F(ColourEncoding, OtherKernelsDrawTheNoiseUnseeded) {
+  ctx.refreshRate = 1;
+  ctx.connType = 1;
+  auto run = [&](auto kernel, int32_t seed) {
+    ctx.wireSeed = seed;
+    kova::PixelState s;
+    s.px = 1;
+    s.py = 0;
+    s.fx = s.fy = 4;
+    s.R = s.G = s.B = 0.2f;
+    kova::EncodeDecodeColour<decltype(kernel)>(ctx, s, 0.0f, kova::DotCrawlOptions{false, true});
+    return Rgb{s.R, s.G, s.B};
+  };
+  const Rgb k8 = run(kova::Kernel8{}, 0);
+  ExpectRgb(run(kova::Kernel16{}, 5), k8, "16-bit", 0.0f);
+  ExpectRgb(run(kova::KernelFloat{}, 5), k8, "float", 0.0f);
+  const Rgb seeded = run(kova::Kernel8{}, 5);
+  EXPECT_NE(seeded.r, k8.r);
+}
+
 // The edge factor: (min(1, (|Y0 − L601(right)| + |Y0 − L601(left)|) × 4) × 0.8 + 0.2.
 TEST_F(ColourEncoding, DotCrawlEdgeFactor) {
   const kova::WorkPixel white{1, 1, 1, 1}, black{1, 0, 0, 0}, grey{1, 0.25f, 0.25f, 0.25f}, same{1, 0.2f, 0.2f, 0.2f};

@@ -1,7 +1,7 @@
 // The broadcast colour path of one pixel: the colour is split into luma and a
 // colour-difference pair of the refresh mode's standard (NTSC YIQ, PAL or SECAM),
 // disturbed by dot crawl and RF chroma noise, and decoded again; then the line's
-// chroma phase jitters. The pieces are separate so that every kernel (and the
+// chroma phase jitters. The steps are separate so that every kernel (and the
 // 16-bit kernel's second encoding) puts them together in its own way.
 #pragma once
 #include <algorithm>

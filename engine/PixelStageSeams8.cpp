@@ -21,8 +21,5 @@ void StageLineDisplacement(const KOVARenderContext&, PixelState&) {}
 void StageWiringGlitch(const KOVARenderContext&, PixelState&) {}
 void StageSyncDisturbance(const KOVARenderContext&, PixelState&) {}
 void StageBeamDeflection(const KOVARenderContext&, PixelState&) {}
-void StageEncodingScanline(const KOVARenderContext&, PixelState&) {}
-void StageScanModulation(const KOVARenderContext&, PixelState&) {}
-void StageLineGain(const KOVARenderContext&, PixelState&) {}
 
 }  // namespace kova

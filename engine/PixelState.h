@@ -54,6 +54,11 @@ struct PixelState {
   float R = 0.0f, G = 0.0f, B = 0.0f;
   float lineGain = 1.0f;
 
+  // Handed from the colour encoding and scanline profile to the scan modulation
+  // (both written by the encoding group on every pixel).
+  float phaseNoiseAngle;  // the line's chroma phase-noise angle, applied again by the second phase noise
+  float scanEdgeGrad;     // the source gradient of the scanline edge relief, read by the warp modulation
+
   // Neighbour samples at (fx ± 1, fy) and (fx, fy ± 1) and their gradient.
   WorkPixel nL, nR, nU, nD;
   float edgeGrad = 0.0f;

@@ -1,0 +1,28 @@
+// 8-bit kernel, group 10: colour encoding with dot crawl and RF chroma noise,
+// chroma phase noise, tube power effects, scanline profile, and the scanlines'
+// edge relief right after the profile.
+#include "engine/ColourEncoding.h"
+#include "engine/KernelTraits.h"
+#include "engine/PixelShared.h"
+#include "engine/PixelStages8.h"
+#include "engine/ScanlineProfile.h"
+#include "engine/TubePowerEffects.h"
+
+namespace kova {
+
+void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s) {
+  EncodeDecodeColour<Kernel8>(ctx, s, s.t);
+
+  s.phaseNoiseAngle = ChromaPhaseNoiseAngle<Kernel8>(ctx, s.py, s.tBase);
+  RotatePixelChroma(s, s.phaseNoiseAngle);
+
+  const float row = ScanlineRow(ctx, s);
+  ApplyTubePowerEffects(ctx, row, ScanlineRows(ctx), L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+
+  ApplyScanlineProfile(ctx, s, row);
+
+  s.scanEdgeGrad = SourceCrossGradient<Kernel8>(ctx, s.fx, s.fy);
+  ApplyEdgeRelief(s, s.scanEdgeGrad);
+}
+
+}  // namespace kova

@@ -91,6 +91,38 @@ TEST(PixelEntry, TimesPosterisedAndFieldRate) {
   EXPECT_EQ(s.t, 0.0f);
 }
 
+TEST(PixelEntry, PreparedTimesAreReadOnlyWhileTheyMatchTheContext) {
+  kova::KOVARenderContext ctx = Context();
+  ctx.timeValue = 600;
+  ctx.timeScale = 99;  // 6 s
+  kova::PrepareFrameTimes(ctx);
+  EXPECT_TRUE(ctx.preparedTimes.ready);
+  EXPECT_EQ(ctx.preparedTimes.times.t, 6.0f);
+  EXPECT_EQ(ctx.preparedTimes.times.fieldIndex, 360.0f);
+
+  // Marked so that a read of the prepared record shows.
+  ctx.preparedTimes.times.t = 123.0f;
+  kova::PixelState s;
+  kova::SetPixelTimes(ctx, s);
+  EXPECT_EQ(s.t, 123.0f);
+
+  // A time field changed after the preparation: worked out afresh.
+  struct Change { const char* what; void (*apply)(kova::KOVARenderContext&); float t, fieldRate; };
+  const Change changes[] = {
+      {"timeValue", [](kova::KOVARenderContext& c) { c.timeValue = 700; }, 7.0f, 60.0f},
+      {"timeScale", [](kova::KOVARenderContext& c) { c.timeScale = 199; }, 3.0f, 60.0f},
+      {"refreshRate", [](kova::KOVARenderContext& c) { c.refreshRate = 2; }, 6.0f, 50.0f},
+      {"posterizeFPS", [](kova::KOVARenderContext& c) { c.posterizeFPS = 0.5; }, 6.0f, 60.0f},
+  };
+  for (const Change& c : changes) {
+    kova::KOVARenderContext changed = ctx;
+    c.apply(changed);
+    kova::SetPixelTimes(changed, s);
+    EXPECT_EQ(s.t, c.t) << c.what;
+    EXPECT_EQ(s.fieldRate, c.fieldRate) << c.what;
+  }
+}
+
 TEST(RenderPixel8, InputPixelIsNotReadAndThreadStateIsLeftClean) {
   kova::KOVARenderContext ctx = Context();
   ctx.edgeMode = 7;  // clamped to 3 by the sampler setter

@@ -16,11 +16,6 @@ void NoteUnbuiltPixelStages8() {
                  "picture (transparent black)\n");
 }
 
-void StageTubeGeometry(const KOVARenderContext&, PixelState&) {}
-void StageLineDisplacement(const KOVARenderContext&, PixelState&) {}
-void StageWiringGlitch(const KOVARenderContext&, PixelState&) {}
-void StageSyncDisturbance(const KOVARenderContext&, PixelState&) {}
-void StageBeamDeflection(const KOVARenderContext&, PixelState&) {}
 void StageBeamSpot(const KOVARenderContext&, PixelState&) {}
 void StageSignalPath(const KOVARenderContext&, PixelState&) {}
 void StageSignalLoss(const KOVARenderContext&, PixelState&) {}

@@ -49,6 +49,11 @@ struct PixelState {
   int32_t glitchEvent;
   float linePos;
 
+  // Wiring and sync-glitch companions, written by the wiring state on every pixel.
+  float gL;              // glitch intensity: glitchIntensity / 100
+  float halfLineOffset;  // 0.5 on odd fields, else 0
+  float wireTear;        // the wiring tear after its edge fade; 0 when the wiring displacement did not run
+
   // Beam.
   float focusRadius;
   WorkPixel centerSample;  // the plain source sample at (fx, fy); its alpha decides the output alpha

@@ -196,4 +196,109 @@ TEST(SyncDisturbance, ResolutionQuantiseSnapsToTheScale) {
   EXPECT_EQ(s.fx, 13.7f);
 }
 
+TEST(SyncDisturbance, EachSidewaysMoveByHandAtOnePixel) {
+  // Pixel (30, 20) of 100 × 50 at t = tBase = 0.5 s (no posterising, PF = timeValue 50):
+  // tubeX −0.4, tubeY −0.2, fx 30, fy 20; each step alone on the geometry position.
+  using Ctx = kova::KOVARenderContext;
+  using State = kova::PixelState;
+  struct Case {
+    const char* what;
+    void (*set)(Ctx&);
+    void (*step)(const Ctx&, State&);
+    float dx, dy;
+  };
+  const Case cases[] = {
+      // sin(0.5 × 3 + (−0.2) × 3 × 2) × 0.5 × 0.05 × 100 = sin(0.3) × 2.5
+      {"chroma warp", [](Ctx& c) { c.bendMode = 7; c.bendAmount = 50; c.bendScale = 2; c.bendSpeed = 3; },
+       [](const Ctx& c, State& s) { kova::CircuitBendDisplacement<kova::Kernel8>(c, s); }, 0.7388004f, 0.0f},
+      // k = (0.2 × 50 + 5) × 1 = 15, ts = 1.5: w1 = sin(−3 + 7.5) = −0.977530,
+      // w2 = sin(15 × 2.3 × (−0.2) − 10.5) = 0.992659; scale 1 has no hash term:
+      // (w2 × 0.5 + w1) × 0.5 × 0.1 × 100
+      {"sync mash", [](Ctx& c) { c.bendMode = 4; c.bendAmount = 50; c.bendScale = 1; c.bendScramble = 20; c.bendSpeed = 3; },
+       [](const Ctx& c, State& s) { kova::CircuitBendDisplacement<kova::Kernel8>(c, s); }, -2.406002f, 0.0f},
+      // band = floor((20 + 20) × (−0.2)) = −8; H(−8, int(1.5 × 60), 123) − 0.5 + sin(3 − 80) × 0.5,
+      // × 0.5 × 0.2 × 100
+      {"analog shred", [](Ctx& c) { c.bendMode = 9; c.bendAmount = 50; c.bendScale = 1; c.bendScramble = 20; c.bendSpeed = 3; },
+       [](const Ctx& c, State& s) { kova::CircuitBendDisplacement<kova::Kernel8>(c, s); }, -3.68524f, 0.0f},
+      {"invert moves nothing", [](Ctx& c) { c.bendMode = 2; c.bendAmount = 50; },
+       [](const Ctx& c, State& s) { kova::CircuitBendDisplacement<kova::Kernel8>(c, s); }, 0.0f, 0.0f},
+      // a = 0.5: sin(20 × 0.1 + 0.5 × 20) × 5 + sin(25) × 10
+      {"degauss", [](Ctx& c) { c.deGaussState = 50; }, [](const Ctx& c, State& s) { kova::DegaussWobble(c, s); },
+       -4.006382f, 0.0f},
+      // (sin(0.5 × 3.7 + 2) × 0.5 + sin(0.75)) × 10 × 100 × 0.0005
+      {"warp sway", [](Ctx& c) { c.warpStrength = 10; }, [](const Ctx& c, State& s) { kova::WarpSway(c, s); },
+       0.17816313f, 0.0f},
+      // (H(20, 0, 50) − 0.5) × (50 × 0.0008) × 100 × 0.05, H = 0.375832
+      {"sync noise", [](Ctx& c) { c.noise = 50; },
+       [](const Ctx& c, State& s) { kova::SyncNoise<kova::Kernel8>(c, s); }, -0.024833638f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Ctx ctx = PlainContext(100, 50);
+    SetSeconds(ctx, 50);
+    c.set(ctx);
+    State s = RunGroups(ctx, 30, 20, 1);
+    c.step(ctx, s);
+    EXPECT_NEAR(s.fx - s.baseFx, c.dx, 2e-5f) << c.what;
+    EXPECT_NEAR(s.fy - s.baseFy, c.dy, 2e-5f) << c.what;
+  }
+
+  // Head-switch band, strength 100, height 10 % (bh 5 rows), row 48: z = 48 − 47.5;
+  // n = H(48, int(0.5 × 51), 9) = 0.022980, s = sin((−0.4 × 0.3 + 0.5 × 0.9) × 2π) = 0.876308;
+  // ((n − 0.5) × 0.4 + s × 0.6) × exp(−0.25/25) × 1 × 2.
+  Ctx ctx = PlainContext(100, 50);
+  SetSeconds(ctx, 50);
+  ctx.headSwitchStrength = 100;
+  ctx.headSwitchHeight = 10;
+  State s = RunGroups(ctx, 30, 48, 1);
+  kova::HeadSwitchBand<kova::Kernel8>(ctx, s, s.tBase);
+  EXPECT_NEAR(s.fx - s.baseFx, 0.6632873f, 2e-5f);
+
+  // RF spikes with noise 100 (p = 0.35), tear 1: row 12 fires (H(12, int(0.5 × 67), 903) < p);
+  // pos = H(12, 29, 37) = 0.238751, wd = max(10, 6.5) = 10, g = exp(−(30 − 23.8751)²/100)
+  // = 0.687191 (sign +); fx += 0.5 × g; H(12, 35, 29) < 0.3 so also
+  // fy += (H(30, 12, 11) × 1.5 + 0.5) × g = 1.2967. Row 0 does not fire.
+  ctx = PlainContext(100, 50);
+  SetSeconds(ctx, 50);
+  ctx.noise = 100;
+  ctx.tearStrength = 1;
+  s = RunGroups(ctx, 30, 12, 1);
+  kova::RfSpikes<kova::Kernel8>(ctx, s, s.tBase);
+  EXPECT_NEAR(s.fx - s.baseFx, 0.34359568f, 2e-5f);
+  EXPECT_NEAR(s.fy - s.baseFy, 1.2967f, 2e-4f);
+  s = RunGroups(ctx, 30, 0, 1);
+  kova::RfSpikes<kova::Kernel8>(ctx, s, s.tBase);
+  EXPECT_EQ(s.fx, s.baseFx);
+  EXPECT_EQ(s.fy, s.baseFy);
+}
+
+TEST(SyncDisturbance, LineJitterValueNoiseAndSyncKick) {
+  // Jitter 1, frequency 1, row 21 of 50 at tBase 0.53: rows = 50/26 → max(2, ·) = 2,
+  // b = 10.5 (j 10, sb = S(0.5) = 0.5); tt = 10 × 0.53 = 5.3 (k 5, st = S(0.3) = 0.216);
+  // salted hashes h00 0.129665, h10 0.796222, h01 0.902140, h11 0.231380 give
+  // v = −0.0146321; with gL, severity and noise 0 the top term is 0: fx += v × 1 × 2.
+  kova::KOVARenderContext ctx = PlainContext(100, 50);
+  SetSeconds(ctx, 53);
+  ctx.jitter = 1;
+  ctx.jitterFreq = 1;
+  kova::PixelState s = RunGroups(ctx, 50, 21, 3);
+  kova::LineJitter<kova::Kernel8>(ctx, s);
+  EXPECT_NEAR(s.fx - s.baseFx, -0.029264212f, 2e-6f);
+
+  // The sync kick with glitch intensity 100 (chance ≥ 0.7, threshold min(0.18, ·) ≥ 0.048):
+  // at tBase 0.29 the field k2 = 17 kicks (H(17, 91, 901) below it); at = 0.608869,
+  // start 0.396953 × 50 = 19.8477, length 7.64565; amp = 1 × 0.35 (tear off), full weight in
+  // the middle columns. Row 10 (above the start): (at − 0.5) × 2 × 0.35 = 0.0762081;
+  // row 30: × exp(−(30 − 19.8477)/7.64565) = 0.0201985.
+  ctx = PlainContext(100, 50);
+  SetSeconds(ctx, 29);
+  ctx.jitter = 1;
+  ctx.glitchIntensity = 100;
+  for (auto [row, dx] : {std::pair{10, 0.07620814f}, std::pair{30, 0.020198522f}}) {
+    kova::PixelState k = RunGroups(ctx, 50, row, 3);
+    const float before = k.fx;
+    kova::SyncKick<kova::Kernel8>(ctx, k);
+    EXPECT_NEAR(k.fx - before, dx, 2e-6f) << row;
+  }
+}
+
 }  // namespace

@@ -20,7 +20,8 @@
 
 namespace kova {
 
-// wNoise, wDrop, wSpd, wSeed, badWire, gL, halfLineOffset, the contact event
+// wNoise, wDrop, wSpd, wSeed, badWire, gL, the field index and its half-line
+// offset (refresh modes 1 to 3), the contact event
 // (evtOn) and its severity, and the field's glitch event; wireTear starts at 0.
 // A contact event is possible only while badWire, wDrop or gL is above 0.
 template <typename K>
@@ -33,6 +34,7 @@ inline void WiringState(const KOVARenderContext& ctx, PixelState& s) {
   s.gL = float(ctx.glitchIntensity) / 100.0f;
   s.wireTear = 0.0f;
 
+  s.fieldIndex = std::floor(s.fieldRate * s.t);
   const int32_t fi = TruncToInt32(s.fieldIndex);
   const float r0 = K::H(ctx, fi, 0, 999);
   const bool resolvedMode = ctx.refreshRate >= 1 && ctx.refreshRate <= 3;

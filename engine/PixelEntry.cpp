@@ -14,6 +14,13 @@ namespace {
 int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
+// The prepared times were worked out from the context's present time fields.
+bool PreparedTimesMatch(const KOVARenderContext& ctx) {
+  const PreparedFrameTimes& p = ctx.preparedTimes;
+  return p.ready && p.timeValue == ctx.timeValue && p.timeScale == ctx.timeScale &&
+         p.refreshRate == ctx.refreshRate && p.posterizeFPS == ctx.posterizeFPS;
+}
+
 }  // namespace
 
 FrameTimes FrameTimesOf(const KOVARenderContext& ctx) {
@@ -35,16 +42,6 @@ void PrepareFrameTimes(KOVARenderContext& ctx) {
   p.times = FrameTimesOf(ctx);
   p.ready = true;
 }
-
-namespace {
-
-bool PreparedTimesMatch(const KOVARenderContext& ctx) {
-  const PreparedFrameTimes& p = ctx.preparedTimes;
-  return p.ready && p.timeValue == ctx.timeValue && p.timeScale == ctx.timeScale &&
-         p.refreshRate == ctx.refreshRate && p.posterizeFPS == ctx.posterizeFPS;
-}
-
-}  // namespace
 
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {
   const FrameTimes f = PreparedTimesMatch(ctx) ? ctx.preparedTimes.times : FrameTimesOf(ctx);

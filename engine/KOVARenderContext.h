@@ -4,12 +4,16 @@
 // every thread of the pass. Per-thread sampler settings never live here. The worlds
 // it points to are owned by whoever checked them out or created them.
 // The fields and their order are written once, in engine/KOVARenderContextFields.inc.
+// Outside that list the context carries one more record: the frame's times,
+// worked out once from the listed fields by PrepareFrameTimes (engine/PixelEntry.h)
+// at the end of the build, so the pixel entry does not work them out per pixel.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
 
+#include "engine/FrameTimes.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova {
@@ -31,6 +35,9 @@ struct KOVARenderContext {
   detail::RenderContextFieldCpp<RenderContextFieldType::tag>::type name;
 #include "engine/KOVARenderContextFields.inc"
 #undef KOVA_CONTEXT_FIELD
+
+  // Not a field of the list: the frame's times, zero-filled (not ready) until prepared.
+  PreparedFrameTimes preparedTimes;
 };
 
 static_assert(std::is_trivially_copyable_v<KOVARenderContext> && std::is_standard_layout_v<KOVARenderContext>,

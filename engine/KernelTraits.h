@@ -39,11 +39,19 @@ inline WorkPixel ToWork(const typename D::Pixel& p) {
   return WorkPixel{D::ToUnit(p.alpha), D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
 }
 
-// sample(x, y): the bilinear source sample of srcWorld at the kernel's depth.
+// The sampler settings every pixel kernel sets for its thread at the start of a
+// pixel, taken from the context they come from: the edge mode clamped to 1..3
+// and the origin switch from useWorldOrigin.
+inline SamplerThreadState KernelSamplerState(const KOVARenderContext& ctx) {
+  return SamplerThreadState{ctx.useWorldOrigin, ClampedEdgeMode(ctx.edgeMode)};
+}
+
+// sample(x, y): the bilinear source sample of srcWorld at the kernel's depth,
+// with the kernel's sampler settings (no thread-local look-up).
 template <typename K>
 inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
   using D = typename K::Depth;
-  return ToWork<D>(SampleBilinear<D>(ctx.srcWorld, ctx.width, ctx.height, x, y));
+  return ToWork<D>(SampleBilinear<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height, x, y));
 }
 
 // H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.

@@ -14,40 +14,42 @@ namespace {
 int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-// The times depend on four context values only, the same for every pixel of a
-// frame: each thread keeps the last set it worked out, keyed by those values.
-struct FrameTimes {
-  int32_t timeValue = 0, timeScale = 0, refreshRate = 0;
-  double posterizeFPS = 0.0;
-  bool valid = false;
-  float t = 0.0f, tBase = 0.0f, fieldRate = 60.0f, fieldIndex = 0.0f;
-  int32_t pf = 0;
-};
-
-thread_local FrameTimes tFrameTimes;
+// The prepared times were worked out from the context's present time fields.
+bool PreparedTimesMatch(const KOVARenderContext& ctx) {
+  const PreparedFrameTimes& p = ctx.preparedTimes;
+  return p.ready && p.timeValue == ctx.timeValue && p.timeScale == ctx.timeScale &&
+         p.refreshRate == ctx.refreshRate && p.posterizeFPS == ctx.posterizeFPS;
+}
 
 }  // namespace
 
+FrameTimes FrameTimesOf(const KOVARenderContext& ctx) {
+  FrameTimes f;
+  f.t = CpuSeconds(ctx.timeValue, ctx.timeScale);
+  f.tBase = PosterizeSeconds(ctx.posterizeFPS, f.t);
+  f.pf = PosterizeHostTime(ctx.posterizeFPS, ctx.timeValue, ctx.timeScale);
+  f.fieldRate = FieldRateOf(ctx.refreshRate);
+  f.fieldIndex = std::floor(f.fieldRate * f.t);
+  return f;
+}
+
+void PrepareFrameTimes(KOVARenderContext& ctx) {
+  PreparedFrameTimes& p = ctx.preparedTimes;
+  p.timeValue = ctx.timeValue;
+  p.timeScale = ctx.timeScale;
+  p.refreshRate = ctx.refreshRate;
+  p.posterizeFPS = ctx.posterizeFPS;
+  p.times = FrameTimesOf(ctx);
+  p.ready = true;
+}
+
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {
-  FrameTimes& c = tFrameTimes;
-  if (!c.valid || c.timeValue != ctx.timeValue || c.timeScale != ctx.timeScale || c.refreshRate != ctx.refreshRate ||
-      !(c.posterizeFPS == ctx.posterizeFPS)) {
-    c.timeValue = ctx.timeValue;
-    c.timeScale = ctx.timeScale;
-    c.refreshRate = ctx.refreshRate;
-    c.posterizeFPS = ctx.posterizeFPS;
-    c.t = CpuSeconds(ctx.timeValue, ctx.timeScale);
-    c.tBase = PosterizeSeconds(ctx.posterizeFPS, c.t);
-    c.pf = PosterizeHostTime(ctx.posterizeFPS, ctx.timeValue, ctx.timeScale);
-    c.fieldRate = FieldRateOf(ctx.refreshRate);
-    c.fieldIndex = std::floor(c.fieldRate * c.t);
-    c.valid = true;
-  }
-  s.t = c.t;
-  s.tBase = c.tBase;
-  s.pf = c.pf;
-  s.fieldRate = c.fieldRate;
-  s.fieldIndex = c.fieldIndex;
+  const FrameTimes f = PreparedTimesMatch(ctx) ? ctx.preparedTimes.times : FrameTimesOf(ctx);
+  s.t = f.t;
+  s.tBase = f.tBase;
+  s.pf = f.pf;
+  s.fieldRate = f.fieldRate;
+  s.fieldIndex = f.fieldIndex;
 }
 
 void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t fullAlpha, PixelState& s) {
@@ -61,6 +63,15 @@ void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t full
   s.ny = (float(s.py) - hh) / hh;
   s.maskAlpha = fullAlpha;
   SetPixelTimes(ctx, s);
+
+  // Neutral values of the fields a later stage may read before one writes them.
+  s.centerSample = WorkPixel{0.0f, 0.0f, 0.0f, 0.0f};
+  s.R = s.G = s.B = 0.0f;
+  s.lineGain = 1.0f;
+  s.edgeGrad = 0.0f;
+  s.noiseFlicker = s.rfPattern = 0.0f;
+  s.screenMaskCover = 1.0f;
+  s.outAlpha = 0;
 }
 
 void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s) {

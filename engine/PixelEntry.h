@@ -11,12 +11,26 @@
 
 namespace kova {
 
-// The seconds t, the posterised tBase and PF, fieldRate and fieldIndex of a context.
+// The seconds t, the posterised tBase and PF, fieldRate and fieldIndex of a
+// context, worked out from its time fields (the one home of this computation).
+FrameTimes FrameTimesOf(const KOVARenderContext& ctx);
+
+// Works out the frame's times once and keeps them in the context; the builder
+// calls it last, and anyone who changes a time field afterwards calls it again.
+void PrepareFrameTimes(KOVARenderContext& ctx);
+
+// The frame's times: the prepared ones when they match the context's time
+// fields, else worked out here (a hand-made context need not prepare them).
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s);
 
-// d = max(1, downsampleFactor); px, py = x·d, y·d plus the output origin (32-bit
-// wrap); nx, ny across the picture; spotGain from beamGain clamped to 0..3; the
-// times; maskAlpha at the output's full scale.
+// Fills the state for a new pixel: d = max(1, downsampleFactor); px, py = x·d,
+// y·d plus the output origin (32-bit wrap); nx, ny across the picture; spotGain
+// from beamGain clamped to 0..3; the times; maskAlpha at the output's full
+// scale; and the neutral starting values of the fields a later stage may read
+// before any stage writes them (the colour and the centre sample 0, lineGain and
+// screenMaskCover 1, the flicker and RF-pattern amounts and edgeGrad 0). The
+// state is not zero-filled: every other field is written by its stage before it
+// is read.
 void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t fullAlpha, PixelState& s);
 
 // The 8-bit kernel's mask position: the output origin plus (x, y), not scaled by

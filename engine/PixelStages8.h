@@ -70,8 +70,4 @@ void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s);
 //     power cycle, screen-mask multiply.
 void StageFinalComposition(const KOVARenderContext& ctx, PixelState& s);
 
-// Says once per process, on stderr, that stage groups of the 8-bit kernel are
-// still empty. Goes away with the last empty group.
-void NoteUnbuiltPixelStages8();
-
 }  // namespace kova

@@ -1,6 +1,9 @@
 // The values of one pixel that the stages of a CPU pixel kernel hand on to later
 // stages. One instance per kernel call, on the calling thread's stack; nothing
-// survives the call.
+// survives the call. The state is not zero-filled: BeginPixel (engine/PixelEntry.h)
+// fills the entry values and the neutral starting values of the fields a later
+// stage may read before one writes them; every other field is written by its
+// stage before anything reads it. New fields get no default initialiser.
 //
 // Source samples are held as working values (channels on the 0..1 scale: 8-bit
 // bytes / 255, 16-bit values × 2^-15, floats as stored), so the stage formulas
@@ -17,42 +20,47 @@ struct WorkPixel {
 
 struct PixelState {
   // Position (entry).
-  int32_t px = 0, py = 0;  // full-resolution pixel: x·d + output origin x, y·d + output origin y
-  int32_t d = 1;           // max(1, downsampleFactor)
-  float maskX = 0.0f, maskY = 0.0f;  // screen-space position for the phosphor mask and moire
-  int32_t maskW = 1, maskH = 1;      // screen-space picture size for the moire
-  float nx = 0.0f, ny = 0.0f;        // screen coordinates, −1..1 across the picture
-  float spotGain = 1.0f;             // beam gain of the spot: (clamp(beamGain, 0, 3) − 1)·0.8 + 1
+  int32_t px, py;        // full-resolution pixel: x·d + output origin x, y·d + output origin y
+  int32_t d;             // max(1, downsampleFactor)
+  float maskX, maskY;    // screen-space position for the phosphor mask and moire
+  int32_t maskW, maskH;  // screen-space picture size for the moire
+  float nx, ny;          // screen coordinates, −1..1 across the picture
+  float spotGain;        // beam gain of the spot: (clamp(beamGain, 0, 3) − 1)·0.8 + 1
 
   // Time (entry).
-  float t = 0.0f;          // seconds: timeValue / (timeScale + 1)
-  float tBase = 0.0f;      // t posterised
-  int32_t pf = 0;          // the host time posterised (PF)
-  float fieldRate = 60.0f; // 50 for refresh modes 2 and 3, else 60
-  float fieldIndex = 0.0f; // floor(fieldRate·t)
+  float t;           // seconds: timeValue / (timeScale + 1)
+  float tBase;       // t posterised
+  int32_t pf;        // the host time posterised (PF)
+  float fieldRate;   // 50 for refresh modes 2 and 3, else 60
+  float fieldIndex;  // floor(fieldRate·t)
 
   // Tube geometry.
-  float tubeX = 0.0f, tubeY = 0.0f;
-  float baseFx = 0.0f, baseFy = 0.0f;  // source position from the geometry alone
-  float fx = 0.0f, fy = 0.0f;          // current source sample position, pixels
-  float insideTube = 0.0f;             // 0 or 1
-  float vignetteGain = 0.0f;
-  float borderFade = 0.0f;
-  float tubeR2 = 0.0f, tubeR = 0.0f;
+  float tubeX, tubeY;
+  float baseFx, baseFy;  // source position from the geometry alone
+  float fx, fy;          // current source sample position, pixels
+  float insideTube;      // 0 or 1
+  float vignetteGain;
+  float borderFade;
+  float tubeR2, tubeR;
 
   // Wiring and sync-glitch state.
-  float wSeed = 0.0f, badWire = 0.0f, wDrop = 0.0f, wNoise = 0.0f, wSpd = 0.0f, evtOn = 0.0f;
-  float wireSeverity = 0.0f;
-  int32_t glitchEvent = 0;
-  float linePos = 0.0f;
+  float wSeed, badWire, wDrop, wNoise, wSpd, evtOn;
+  float wireSeverity;
+  int32_t glitchEvent;
+  float linePos;
+
+  // Wiring and sync-glitch companions, written by the wiring state on every pixel.
+  float gL;              // glitch intensity: glitchIntensity / 100
+  float halfLineOffset;  // 0.5 on odd fields, else 0
+  float wireTear;        // the wiring tear after its edge fade; 0 when the wiring displacement did not run
 
   // Beam.
-  float focusRadius = 0.0f;
+  float focusRadius;
   WorkPixel centerSample;  // the plain source sample at (fx, fy); its alpha decides the output alpha
 
   // Colour, nominally 0..1.
-  float R = 0.0f, G = 0.0f, B = 0.0f;
-  float lineGain = 1.0f;
+  float R, G, B;
+  float lineGain;
 
   // Handed from the colour encoding and scanline profile to the scan modulation
   // (both written by the encoding group on every pixel).
@@ -61,13 +69,13 @@ struct PixelState {
 
   // Neighbour samples at (fx ± 1, fy) and (fx, fy ± 1) and their gradient.
   WorkPixel nL, nR, nU, nD;
-  float edgeGrad = 0.0f;
+  float edgeGrad;
 
-  float noiseFlicker = 0.0f, rfPattern = 0.0f;
-  float screenMaskCover = 1.0f;
-  int32_t maskAlpha = 0;  // the screen-mask alpha in the output depth's full scale (set at entry to full)
+  float noiseFlicker, rfPattern;
+  float screenMaskCover;
+  int32_t maskAlpha;  // the screen-mask alpha in the output depth's full scale (set at entry to full)
 
-  int32_t outAlpha = 0;  // the alpha decided at the end, in the output depth's full scale
+  int32_t outAlpha;  // the alpha decided at the end, in the output depth's full scale
 };
 
 }  // namespace kova

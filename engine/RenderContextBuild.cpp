@@ -6,6 +6,7 @@
 #include "engine/FloatToInt.h"
 #include "engine/HostTime.h"
 #include "engine/PerFrameValues.h"
+#include "engine/PixelEntry.h"
 #include "engine/RenderInternal.h"
 #include "engine/RenderPresetSwitches.h"
 #include "engine/Samplers.h"
@@ -406,6 +407,9 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   derived.phosphor.decayB = p.F(kParamDecayB);
   derived.phosphor.afterglowGain = p.F(kParamAfterglowGain);
   DerivePerFrameValues(ctx, derived);
+
+  // The frame's times, once for every pixel of the pass.
+  PrepareFrameTimes(ctx);
 }
 
 }  // namespace kova

@@ -37,7 +37,6 @@ bool HasUsablePixels(const PF_EffectWorld* w) { return w->data && w->width >= 1 
 PF_Err RunPass8(PF_InData* in_data, SuiteHandler& suites, KOVARenderContext& ctx, const FrameRequest& req,
                 PF_EffectWorld* source, PF_EffectWorld* reduced, const ProgressRows& progress) {
   const PF_Iterate8Suite2* it = suites.Require<PF_Iterate8Suite2>(kPFIterate8Suite, kPFIterate8SuiteVersion2);
-  NoteUnbuiltPixelStages8();
   PF_EffectWorld* dest = reduced ? reduced : req.output;
   const A_long start = reduced ? 0 : progress.start;
   const A_long end = reduced ? ctx.lowResHeight : std::min<A_long>(start + progress.count, dest->height);

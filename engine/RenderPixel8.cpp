@@ -1,6 +1,7 @@
 #include "engine/RenderPixel8.h"
 
 #include "engine/KOVARenderContext.h"
+#include "engine/KernelTraits.h"
 #include "engine/PixelEntry.h"
 #include "engine/PixelOutput.h"
 #include "engine/PixelStages8.h"
@@ -11,8 +12,10 @@ namespace kova {
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
   const KOVARenderContext& ctx = *static_cast<const KOVARenderContext*>(refcon);
-  SetSamplerEdgeMode(ctx.edgeMode);
-  SetSamplerSubtractOrigin(ctx.useWorldOrigin);
+  // The thread's sampler settings, looked up once: set for the samplers called
+  // without settings, cleared again at the end.
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
 
   PixelState s;
   BeginPixel(ctx, x, y, kFull8, s);
@@ -40,7 +43,7 @@ PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* out
   StageFinalComposition(ctx, s);
 
   *outPixel = PackPixel8(s);
-  SetSamplerSubtractOrigin(false);
+  samplerState.subtractOrigin = false;
   return PF_Err_NONE;
 }
 

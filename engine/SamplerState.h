@@ -1,7 +1,9 @@
 // Per-thread sampler settings. Each pixel kernel sets them for its thread at the
 // start of every pixel (edge mode from the render context, the origin switch from
 // its world-origin flag) and clears the origin switch at the end; the samplers
-// read them, so the settings never travel in the argument lists. Every host
+// without a settings argument read them. A kernel's own stages hand the same
+// settings to the samplers directly (SampleSource in engine/KernelTraits.h), so a
+// sample does not pay for a thread-local look-up. Every host
 // thread starts with the origin switch off and edge mode 2.
 #pragma once
 #include <cstdint>
@@ -23,10 +25,13 @@ inline thread_local SamplerThreadState tSamplerState;
 
 inline SamplerThreadState& CurrentSamplerState() { return tSamplerState; }
 
-// Sets the calling thread's edge mode, clamped to 1..3.
-inline void SetSamplerEdgeMode(int32_t mode) {
-  tSamplerState.edgeMode = mode < kEdgeTransparent ? kEdgeTransparent : (mode > kEdgeMirror ? kEdgeMirror : mode);
+// An edge mode clamped to 1..3.
+inline int32_t ClampedEdgeMode(int32_t mode) {
+  return mode < kEdgeTransparent ? kEdgeTransparent : (mode > kEdgeMirror ? kEdgeMirror : mode);
 }
+
+// Sets the calling thread's edge mode, clamped to 1..3.
+inline void SetSamplerEdgeMode(int32_t mode) { tSamplerState.edgeMode = ClampedEdgeMode(mode); }
 
 inline void SetSamplerSubtractOrigin(bool on) { tSamplerState.subtractOrigin = on; }
 

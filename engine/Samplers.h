@@ -1,7 +1,9 @@
 // Reading an image at a fractional position: bilinear interpolation in the
 // image's own depth, a box average of bilinear taps, and small Gaussians. The
-// edge mode and the origin switch come from the calling thread's
-// SamplerThreadState. Pixel centres sit at integer positions; x = width - 1
+// edge mode and the origin switch come from a SamplerThreadState: each sampler
+// has a form that takes it as its first argument (a pixel kernel hands in the
+// settings it read once for the pixel) and a form without, which reads the
+// calling thread's settings once per call. Pixel centres sit at integer positions; x = width - 1
 // exactly is inside. Nothing allocates, locks or fails.
 //
 // Every read is bounded by the image's own size: the width and height a caller
@@ -49,7 +51,8 @@ inline typename D::Pixel OpaqueBlack() {
 }  // namespace sampler_detail
 
 template <typename D>
-inline typename D::Pixel SampleBilinear(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
+inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                                        int32_t height, float x, float y) {
   using Channel = typename D::Channel;
   const typename D::Pixel zero{};
   if (!image || !image->data || !std::isfinite(x) || !std::isfinite(y)) return zero;
@@ -58,7 +61,6 @@ inline typename D::Pixel SampleBilinear(const PF_EffectWorld* image, int32_t wid
   const int32_t h = std::min(height, image->height);
   if (w <= 0 || h <= 0) return zero;
 
-  const SamplerThreadState& state = tSamplerState;
   if (state.subtractOrigin) {
     x = x - float(image->origin_x);
     y = y - float(image->origin_y);
@@ -91,17 +93,23 @@ inline typename D::Pixel SampleBilinear(const PF_EffectWorld* image, int32_t wid
   return typename D::Pixel{out[0], out[1], out[2], out[3]};
 }
 
+template <typename D>
+inline typename D::Pixel SampleBilinear(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
+  return SampleBilinear<D>(CurrentSamplerState(), image, width, height, x, y);
+}
+
 // The mean of count x count bilinear taps one pixel apart, centred on (x, y);
 // each channel truncated. A count of 0 or less gives the all-zero pixel.
 template <typename D>
-inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
-                                   int32_t count) {
+inline typename D::Pixel SampleBox(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                                   int32_t height, float x, float y, int32_t count) {
   if (count <= 0) return typename D::Pixel{};
   const float d = -(float(count - 1) * 0.5f);
   float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   for (int32_t i = 0; i < count; ++i)
     for (int32_t j = 0; j < count; ++j) {
-      const typename D::Pixel p = SampleBilinear<D>(image, width, height, float(j) + (d + x), float(i) + (d + y));
+      const typename D::Pixel p =
+          SampleBilinear<D>(state, image, width, height, float(j) + (d + x), float(i) + (d + y));
       sum[0] += float(p.alpha);
       sum[1] += float(p.red);
       sum[2] += float(p.green);
@@ -112,15 +120,22 @@ inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, i
                            D::FromScaled(sum[2] * scale), D::FromScaled(sum[3] * scale)};
 }
 
+template <typename D>
+inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                                   int32_t count) {
+  return SampleBox<D>(CurrentSamplerState(), image, width, height, x, y, count);
+}
+
 // A 3 x 3 Gaussian of bilinear taps 0.8 pixel apart, colour on the 0..1 scale,
 // normalised by the weight sum. Below sigma 0.5 a single fetch (a box of count
 // when count > 1, else bilinear). Alpha is not returned.
 template <typename D>
-inline void SampleGaussian(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y, float sigma,
-                           int32_t count, float* r, float* g, float* b) {
+inline void SampleGaussian(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                           int32_t height, float x, float y, float sigma, int32_t count, float* r, float* g,
+                           float* b) {
   if (sigma < 0.5f) {
-    const typename D::Pixel p = count > 1 ? SampleBox<D>(image, width, height, x, y, count)
-                                          : SampleBilinear<D>(image, width, height, x, y);
+    const typename D::Pixel p = count > 1 ? SampleBox<D>(state, image, width, height, x, y, count)
+                                          : SampleBilinear<D>(state, image, width, height, x, y);
     *r = D::ToUnit(p.red);
     *g = D::ToUnit(p.green);
     *b = D::ToUnit(p.blue);
@@ -133,7 +148,8 @@ inline void SampleGaussian(const PF_EffectWorld* image, int32_t width, int32_t h
   for (int32_t i = -1; i <= 1; ++i)
     for (int32_t j = -1; j <= 1; ++j) {
       const float weight = weights[i * i + j * j];
-      const typename D::Pixel p = SampleBilinear<D>(image, width, height, 0.8f * float(j) + x, 0.8f * float(i) + y);
+      const typename D::Pixel p =
+          SampleBilinear<D>(state, image, width, height, 0.8f * float(j) + x, 0.8f * float(i) + y);
       outR += D::ToUnit(p.red) * weight;
       outG += D::ToUnit(p.green) * weight;
       outB += D::ToUnit(p.blue) * weight;
@@ -148,6 +164,43 @@ inline void SampleGaussian(const PF_EffectWorld* image, int32_t width, int32_t h
   *r = outR;
   *g = outG;
   *b = outB;
+}
+
+template <typename D>
+inline void SampleGaussian(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y, float sigma,
+                           int32_t count, float* r, float* g, float* b) {
+  SampleGaussian<D>(CurrentSamplerState(), image, width, height, x, y, sigma, count, r, g, b);
+}
+
+// The named forms by depth, with and without explicit settings.
+inline PF_Pixel8 SampleBilinear8(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width,
+                                 int32_t height, float x, float y) {
+  return SampleBilinear<Depth8>(st, image, width, height, x, y);
+}
+inline PF_Pixel16 SampleBilinear16(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width,
+                                   int32_t height, float x, float y) {
+  return SampleBilinear<Depth16>(st, image, width, height, x, y);
+}
+inline PF_PixelFloat SampleBilinearFloat(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width,
+                                         int32_t height, float x, float y) {
+  return SampleBilinear<DepthFloat>(st, image, width, height, x, y);
+}
+inline PF_Pixel8 SampleBox8(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width, int32_t height,
+                            float x, float y, int32_t count) {
+  return SampleBox<Depth8>(st, image, width, height, x, y, count);
+}
+inline PF_Pixel16 SampleBox16(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width,
+                              int32_t height, float x, float y, int32_t count) {
+  return SampleBox<Depth16>(st, image, width, height, x, y, count);
+}
+inline void SampleGaussian8(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width, int32_t height,
+                            float x, float y, float sigma, int32_t count, float* r, float* g, float* b) {
+  SampleGaussian<Depth8>(st, image, width, height, x, y, sigma, count, r, g, b);
+}
+inline void SampleGaussian16(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width,
+                             int32_t height, float x, float y, float sigma, int32_t count, float* r, float* g,
+                             float* b) {
+  SampleGaussian<Depth16>(st, image, width, height, x, y, sigma, count, r, g, b);
 }
 
 inline PF_Pixel8 SampleBilinear8(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
@@ -181,17 +234,22 @@ inline void SampleGaussian16(const PF_EffectWorld* image, int32_t width, int32_t
 
 // Five taps: the centre x 0.36 and the four diagonal neighbours max(0.5, sigma)
 // away x 0.16 each (weights adding up to 1; no normalisation), colour as stored.
-inline void SampleGaussianFloat(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
-                                float sigma, float* r, float* g, float* b) {
+inline void SampleGaussianFloat(const SamplerThreadState& st, const PF_EffectWorld* image, int32_t width,
+                                int32_t height, float x, float y, float sigma, float* r, float* g, float* b) {
   const float d = std::max(0.5f, sigma);
-  const PF_PixelFloat c = SampleBilinearFloat(image, width, height, x, y);
-  const PF_PixelFloat t0 = SampleBilinearFloat(image, width, height, x - d, y - d);
-  const PF_PixelFloat t1 = SampleBilinearFloat(image, width, height, x + d, y - d);
-  const PF_PixelFloat t2 = SampleBilinearFloat(image, width, height, x - d, y + d);
-  const PF_PixelFloat t3 = SampleBilinearFloat(image, width, height, x + d, y + d);
+  const PF_PixelFloat c = SampleBilinearFloat(st, image, width, height, x, y);
+  const PF_PixelFloat t0 = SampleBilinearFloat(st, image, width, height, x - d, y - d);
+  const PF_PixelFloat t1 = SampleBilinearFloat(st, image, width, height, x + d, y - d);
+  const PF_PixelFloat t2 = SampleBilinearFloat(st, image, width, height, x - d, y + d);
+  const PF_PixelFloat t3 = SampleBilinearFloat(st, image, width, height, x + d, y + d);
   *r = c.red * 0.36f + (t0.red + t1.red + t2.red + t3.red) * 0.16f;
   *g = c.green * 0.36f + (t0.green + t1.green + t2.green + t3.green) * 0.16f;
   *b = c.blue * 0.36f + (t0.blue + t1.blue + t2.blue + t3.blue) * 0.16f;
+}
+
+inline void SampleGaussianFloat(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
+                                float sigma, float* r, float* g, float* b) {
+  SampleGaussianFloat(CurrentSamplerState(), image, width, height, x, y, sigma, r, g, b);
 }
 
 }  // namespace kova

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/ColourEncoding.h"
 #include "engine/KOVARenderContext.h"
@@ -45,7 +46,7 @@ class ColourEncoding : public ::testing::Test {
     ctx.dotCrawlSpeed = 0;
   }
   Rgb Encode(Rgb c, int32_t px, int32_t py, float t = 0.0f) {
-    kova::PixelState s;
+    kova::PixelState s = kova::test::DefaultPixelState();
     s.px = px;
     s.py = py;
     s.fx = 4;
@@ -154,7 +155,7 @@ TEST_F(ColourEncoding, OtherKernelsDrawTheNoiseUnseeded) {
   ctx.connType = 1;
   auto run = [&](auto kernel, int32_t seed) {
     ctx.wireSeed = seed;
-    kova::PixelState s;
+    kova::PixelState s = kova::test::DefaultPixelState();
     s.px = 1;
     s.py = 0;
     s.fx = s.fy = 4;
@@ -183,7 +184,7 @@ TEST_F(ColourEncoding, DotCrawlEdgeFactor) {
 TEST_F(ColourEncoding, DotCrawlWithoutTheEdgeFactor) {
   ctx.refreshRate = 1;
   ctx.dotCrawlStrength = 100;
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   s.px = 1;
   s.py = 0;
   s.fx = s.fy = 4;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "tests/support/DefaultPixelState.h"
 #include "engine/FinalComposition.h"
 #include "engine/HashNoise.h"
 #include "engine/KOVARenderContext.h"
@@ -22,7 +23,7 @@ kova::KOVARenderContext Frame(int32_t w, int32_t h) {
 }
 
 PixelState At(int32_t px, int32_t py, float r, float g, float b) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.px = px;
   s.py = py;
   s.R = r;

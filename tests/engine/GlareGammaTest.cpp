@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/DefaultPixelState.h"
 #include "engine/EdgeHueTwist.h"
 #include "engine/FilmGrain.h"
 #include "engine/FlickerAmounts.h"
@@ -35,7 +36,7 @@ KOVARenderContext Context() {
 }
 
 PixelState Grey(float v) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.R = s.G = s.B = v;
   s.fx = s.fy = 8.0f;
   s.fieldRate = 60.0f;

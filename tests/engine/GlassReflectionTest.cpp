@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/GlassReflection.h"
 #include "engine/KOVARenderContext.h"
@@ -16,7 +17,7 @@ using kova::Kernel8;
 using kova::PixelState;
 
 PixelState Pixel(float r, float g, float b) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.R = r;
   s.G = g;
   s.B = b;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/HighlightKnee.h"
 #include "engine/KOVARenderContext.h"
@@ -35,7 +36,7 @@ kova::KOVARenderContext Context() {
 }
 
 kova::PixelState Pixel(int32_t px, int32_t py, float grey) {
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   s.px = px;
   s.py = py;
   s.fx = float(px);

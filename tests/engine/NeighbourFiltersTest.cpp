@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/support/DefaultPixelState.h"
 #include "engine/ColourReclamp.h"
 #include "engine/NeighbourFilters.h"
 #include "engine/SkirtMaskFixture.h"
@@ -99,7 +100,7 @@ TEST(PurityTint, ByAngleAroundTheTube) {
 TEST(YiqReclamp, LumaClampedChromaKept) {
   // (1, 1, 0.2): Y = 0.9088 stays, I = 0.2568, Q = −0.2488; back (the rounded
   // coefficients are not quite inverse): 0.999796, 0.999924, 0.201073.
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   s.R = 1.0f;
   s.G = 1.0f;
   s.B = 0.2f;

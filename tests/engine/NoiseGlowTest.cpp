@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/NoiseGlow.h"
@@ -16,7 +17,7 @@ using kova::PixelState;
 using kova::WorkPixel;
 
 PixelState Pixel(float r, float g, float b) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.R = r;
   s.G = g;
   s.B = b;

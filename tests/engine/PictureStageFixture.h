@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelEntry.h"
@@ -39,7 +40,7 @@ struct PictureFrame {
   kova::PixelState Pixel(int32_t x, int32_t y, float fx, float fy) const {
     kova::SetSamplerEdgeMode(ctx.edgeMode);
     kova::SetSamplerSubtractOrigin(false);
-    kova::PixelState s{};
+    kova::PixelState s = kova::test::DefaultPixelState();
     kova::BeginPixel(ctx, x, y, 255, s);
     s.fx = s.baseFx = fx;
     s.fy = s.baseFy = fy;

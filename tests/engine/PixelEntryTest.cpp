@@ -7,6 +7,8 @@
 
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelEntry.h"
+#include "engine/PixelOutput.h"
+#include "engine/PixelStages8.h"
 #include "engine/RenderPixel8.h"
 #include "engine/SamplerState.h"
 
@@ -89,6 +91,72 @@ TEST(PixelEntry, TimesPosterisedAndFieldRate) {
   ctx.timeScale = -1;  // a time scale of 2^32 − 1: the divisor wraps to 0, seconds are 0
   kova::SetPixelTimes(ctx, s);
   EXPECT_EQ(s.t, 0.0f);
+}
+
+TEST(PixelEntry, PreparedTimesAreReadOnlyWhileTheyMatchTheContext) {
+  kova::KOVARenderContext ctx = Context();
+  ctx.timeValue = 600;
+  ctx.timeScale = 99;  // 6 s
+  kova::PrepareFrameTimes(ctx);
+  EXPECT_TRUE(ctx.preparedTimes.ready);
+  EXPECT_EQ(ctx.preparedTimes.times.t, 6.0f);
+  EXPECT_EQ(ctx.preparedTimes.times.fieldIndex, 360.0f);
+
+  // Marked so that a read of the prepared record shows.
+  ctx.preparedTimes.times.t = 123.0f;
+  kova::PixelState s;
+  kova::SetPixelTimes(ctx, s);
+  EXPECT_EQ(s.t, 123.0f);
+
+  // A time field changed after the preparation: worked out afresh.
+  struct Change { const char* what; void (*apply)(kova::KOVARenderContext&); float t, fieldRate; };
+  const Change changes[] = {
+      {"timeValue", [](kova::KOVARenderContext& c) { c.timeValue = 700; }, 7.0f, 60.0f},
+      {"timeScale", [](kova::KOVARenderContext& c) { c.timeScale = 199; }, 3.0f, 60.0f},
+      {"refreshRate", [](kova::KOVARenderContext& c) { c.refreshRate = 2; }, 6.0f, 50.0f},
+      {"posterizeFPS", [](kova::KOVARenderContext& c) { c.posterizeFPS = 0.5; }, 6.0f, 60.0f},
+  };
+  for (const Change& c : changes) {
+    kova::KOVARenderContext changed = ctx;
+    c.apply(changed);
+    kova::SetPixelTimes(changed, s);
+    EXPECT_EQ(s.t, c.t) << c.what;
+    EXPECT_EQ(s.fieldRate, c.fieldRate) << c.what;
+  }
+}
+
+TEST(PixelEntry, StateLeftOnTheStackDoesNotReachThePixel) {
+  // Two states filled with different bytes before BeginPixel give the same pixel: nothing
+  // the entry, the placement stages, the alpha decision or the packing read is stale.
+  kova::KOVARenderContext ctx = Context();
+  ctx.timeValue = 1234;
+  ctx.timeScale = 99;
+  ctx.wireStrength = 60;
+  ctx.glitchIntensity = 100;
+  ctx.rollEnabled = true;
+  ctx.rollSpeed = 0.3;
+  ctx.dynamicFocus = 40;
+  for (bool premiere : {false, true}) {
+    ctx.isPremiere = premiere;
+    kova::PixelState a, b;
+    std::memset(&a, 0x00, sizeof a);
+    std::memset(&b, 0xA5, sizeof b);
+    for (kova::PixelState* s : {&a, &b}) {
+      kova::BeginPixel(ctx, 7, 9, 255, *s);
+      kova::StageTubeGeometry(ctx, *s);
+      kova::StageLineDisplacement(ctx, *s);
+      kova::StageWiringGlitch(ctx, *s);
+      kova::StageSyncDisturbance(ctx, *s);
+      kova::StageBeamDeflection(ctx, *s);
+      kova::DecideAlpha(ctx.isPremiere, 255, *s);
+    }
+    for (auto field : {&kova::PixelState::fx, &kova::PixelState::fy, &kova::PixelState::focusRadius,
+                       &kova::PixelState::wireSeverity, &kova::PixelState::wireTear, &kova::PixelState::vignetteGain,
+                       &kova::PixelState::lineGain, &kova::PixelState::screenMaskCover})
+      EXPECT_EQ(a.*field, b.*field) << premiere;
+    const PF_Pixel8 pa = kova::PackPixel8(a), pb = kova::PackPixel8(b);
+    EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0) << premiere;
+  }
 }
 
 TEST(RenderPixel8, InputPixelIsNotReadAndThreadStateIsLeftClean) {

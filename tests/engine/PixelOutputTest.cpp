@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/DefaultPixelState.h"
 #include "engine/PixelOutput.h"
 
 namespace {
@@ -34,7 +35,7 @@ const AlphaCase kAlphaCases[] = {
 
 TEST(PixelOutput, AlphaDecisionAndPacking8) {
   for (const AlphaCase& c : kAlphaCases) {
-    PixelState s;
+    PixelState s = kova::test::DefaultPixelState();
     s.centerSample.a = c.centreAlpha;
     s.maskAlpha = c.maskAlpha;
     s.insideTube = c.inside;
@@ -52,7 +53,7 @@ TEST(PixelOutput, AlphaDecisionAndPacking8) {
 
 TEST(PixelOutput, TransparentSourceZeroesTheColourOnlyInTheEffectHost) {
   for (bool premiere : {false, true}) {
-    PixelState s;
+    PixelState s = kova::test::DefaultPixelState();
     s.R = s.G = s.B = 0.7f;
     kova::DecideAlpha(premiere, kova::kFull16, s);
     EXPECT_EQ(s.outAlpha, premiere ? 32768 : 0);
@@ -85,7 +86,7 @@ TEST(PixelOutput, ChannelsTruncateAndLimit) {
 }
 
 TEST(PixelOutput, PackedBytesAreARGBInMemory) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.outAlpha = 200;
   s.insideTube = 1.0f;
   s.R = 1.0f;

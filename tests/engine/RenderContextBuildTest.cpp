@@ -266,6 +266,10 @@ TEST(RenderContextBuild, GlitchTimeJitterMovesTheEffectTimeButNotTheTrailFrame) 
   // Seed 0 at time 30000: r = 0.0343702, offset trunc(0.0833333 × 30000 × (2r − 1)) = −2328.
   EXPECT_EQ(ctx.timeValue, 27672);
   EXPECT_EQ(ctx.glitchTimeJitter, 100.0);
+  // The frame's times are prepared from the moved time: 27672 / 30001 s.
+  EXPECT_TRUE(ctx.preparedTimes.ready);
+  EXPECT_EQ(ctx.preparedTimes.timeValue, 27672);
+  EXPECT_EQ(ctx.preparedTimes.times.t, 27672.0f / 30001.0f);
   EXPECT_EQ(f.checkouts, (std::vector<std::pair<PF_ParamIndex, A_long>>{{0, 29000}}));
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "TestImage.h"
+#include "engine/KernelTraits.h"
 #include "engine/SamplerState.h"
 #include "engine/Samplers.h"
 
@@ -307,6 +308,35 @@ TEST(SamplerState, PerThreadWithClampedModes) {
   }
   kova::SetSamplerEdgeMode(2);
   kova::SetSamplerSubtractOrigin(false);
+}
+
+TEST(SamplerState, ExplicitSettingsOverrideTheThreadAndTheKernelTakesThemFromTheContext) {
+  // Thread: mirror, no origin. A 2 x 1 image (red 10, 30) whose origin is x = 1.
+  kova::SetSamplerEdgeMode(kova::kEdgeMirror);
+  kova::SetSamplerSubtractOrigin(false);
+  TestImage img(2, 1, 8);
+  img.SetPixel<uint8_t>(0, 0, 255, 10, 0, 0);
+  img.SetPixel<uint8_t>(1, 0, 255, 30, 0, 0);
+  img.world.origin_x = 1;
+
+  // Transparent with the origin subtracted: x = 1.5 reads 0.5 (red 20); x = 3 reads 2, outside.
+  const kova::SamplerThreadState given{true, kova::kEdgeTransparent};
+  EXPECT_EQ(kova::SampleBilinear8(given, &img.world, 2, 1, 1.5f, 0).red, 20);
+  EXPECT_EQ(kova::SampleBilinear8(given, &img.world, 2, 1, 3.0f, 0).alpha, 0);
+  EXPECT_EQ(kova::SampleBox8(given, &img.world, 2, 1, 3.0f, 0, 1).alpha, 0);
+  // The thread's own settings (mirror, no origin): x = 3 mirrors to −1 → 1, red 30.
+  EXPECT_EQ(kova::SampleBilinear8(&img.world, 2, 1, 3.0f, 0).red, 30);
+
+  // A pixel kernel's source sample follows the context (edge mode clamped, origin flag).
+  kova::KOVARenderContext ctx{};
+  ctx.srcWorld = &img.world;
+  ctx.width = 2;
+  ctx.height = 1;
+  ctx.edgeMode = -4;  // clamped to 1, transparent
+  ctx.useWorldOrigin = true;
+  EXPECT_FLOAT_EQ(kova::SampleSource<kova::Kernel8>(ctx, 1.5f, 0).r, 20.0f / 255.0f);
+  EXPECT_EQ(kova::SampleSource<kova::Kernel8>(ctx, 3.0f, 0).a, 0.0f);
+  kova::SetSamplerEdgeMode(2);
 }
 
 }  // namespace

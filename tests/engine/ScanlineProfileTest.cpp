@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelStages8.h"
@@ -43,7 +44,7 @@ kova::KOVARenderContext Context(const Source& src) {
 }
 
 kova::PixelState Pixel(float fx, float fy, float grey) {
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   s.px = int32_t(fx);
   s.py = int32_t(fy);
   s.fx = fx;
@@ -54,7 +55,7 @@ kova::PixelState Pixel(float fx, float fy, float grey) {
 
 float Profile(const kova::KOVARenderContext& ctx, float row, float r, float g, float b,
               kova::ScanlineProfileOptions o = {}) {
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   s.R = r;
   s.G = g;
   s.B = b;
@@ -100,7 +101,7 @@ TEST(ScanlineProfile, HalfLineAndApplyAtOnce) {
   ctx.scanOpacityN = 0.9;
   // Half a line moves a line centre to the middle between two lines.
   EXPECT_NEAR(Profile(ctx, 10.0f, 1, 1, 1, {0.5f, false}), 0.5200257f, 1e-6);
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   s.R = s.G = s.B = 1;
   s.lineGain = 0.3f;
   kova::ApplyScanlineProfile(ctx, s, 10.5f, {0.0f, true});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/DefaultPixelState.h"
 #include "engine/PixelEntry.h"
 #include "engine/PixelOutput.h"
 #include "engine/Quantize.h"
@@ -31,7 +32,7 @@ KOVARenderContext Masked(int32_t shape, double scale, double softness, bool hq =
 }
 
 PixelState At(float nx, float ny) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.nx = nx;
   s.ny = ny;
   s.maskAlpha = 255;
@@ -124,7 +125,7 @@ TEST(ScreenMask, TransparentOutsideFrameIsClearBeyondTheSoftEdge) {
       int32_t clear = 0, opaque = 0, partial = 0;
       for (int32_t y = 0; y < ctx.height; ++y) {
         for (int32_t x = 0; x < ctx.width; ++x) {
-          PixelState p;
+          PixelState p = kova::test::DefaultPixelState();
           kova::BeginPixel(ctx, x, y, kova::kFull8, p);
           p.centerSample.a = 1.0f;
           p.R = p.G = p.B = 0.5f;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelEntry.h"
@@ -50,7 +51,7 @@ inline kova::PixelState StateAt(const kova::KOVARenderContext& ctx, int32_t x, i
                                 float b) {
   kova::SetSamplerEdgeMode(ctx.edgeMode);
   kova::SetSamplerSubtractOrigin(false);
-  kova::PixelState s;
+  kova::PixelState s = kova::test::DefaultPixelState();
   kova::BeginPixel(ctx, x, y, 255, s);
   kova::SetScreenSpaceMaskPosition(ctx, x, y, s);
   s.fx = float(x);

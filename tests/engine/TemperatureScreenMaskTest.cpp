@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "tests/support/DefaultPixelState.h"
 #include "engine/CameraShutterChannels.h"
 #include "engine/ColourTemperature.h"
 #include "engine/DamperWires.h"
@@ -33,7 +34,7 @@ KOVARenderContext Context() {
 }
 
 PixelState Grey(float v, float tubeR = 0.0f) {
-  PixelState s;
+  PixelState s = kova::test::DefaultPixelState();
   s.R = s.G = s.B = v;
   s.tubeR = tubeR;
   s.tBase = 100.0f;  // a whole multiple of 100 s: the drift sines sit at 0 (within 1.2e-6)

@@ -24,8 +24,6 @@ TEST(PowerOffRender, TransparentSourcePacksToTheAfterglowWithAlphaZero) {
                                               "--set", "219=3",     // Power Mode: Power Off
                                               "--set", "220=0"});   // Power Progress (%)
   ASSERT_EQ(r.status, 0) << r.err;
-  if (r.err.find("are not built yet") != std::string::npos)
-    GTEST_SKIP() << "the earlier 8-bit stage groups (tube geometry and the rest) are not in this build";
   const RgbaImage img = ReadPng(out);
   ASSERT_EQ(img.width, 48);
   ASSERT_EQ(img.height, 27);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "HostTestSupport.h"
+#include "host/HostTime.h"
 #include "host/ImageConvert.h"
 #include "host/Png.h"
 #include "host/Session.h"
@@ -22,9 +23,11 @@ RgbaImage TestPicture8(int w, int h) {
 }
 
 // One frame of `picture` through a fresh session with the declared defaults.
-RgbaImage RenderInProcess(const RgbaImage& picture, Personality personality, int depth, int threads = 1) {
+RgbaImage RenderInProcess(const RgbaImage& picture, Personality personality, int depth, int threads = 1,
+                          double seconds = 0.0) {
   Session session(test::BuiltModule(), HostOptions{personality, threads});
   EXPECT_EQ(session.Start(), 0);
+  session.SetTime(HostTime::At(seconds));
   const uint32_t format = WorldFormatFor(personality, depth);
   HostWorld input(picture.width, picture.height, format), output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
@@ -152,9 +155,12 @@ TEST(RenderSubcommand, FramesWritesANumberedSequenceWithProgress) {
       {"render", "--size", "32x18", "--frames", "3", "--time", "1", "--fps", "30", "--out", dir.File("f-%03d.png")});
   ASSERT_EQ(r.status, 0) << r.err;
   // Frames 30, 31 and 32 of a 30 fps timeline, one frame duration apart.
-  const RgbaImage expected = RenderInProcess(MakeTestPicture(32, 18), Personality::EffectHost, 8);
-  for (const char* name : {"f-030.png", "f-031.png", "f-032.png"})
+  for (int frame : {30, 31, 32}) {
+    const RgbaImage expected =
+        RenderInProcess(MakeTestPicture(32, 18), Personality::EffectHost, 8, 1, frame / 30.0);
+    const std::string name = "f-0" + std::to_string(frame) + ".png";
     EXPECT_EQ(ReadPng(dir.File(name)).samples, expected.samples) << name;
+  }
   EXPECT_FALSE(std::ifstream(dir.File("f-033.png")).good());
   EXPECT_NE(r.err.find("frame 3/3"), std::string::npos) << r.err;
 

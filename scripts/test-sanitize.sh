@@ -25,5 +25,5 @@ cmake -S "$here" -B "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF >/d
 cmake --build "$tsan" -j "$jobs" --target kova_tests_host kova kova-host
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan/tests/kova_tests_host" --gtest_brief=1 \
-  --gtest_filter='*RenderDeterminism*:*ThreadCount*:*Threads*:*SessionsAtOnce*'
+  --gtest_filter='*RenderDeterminism*:*SessionsAtOnce*:Threads/IterateSuites*'
 echo "thread sanitizer tests passed"

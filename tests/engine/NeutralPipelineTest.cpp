@@ -239,4 +239,50 @@ TEST(NeutralPipeline, LastRowOrderShowsInChannelRatios) {
   }
 }
 
+// The wiring model's contact event: its base chance is min(0.95, 0.04 + ...), but
+// with badWire, wDrop and gL all 0 no event is possible, so the neutral context is
+// neutral at every time. At 131.5 s (3,945,000 / 30,000) the slot is
+// floor(131.5 × (1 × 1.4 + 0.6)) = 263, where H(263, 17, 0) = 0.0013001 lies below
+// 0.04: with the wiring off nothing fires (wireSeverity 0, the signal-loss group
+// leaves the colour alone); with Bad Wire Strength 0.01 (badWire 0.0001) the event
+// fires: H(263, 18, 0) = 0.8137329, wireSeverity = (0.8137329·0.75 + 0.25) ×
+// (0.0001·0.8 + 0.2) + 0.0001 = 0.1722288, and the signal-loss group acts.
+TEST(NeutralPipeline, NoContactEventWithTheWiringOff) {
+  FlatSource src(128);
+  KOVARenderContext ctx = kova::test::NeutralRenderContext(&src.image.world, FlatApl(128));
+  ctx.timeValue = 3945000;
+  kova::PrepareFrameTimes(ctx);
+  const PixelState off = RunPixel(ctx, 32, 24, 3);
+  EXPECT_EQ(off.evtOn, 0.0f);
+  EXPECT_EQ(off.wireSeverity, 0.0f);
+  EXPECT_EQ(RunPixel(ctx, 32, 24, 8).R, RunPixel(ctx, 32, 24, 7).R);
+  ctx.wireStrength = 0.01;
+  const PixelState on = RunPixel(ctx, 32, 24, 3);
+  EXPECT_EQ(on.evtOn, 1.0f);
+  EXPECT_NEAR(on.wireSeverity, 0.1722288f, 1e-6f);
+  EXPECT_NE(RunPixel(ctx, 32, 24, 8).R, RunPixel(ctx, 32, 24, 7).R);
+}
+
+// The interference burst has no off switch: with every noise control 0 the beam
+// gain alone gives p = 0.1 × 1, a chance of min(1, p) × 0.15 = 0.015 per frame slot.
+// At 100 s, H(int(100 × 131) = 13100, 0, 389) = 0.0629: no burst (the group-9 value
+// of the grey test, 0.4593889). At 103.7667 s (3,113,000 / 30,000, a whole 1/60 s
+// step, so tBase is the same), H(int(103.7667 × 131) = 13593, 0, 389) = 0.0036734 <
+// 0.015: the whole frame bursts. On the centre row s = H(24, int(103.7667 × 91) =
+// 9442, 29) × 0.6 + 0.4 = 0.7399125; the flat source gives Lr = Ll, so Y′ = (1 −
+// min(0.75, 0.45 s + 0.3)) × Y = 0.3670393 × 0.4548631 = 0.1669526 and the (zero)
+// chroma × 0; then the smear mixes 0.0960941 of the source back in:
+// 0.0960941 × 0.5019608 + 0.9039059 × 0.1669526 = 0.1991449.
+TEST(NeutralPipeline, InterferenceBurstStillFiresInSomeFrames) {
+  FlatSource src(128);
+  KOVARenderContext ctx = kova::test::NeutralRenderContext(&src.image.world, FlatApl(128));
+  EXPECT_NEAR(RunPixel(ctx, 32, 24, 9).R, 0.4593889f, 3e-6f);
+  ctx.timeValue = 3113000;
+  kova::PrepareFrameTimes(ctx);
+  const PixelState s = RunPixel(ctx, 32, 24, 9);
+  EXPECT_NEAR(s.R, 0.1991449f, 3e-6f);
+  EXPECT_NEAR(s.G, 0.1991449f, 3e-6f);
+  EXPECT_NEAR(s.B, 0.1991449f, 3e-6f);
+}
+
 }  // namespace

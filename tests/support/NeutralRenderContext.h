@@ -28,6 +28,10 @@
 //  - left-edge tint in the leftmost 3 % of the columns (red + up to 0.02);
 //  - inline camera exposure (gain 1, neutral balance, sensor noise 0: only a
 //    clamp) and the short smear towards the source 0.6 pixels to the left;
+//  - the interference burst, whose chance per frame slot never falls below
+//    0.1 × beam gain × 0.15 = 0.015 (it does not fire at 100 s; it does at
+//    103.7667 s); the wiring contact event, by contrast, cannot fire while the
+//    wire strength, dropouts, signal loss and glitch intensity are all 0;
 //  - chroma phase noise twice (a rotation of the chroma by at most ±0.01 rad);
 //  - tube power effects (all strengths 0: only the clamp);
 //  - scanline edge relief (line gain x (0.92 + 0.08(1 − g)) x (0.95 + 0.05(1 − L)));

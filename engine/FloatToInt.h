@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kova {
 
@@ -34,5 +37,15 @@ inline int32_t TruncClamped(double v, int32_t hi) {
   if (v >= double(hi)) return hi;
   return int32_t(v);
 }
+
+#if defined(__SSE2__)
+// TruncClamped on four floats at once, for a cap hi of at most 2^24 (exact as a
+// float): lane by lane the same results. The lower bound comes first and takes
+// NaN, negatives and zeros to 0; the upper bound then caps.
+inline __m128i TruncClamped4(__m128 v, int32_t hi) {
+  const __m128 low = _mm_max_ps(v, _mm_setzero_ps());
+  return _mm_cvttps_epi32(_mm_min_ps(low, _mm_set1_ps(float(hi))));
+}
+#endif
 
 }  // namespace kova

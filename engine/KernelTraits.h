@@ -6,6 +6,7 @@
 // source samples only as working values (WorkPixel, channels on the 0..1 scale).
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/HashNoise.h"
 #include "engine/KOVARenderContext.h"
@@ -39,6 +40,31 @@ inline WorkPixel ToWork(const typename D::Pixel& p) {
   return WorkPixel{D::ToUnit(p.alpha), D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
 }
 
+// A bilinear sample of depth D as working values: the same values as ToWork of
+// SampleBilinear's pixel (the 8-bit sample goes from the blend to the working
+// values without packing to bytes in between).
+template <typename D>
+inline WorkPixel SampleBilinearWork(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                                    int32_t height, float x, float y) {
+  sampler_detail::Corners<D> corners;
+  switch (sampler_detail::Locate<D>(state, image, width, height, x, y, corners)) {
+    case sampler_detail::Landing::Zero:
+      return ToWork<D>(typename D::Pixel{});
+    case sampler_detail::Landing::OpaqueBlack:
+      return ToWork<D>(sampler_detail::OpaqueBlack<D>());
+    case sampler_detail::Landing::Inside:
+      break;
+  }
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<D, Depth8>) {
+    float lanes[4];
+    _mm_storeu_ps(lanes, Expand8x4(sampler_detail::BlendLanes8(corners)));
+    return WorkPixel{lanes[0], lanes[1], lanes[2], lanes[3]};
+  }
+#endif
+  return ToWork<D>(sampler_detail::Blend<D>(corners));
+}
+
 // The sampler settings every pixel kernel sets for its thread at the start of a
 // pixel, taken from the context they come from: the edge mode clamped to 1..3
 // and the origin switch from useWorldOrigin.
@@ -51,7 +77,7 @@ inline SamplerThreadState KernelSamplerState(const KOVARenderContext& ctx) {
 template <typename K>
 inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
   using D = typename K::Depth;
-  return ToWork<D>(SampleBilinear<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height, x, y));
+  return SampleBilinearWork<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height, x, y);
 }
 
 // H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/FloatToInt.h"
 #include "engine/PixelDepth.h"
@@ -50,16 +51,28 @@ inline typename D::Pixel OpaqueBlack() {
 
 }  // namespace sampler_detail
 
+namespace sampler_detail {
+
+// Where a bilinear read lands: nowhere (the all-zero pixel), outside the image
+// with the opaque-black edge, or between four stored pixels.
+enum class Landing : uint8_t { Zero, OpaqueBlack, Inside };
+
+// The four stored pixels around a position and the fractions between them.
 template <typename D>
-inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
-                                        int32_t height, float x, float y) {
+struct Corners {
+  const typename D::Channel *p00, *p10, *p01, *p11;
+  float fx, fy;
+};
+
+template <typename D>
+inline Landing Locate(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width, int32_t height,
+                      float x, float y, Corners<D>& c) {
   using Channel = typename D::Channel;
-  const typename D::Pixel zero{};
-  if (!image || !image->data || !std::isfinite(x) || !std::isfinite(y)) return zero;
+  if (!image || !image->data || !std::isfinite(x) || !std::isfinite(y)) return Landing::Zero;
   const int64_t pitchColumns = image->rowbytes > 0 ? int64_t(image->rowbytes) / D::kBytesPerPixel : 0;
   const int32_t w = int32_t(std::min<int64_t>({int64_t(width), int64_t(image->width), pitchColumns}));
   const int32_t h = std::min(height, image->height);
-  if (w <= 0 || h <= 0) return zero;
+  if (w <= 0 || h <= 0) return Landing::Zero;
 
   if (state.subtractOrigin) {
     x = x - float(image->origin_x);
@@ -67,30 +80,88 @@ inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const P
   }
   const float W = float(w - 1), H = float(h - 1);
   if (state.edgeMode == kEdgeMirror) {
-    x = sampler_detail::Mirror(x, W);
-    y = sampler_detail::Mirror(y, H);
+    x = Mirror(x, W);
+    y = Mirror(y, H);
   } else if (x < 0.0f || x > W || y < 0.0f || y > H) {
-    return state.edgeMode == kEdgeOpaqueBlack ? sampler_detail::OpaqueBlack<D>() : zero;
+    return state.edgeMode == kEdgeOpaqueBlack ? Landing::OpaqueBlack : Landing::Zero;
   }
-  x = sampler_detail::Clamp(x, W);
-  y = sampler_detail::Clamp(y, H);
+  x = Clamp(x, W);
+  y = Clamp(y, H);
 
   const int32_t ix = TruncToInt32(x), iy = TruncToInt32(y);
-  const float fx = x - float(ix), fy = y - float(iy);
+  c.fx = x - float(ix);
+  c.fy = y - float(iy);
   const int32_t ix1 = ix + 1 < w ? ix + 1 : ix;
   const int32_t iy1 = iy + 1 < h ? iy + 1 : iy;
-  const Channel* p00 = WorldPixel<Channel>(*image, ix, iy);
-  const Channel* p10 = WorldPixel<Channel>(*image, ix1, iy);
-  const Channel* p01 = WorldPixel<Channel>(*image, ix, iy1);
-  const Channel* p11 = WorldPixel<Channel>(*image, ix1, iy1);
+  c.p00 = WorldPixel<Channel>(*image, ix, iy);
+  c.p10 = WorldPixel<Channel>(*image, ix1, iy);
+  c.p01 = WorldPixel<Channel>(*image, ix, iy1);
+  c.p11 = WorldPixel<Channel>(*image, ix1, iy1);
+  return Landing::Inside;
+}
+
+// Each channel: top = a + (b − a)·fx, bottom = c + (d − c)·fx, then
+// top + (bottom − top)·fy, truncated into the depth's range.
+template <typename D>
+inline typename D::Pixel Blend(const Corners<D>& k) {
+  using Channel = typename D::Channel;
   Channel out[4];
   for (int c = 0; c < 4; ++c) {
-    const float a = float(p00[c]), b = float(p10[c]), cc = float(p01[c]), d = float(p11[c]);
-    const float top = a + (b - a) * fx;
-    const float bottom = cc + (d - cc) * fx;
-    out[c] = D::FromScaled(top + (bottom - top) * fy);
+    const float a = float(k.p00[c]), b = float(k.p10[c]), cc = float(k.p01[c]), d = float(k.p11[c]);
+    const float top = a + (b - a) * k.fx;
+    const float bottom = cc + (d - cc) * k.fx;
+    out[c] = D::FromScaled(top + (bottom - top) * k.fy);
   }
   return typename D::Pixel{out[0], out[1], out[2], out[3]};
+}
+
+#if defined(__SSE2__)
+// The four 8-bit channels of a pixel as four floats, in memory order.
+inline __m128 LoadChannels8(const uint8_t* p) {
+  int32_t bits;
+  std::memcpy(&bits, p, sizeof bits);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_cvtsi32_si128(bits);
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+// The 8-bit blend on all four channels at once: the same operations in the
+// same order on each lane, so the same values; the channels as int32 lanes.
+inline __m128i BlendLanes8(const Corners<Depth8>& k) {
+  const __m128 a = LoadChannels8(k.p00), b = LoadChannels8(k.p10);
+  const __m128 c = LoadChannels8(k.p01), d = LoadChannels8(k.p11);
+  const __m128 fx = _mm_set1_ps(k.fx), fy = _mm_set1_ps(k.fy);
+  const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx));
+  const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), fx));
+  return TruncClamped4(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), fy)), kFull8);
+}
+
+template <>
+inline PF_Pixel8 Blend<Depth8>(const Corners<Depth8>& k) {
+  const __m128i lanes = BlendLanes8(k);
+  const __m128i words = _mm_packs_epi32(lanes, lanes);
+  const int32_t bits = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+  PF_Pixel8 p;
+  std::memcpy(&p, &bits, sizeof p);
+  return p;
+}
+#endif
+
+}  // namespace sampler_detail
+
+template <typename D>
+inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                                        int32_t height, float x, float y) {
+  sampler_detail::Corners<D> corners;
+  switch (sampler_detail::Locate<D>(state, image, width, height, x, y, corners)) {
+    case sampler_detail::Landing::Zero:
+      return typename D::Pixel{};
+    case sampler_detail::Landing::OpaqueBlack:
+      return sampler_detail::OpaqueBlack<D>();
+    case sampler_detail::Landing::Inside:
+      break;
+  }
+  return sampler_detail::Blend<D>(corners);
 }
 
 template <typename D>

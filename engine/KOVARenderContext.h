@@ -4,9 +4,11 @@
 // every thread of the pass. Per-thread sampler settings never live here. The worlds
 // it points to are owned by whoever checked them out or created them.
 // The fields and their order are written once, in engine/KOVARenderContextFields.inc.
-// Outside that list the context carries one more record: the frame's times,
+// Outside that list the context carries two more records: the frame's times,
 // worked out once from the listed fields by PrepareFrameTimes (engine/PixelEntry.h)
-// at the end of the build, so the pixel entry does not work them out per pixel.
+// at the end of the build, so the pixel entry does not work them out per pixel;
+// and the source image resolved for reading by PrepareSourceView
+// (engine/PreparedSource.h), so a source sample does not resolve it per read.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <type_traits>
 
 #include "engine/FrameTimes.h"
+#include "engine/SamplerView.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova {
@@ -38,6 +41,8 @@ struct KOVARenderContext {
 
   // Not a field of the list: the frame's times, zero-filled (not ready) until prepared.
   PreparedFrameTimes preparedTimes;
+  // Not a field of the list: the source's views, zero-filled (not ready) until prepared.
+  PreparedSource preparedSource;
 };
 
 static_assert(std::is_trivially_copyable_v<KOVARenderContext> && std::is_standard_layout_v<KOVARenderContext>,

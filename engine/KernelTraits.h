@@ -12,6 +12,7 @@
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelDepth.h"
 #include "engine/PixelState.h"
+#include "engine/PreparedSource.h"
 #include "engine/Samplers.h"
 
 namespace kova {
@@ -40,14 +41,13 @@ inline WorkPixel ToWork(const typename D::Pixel& p) {
   return WorkPixel{D::ToUnit(p.alpha), D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
 }
 
-// A bilinear sample of depth D as working values: the same values as ToWork of
-// SampleBilinear's pixel (the 8-bit sample goes from the blend to the working
-// values without packing to bytes in between).
+// A bilinear sample of depth D through a resolved view, as working values: the
+// same values as ToWork of SampleBilinear's pixel (the 8-bit sample goes from
+// the blend to the working values without packing to bytes in between).
 template <typename D>
-inline WorkPixel SampleBilinearWork(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
-                                    int32_t height, float x, float y) {
+inline WorkPixel SampleViewWork(const SamplerView& view, float x, float y) {
   sampler_detail::Corners<D> corners;
-  switch (sampler_detail::Locate<D>(state, image, width, height, x, y, corners)) {
+  switch (sampler_detail::LocateIn<D>(view, x, y, corners)) {
     case sampler_detail::Landing::Zero:
       return ToWork<D>(typename D::Pixel{});
     case sampler_detail::Landing::OpaqueBlack:
@@ -73,11 +73,14 @@ inline SamplerThreadState KernelSamplerState(const KOVARenderContext& ctx) {
 }
 
 // sample(x, y): the bilinear source sample of srcWorld at the kernel's depth,
-// with the kernel's sampler settings (no thread-local look-up).
+// with the kernel's sampler settings (no thread-local look-up), through the
+// context's prepared source view when it has one.
 template <typename K>
 inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
   using D = typename K::Depth;
-  return SampleBilinearWork<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height, x, y);
+  if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) return SampleViewWork<D>(*view, x, y);
+  return SampleViewWork<D>(sampler_detail::ResolveView<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height),
+                           x, y);
 }
 
 // H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.

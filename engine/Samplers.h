@@ -20,6 +20,7 @@
 #include "engine/FloatToInt.h"
 #include "engine/PixelDepth.h"
 #include "engine/SamplerState.h"
+#include "engine/SamplerView.h"
 #include "engine/WorldAccess.h"
 
 namespace kova {
@@ -65,39 +66,63 @@ struct Corners {
 };
 
 template <typename D>
-inline Landing Locate(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width, int32_t height,
-                      float x, float y, Corners<D>& c) {
-  using Channel = typename D::Channel;
-  if (!image || !image->data || !std::isfinite(x) || !std::isfinite(y)) return Landing::Zero;
+inline SamplerView ResolveView(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                               int32_t height) {
+  SamplerView v{};
+  v.usable = false;
+  if (!image || !image->data) return v;
   const int64_t pitchColumns = image->rowbytes > 0 ? int64_t(image->rowbytes) / D::kBytesPerPixel : 0;
-  const int32_t w = int32_t(std::min<int64_t>({int64_t(width), int64_t(image->width), pitchColumns}));
-  const int32_t h = std::min(height, image->height);
-  if (w <= 0 || h <= 0) return Landing::Zero;
+  v.w = int32_t(std::min<int64_t>({int64_t(width), int64_t(image->width), pitchColumns}));
+  v.h = std::min(height, image->height);
+  if (v.w <= 0 || v.h <= 0) return v;
+  v.data = static_cast<const uint8_t*>(image->data);
+  v.rowbytes = int64_t(image->rowbytes);
+  v.W = float(v.w - 1);
+  v.H = float(v.h - 1);
+  v.subtractOrigin = state.subtractOrigin;
+  v.originX = float(image->origin_x);
+  v.originY = float(image->origin_y);
+  v.edgeMode = state.edgeMode;
+  v.usable = true;
+  return v;
+}
 
-  if (state.subtractOrigin) {
-    x = x - float(image->origin_x);
-    y = y - float(image->origin_y);
+template <typename D>
+inline Landing LocateIn(const SamplerView& v, float x, float y, Corners<D>& c) {
+  using Channel = typename D::Channel;
+  if (!v.usable || !std::isfinite(x) || !std::isfinite(y)) return Landing::Zero;
+  if (v.subtractOrigin) {
+    x = x - v.originX;
+    y = y - v.originY;
   }
-  const float W = float(w - 1), H = float(h - 1);
-  if (state.edgeMode == kEdgeMirror) {
-    x = Mirror(x, W);
-    y = Mirror(y, H);
-  } else if (x < 0.0f || x > W || y < 0.0f || y > H) {
-    return state.edgeMode == kEdgeOpaqueBlack ? Landing::OpaqueBlack : Landing::Zero;
+  if (v.edgeMode == kEdgeMirror) {
+    x = Mirror(x, v.W);
+    y = Mirror(y, v.H);
+  } else if (x < 0.0f || x > v.W || y < 0.0f || y > v.H) {
+    return v.edgeMode == kEdgeOpaqueBlack ? Landing::OpaqueBlack : Landing::Zero;
   }
-  x = Clamp(x, W);
-  y = Clamp(y, H);
+  x = Clamp(x, v.W);
+  y = Clamp(y, v.H);
 
   const int32_t ix = TruncToInt32(x), iy = TruncToInt32(y);
   c.fx = x - float(ix);
   c.fy = y - float(iy);
-  const int32_t ix1 = ix + 1 < w ? ix + 1 : ix;
-  const int32_t iy1 = iy + 1 < h ? iy + 1 : iy;
-  c.p00 = WorldPixel<Channel>(*image, ix, iy);
-  c.p10 = WorldPixel<Channel>(*image, ix1, iy);
-  c.p01 = WorldPixel<Channel>(*image, ix, iy1);
-  c.p11 = WorldPixel<Channel>(*image, ix1, iy1);
+  const int32_t ix1 = ix + 1 < v.w ? ix + 1 : ix;
+  const int32_t iy1 = iy + 1 < v.h ? iy + 1 : iy;
+  constexpr int64_t kPixelBytes = int64_t(4 * sizeof(Channel));
+  const uint8_t* row0 = v.data + int64_t(iy) * v.rowbytes;
+  const uint8_t* row1 = v.data + int64_t(iy1) * v.rowbytes;
+  c.p00 = reinterpret_cast<const Channel*>(row0 + int64_t(ix) * kPixelBytes);
+  c.p10 = reinterpret_cast<const Channel*>(row0 + int64_t(ix1) * kPixelBytes);
+  c.p01 = reinterpret_cast<const Channel*>(row1 + int64_t(ix) * kPixelBytes);
+  c.p11 = reinterpret_cast<const Channel*>(row1 + int64_t(ix1) * kPixelBytes);
   return Landing::Inside;
+}
+
+template <typename D>
+inline Landing Locate(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width, int32_t height,
+                      float x, float y, Corners<D>& c) {
+  return LocateIn<D>(ResolveView<D>(state, image, width, height), x, y, c);
 }
 
 // Each channel: top = a + (b − a)·fx, bottom = c + (d − c)·fx, then

@@ -27,7 +27,7 @@ template <typename K>
 inline WorkPixel SampleSourceCovering(const KOVARenderContext& ctx, float x, float y, int32_t d) {
   using D = typename K::Depth;
   if (d > 1) return ToWork<D>(SampleBox<D>(ctx.srcWorld, ctx.width, ctx.height, x, y, d));
-  return ToWork<D>(SampleBilinear<D>(ctx.srcWorld, ctx.width, ctx.height, x, y));
+  return SampleSource<K>(ctx, x, y);
 }
 
 // The source through a Gaussian of sigma at the kernel's depth (the float
@@ -125,12 +125,15 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
 // 6.283 and t unposterised.
 inline float CompositeLinePhase(const PixelState& s) { return s.t * kTwoPiShort * 60.0f + float(s.py) * kPi; }
 
-// The composite decode at (x, y) at the kernel's depth, PAL carrier at 50 Hz.
+// The composite decode at (x, y) of the kernel's source samples, PAL carrier at 50 Hz.
 template <typename K>
 inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase) {
   BeamColour c;
-  CompositeDecodeOf<typename K::Depth>(ctx.srcWorld, ctx.width, ctx.height, x, y, phase, s.fieldRate == 50.0f, &c.r,
-                                       &c.g, &c.b);
+  auto fetch = [&](float sx, float sy) {
+    const WorkPixel p = SampleSource<K>(ctx, sx, sy);
+    return ToYIQ(p.r, p.g, p.b);
+  };
+  CompositeDecodeWith(fetch, ctx.width, x, y, phase, s.fieldRate == 50.0f, &c.r, &c.g, &c.b);
   return c;
 }
 

@@ -133,7 +133,12 @@ inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState
     const WorkPixel p = SampleSource<K>(ctx, sx, sy);
     return ToYIQ(p.r, p.g, p.b);
   };
-  CompositeDecodeWith(fetch, ctx.width, x, y, phase, s.fieldRate == 50.0f, &c.r, &c.g, &c.b);
+  auto carrier = [&](int32_t W, bool pal) -> const CompositeCarrier& {
+    const PreparedCarriers& p = ctx.preparedCarriers;
+    if (p.ready && p.width == W) return pal ? p.pal : p.ntsc;
+    return CompositeCarrierOf(W, pal);
+  };
+  CompositeDecodeWith(fetch, carrier, ctx.width, x, y, phase, s.fieldRate == 50.0f, &c.r, &c.g, &c.b);
   return c;
 }
 

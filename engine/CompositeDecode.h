@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/CompositeCarrier.h"
 #include "engine/PixelDepth.h"
 #include "engine/PixelShared.h"
 #include "engine/Samplers.h"
@@ -16,39 +17,10 @@
 
 namespace kova {
 
-// Subcarrier cycles per line (the source width).
-constexpr float kSubcarrierCyclesNTSC = 227.5f;
-constexpr float kSubcarrierCyclesPAL = 283.75f;
-
-// The carrier of a line W pixels wide: ω = cycles × 2π / W radians per pixel
-// (2π as 6.2831855), and the seven taps a quarter cycle apart, o = i × W/cycles
-// × 0.25 for i = −3..3, with their weights exp(−2·o²/period²). They depend on
-// the width and the standard only, so each thread keeps the last set.
-struct CompositeCarrier {
-  int32_t width = 0;
-  bool pal = false;
-  float omega = 0.0f;
-  float offset[7] = {};
-  float weight[7] = {};
-};
-
+// The carrier for W and the standard, kept per thread (the last one asked for).
 inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
   thread_local CompositeCarrier c;
-  if (c.width != W || c.pal != pal) {
-    const float cycles = pal ? kSubcarrierCyclesPAL : kSubcarrierCyclesNTSC;
-    const float w = float(W);
-    const float period = w / cycles;
-    const float step = period * 0.25f;  // a quarter subcarrier cycle
-    const float period2 = period * period;
-    c.omega = cycles * 6.2831855f / w;
-    for (int32_t i = -3; i <= 3; ++i) {
-      const float o = float(i) * step;
-      c.offset[i + 3] = o;
-      c.weight[i + 3] = std::exp(-2.0f * o * o / period2);
-    }
-    c.width = W;
-    c.pal = pal;
-  }
+  if (c.width != W || c.pal != pal) c = MakeCompositeCarrier(W, pal);
   return c;
 }
 
@@ -58,14 +30,15 @@ inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
 // for an empty image) rather than a NaN. The centre tap (offset 0) reads the
 // same sample as (x, y), so the centre's composite value reuses it, and its
 // cosine and sine when the centre's phase is bit-identical.
-template <typename Fetch>
-inline void CompositeDecodeWith(Fetch&& fetch, int32_t W, float x, float y, float phase, bool pal, float* r,
-                                float* g, float* b) {
+// carrier(W, pal) gives the carrier of the line (called only for W of 1 or more).
+template <typename Fetch, typename Carrier>
+inline void CompositeDecodeWith(Fetch&& fetch, Carrier&& carrier, int32_t W, float x, float y, float phase, bool pal,
+                                float* r, float* g, float* b) {
   if (W < 1) {
     *r = *g = *b = 0.0f;
     return;
   }
-  const CompositeCarrier& k = CompositeCarrierOf(W, pal);
+  const CompositeCarrier& k = carrier(W, pal);
 
   float accI = 0.0f, accQ = 0.0f, sum = 0.0f;
   YIQ centre{0.0f, 0.0f, 0.0f};
@@ -115,7 +88,7 @@ inline void CompositeDecodeOf(const PF_EffectWorld* src, int32_t W, int32_t H, f
     const typename D::Pixel p = SampleBilinear<D>(state, src, W, H, sx, sy);
     return ToYIQ(D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue));
   };
-  CompositeDecodeWith(fetch, W, x, y, phase, pal, r, g, b);
+  CompositeDecodeWith(fetch, CompositeCarrierOf, W, x, y, phase, pal, r, g, b);
 }
 
 // 8-bit or 16-bit source (is16 non-zero selects the 16-bit sampler).

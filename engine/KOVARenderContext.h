@@ -8,13 +8,15 @@
 // worked out once from the listed fields by PrepareFrameTimes (engine/PixelEntry.h)
 // at the end of the build, so the pixel entry does not work them out per pixel;
 // and the source image resolved for reading by PrepareSourceView
-// (engine/PreparedSource.h), so a source sample does not resolve it per read.
+// (engine/PreparedSource.h), so a source sample does not resolve it per read,
+// with the composite decoder's carriers for the source width.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
 
+#include "engine/CompositeCarrier.h"
 #include "engine/FrameTimes.h"
 #include "engine/SamplerView.h"
 #include "platform/ae/EffectAPI.h"
@@ -43,6 +45,8 @@ struct KOVARenderContext {
   PreparedFrameTimes preparedTimes;
   // Not a field of the list: the source's views, zero-filled (not ready) until prepared.
   PreparedSource preparedSource;
+  // Not a field of the list: the composite carriers of the source width, prepared with the views.
+  PreparedCarriers preparedCarriers;
 };
 
 static_assert(std::is_trivially_copyable_v<KOVARenderContext> && std::is_standard_layout_v<KOVARenderContext>,

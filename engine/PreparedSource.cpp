@@ -17,6 +17,15 @@ void PrepareSourceView(KOVARenderContext& ctx) {
   p.view16 = sampler_detail::ResolveView<Depth16>(state, ctx.srcWorld, ctx.width, ctx.height);
   p.viewFloat = sampler_detail::ResolveView<DepthFloat>(state, ctx.srcWorld, ctx.width, ctx.height);
   p.ready = true;
+
+  PreparedCarriers& c = ctx.preparedCarriers;
+  c.ready = false;
+  if (ctx.width >= 1) {
+    c.width = ctx.width;
+    c.ntsc = MakeCompositeCarrier(ctx.width, false);
+    c.pal = MakeCompositeCarrier(ctx.width, true);
+    c.ready = true;
+  }
 }
 
 }  // namespace kova

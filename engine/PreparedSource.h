@@ -13,7 +13,8 @@
 namespace kova {
 
 // Resolves the source views of the context's srcWorld, width, height, edge mode
-// and origin switch at every depth, and marks them ready.
+// and origin switch at every depth, and marks them ready; and works out the
+// composite carriers of the width (preparedCarriers, used while the width matches).
 void PrepareSourceView(KOVARenderContext& ctx);
 
 // The prepared view of depth D when it matches the context, else null.

@@ -19,6 +19,14 @@ inline int32_t TruncToInt32(double v) {
   if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
   return int32_t(v);
 }
+// TruncToInt32 of a float without the trip through double: the same results
+// (double(v) is exact, and no float lies between 2147483647 and 2^31).
+inline int32_t TruncFloatToInt32(float v) {
+  if (v != v) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
+}
 inline int64_t TruncToInt64(double v) {
   if (v != v) return 0;
   if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();

@@ -96,15 +96,15 @@ inline Landing LocateIn(const SamplerView& v, float x, float y, Corners<D>& c) {
     y = y - v.originY;
   }
   if (v.edgeMode == kEdgeMirror) {
-    x = Mirror(x, v.W);
-    y = Mirror(y, v.H);
+    x = Clamp(Mirror(x, v.W), v.W);
+    y = Clamp(Mirror(y, v.H), v.H);
   } else if (x < 0.0f || x > v.W || y < 0.0f || y > v.H) {
     return v.edgeMode == kEdgeOpaqueBlack ? Landing::OpaqueBlack : Landing::Zero;
   }
-  x = Clamp(x, v.W);
-  y = Clamp(y, v.H);
+  // Here x and y lie in 0..W and 0..H already (the clamp would only turn −0
+  // into +0, which blends to the same values).
 
-  const int32_t ix = TruncToInt32(x), iy = TruncToInt32(y);
+  const int32_t ix = TruncFloatToInt32(x), iy = TruncFloatToInt32(y);
   c.fx = x - float(ix);
   c.fy = y - float(iy);
   const int32_t ix1 = ix + 1 < v.w ? ix + 1 : ix;

@@ -29,8 +29,15 @@ inline float WrapDistance(float d) { return d > 0.5f ? 1.0f - d : d; }
 
 }  // namespace
 
-void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharpness, float* wr, float* wg,
-                        float* wb) {
+namespace {
+
+// Where (x, y) falls in its mask cell: f across the cell, the phosphors' half
+// width w, the edge softness s and the row factor k.
+struct MaskCell {
+  float f, w, s, k;
+};
+
+inline MaskCell MaskCellAt(int32_t type, float x, float y, float pitch, float sharpness) {
   float u = x / pitch;
   const float v = y / pitch;
   const float s = 0.05f + 0.1f * (1.0f - sharpness);
@@ -54,14 +61,33 @@ void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharp
     w = 0.3f;
     k = Smoothstep(0.48f, 0.40f, std::fabs(vd - row - 0.5f));
   }
+  return MaskCell{f, w, s, k};
+}
 
-  const float red = DotWeight(WrapDistance(std::fabs(f - kRedAt)), w, s);
-  const float green = DotWeight(std::fabs(f - kGreenAt), w, s);
-  const float blue = DotWeight(WrapDistance(std::fabs(f - kBlueAt)), w, s);
+// The unscaled weight of one phosphor (0 red, 1 green, 2 blue) in a cell.
+inline float PhosphorDot(const MaskCell& c, int32_t channel) {
+  if (channel == 0) return DotWeight(WrapDistance(std::fabs(c.f - kRedAt)), c.w, c.s);
+  if (channel == 1) return DotWeight(std::fabs(c.f - kGreenAt), c.w, c.s);
+  return DotWeight(WrapDistance(std::fabs(c.f - kBlueAt)), c.w, c.s);
+}
+
+}  // namespace
+
+void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharpness, float* wr, float* wg,
+                        float* wb) {
+  const MaskCell c = MaskCellAt(type, x, y, pitch, sharpness);
+  const float red = PhosphorDot(c, 0);
+  const float green = PhosphorDot(c, 1);
+  const float blue = PhosphorDot(c, 2);
   // Written last, so that outputs sharing one scratch float never feed each other.
-  *wr = red * k;
-  *wg = green * k;
-  *wb = blue * k;
+  *wr = red * c.k;
+  *wg = green * c.k;
+  *wb = blue * c.k;
+}
+
+float MaskPatternWeight(int32_t type, float x, float y, float pitch, float sharpness, int32_t channel) {
+  const MaskCell c = MaskCellAt(type, x, y, pitch, sharpness);
+  return PhosphorDot(c, channel) * c.k;
 }
 
 void SampleMaskMoireGrid(int32_t layout, int32_t type, float x, float y, float pitch, float sharpness,
@@ -81,9 +107,7 @@ void SampleMaskMoireGrid(int32_t layout, int32_t type, float x, float y, float p
     const float oy = phaseY + offsets[i].y * viewerPitch;
     const float rx = ox * ca - oy * sa;
     const float ry = ox * sa + oy * ca;
-    float w[3];
-    MaskPatternWeights(type, x + rx, y + ry, pitch, sharpness, &w[0], &w[1], &w[2]);
-    own[i] = w[i];
+    own[i] = MaskPatternWeight(type, x + rx, y + ry, pitch, sharpness, i);
   }
   *outR = own[0];
   *outG = own[1];

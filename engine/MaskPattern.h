@@ -17,6 +17,10 @@ namespace kova {
 void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharpness, float* wr, float* wg,
                         float* wb);
 
+// The weight of one phosphor (channel 0 red, 1 green, 2 blue) of MaskPatternWeights
+// at (x, y), without working out the other two.
+float MaskPatternWeight(int32_t type, float x, float y, float pitch, float sharpness, int32_t channel);
+
 // The mask as one viewer grid of three sub-pixels sees it: layout 0 stripes,
 // layout 1 staggered. Each output is the weight of its own colour sampled at that
 // sub-pixel's position (offsets in viewer pitches, shifted by the phase and

@@ -4,12 +4,13 @@
 // every thread of the pass. Per-thread sampler settings never live here. The worlds
 // it points to are owned by whoever checked them out or created them.
 // The fields and their order are written once, in engine/KOVARenderContextFields.inc.
-// Outside that list the context carries two more records: the frame's times,
-// worked out once from the listed fields by PrepareFrameTimes (engine/PixelEntry.h)
-// at the end of the build, so the pixel entry does not work them out per pixel;
-// and the source image resolved for reading by PrepareSourceView
-// (engine/PreparedSource.h), so a source sample does not resolve it per read,
-// with the composite decoder's carriers for the source width.
+// Outside that list the context carries a few prepared records, each worked out
+// once per frame from listed fields and used only while those fields still
+// match: the frame's times (PrepareFrameTimes, engine/PixelEntry.h) and the mask
+// moire's grid drift (PrepareMoireDrift, engine/MaskPattern.h) at the end of the
+// build; the source image resolved for reading, with the composite decoder's
+// carriers for the source width (PrepareSourceView, engine/PreparedSource.h),
+// at the end of the build and again just before the pixel pass.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "engine/CompositeCarrier.h"
 #include "engine/FrameTimes.h"
+#include "engine/MoireDrift.h"
 #include "engine/SamplerView.h"
 #include "platform/ae/EffectAPI.h"
 
@@ -47,6 +49,8 @@ struct KOVARenderContext {
   PreparedSource preparedSource;
   // Not a field of the list: the composite carriers of the source width, prepared with the views.
   PreparedCarriers preparedCarriers;
+  // Not a field of the list: the mask moire's grid drift, prepared with the frame's times.
+  PreparedMoireDrift preparedMoireDrift;
 };
 
 static_assert(std::is_trivially_copyable_v<KOVARenderContext> && std::is_standard_layout_v<KOVARenderContext>,

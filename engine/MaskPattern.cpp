@@ -93,13 +93,19 @@ float MaskPatternWeight(int32_t type, float x, float y, float pitch, float sharp
 void SampleMaskMoireGrid(int32_t layout, int32_t type, float x, float y, float pitch, float sharpness,
                          float viewerPitch, float angle, float phaseX, float phaseY, float* outR, float* outG,
                          float* outB) {
+  SampleMaskMoireGridTurned(layout, type, x, y, pitch, sharpness, viewerPitch, std::cos(angle), std::sin(angle),
+                            phaseX, phaseY, outR, outG, outB);
+}
+
+void SampleMaskMoireGridTurned(int32_t layout, int32_t type, float x, float y, float pitch, float sharpness,
+                               float viewerPitch, float ca, float sa, float phaseX, float phaseY, float* outR,
+                               float* outG, float* outB) {
   struct Offset {
     float x, y;
   };
   static constexpr Offset kStripes[3] = {{-0.31f, 0.0f}, {0.0f, 0.0f}, {0.31f, 0.0f}};
   static constexpr Offset kStaggered[3] = {{-0.18f, -0.10f}, {0.03f, 0.0f}, {0.22f, 0.10f}};
   const Offset* offsets = layout == 1 ? kStaggered : kStripes;
-  const float ca = std::cos(angle), sa = std::sin(angle);
 
   float own[3];
   for (int i = 0; i < 3; ++i) {
@@ -112,6 +118,26 @@ void SampleMaskMoireGrid(int32_t layout, int32_t type, float x, float y, float p
   *outR = own[0];
   *outG = own[1];
   *outB = own[2];
+}
+
+MoireDrift MoireDriftOf(const KOVARenderContext& ctx) {
+  MoireDrift d;
+  d.t = ctx.timeScale != 0 ? float(ctx.timeValue) / float(ctx.timeScale) : 0.0f;
+  d.angA = 0.0045f + 0.0025f * std::sin(0.17f * d.t);
+  d.angB = -0.007f + 0.003f * std::cos(0.13f * d.t);
+  d.cosA = std::cos(d.angA);
+  d.sinA = std::sin(d.angA);
+  d.cosB = std::cos(d.angB);
+  d.sinB = std::sin(d.angB);
+  return d;
+}
+
+void PrepareMoireDrift(KOVARenderContext& ctx) {
+  PreparedMoireDrift& p = ctx.preparedMoireDrift;
+  p.timeValue = ctx.timeValue;
+  p.timeScale = ctx.timeScale;
+  p.drift = MoireDriftOf(ctx);
+  p.ready = true;
 }
 
 void ApplyMaskMoire(const KOVARenderContext& ctx, int32_t outW, int32_t outH, float x, float y, float scale,
@@ -134,15 +160,19 @@ void ApplyMaskMoire(const KOVARenderContext& ctx, int32_t outW, int32_t outH, fl
     const float fx = Frac((x + 0.173f * W) / std::max(1.0f, vpA));
     const float fy = Frac((y + 0.067f * Hgt) / std::max(1.0f, vpB));
 
-    const float t = ctx.timeScale != 0 ? float(ctx.timeValue) / float(ctx.timeScale) : 0.0f;
-    const float angA = 0.0045f + 0.0025f * std::sin(0.17f * t);
-    const float angB = -0.007f + 0.003f * std::cos(0.13f * t);
+    const PreparedMoireDrift& prepared = ctx.preparedMoireDrift;
+    const MoireDrift drift =
+        prepared.ready && prepared.timeValue == ctx.timeValue && prepared.timeScale == ctx.timeScale
+            ? prepared.drift
+            : MoireDriftOf(ctx);
+    const float t = drift.t;
     const float sharp = float(ctx.maskSharpness);
 
     float a[3], bb[3];
-    SampleMaskMoireGrid(0, ctx.maskType, x, y, pitch, sharp, vpA, angA, fx * vpA, fy * vpA, &a[0], &a[1], &a[2]);
-    SampleMaskMoireGrid(1, ctx.maskType, x, y, pitch, sharp, vpB, angB, Frac(fx + 0.37f) * vpB,
-                        Frac(fy + 0.19f) * vpB, &bb[0], &bb[1], &bb[2]);
+    SampleMaskMoireGridTurned(0, ctx.maskType, x, y, pitch, sharp, vpA, drift.cosA, drift.sinA, fx * vpA, fy * vpA,
+                              &a[0], &a[1], &a[2]);
+    SampleMaskMoireGridTurned(1, ctx.maskType, x, y, pitch, sharp, vpB, drift.cosB, drift.sinB,
+                              Frac(fx + 0.37f) * vpB, Frac(fy + 0.19f) * vpB, &bb[0], &bb[1], &bb[2]);
 
     const float wB = 0.42f + 0.08f * std::sin(0.0013f * y + 0.31f * t);
     const float wA = 1.0f - wB;

@@ -5,6 +5,7 @@
 
 #include "engine/FloatToInt.h"
 #include "engine/HostTime.h"
+#include "engine/MaskPattern.h"
 #include "engine/PerFrameValues.h"
 #include "engine/PixelEntry.h"
 #include "engine/PreparedSource.h"
@@ -411,6 +412,7 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
 
   // The frame's times and the source's views, once for every pixel of the pass.
   PrepareFrameTimes(ctx);
+  PrepareMoireDrift(ctx);
   PrepareSourceView(ctx);
 }
 

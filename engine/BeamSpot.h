@@ -6,6 +6,7 @@
 // they fetch the spot's first sample.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -125,12 +126,17 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
 // 6.283 and t unposterised.
 inline float CompositeLinePhase(const PixelState& s) { return s.t * kTwoPiShort * 60.0f + float(s.py) * kPi; }
 
-// The composite decode at (x, y) of the kernel's source samples, PAL carrier at 50 Hz.
+// The composite decode at (x, y) of the kernel's source samples, PAL carrier at
+// 50 Hz. c0, when not null, is the bilinear source sample at (x, y) the caller
+// has already; a tap at bit-identical x and y takes it instead of sampling again.
 template <typename K>
-inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase) {
+inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase,
+                                  const WorkPixel* c0 = nullptr) {
   BeamColour c;
   auto fetch = [&](float sx, float sy) {
-    const WorkPixel p = SampleSource<K>(ctx, sx, sy);
+    const bool atCentre = c0 && std::bit_cast<uint32_t>(sx) == std::bit_cast<uint32_t>(x) &&
+                          std::bit_cast<uint32_t>(sy) == std::bit_cast<uint32_t>(y);
+    const WorkPixel p = atCentre ? *c0 : SampleSource<K>(ctx, sx, sy);
     return ToYIQ(p.r, p.g, p.b);
   };
   auto carrier = [&](int32_t W, bool pal) -> const CompositeCarrier& {
@@ -148,7 +154,8 @@ template <typename K>
 inline BeamColour MainPathColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase,
                                  const WorkPixel* c0) {
   if (ctx.connType > 2) return BeamSpotShaped<K>(ctx, s, x, y, c0);
-  return CompositeColour<K>(ctx, s, x, y, phase);
+  // The covering sample is the bilinear one when the reduction d is 1.
+  return CompositeColour<K>(ctx, s, x, y, phase, s.d <= 1 ? c0 : nullptr);
 }
 
 }  // namespace kova

@@ -23,11 +23,15 @@ struct BeamColour {
 };
 
 // The source at (x, y) at the kernel's depth: the mean of d × d taps when d > 1,
-// else the bilinear sample.
+// else the bilinear sample (through the context's prepared source view when it
+// has one, like every source sample of the kernels).
 template <typename K>
 inline WorkPixel SampleSourceCovering(const KOVARenderContext& ctx, float x, float y, int32_t d) {
   using D = typename K::Depth;
-  if (d > 1) return ToWork<D>(SampleBox<D>(ctx.srcWorld, ctx.width, ctx.height, x, y, d));
+  if (d > 1) {
+    if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) return ToWork<D>(SampleBoxIn<D>(*view, x, y, d));
+    return ToWork<D>(SampleBox<D>(ctx.srcWorld, ctx.width, ctx.height, x, y, d));
+  }
   return SampleSource<K>(ctx, x, y);
 }
 
@@ -38,6 +42,8 @@ inline BeamColour SpotGaussian(const KOVARenderContext& ctx, float x, float y, f
   BeamColour c;
   if constexpr (std::is_same_v<typename K::Depth, DepthFloat>)
     SampleGaussianFloat(ctx.srcWorld, ctx.width, ctx.height, x, y, sigma, &c.r, &c.g, &c.b);
+  else if (const SamplerView* view = PreparedSourceViewOf<typename K::Depth>(ctx))
+    SampleGaussianIn<typename K::Depth>(*view, x, y, sigma, d, &c.r, &c.g, &c.b);
   else
     SampleGaussian<typename K::Depth>(ctx.srcWorld, ctx.width, ctx.height, x, y, sigma, d, &c.r, &c.g, &c.b);
   return c;

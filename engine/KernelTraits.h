@@ -46,23 +46,9 @@ inline WorkPixel ToWork(const typename D::Pixel& p) {
 // the blend to the working values without packing to bytes in between).
 template <typename D>
 inline WorkPixel SampleViewWork(const SamplerView& view, float x, float y) {
-  sampler_detail::Corners<D> corners;
-  switch (sampler_detail::LocateIn<D>(view, x, y, corners)) {
-    case sampler_detail::Landing::Zero:
-      return ToWork<D>(typename D::Pixel{});
-    case sampler_detail::Landing::OpaqueBlack:
-      return ToWork<D>(sampler_detail::OpaqueBlack<D>());
-    case sampler_detail::Landing::Inside:
-      break;
-  }
-#if defined(__SSE2__)
-  if constexpr (std::is_same_v<D, Depth8>) {
-    float lanes[4];
-    _mm_storeu_ps(lanes, Expand8x4(sampler_detail::BlendLanes8(corners)));
-    return WorkPixel{lanes[0], lanes[1], lanes[2], lanes[3]};
-  }
-#endif
-  return ToWork<D>(sampler_detail::Blend<D>(corners));
+  float u[4];
+  SampleViewUnits<D>(view, x, y, u);
+  return WorkPixel{u[0], u[1], u[2], u[3]};
 }
 
 // The sampler settings every pixel kernel sets for its thread at the start of a

@@ -16,12 +16,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/FloatToInt.h"
 #include "engine/PixelDepth.h"
 #include "engine/SamplerState.h"
 #include "engine/SamplerView.h"
 #include "engine/WorldAccess.h"
+
+// The bilinear read's steps are small and run tens of times a pixel: their
+// callers inline them whatever the compiler's size estimate says.
+#if defined(__GNUC__)
+#define KOVA_SAMPLER_INLINE inline __attribute__((always_inline))
+#else
+#define KOVA_SAMPLER_INLINE inline
+#endif
 
 namespace kova {
 
@@ -88,7 +97,7 @@ inline SamplerView ResolveView(const SamplerThreadState& state, const PF_EffectW
 }
 
 template <typename D>
-inline Landing LocateIn(const SamplerView& v, float x, float y, Corners<D>& c) {
+KOVA_SAMPLER_INLINE Landing LocateIn(const SamplerView& v, float x, float y, Corners<D>& c) {
   using Channel = typename D::Channel;
   if (!v.usable || !std::isfinite(x) || !std::isfinite(y)) return Landing::Zero;
   if (v.subtractOrigin) {
@@ -142,7 +151,7 @@ inline typename D::Pixel Blend(const Corners<D>& k) {
 
 #if defined(__SSE2__)
 // The four 8-bit channels of a pixel as four floats, in memory order.
-inline __m128 LoadChannels8(const uint8_t* p) {
+KOVA_SAMPLER_INLINE __m128 LoadChannels8(const uint8_t* p) {
   int32_t bits;
   std::memcpy(&bits, p, sizeof bits);
   const __m128i zero = _mm_setzero_si128();
@@ -152,7 +161,7 @@ inline __m128 LoadChannels8(const uint8_t* p) {
 
 // The 8-bit blend on all four channels at once: the same operations in the
 // same order on each lane, so the same values; the channels as int32 lanes.
-inline __m128i BlendLanes8(const Corners<Depth8>& k) {
+KOVA_SAMPLER_INLINE __m128i BlendLanes8(const Corners<Depth8>& k) {
   const __m128 a = LoadChannels8(k.p00), b = LoadChannels8(k.p10);
   const __m128 c = LoadChannels8(k.p01), d = LoadChannels8(k.p11);
   const __m128 fx = _mm_set1_ps(k.fx), fy = _mm_set1_ps(k.fy);
@@ -174,11 +183,11 @@ inline PF_Pixel8 Blend<Depth8>(const Corners<Depth8>& k) {
 
 }  // namespace sampler_detail
 
+// A bilinear read through a resolved view.
 template <typename D>
-inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
-                                        int32_t height, float x, float y) {
+inline typename D::Pixel SampleViewPixel(const SamplerView& view, float x, float y) {
   sampler_detail::Corners<D> corners;
-  switch (sampler_detail::Locate<D>(state, image, width, height, x, y, corners)) {
+  switch (sampler_detail::LocateIn<D>(view, x, y, corners)) {
     case sampler_detail::Landing::Zero:
       return typename D::Pixel{};
     case sampler_detail::Landing::OpaqueBlack:
@@ -189,23 +198,59 @@ inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const P
   return sampler_detail::Blend<D>(corners);
 }
 
+// A bilinear read through a resolved view with its four channels (A, R, G, B)
+// on the 0..1 scale: the same values as D::ToUnit of SampleViewPixel's channels
+// (the 8-bit read goes from the blend to the 0..1 scale without packing to
+// bytes in between).
+template <typename D>
+KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float y, float out[4]) {
+  sampler_detail::Corners<D> corners;
+  typename D::Pixel p;
+  switch (sampler_detail::LocateIn<D>(view, x, y, corners)) {
+    case sampler_detail::Landing::Zero:
+      p = typename D::Pixel{};
+      break;
+    case sampler_detail::Landing::OpaqueBlack:
+      p = sampler_detail::OpaqueBlack<D>();
+      break;
+    case sampler_detail::Landing::Inside:
+#if defined(__SSE2__)
+      if constexpr (std::is_same_v<D, Depth8>) {
+        _mm_storeu_ps(out, Expand8x4(sampler_detail::BlendLanes8(corners)));
+        return;
+      }
+#endif
+      p = sampler_detail::Blend<D>(corners);
+      break;
+  }
+  out[0] = D::ToUnit(p.alpha);
+  out[1] = D::ToUnit(p.red);
+  out[2] = D::ToUnit(p.green);
+  out[3] = D::ToUnit(p.blue);
+}
+
+template <typename D>
+inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                                        int32_t height, float x, float y) {
+  return SampleViewPixel<D>(sampler_detail::ResolveView<D>(state, image, width, height), x, y);
+}
+
 template <typename D>
 inline typename D::Pixel SampleBilinear(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y) {
   return SampleBilinear<D>(CurrentSamplerState(), image, width, height, x, y);
 }
 
 // The mean of count x count bilinear taps one pixel apart, centred on (x, y);
-// each channel truncated. A count of 0 or less gives the all-zero pixel.
+// each channel truncated. A count of 0 or less gives the all-zero pixel. The
+// image is resolved once for all the taps.
 template <typename D>
-inline typename D::Pixel SampleBox(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
-                                   int32_t height, float x, float y, int32_t count) {
+inline typename D::Pixel SampleBoxIn(const SamplerView& view, float x, float y, int32_t count) {
   if (count <= 0) return typename D::Pixel{};
   const float d = -(float(count - 1) * 0.5f);
   float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   for (int32_t i = 0; i < count; ++i)
     for (int32_t j = 0; j < count; ++j) {
-      const typename D::Pixel p =
-          SampleBilinear<D>(state, image, width, height, float(j) + (d + x), float(i) + (d + y));
+      const typename D::Pixel p = SampleViewPixel<D>(view, float(j) + (d + x), float(i) + (d + y));
       sum[0] += float(p.alpha);
       sum[1] += float(p.red);
       sum[2] += float(p.green);
@@ -217,6 +262,13 @@ inline typename D::Pixel SampleBox(const SamplerThreadState& state, const PF_Eff
 }
 
 template <typename D>
+inline typename D::Pixel SampleBox(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                                   int32_t height, float x, float y, int32_t count) {
+  if (count <= 0) return typename D::Pixel{};
+  return SampleBoxIn<D>(sampler_detail::ResolveView<D>(state, image, width, height), x, y, count);
+}
+
+template <typename D>
 inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, int32_t height, float x, float y,
                                    int32_t count) {
   return SampleBox<D>(CurrentSamplerState(), image, width, height, x, y, count);
@@ -224,14 +276,13 @@ inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, i
 
 // A 3 x 3 Gaussian of bilinear taps 0.8 pixel apart, colour on the 0..1 scale,
 // normalised by the weight sum. Below sigma 0.5 a single fetch (a box of count
-// when count > 1, else bilinear). Alpha is not returned.
+// when count > 1, else bilinear). Alpha is not returned. The image is resolved
+// once for all the taps.
 template <typename D>
-inline void SampleGaussian(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
-                           int32_t height, float x, float y, float sigma, int32_t count, float* r, float* g,
-                           float* b) {
+inline void SampleGaussianIn(const SamplerView& view, float x, float y, float sigma, int32_t count, float* r,
+                             float* g, float* b) {
   if (sigma < 0.5f) {
-    const typename D::Pixel p = count > 1 ? SampleBox<D>(state, image, width, height, x, y, count)
-                                          : SampleBilinear<D>(state, image, width, height, x, y);
+    const typename D::Pixel p = count > 1 ? SampleBoxIn<D>(view, x, y, count) : SampleViewPixel<D>(view, x, y);
     *r = D::ToUnit(p.red);
     *g = D::ToUnit(p.green);
     *b = D::ToUnit(p.blue);
@@ -244,11 +295,11 @@ inline void SampleGaussian(const SamplerThreadState& state, const PF_EffectWorld
   for (int32_t i = -1; i <= 1; ++i)
     for (int32_t j = -1; j <= 1; ++j) {
       const float weight = weights[i * i + j * j];
-      const typename D::Pixel p =
-          SampleBilinear<D>(state, image, width, height, 0.8f * float(j) + x, 0.8f * float(i) + y);
-      outR += D::ToUnit(p.red) * weight;
-      outG += D::ToUnit(p.green) * weight;
-      outB += D::ToUnit(p.blue) * weight;
+      float u[4];
+      SampleViewUnits<D>(view, 0.8f * float(j) + x, 0.8f * float(i) + y, u);
+      outR += u[1] * weight;
+      outG += u[2] * weight;
+      outB += u[3] * weight;
       sum += weight;
     }
   if (sum > 0.0001f) {
@@ -260,6 +311,13 @@ inline void SampleGaussian(const SamplerThreadState& state, const PF_EffectWorld
   *r = outR;
   *g = outG;
   *b = outB;
+}
+
+template <typename D>
+inline void SampleGaussian(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
+                           int32_t height, float x, float y, float sigma, int32_t count, float* r, float* g,
+                           float* b) {
+  SampleGaussianIn<D>(sampler_detail::ResolveView<D>(state, image, width, height), x, y, sigma, count, r, g, b);
 }
 
 template <typename D>

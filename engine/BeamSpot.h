@@ -77,6 +77,24 @@ inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, fl
                                        AstigmaticOffsets h, int32_t d) {
   const float sigma = std::max(0.5f, 2.0f * focusRadius);
   DefocusedTaps t;
+  using D = typename K::Depth;
+  if constexpr (!std::is_same_v<D, DepthFloat>) {
+    // sigma is 0.5 or more: five Gaussians of one sigma, its weights worked out once.
+    if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) {
+      const GaussianWeights w = GaussianWeightsOf(sigma);
+      auto spot = [&](float sx, float sy) {
+        BeamColour c;
+        SampleGaussianWeighted<D>(*view, sx, sy, w, &c.r, &c.g, &c.b);
+        return c;
+      };
+      t.centre = spot(x, y);
+      t.left = spot(x - h.hx, y);
+      t.right = spot(x + h.hx, y);
+      t.top = spot(x, y - h.hy);
+      t.bottom = spot(x, y + h.hy);
+      return t;
+    }
+  }
   t.centre = SpotGaussian<K>(ctx, x, y, sigma, d);
   t.left = SpotGaussian<K>(ctx, x - h.hx, y, sigma, d);
   t.right = SpotGaussian<K>(ctx, x + h.hx, y, sigma, d);

@@ -278,6 +278,20 @@ inline typename D::Pixel SampleBox(const PF_EffectWorld* image, int32_t width, i
 // normalised by the weight sum. Below sigma 0.5 a single fetch (a box of count
 // when count > 1, else bilinear). Alpha is not returned. The image is resolved
 // once for all the taps.
+// exp(-(i² + j²) / 2σ²) of the 3 x 3 Gaussian takes three values over the nine
+// taps (i² + j² = 0, 1, 2): worked out once.
+struct GaussianWeights {
+  float w[3];
+};
+inline GaussianWeights GaussianWeightsOf(float sigma) {
+  const float spread = (sigma + sigma) * sigma;
+  return GaussianWeights{{std::exp(-0.0f / spread), std::exp(-1.0f / spread), std::exp(-2.0f / spread)}};
+}
+
+template <typename D>
+inline void SampleGaussianWeighted(const SamplerView& view, float x, float y, const GaussianWeights& weights,
+                                   float* r, float* g, float* b);
+
 template <typename D>
 inline void SampleGaussianIn(const SamplerView& view, float x, float y, float sigma, int32_t count, float* r,
                              float* g, float* b) {
@@ -288,13 +302,19 @@ inline void SampleGaussianIn(const SamplerView& view, float x, float y, float si
     *b = D::ToUnit(p.blue);
     return;
   }
-  // exp(-(i² + j²) / 2σ²) takes three values over the nine taps: worked out once.
-  const float spread = (sigma + sigma) * sigma;
-  const float weights[3] = {std::exp(-0.0f / spread), std::exp(-1.0f / spread), std::exp(-2.0f / spread)};
+  const GaussianWeights weights = GaussianWeightsOf(sigma);
+  SampleGaussianWeighted<D>(view, x, y, weights, r, g, b);
+}
+
+// The Gaussian of sigma 0.5 or more with its weights worked out already (the
+// same sigma for several reads: the weights once).
+template <typename D>
+inline void SampleGaussianWeighted(const SamplerView& view, float x, float y, const GaussianWeights& weights,
+                                   float* r, float* g, float* b) {
   float outR = 0.0f, outG = 0.0f, outB = 0.0f, sum = 0.0f;
   for (int32_t i = -1; i <= 1; ++i)
     for (int32_t j = -1; j <= 1; ++j) {
-      const float weight = weights[i * i + j * j];
+      const float weight = weights.w[i * i + j * j];
       float u[4];
       SampleViewUnits<D>(view, 0.8f * float(j) + x, 0.8f * float(i) + y, u);
       outR += u[1] * weight;

@@ -1,13 +1,16 @@
 // Where the 8-bit kernel's time goes, stage group by stage group: a 1920x1080
 // context of the host's test picture at the declared defaults, built the way
-// the frame driver builds it, is rendered with only the first k groups of the
-// kernel's table run, for k = 0 (pixel entry and packing only) to all of them.
-// A group's cost is the difference between the frame with it and the frame
-// without it (every earlier group run, no later one), so the rows add up to the
-// whole frame (each frame the fastest of a few runs; on a busy machine a row can
-// still be off by the noise, even below zero). Printed once as a table: wall
-// milliseconds on every core and the CPU milliseconds summed over the threads;
-// one benchmark iteration runs the whole table.
+// the frame driver builds it, rendered on half the cores in two ways.
+//  - Prefixes: the frame with only the first k groups of the kernel's table run,
+//    for k = 0 (pixel entry and packing only) to all; a group's cost is the
+//    difference between the frame with it and without it. Each frame is the
+//    fastest of a few rounds; on a busy machine a row can still be off by the
+//    noise of the whole frame, even below zero.
+//  - Timed: the kernel's sequence (entry, the groups in table order, the alpha
+//    decision before group 20, packing) with the processor's time-stamp counter
+//    read around every group call, summed over the frame: no subtraction, so
+//    no row goes below zero; the counter reads add a little to every row.
+// Printed once as a table; one benchmark iteration runs the whole table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +20,15 @@
 #include <ctime>
 #include <thread>
 #include <vector>
+#if defined(__x86_64__) || defined(_M_X64)
+#include <x86intrin.h>
+#define KOVA_BENCH_TSC 1
+#endif
 
 #include "engine/KOVARenderContext.h"
+#include "engine/KernelTraits.h"
+#include "engine/PixelEntry.h"
+#include "engine/PixelOutput.h"
 #include "engine/PixelStages8.h"
 #include "engine/PreparedSource.h"
 #include "engine/RenderContextBuild.h"
@@ -122,13 +132,68 @@ FrameTime RenderFrame(const kova::KOVARenderContext& ctx, int32_t groupCount, in
   return {wall, cpuSum};
 }
 
+#if defined(KOVA_BENCH_TSC)
+// The frame through the kernel's sequence with the time-stamp counter read
+// around each part: ticks[0] the entry and packing, ticks[1 + i] group i of the
+// table, summed over every pixel and thread.
+std::vector<double> TimedFrame(const kova::KOVARenderContext& ctx, int threads) {
+  const auto groups = kova::PixelStageGroups8();
+  const int w = kTestPictureWidth, h = kTestPictureHeight;
+  std::atomic<int> nextRow{0};
+  std::vector<std::vector<double>> perThread(size_t(threads), std::vector<double>(groups.size() + 1, 0.0));
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      std::vector<double>& ticks = perThread[size_t(t)];
+      kova::SamplerThreadState& samplerState = kova::CurrentSamplerState();
+      for (int y = nextRow++; y < h; y = nextRow++)
+        for (int x = 0; x < w; ++x) {
+          uint64_t t0 = __rdtsc();
+          samplerState = kova::KernelSamplerState(ctx);
+          kova::PixelState s;
+          kova::BeginPixel(ctx, x, y, kova::kFull8, s);
+          kova::SetScreenSpaceMaskPosition(ctx, x, y, s);
+          uint64_t t1 = __rdtsc();
+          ticks[0] += double(t1 - t0);
+          for (size_t i = 0; i < groups.size(); ++i) {
+            t0 = __rdtsc();
+            if (groups[i].number == 20) kova::DecideAlpha(ctx.isPremiere, kova::kFull8, s);
+            groups[i].run(ctx, s);
+            t1 = __rdtsc();
+            ticks[i + 1] += double(t1 - t0);
+          }
+          t0 = __rdtsc();
+          benchmark::DoNotOptimize(kova::PackPixel8(s));
+          samplerState.subtractOrigin = false;
+          ticks[0] += double(__rdtsc() - t0);
+        }
+    });
+  for (std::thread& t : pool) t.join();
+  std::vector<double> sum(groups.size() + 1, 0.0);
+  for (const auto& ticks : perThread)
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] += ticks[i];
+  return sum;
+}
+
+// Time-stamp counter ticks per millisecond, measured against the steady clock.
+double TicksPerMs() {
+  const auto c0 = std::chrono::steady_clock::now();
+  const uint64_t t0 = __rdtsc();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const uint64_t t1 = __rdtsc();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
+  return double(t1 - t0) / ms;
+}
+#endif
+
 // Each frame is rendered this many times and the fastest kept (wall and CPU separately).
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 void BM_StageGroupTable8(benchmark::State& state) {
   DefaultFrame frame;
   const kova::KOVARenderContext ctx = frame.Build();
-  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  // Half the cores, so that other work on the machine disturbs the rows less.
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency() / 2));
   const auto groups = kova::PixelStageGroups8();
   std::vector<PF_Pixel8> out(size_t(kTestPictureWidth) * kTestPictureHeight);
   for (auto _ : state) {
@@ -142,15 +207,35 @@ void BM_StageGroupTable8(benchmark::State& state) {
         prefix[size_t(k)].cpuMs = std::min(prefix[size_t(k)].cpuMs, t.cpuMs);
       }
     const FrameTime& all = prefix.back();
+#if defined(KOVA_BENCH_TSC)
+    std::vector<double> timed = TimedFrame(ctx, threads);
+    for (int round = 1; round < kRounds; ++round) {
+      const std::vector<double> t = TimedFrame(ctx, threads);
+      for (size_t i = 0; i < timed.size(); ++i) timed[i] = std::min(timed[i], t[i]);
+    }
+    const double perMs = TicksPerMs();
+    double timedAll = 0.0;
+    for (double t : timed) timedAll += t;
+#endif
     std::printf("\n8-bit default 1920x1080, %d threads: whole frame %.1f ms wall, %.1f ms CPU\n", threads,
                 all.wallMs, all.cpuMs);
-    std::printf("%5s  %-28s %10s %10s %7s\n", "group", "name", "wall ms", "CPU ms", "CPU %");
-    std::printf("%5s  %-28s %10.1f %10.1f %6.1f%%\n", "-", "entry and packing", prefix[0].wallMs, prefix[0].cpuMs,
-                100.0 * prefix[0].cpuMs / all.cpuMs);
+    std::printf("%5s  %-28s %12s %12s %8s %14s %8s\n", "group", "name", "prefix wall", "prefix CPU", "CPU %",
+                "timed CPU ms", "timed %");
+    auto row = [&](const char* number, const char* name, size_t i, double wall, double cpu) {
+      std::printf("%5s  %-28s %12.1f %12.1f %7.1f%%", number, name, wall, cpu, 100.0 * cpu / all.cpuMs);
+#if defined(KOVA_BENCH_TSC)
+      std::printf(" %14.1f %7.1f%%", timed[i] / perMs, 100.0 * timed[i] / timedAll);
+#else
+      (void)i;
+#endif
+      std::printf("\n");
+    };
+    row("-", "entry and packing", 0, prefix[0].wallMs, prefix[0].cpuMs);
     for (size_t i = 0; i < groups.size(); ++i) {
-      const double wall = prefix[i + 1].wallMs - prefix[i].wallMs, cpu = prefix[i + 1].cpuMs - prefix[i].cpuMs;
-      std::printf("%5d  %-28s %10.1f %10.1f %6.1f%%\n", groups[i].number, groups[i].name, wall, cpu,
-                  100.0 * cpu / all.cpuMs);
+      char number[8];
+      std::snprintf(number, sizeof number, "%d", groups[i].number);
+      row(number, groups[i].name, i + 1, prefix[i + 1].wallMs - prefix[i].wallMs,
+          prefix[i + 1].cpuMs - prefix[i].cpuMs);
     }
     std::fflush(stdout);
     state.SetIterationTime(all.wallMs / 1e3);

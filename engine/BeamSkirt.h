@@ -44,8 +44,9 @@ inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const So
     const float j2 = float(j) * float(j);
     const float w = std::exp(-(shape.wideSpread * j2) * k) * g + std::exp(-j2 * k);
     const float wr = (1.0f + a) * w, wl = (1.0f - a) * w;
-    const WorkPixel right = SampleSource<K>(ctx, s.fx + float(j), s.fy);
-    const WorkPixel left = SampleSource<K>(ctx, s.fx - float(j), s.fy);
+    // One pixel out the taps are the cross's own right and left samples.
+    const WorkPixel right = j == 1 ? cross.r : SampleSource<K>(ctx, s.fx + float(j), s.fy);
+    const WorkPixel left = j == 1 ? cross.l : SampleSource<K>(ctx, s.fx - float(j), s.fy);
     sumR += right.r * wr + left.r * wl;
     sumG += right.g * wr + left.g * wl;
     sumB += right.b * wr + left.b * wl;

@@ -6,6 +6,7 @@
 // they fetch the spot's first sample.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -22,12 +23,16 @@ struct BeamColour {
 };
 
 // The source at (x, y) at the kernel's depth: the mean of d × d taps when d > 1,
-// else the bilinear sample.
+// else the bilinear sample (through the context's prepared source view when it
+// has one, like every source sample of the kernels).
 template <typename K>
 inline WorkPixel SampleSourceCovering(const KOVARenderContext& ctx, float x, float y, int32_t d) {
   using D = typename K::Depth;
-  if (d > 1) return ToWork<D>(SampleBox<D>(ctx.srcWorld, ctx.width, ctx.height, x, y, d));
-  return ToWork<D>(SampleBilinear<D>(ctx.srcWorld, ctx.width, ctx.height, x, y));
+  if (d > 1) {
+    if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) return ToWork<D>(SampleBoxIn<D>(*view, x, y, d));
+    return ToWork<D>(SampleBox<D>(ctx.srcWorld, ctx.width, ctx.height, x, y, d));
+  }
+  return SampleSource<K>(ctx, x, y);
 }
 
 // The source through a Gaussian of sigma at the kernel's depth (the float
@@ -37,6 +42,8 @@ inline BeamColour SpotGaussian(const KOVARenderContext& ctx, float x, float y, f
   BeamColour c;
   if constexpr (std::is_same_v<typename K::Depth, DepthFloat>)
     SampleGaussianFloat(ctx.srcWorld, ctx.width, ctx.height, x, y, sigma, &c.r, &c.g, &c.b);
+  else if (const SamplerView* view = PreparedSourceViewOf<typename K::Depth>(ctx))
+    SampleGaussianIn<typename K::Depth>(*view, x, y, sigma, d, &c.r, &c.g, &c.b);
   else
     SampleGaussian<typename K::Depth>(ctx.srcWorld, ctx.width, ctx.height, x, y, sigma, d, &c.r, &c.g, &c.b);
   return c;
@@ -70,6 +77,24 @@ inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, fl
                                        AstigmaticOffsets h, int32_t d) {
   const float sigma = std::max(0.5f, 2.0f * focusRadius);
   DefocusedTaps t;
+  using D = typename K::Depth;
+  if constexpr (!std::is_same_v<D, DepthFloat>) {
+    // sigma is 0.5 or more: five Gaussians of one sigma, its weights worked out once.
+    if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) {
+      const GaussianWeights w = GaussianWeightsOf(sigma);
+      auto spot = [&](float sx, float sy) {
+        BeamColour c;
+        SampleGaussianWeighted<D>(*view, sx, sy, w, &c.r, &c.g, &c.b);
+        return c;
+      };
+      t.centre = spot(x, y);
+      t.left = spot(x - h.hx, y);
+      t.right = spot(x + h.hx, y);
+      t.top = spot(x, y - h.hy);
+      t.bottom = spot(x, y + h.hy);
+      return t;
+    }
+  }
   t.centre = SpotGaussian<K>(ctx, x, y, sigma, d);
   t.left = SpotGaussian<K>(ctx, x - h.hx, y, sigma, d);
   t.right = SpotGaussian<K>(ctx, x + h.hx, y, sigma, d);
@@ -125,12 +150,25 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
 // 6.283 and t unposterised.
 inline float CompositeLinePhase(const PixelState& s) { return s.t * kTwoPiShort * 60.0f + float(s.py) * kPi; }
 
-// The composite decode at (x, y) at the kernel's depth, PAL carrier at 50 Hz.
+// The composite decode at (x, y) of the kernel's source samples, PAL carrier at
+// 50 Hz. c0, when not null, is the bilinear source sample at (x, y) the caller
+// has already; a tap at bit-identical x and y takes it instead of sampling again.
 template <typename K>
-inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase) {
+inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase,
+                                  const WorkPixel* c0 = nullptr) {
   BeamColour c;
-  CompositeDecodeOf<typename K::Depth>(ctx.srcWorld, ctx.width, ctx.height, x, y, phase, s.fieldRate == 50.0f, &c.r,
-                                       &c.g, &c.b);
+  auto fetch = [&](float sx, float sy) {
+    const bool atCentre = c0 && std::bit_cast<uint32_t>(sx) == std::bit_cast<uint32_t>(x) &&
+                          std::bit_cast<uint32_t>(sy) == std::bit_cast<uint32_t>(y);
+    const WorkPixel p = atCentre ? *c0 : SampleSource<K>(ctx, sx, sy);
+    return ToYIQ(p.r, p.g, p.b);
+  };
+  auto carrier = [&](int32_t W, bool pal) -> const CompositeCarrier& {
+    const PreparedCarriers& p = ctx.preparedCarriers;
+    if (p.ready && p.width == W) return pal ? p.pal : p.ntsc;
+    return CompositeCarrierOf(W, pal);
+  };
+  CompositeDecodeWith(fetch, carrier, ctx.width, x, y, phase, s.fieldRate == 50.0f, &c.r, &c.g, &c.b);
   return c;
 }
 
@@ -140,7 +178,8 @@ template <typename K>
 inline BeamColour MainPathColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase,
                                  const WorkPixel* c0) {
   if (ctx.connType > 2) return BeamSpotShaped<K>(ctx, s, x, y, c0);
-  return CompositeColour<K>(ctx, s, x, y, phase);
+  // The covering sample is the bilinear one when the reduction d is 1.
+  return CompositeColour<K>(ctx, s, x, y, phase, s.d <= 1 ? c0 : nullptr);
 }
 
 }  // namespace kova

@@ -5,9 +5,11 @@
 // chroma leaks into luma and is smeared over about a subcarrier period.
 // Written once over the source depth; the outputs are not clamped.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/CompositeCarrier.h"
 #include "engine/PixelDepth.h"
 #include "engine/PixelShared.h"
 #include "engine/Samplers.h"
@@ -15,61 +17,43 @@
 
 namespace kova {
 
-// Subcarrier cycles per line (the source width).
-constexpr float kSubcarrierCyclesNTSC = 227.5f;
-constexpr float kSubcarrierCyclesPAL = 283.75f;
-
-// The carrier of a line W pixels wide: ω = cycles × 2π / W radians per pixel
-// (2π as 6.2831855), and the seven taps a quarter cycle apart, o = i × W/cycles
-// × 0.25 for i = −3..3, with their weights exp(−2·o²/period²). They depend on
-// the width and the standard only, so each thread keeps the last set.
-struct CompositeCarrier {
-  int32_t width = 0;
-  bool pal = false;
-  float omega = 0.0f;
-  float offset[7] = {};
-  float weight[7] = {};
-};
-
+// The carrier for W and the standard, kept per thread (the last one asked for).
 inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
   thread_local CompositeCarrier c;
-  if (c.width != W || c.pal != pal) {
-    const float cycles = pal ? kSubcarrierCyclesPAL : kSubcarrierCyclesNTSC;
-    const float w = float(W);
-    const float period = w / cycles;
-    const float step = period * 0.25f;  // a quarter subcarrier cycle
-    const float period2 = period * period;
-    c.omega = cycles * 6.2831855f / w;
-    for (int32_t i = -3; i <= 3; ++i) {
-      const float o = float(i) * step;
-      c.offset[i + 3] = o;
-      c.weight[i + 3] = std::exp(-2.0f * o * o / period2);
-    }
-    c.width = W;
-    c.pal = pal;
-  }
+  if (c.width != W || c.pal != pal) c = MakeCompositeCarrier(W, pal);
   return c;
 }
 
-// Decodes at (x, y) of a source of depth D, W × H pixels; phase is the
-// subcarrier phase at x = 0 of the line, in radians. A width below 1 gives
-// black (what the samplers give for an empty image) rather than a NaN.
-template <typename D>
-inline void CompositeDecodeOf(const PF_EffectWorld* src, int32_t W, int32_t H, float x, float y, float phase,
-                              bool pal, float* r, float* g, float* b) {
+// Decodes at (x, y) through a fetch: fetch(xs, y) gives the YIQ of the source
+// sample at (xs, y). W is the source width, phase the subcarrier phase at x = 0
+// of the line, in radians. A width below 1 gives black (what the samplers give
+// for an empty image) rather than a NaN. The centre tap (offset 0) reads the
+// same sample as (x, y), so the centre's composite value reuses it, and its
+// cosine and sine when the centre's phase is bit-identical.
+// carrier(W, pal) gives the carrier of the line (called only for W of 1 or more).
+template <typename Fetch, typename Carrier>
+inline void CompositeDecodeWith(Fetch&& fetch, Carrier&& carrier, int32_t W, float x, float y, float phase, bool pal,
+                                float* r, float* g, float* b) {
   if (W < 1) {
     *r = *g = *b = 0.0f;
     return;
   }
-  const CompositeCarrier& k = CompositeCarrierOf(W, pal);
+  const CompositeCarrier& k = carrier(W, pal);
 
   float accI = 0.0f, accQ = 0.0f, sum = 0.0f;
+  YIQ centre{0.0f, 0.0f, 0.0f};
+  float centrePhi = 0.0f, centreCos = 0.0f, centreSin = 0.0f;
   for (int32_t i = 0; i < 7; ++i) {
     const float xs = x + k.offset[i];
-    const typename D::Pixel p = SampleBilinear<D>(src, W, H, xs, y);
-    const YIQ c = ToYIQ(D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue));
+    const YIQ c = fetch(xs, y);
     const float phi = xs * k.omega + phase;
     const float cp = std::cos(phi), sp = std::sin(phi);
+    if (i == 3) {
+      centre = c;
+      centrePhi = phi;
+      centreCos = cp;
+      centreSin = sp;
+    }
     const float comp = c.y + c.i * cp + c.q * sp;
     const float weight = k.weight[i];
     accI += 2.0f * comp * cp * weight;
@@ -82,14 +66,29 @@ inline void CompositeDecodeOf(const PF_EffectWorld* src, int32_t W, int32_t H, f
     Q = accQ / sum;
   }
 
-  const typename D::Pixel p0 = SampleBilinear<D>(src, W, H, x, y);
-  const YIQ c0 = ToYIQ(D::ToUnit(p0.red), D::ToUnit(p0.green), D::ToUnit(p0.blue));
+  const YIQ c0 = k.offset[3] == 0.0f ? centre : fetch(x, y);
   const float phi0 = x * k.omega + phase;
-  const float yc = c0.y + c0.i * std::cos(phi0) + c0.q * std::sin(phi0);
+  const bool samePhase = std::bit_cast<uint32_t>(phi0) == std::bit_cast<uint32_t>(centrePhi);
+  const float cos0 = samePhase ? centreCos : std::cos(phi0);
+  const float sin0 = samePhase ? centreSin : std::sin(phi0);
+  const float yc = c0.y + c0.i * cos0 + c0.q * sin0;
 
   *r = yc + 0.956f * I + 0.621f * Q;
   *g = yc - 0.272f * I - 0.647f * Q;
   *b = yc - 1.106f * I + 1.703f * Q;
+}
+
+// Decodes at (x, y) of a source of depth D, W × H pixels, read with the calling
+// thread's sampler settings.
+template <typename D>
+inline void CompositeDecodeOf(const PF_EffectWorld* src, int32_t W, int32_t H, float x, float y, float phase,
+                              bool pal, float* r, float* g, float* b) {
+  const SamplerThreadState& state = CurrentSamplerState();
+  auto fetch = [&](float sx, float sy) {
+    const typename D::Pixel p = SampleBilinear<D>(state, src, W, H, sx, sy);
+    return ToYIQ(D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue));
+  };
+  CompositeDecodeWith(fetch, CompositeCarrierOf, W, x, y, phase, pal, r, g, b);
 }
 
 // 8-bit or 16-bit source (is16 non-zero selects the 16-bit sampler).

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kova {
 
@@ -14,6 +17,14 @@ inline int32_t TruncToInt32(double v) {
   if (v != v) return 0;
   if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
   if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
+}
+// TruncToInt32 of a float without the trip through double: the same results
+// (double(v) is exact, and no float lies between 2147483647 and 2^31).
+inline int32_t TruncFloatToInt32(float v) {
+  if (v != v) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return int32_t(v);
 }
 inline int64_t TruncToInt64(double v) {
@@ -34,5 +45,15 @@ inline int32_t TruncClamped(double v, int32_t hi) {
   if (v >= double(hi)) return hi;
   return int32_t(v);
 }
+
+#if defined(__SSE2__)
+// TruncClamped on four floats at once, for a cap hi of at most 2^24 (exact as a
+// float): lane by lane the same results. The lower bound comes first and takes
+// NaN, negatives and zeros to 0; the upper bound then caps.
+inline __m128i TruncClamped4(__m128 v, int32_t hi) {
+  const __m128 low = _mm_max_ps(v, _mm_setzero_ps());
+  return _mm_cvttps_epi32(_mm_min_ps(low, _mm_set1_ps(float(hi))));
+}
+#endif
 
 }  // namespace kova

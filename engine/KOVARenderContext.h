@@ -4,16 +4,23 @@
 // every thread of the pass. Per-thread sampler settings never live here. The worlds
 // it points to are owned by whoever checked them out or created them.
 // The fields and their order are written once, in engine/KOVARenderContextFields.inc.
-// Outside that list the context carries one more record: the frame's times,
-// worked out once from the listed fields by PrepareFrameTimes (engine/PixelEntry.h)
-// at the end of the build, so the pixel entry does not work them out per pixel.
+// Outside that list the context carries a few prepared records, each worked out
+// once per frame from listed fields and used only while those fields still
+// match: the frame's times (PrepareFrameTimes, engine/PixelEntry.h) and the mask
+// moire's grid drift (PrepareMoireDrift, engine/MaskPattern.h) at the end of the
+// build; the source image resolved for reading, with the composite decoder's
+// carriers for the source width (PrepareSourceView, engine/PreparedSource.h),
+// at the end of the build and again just before the pixel pass.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
 
+#include "engine/CompositeCarrier.h"
 #include "engine/FrameTimes.h"
+#include "engine/MoireDrift.h"
+#include "engine/SamplerView.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova {
@@ -38,6 +45,12 @@ struct KOVARenderContext {
 
   // Not a field of the list: the frame's times, zero-filled (not ready) until prepared.
   PreparedFrameTimes preparedTimes;
+  // Not a field of the list: the source's views, zero-filled (not ready) until prepared.
+  PreparedSource preparedSource;
+  // Not a field of the list: the composite carriers of the source width, prepared with the views.
+  PreparedCarriers preparedCarriers;
+  // Not a field of the list: the mask moire's grid drift, prepared with the frame's times.
+  PreparedMoireDrift preparedMoireDrift;
 };
 
 static_assert(std::is_trivially_copyable_v<KOVARenderContext> && std::is_standard_layout_v<KOVARenderContext>,

@@ -6,11 +6,13 @@
 // source samples only as working values (WorkPixel, channels on the 0..1 scale).
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/HashNoise.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelDepth.h"
 #include "engine/PixelState.h"
+#include "engine/PreparedSource.h"
 #include "engine/Samplers.h"
 
 namespace kova {
@@ -39,6 +41,16 @@ inline WorkPixel ToWork(const typename D::Pixel& p) {
   return WorkPixel{D::ToUnit(p.alpha), D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
 }
 
+// A bilinear sample of depth D through a resolved view, as working values: the
+// same values as ToWork of SampleBilinear's pixel (the 8-bit sample goes from
+// the blend to the working values without packing to bytes in between).
+template <typename D>
+inline WorkPixel SampleViewWork(const SamplerView& view, float x, float y) {
+  float u[4];
+  SampleViewUnits<D>(view, x, y, u);
+  return WorkPixel{u[0], u[1], u[2], u[3]};
+}
+
 // The sampler settings every pixel kernel sets for its thread at the start of a
 // pixel, taken from the context they come from: the edge mode clamped to 1..3
 // and the origin switch from useWorldOrigin.
@@ -47,11 +59,14 @@ inline SamplerThreadState KernelSamplerState(const KOVARenderContext& ctx) {
 }
 
 // sample(x, y): the bilinear source sample of srcWorld at the kernel's depth,
-// with the kernel's sampler settings (no thread-local look-up).
+// with the kernel's sampler settings (no thread-local look-up), through the
+// context's prepared source view when it has one.
 template <typename K>
 inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
   using D = typename K::Depth;
-  return ToWork<D>(SampleBilinear<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height, x, y));
+  if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) return SampleViewWork<D>(*view, x, y);
+  return SampleViewWork<D>(sampler_detail::ResolveView<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height),
+                           x, y);
 }
 
 // H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.

@@ -7,6 +7,7 @@
 
 #include "engine/KOVARenderContext.h"
 #include "engine/KernelTraits.h"
+#include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
 #include "engine/PixelState.h"
 
@@ -16,8 +17,8 @@ namespace kova {
 // both bleed in by up to 8 %; each channel limited to 1.
 template <typename K>
 inline void VerticalBleed(const KOVARenderContext& ctx, PixelState& s) {
-  const WorkPixel up = SampleSource<K>(ctx, s.fx, s.fy - 1.0f);
-  const WorkPixel dn = SampleSource<K>(ctx, s.fx, s.fy + 1.0f);
+  WorkPixel up, dn;
+  PixelSourceAboveBelow<K>(ctx, s, s.fx, s.fy, &up, &dn);
   const float k = std::min(0.08f, std::max(0.0f, L709(dn.r, dn.g, dn.b) - L709(up.r, up.g, up.b)) *
                                       (float(ctx.beamGain) * 0.04f + 0.04f));
   s.R = std::min(1.0f, s.R + (dn.r + up.r) * 0.5f * k);

@@ -29,8 +29,15 @@ inline float WrapDistance(float d) { return d > 0.5f ? 1.0f - d : d; }
 
 }  // namespace
 
-void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharpness, float* wr, float* wg,
-                        float* wb) {
+namespace {
+
+// Where (x, y) falls in its mask cell: f across the cell, the phosphors' half
+// width w, the edge softness s and the row factor k.
+struct MaskCell {
+  float f, w, s, k;
+};
+
+inline MaskCell MaskCellAt(int32_t type, float x, float y, float pitch, float sharpness) {
   float u = x / pitch;
   const float v = y / pitch;
   const float s = 0.05f + 0.1f * (1.0f - sharpness);
@@ -54,26 +61,51 @@ void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharp
     w = 0.3f;
     k = Smoothstep(0.48f, 0.40f, std::fabs(vd - row - 0.5f));
   }
+  return MaskCell{f, w, s, k};
+}
 
-  const float red = DotWeight(WrapDistance(std::fabs(f - kRedAt)), w, s);
-  const float green = DotWeight(std::fabs(f - kGreenAt), w, s);
-  const float blue = DotWeight(WrapDistance(std::fabs(f - kBlueAt)), w, s);
+// The unscaled weight of one phosphor (0 red, 1 green, 2 blue) in a cell.
+inline float PhosphorDot(const MaskCell& c, int32_t channel) {
+  if (channel == 0) return DotWeight(WrapDistance(std::fabs(c.f - kRedAt)), c.w, c.s);
+  if (channel == 1) return DotWeight(std::fabs(c.f - kGreenAt), c.w, c.s);
+  return DotWeight(WrapDistance(std::fabs(c.f - kBlueAt)), c.w, c.s);
+}
+
+}  // namespace
+
+void MaskPatternWeights(int32_t type, float x, float y, float pitch, float sharpness, float* wr, float* wg,
+                        float* wb) {
+  const MaskCell c = MaskCellAt(type, x, y, pitch, sharpness);
+  const float red = PhosphorDot(c, 0);
+  const float green = PhosphorDot(c, 1);
+  const float blue = PhosphorDot(c, 2);
   // Written last, so that outputs sharing one scratch float never feed each other.
-  *wr = red * k;
-  *wg = green * k;
-  *wb = blue * k;
+  *wr = red * c.k;
+  *wg = green * c.k;
+  *wb = blue * c.k;
+}
+
+float MaskPatternWeight(int32_t type, float x, float y, float pitch, float sharpness, int32_t channel) {
+  const MaskCell c = MaskCellAt(type, x, y, pitch, sharpness);
+  return PhosphorDot(c, channel) * c.k;
 }
 
 void SampleMaskMoireGrid(int32_t layout, int32_t type, float x, float y, float pitch, float sharpness,
                          float viewerPitch, float angle, float phaseX, float phaseY, float* outR, float* outG,
                          float* outB) {
+  SampleMaskMoireGridTurned(layout, type, x, y, pitch, sharpness, viewerPitch, std::cos(angle), std::sin(angle),
+                            phaseX, phaseY, outR, outG, outB);
+}
+
+void SampleMaskMoireGridTurned(int32_t layout, int32_t type, float x, float y, float pitch, float sharpness,
+                               float viewerPitch, float ca, float sa, float phaseX, float phaseY, float* outR,
+                               float* outG, float* outB) {
   struct Offset {
     float x, y;
   };
   static constexpr Offset kStripes[3] = {{-0.31f, 0.0f}, {0.0f, 0.0f}, {0.31f, 0.0f}};
   static constexpr Offset kStaggered[3] = {{-0.18f, -0.10f}, {0.03f, 0.0f}, {0.22f, 0.10f}};
   const Offset* offsets = layout == 1 ? kStaggered : kStripes;
-  const float ca = std::cos(angle), sa = std::sin(angle);
 
   float own[3];
   for (int i = 0; i < 3; ++i) {
@@ -81,13 +113,31 @@ void SampleMaskMoireGrid(int32_t layout, int32_t type, float x, float y, float p
     const float oy = phaseY + offsets[i].y * viewerPitch;
     const float rx = ox * ca - oy * sa;
     const float ry = ox * sa + oy * ca;
-    float w[3];
-    MaskPatternWeights(type, x + rx, y + ry, pitch, sharpness, &w[0], &w[1], &w[2]);
-    own[i] = w[i];
+    own[i] = MaskPatternWeight(type, x + rx, y + ry, pitch, sharpness, i);
   }
   *outR = own[0];
   *outG = own[1];
   *outB = own[2];
+}
+
+MoireDrift MoireDriftOf(const KOVARenderContext& ctx) {
+  MoireDrift d;
+  d.t = ctx.timeScale != 0 ? float(ctx.timeValue) / float(ctx.timeScale) : 0.0f;
+  d.angA = 0.0045f + 0.0025f * std::sin(0.17f * d.t);
+  d.angB = -0.007f + 0.003f * std::cos(0.13f * d.t);
+  d.cosA = std::cos(d.angA);
+  d.sinA = std::sin(d.angA);
+  d.cosB = std::cos(d.angB);
+  d.sinB = std::sin(d.angB);
+  return d;
+}
+
+void PrepareMoireDrift(KOVARenderContext& ctx) {
+  PreparedMoireDrift& p = ctx.preparedMoireDrift;
+  p.timeValue = ctx.timeValue;
+  p.timeScale = ctx.timeScale;
+  p.drift = MoireDriftOf(ctx);
+  p.ready = true;
 }
 
 void ApplyMaskMoire(const KOVARenderContext& ctx, int32_t outW, int32_t outH, float x, float y, float scale,
@@ -110,15 +160,19 @@ void ApplyMaskMoire(const KOVARenderContext& ctx, int32_t outW, int32_t outH, fl
     const float fx = Frac((x + 0.173f * W) / std::max(1.0f, vpA));
     const float fy = Frac((y + 0.067f * Hgt) / std::max(1.0f, vpB));
 
-    const float t = ctx.timeScale != 0 ? float(ctx.timeValue) / float(ctx.timeScale) : 0.0f;
-    const float angA = 0.0045f + 0.0025f * std::sin(0.17f * t);
-    const float angB = -0.007f + 0.003f * std::cos(0.13f * t);
+    const PreparedMoireDrift& prepared = ctx.preparedMoireDrift;
+    const MoireDrift drift =
+        prepared.ready && prepared.timeValue == ctx.timeValue && prepared.timeScale == ctx.timeScale
+            ? prepared.drift
+            : MoireDriftOf(ctx);
+    const float t = drift.t;
     const float sharp = float(ctx.maskSharpness);
 
     float a[3], bb[3];
-    SampleMaskMoireGrid(0, ctx.maskType, x, y, pitch, sharp, vpA, angA, fx * vpA, fy * vpA, &a[0], &a[1], &a[2]);
-    SampleMaskMoireGrid(1, ctx.maskType, x, y, pitch, sharp, vpB, angB, Frac(fx + 0.37f) * vpB,
-                        Frac(fy + 0.19f) * vpB, &bb[0], &bb[1], &bb[2]);
+    SampleMaskMoireGridTurned(0, ctx.maskType, x, y, pitch, sharp, vpA, drift.cosA, drift.sinA, fx * vpA, fy * vpA,
+                              &a[0], &a[1], &a[2]);
+    SampleMaskMoireGridTurned(1, ctx.maskType, x, y, pitch, sharp, vpB, drift.cosB, drift.sinB,
+                              Frac(fx + 0.37f) * vpB, Frac(fy + 0.19f) * vpB, &bb[0], &bb[1], &bb[2]);
 
     const float wB = 0.42f + 0.08f * std::sin(0.0013f * y + 0.31f * t);
     const float wA = 1.0f - wB;

@@ -3,7 +3,9 @@
 // group read the same four taps at the same position; the group takes them once.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/KOVARenderContext.h"
 #include "engine/KernelTraits.h"
@@ -21,6 +23,39 @@ template <typename K>
 inline SourceCross SampleCross(const KOVARenderContext& ctx, float x, float y) {
   return SourceCross{SampleSource<K>(ctx, x - 1.0f, y), SampleSource<K>(ctx, x + 1.0f, y),
                      SampleSource<K>(ctx, x, y - 1.0f), SampleSource<K>(ctx, x, y + 1.0f)};
+}
+
+// The cross at (x, y) of the pixel: the kept one when it was taken at
+// bit-identical x and y (the same four samples), else sampled now and kept.
+template <typename K>
+inline SourceCross PixelSourceCross(const KOVARenderContext& ctx, PixelState& s, float x, float y) {
+  if (!(s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
+        std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y))) {
+    const SourceCross c = SampleCross<K>(ctx, x, y);
+    s.crossL = c.l;
+    s.crossR = c.r;
+    s.crossU = c.u;
+    s.crossD = c.d;
+    s.crossX = x;
+    s.crossY = y;
+    s.crossTaken = true;
+  }
+  return SourceCross{s.crossL, s.crossR, s.crossU, s.crossD};
+}
+
+// sample(x, y − 1) and sample(x, y + 1): from the pixel's kept cross when it
+// was taken at bit-identical x and y, else sampled (and not kept).
+template <typename K>
+inline void PixelSourceAboveBelow(const KOVARenderContext& ctx, const PixelState& s, float x, float y, WorkPixel* up,
+                                  WorkPixel* dn) {
+  if (s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
+      std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y)) {
+    *up = s.crossU;
+    *dn = s.crossD;
+    return;
+  }
+  *up = SampleSource<K>(ctx, x, y - 1.0f);
+  *dn = SampleSource<K>(ctx, x, y + 1.0f);
 }
 
 // Σ over R, G, B of |a − b|.

@@ -48,10 +48,9 @@ MaskWeights MaskWeightsAtGuns(int32_t type, float sharpness, const MaskGuns& gun
   const float rx = shift ? RowShifted(guns.rx, guns.ry) : guns.rx;
   const float gx = shift ? RowShifted(guns.gx, guns.gy) : guns.gx;
   const float bx = shift ? RowShifted(guns.bx, guns.by) : guns.bx;
-  float scratch = 0.0f;
-  MaskPatternWeights(type, rx, guns.ry, 1.0f, sharpness, &w.r, &scratch, &scratch);
-  MaskPatternWeights(type, gx, guns.gy, 1.0f, sharpness, &scratch, &w.g, &scratch);
-  MaskPatternWeights(type, bx, guns.by, 1.0f, sharpness, &scratch, &scratch, &w.b);
+  w.r = MaskPatternWeight(type, rx, guns.ry, 1.0f, sharpness, 0);
+  w.g = MaskPatternWeight(type, gx, guns.gy, 1.0f, sharpness, 1);
+  w.b = MaskPatternWeight(type, bx, guns.by, 1.0f, sharpness, 2);
   return w;
 }
 

@@ -72,6 +72,7 @@ void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t full
   s.noiseFlicker = s.rfPattern = 0.0f;
   s.screenMaskCover = 1.0f;
   s.outAlpha = 0;
+  s.crossTaken = false;
 }
 
 void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s) {

@@ -9,6 +9,8 @@
 // engine/PixelDepth.h where they fetch source samples or draw hash noise; the
 // 16-bit and float kernels call those same stage functions in their own orders.
 #pragma once
+#include <cstdint>
+#include <span>
 
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelState.h"
@@ -69,5 +71,16 @@ void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s);
 // 20: edge shading, glitch events, trail add, glass speckle, scratch glints, phosphor colour,
 //     power cycle, screen-mask multiply.
 void StageFinalComposition(const KOVARenderContext& ctx, PixelState& s);
+
+// One stage group: its number above, a short name and the function.
+struct PixelStageGroup8 {
+  int32_t number;
+  const char* name;
+  void (*run)(const KOVARenderContext& ctx, PixelState& s);
+};
+
+// The nineteen groups in the order RenderPixel8 runs them (the alpha decision,
+// 19, sits between groups 18 and 20 and is not in the table).
+std::span<const PixelStageGroup8> PixelStageGroups8();
 
 }  // namespace kova

@@ -67,6 +67,13 @@ struct PixelState {
   float phaseNoiseAngle;  // the line's chroma phase-noise angle, applied again by the second phase noise
   float scanEdgeGrad;     // the source gradient of the scanline edge relief, read by the warp modulation
 
+  // The source cross (samples one pixel left, right, above and below) as first
+  // taken at (crossX, crossY), kept for later stages at the same position;
+  // crossTaken is false until one is taken (set at entry).
+  WorkPixel crossL, crossR, crossU, crossD;
+  float crossX, crossY;
+  bool crossTaken;
+
   // Neighbour samples at (fx ± 1, fy) and (fx, fy ± 1) and their gradient.
   WorkPixel nL, nR, nU, nD;
   float edgeGrad;

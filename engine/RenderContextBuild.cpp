@@ -5,8 +5,10 @@
 
 #include "engine/FloatToInt.h"
 #include "engine/HostTime.h"
+#include "engine/MaskPattern.h"
 #include "engine/PerFrameValues.h"
 #include "engine/PixelEntry.h"
+#include "engine/PreparedSource.h"
 #include "engine/RenderInternal.h"
 #include "engine/RenderPresetSwitches.h"
 #include "engine/Samplers.h"
@@ -408,8 +410,10 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   derived.phosphor.afterglowGain = p.F(kParamAfterglowGain);
   DerivePerFrameValues(ctx, derived);
 
-  // The frame's times, once for every pixel of the pass.
+  // The frame's times and the source's views, once for every pixel of the pass.
   PrepareFrameTimes(ctx);
+  PrepareMoireDrift(ctx);
+  PrepareSourceView(ctx);
 }
 
 }  // namespace kova

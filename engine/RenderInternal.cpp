@@ -13,6 +13,7 @@
 #include "engine/KOVARenderContext.h"
 #include "engine/LayerCheckout.h"
 #include "engine/PersistenceBlend.h"
+#include "engine/PreparedSource.h"
 #include "engine/RenderContextBuild.h"
 #include "engine/PixelStages8.h"
 #include "engine/RenderPixel8.h"
@@ -91,6 +92,8 @@ PF_Err RenderInternal(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
   }
 
   const bool reducedPass = reduced.Prepare(ctx, *output, req.out.isFloat);
+  // The source and the sampler settings are final: resolved once for the pass.
+  PrepareSourceView(ctx);
 
   PF_Err err = PF_Err_NONE;
   bool rendered = false;

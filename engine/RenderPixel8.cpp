@@ -9,9 +9,7 @@
 
 namespace kova {
 
-PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {
-  if (!refcon || !outPixel) return PF_Err_NONE;
-  const KOVARenderContext& ctx = *static_cast<const KOVARenderContext*>(refcon);
+PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
   // The thread's sampler settings, looked up once: set for the samplers called
   // without settings, cleared again at the end.
   SamplerThreadState& samplerState = CurrentSamplerState();
@@ -21,29 +19,23 @@ PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* out
   BeginPixel(ctx, x, y, kFull8, s);
   SetScreenSpaceMaskPosition(ctx, x, y, s);
 
-  StageTubeGeometry(ctx, s);
-  StageLineDisplacement(ctx, s);
-  StageWiringGlitch(ctx, s);
-  StageSyncDisturbance(ctx, s);
-  StageBeamDeflection(ctx, s);
-  StageBeamSpot(ctx, s);
-  StageSignalPath(ctx, s);
-  StageSignalLoss(ctx, s);
-  StageHalationExposure(ctx, s);
-  StageEncodingScanline(ctx, s);
-  StageScanModulation(ctx, s);
-  StageLineGain(ctx, s);
-  StageBeamSkirtTrail(ctx, s);
-  StagePhosphorMask(ctx, s);
-  StageTemperatureScreenMask(ctx, s);
-  StageGlareGamma(ctx, s);
-  StageNoiseGlow(ctx, s);
-  StageGlassReflection(ctx, s);
-  DecideAlpha(ctx.isPremiere, kFull8, s);
-  StageFinalComposition(ctx, s);
+  int32_t ran = 0;
+  for (const PixelStageGroup8& group : PixelStageGroups8()) {
+    if (ran == groupCount) break;
+    if (group.number == 20) DecideAlpha(ctx.isPremiere, kFull8, s);
+    group.run(ctx, s);
+    ++ran;
+  }
 
-  *outPixel = PackPixel8(s);
+  const PF_Pixel8 out = PackPixel8(s);
   samplerState.subtractOrigin = false;
+  return out;
+}
+
+PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {
+  if (!refcon || !outPixel) return PF_Err_NONE;
+  const KOVARenderContext& ctx = *static_cast<const KOVARenderContext*>(refcon);
+  *outPixel = RenderPixel8Through(ctx, x, y, int32_t(PixelStageGroups8().size()));
   return PF_Err_NONE;
 }
 

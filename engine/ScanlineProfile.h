@@ -8,6 +8,7 @@
 #include "engine/ColourEncoding.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/KernelTraits.h"
+#include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
 #include "engine/PixelState.h"
 
@@ -67,14 +68,18 @@ inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, fl
   }
 }
 
-// The source gradient around (fx, fy): over R, G and B, |right − left| plus
+// The source gradient of a cross: over R, G and B, |right − left| plus
 // |below − above| (six terms, not limited).
-template <typename K>
-inline float SourceCrossGradient(const KOVARenderContext& ctx, float fx, float fy) {
-  const WorkPixel r = SampleSource<K>(ctx, fx + 1.0f, fy), l = SampleSource<K>(ctx, fx - 1.0f, fy);
-  const WorkPixel dn = SampleSource<K>(ctx, fx, fy + 1.0f), up = SampleSource<K>(ctx, fx, fy - 1.0f);
+inline float SourceCrossGradient(const SourceCross& c) {
+  const WorkPixel &r = c.r, &l = c.l, &dn = c.d, &up = c.u;
   return std::fabs(r.r - l.r) + std::fabs(dn.r - up.r) + std::fabs(r.g - l.g) + std::fabs(dn.g - up.g) +
          std::fabs(r.b - l.b) + std::fabs(dn.b - up.b);
+}
+
+// The source gradient around (fx, fy).
+template <typename K>
+inline float SourceCrossGradient(const KOVARenderContext& ctx, float fx, float fy) {
+  return SourceCrossGradient(SampleCross<K>(ctx, fx, fy));
 }
 
 // Edge relief of the scanlines: lineGain × ((1 − min(1, g)) × 0.08 + 0.92) ×

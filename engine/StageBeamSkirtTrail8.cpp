@@ -18,8 +18,9 @@ void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
   ApplyLeftEdgeFlag<Kernel8>(ctx, s);
 
   // The skirt, the radial defocus and the neighbour samples read the same four
-  // taps around (fx, fy), which nothing in between moves: taken once.
-  const SourceCross cross = SampleCross<Kernel8>(ctx, s.fx, s.fy);
+  // taps around (fx, fy), which nothing in between moves: taken once (or kept
+  // from the scanline group when it took them at the same position).
+  const SourceCross cross = PixelSourceCross<Kernel8>(ctx, s, s.fx, s.fy);
   ApplyBeamSkirt<Kernel8>(ctx, s, cross, kBeamSkirt8);
 
   if (ctx.bendMode > kBendOff) {

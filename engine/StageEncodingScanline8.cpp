@@ -3,6 +3,7 @@
 // edge relief right after the profile.
 #include "engine/ColourEncoding.h"
 #include "engine/KernelTraits.h"
+#include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
 #include "engine/PixelStages8.h"
 #include "engine/ScanlineProfile.h"
@@ -21,7 +22,8 @@ void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s) {
 
   ApplyScanlineProfile(ctx, s, row);
 
-  s.scanEdgeGrad = SourceCrossGradient<Kernel8>(ctx, s.fx, s.fy);
+  // The cross is kept: the scan modulation and the skirt group read it again at this position.
+  s.scanEdgeGrad = SourceCrossGradient(PixelSourceCross<Kernel8>(ctx, s, s.fx, s.fy));
   ApplyEdgeRelief(s, s.scanEdgeGrad);
 }
 

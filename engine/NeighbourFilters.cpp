@@ -70,12 +70,7 @@ void ApplySubcarrierCrawl(const KOVARenderContext& ctx, PixelState& s) {
 void ApplyCornerSoftening(const KOVARenderContext& ctx, PixelState& s) {
   const float k = std::max(0.0f, (std::min(1.0f, s.tubeR) - 0.62f) / 0.38f) * (float(ctx.beamGain) * 0.06f + 0.06f);
   if (!(k > 0.0001f)) return;
-  const float mr = (s.nR.r + s.nL.r + s.nU.r + s.nD.r) / 4.0f;
-  const float mg = (s.nR.g + s.nL.g + s.nU.g + s.nD.g) / 4.0f;
-  const float mb = (s.nR.b + s.nL.b + s.nU.b + s.nD.b) / 4.0f;
-  s.R = mr * k + (1.0f - k) * s.R;
-  s.G = mg * k + (1.0f - k) * s.G;
-  s.B = mb * k + (1.0f - k) * s.B;
+  MixTowardsMeanOf4(s, s.nR, s.nL, s.nU, s.nD, k);
 }
 
 void ApplyPitchShimmer(const KOVARenderContext& ctx, PixelState& s) {

@@ -19,6 +19,18 @@ struct SourceCross {
   WorkPixel l, r, u, d;
 };
 
+// Mixes the colour by k towards the mean of four samples, summed in the order
+// given (the order is part of each caller's result).
+inline void MixTowardsMeanOf4(PixelState& s, const WorkPixel& a, const WorkPixel& b, const WorkPixel& c,
+                              const WorkPixel& d, float k) {
+  const float mr = (a.r + b.r + c.r + d.r) / 4.0f;
+  const float mg = (a.g + b.g + c.g + d.g) / 4.0f;
+  const float mb = (a.b + b.b + c.b + d.b) / 4.0f;
+  s.R = mr * k + (1.0f - k) * s.R;
+  s.G = mg * k + (1.0f - k) * s.G;
+  s.B = mb * k + (1.0f - k) * s.B;
+}
+
 template <typename K>
 inline SourceCross SampleCross(const KOVARenderContext& ctx, float x, float y) {
   return SourceCross{SampleSource<K>(ctx, x - 1.0f, y), SampleSource<K>(ctx, x + 1.0f, y),

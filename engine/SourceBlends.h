@@ -56,12 +56,7 @@ inline void ApplyRadialDefocus(const KOVARenderContext& ctx, PixelState& s, cons
   s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
   const float a = std::min(0.12f, (float(ctx.beamGain) * 0.4f + 0.6f) * std::min(1.0f, s.tubeR) * 0.18f);
   if (!(a > 0.0001f)) return;
-  const float mr = (cross.l.r + cross.r.r + cross.u.r + cross.d.r) / 4.0f;
-  const float mg = (cross.l.g + cross.r.g + cross.u.g + cross.d.g) / 4.0f;
-  const float mb = (cross.l.b + cross.r.b + cross.u.b + cross.d.b) / 4.0f;
-  s.R = mr * a + (1.0f - a) * s.R;
-  s.G = mg * a + (1.0f - a) * s.G;
-  s.B = mb * a + (1.0f - a) * s.B;
+  MixTowardsMeanOf4(s, cross.l, cross.r, cross.u, cross.d, a);
 }
 
 // Red drawn from inwards and blue from outwards along the tube radius, strongest

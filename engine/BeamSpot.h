@@ -146,6 +146,20 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
   return ShapeSpotGain(FocusedSpot<K>(ctx, x, y, first, s.spotGain, s.d), s.spotGain);
 }
 
+// The 16-bit kernel's spot at (x, y): the five astigmatic spots when the beam
+// is defocused (focusRadius > 0.05 or astigmatism > 0.0001; one offset rule for
+// either sign), else the focused spot with the unclamped beam gain in its size
+// and no gain shaping of its colour.
+template <typename K>
+inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+  if (s.focusRadius > 0.05f || ctx.astigmatism > 0.0001) {
+    const AstigmaticOffsets h = AstigmaticOffsetsOneRule(float(ctx.astigmatism) / 100.0f, s.focusRadius);
+    return MixDefocusedTaps(DefocusedSpotTaps<K>(ctx, x, y, s.focusRadius, h, s.d));
+  }
+  const float gain = (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f;
+  return FocusedSpot<K>(ctx, x, y, SampleSourceCovering<K>(ctx, x, y, s.d), gain, s.d);
+}
+
 // The subcarrier phase of the pixel's line: t × 2π × 60 + py × π, with 2π as
 // 6.283 and t unposterised.
 inline float CompositeLinePhase(const PixelState& s) { return s.t * kTwoPiShort * 60.0f + float(s.py) * kPi; }
@@ -180,6 +194,23 @@ inline BeamColour MainPathColour(const KOVARenderContext& ctx, const PixelState&
   if (ctx.connType > 2) return BeamSpotShaped<K>(ctx, s, x, y, c0);
   // The covering sample is the bilinear one when the reduction d is 1.
   return CompositeColour<K>(ctx, s, x, y, phase, s.d <= 1 ? c0 : nullptr);
+}
+
+// The 16-bit kernel's main path at (x, y): its own spot for S-Video and RGB
+// (connType > 2), else the composite decode with the given phase.
+template <typename K>
+inline BeamColour MainPathColourPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
+                                      float phase) {
+  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y);
+  return CompositeColour<K>(ctx, s, x, y, phase);
+}
+
+// The 16-bit kernel's centre sample: the covering sample for the composite path
+// and the defocused spot, the bilinear sample for the focused spot.
+template <typename K>
+inline WorkPixel CenterSamplePlain(const KOVARenderContext& ctx, const PixelState& s) {
+  const bool focused = ctx.connType > 2 && !(s.focusRadius > 0.05f || ctx.astigmatism > 0.0001);
+  return focused ? SampleSource<K>(ctx, s.fx, s.fy) : SampleSourceCovering<K>(ctx, s.fx, s.fy, s.d);
 }
 
 }  // namespace kova

@@ -5,12 +5,10 @@
 
 namespace kova {
 
-void NoteMissingPixelKernel(bool isFloat) {
-  static std::atomic<bool> noted16{false}, notedFloat{false};
-  std::atomic<bool>& noted = isFloat ? notedFloat : noted16;
+void NoteMissingPixelKernel() {
+  static std::atomic<bool> noted{false};
   if (!noted.exchange(true))
-    std::fprintf(stderr, "kova: the %s pixel kernel is not built yet; %s frames are copies of the input\n",
-                 isFloat ? "float" : "16-bit", isFloat ? "float" : "16-bit");
+    std::fprintf(stderr, "kova: the float pixel kernel is not built yet; float frames are copies of the input\n");
 }
 
 }  // namespace kova

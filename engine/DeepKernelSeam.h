@@ -1,15 +1,14 @@
-// The 16-bit and float pixel kernels are not built yet. Until they are, the
-// frame driver renders 8-bit outputs only and answers a 16-bit or float output
-// with a copy of the input (never with the 8-bit kernel), noting it once per
-// process on stderr. This file goes when those kernels are built.
+// The float pixel kernel is not built yet. Until it is, the frame driver
+// answers a float output with a copy of the input (never with another kernel),
+// noting it once per process on stderr. This file goes when that kernel is built.
 #pragma once
 
 namespace kova {
 
-// True when the pixel kernel of the output's depth exists.
-inline bool PixelKernelBuiltFor(bool isDeep) { return !isDeep; }
+// True when the pixel kernel of the output's depth exists (8-bit and 16-bit).
+inline bool PixelKernelBuiltFor(bool isFloat) { return !isFloat; }
 
-// One stderr line per process and depth: the kernel is missing, the input is copied.
-void NoteMissingPixelKernel(bool isFloat);
+// One stderr line per process: the float kernel is missing, the input is copied.
+void NoteMissingPixelKernel();
 
 }  // namespace kova

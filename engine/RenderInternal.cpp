@@ -16,6 +16,7 @@
 #include "engine/PreparedSource.h"
 #include "engine/RenderContextBuild.h"
 #include "engine/PixelStages8.h"
+#include "engine/RenderPixel16.h"
 #include "engine/RenderPixel8.h"
 #include "engine/RenderPremiereFormats.h"
 #include "engine/WorldPixelFormat.h"
@@ -45,6 +46,19 @@ PF_Err RunPass8(PF_InData* in_data, SuiteHandler& suites, KOVARenderContext& ctx
     return err;
   if (!reduced) return PF_Err_NONE;
   return it->iterate(in_data, 0, req.output->height, req.output, nullptr, &ctx, UpscaleNearest8, req.output);
+}
+
+// The same for a 16-bit output.
+PF_Err RunPass16(PF_InData* in_data, SuiteHandler& suites, KOVARenderContext& ctx, const FrameRequest& req,
+                 PF_EffectWorld* source, PF_EffectWorld* reduced, const ProgressRows& progress) {
+  const PF_Iterate16Suite2* it = suites.Require<PF_Iterate16Suite2>(kPFIterate16Suite, kPFIterate16SuiteVersion2);
+  PF_EffectWorld* dest = reduced ? reduced : req.output;
+  const A_long start = reduced ? 0 : progress.start;
+  const A_long end = reduced ? ctx.lowResHeight : std::min<A_long>(start + progress.count, dest->height);
+  if (PF_Err err = it->iterate(in_data, start, end, PassSource(source, dest), nullptr, &ctx, RenderPixel16, dest))
+    return err;
+  if (!reduced) return PF_Err_NONE;
+  return it->iterate(in_data, 0, req.output->height, req.output, nullptr, &ctx, UpscaleNearest16, req.output);
 }
 
 }  // namespace
@@ -110,12 +124,13 @@ PF_Err RenderInternal(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
     }
   }
   if (!rendered) {
-    if (!PixelKernelBuiltFor(req.out.isDeep)) {
-      NoteMissingPixelKernel(req.out.isFloat);
+    if (!PixelKernelBuiltFor(req.out.isFloat)) {
+      NoteMissingPixelKernel();
       CopyInputToOutput(in_data, suites, input, output);
       return PF_Err_NONE;
     }
-    err = RunPass8(in_data, suites, ctx, req, source, reduced.world(), progress);
+    err = req.out.isDeep ? RunPass16(in_data, suites, ctx, req, source, reduced.world(), progress)
+                         : RunPass8(in_data, suites, ctx, req, source, reduced.world(), progress);
   }
 
   if (err == PF_Interrupt_CANCEL) return err;

@@ -19,14 +19,16 @@ namespace {
 
 using kova_test::TestImage;
 
-// A host with the smart-render callbacks and an 8-bit iterate suite that keeps
-// the context it was handed.
+// A host with the smart-render callbacks and 8-bit and 16-bit iterate suites
+// that keep the context they were handed (passes counts the 8-bit passes,
+// passes16 the 16-bit ones).
 struct SmartHost {
   static inline SmartHost* current = nullptr;
   TestImage input{4, 4, 16, 0x40}, output{4, 4, 16};
   kova::KOVARenderContext seen{};
-  int passes = 0, layerCheckouts = 0, layerCheckins = 0;
+  int passes = 0, passes16 = 0, layerCheckouts = 0, layerCheckins = 0;
   PF_Iterate8Suite2 iterate{&Iterate};
+  PF_Iterate16Suite2 iterate16{&Iterate16};
   PF_WorldTransformSuite1 transform{&Copy};
   kova::test::FakeBroker broker;
   PF_SmartRenderCallbacks cb{&CheckoutLayer, &CheckinLayer, &CheckoutOutput};
@@ -40,6 +42,7 @@ struct SmartHost {
   SmartHost() {
     current = this;
     broker.Offer(kPFIterate8Suite, 2, &iterate);
+    broker.Offer(kPFIterate16Suite, 2, &iterate16);
     broker.Offer(kPFWorldTransformSuite, 1, &transform);
     for (int i = kova::kParamFirstDeclared; i <= kova::kParamLastDeclared; ++i)
       defs[i] = kova::MakeParamDef(kova::ParamRowAt(i));
@@ -54,6 +57,12 @@ struct SmartHost {
                         PF_IteratePixel8Func, PF_EffectWorld*) {
     current->seen = *static_cast<const kova::KOVARenderContext*>(refcon);
     ++current->passes;
+    return PF_Err_NONE;
+  }
+  static PF_Err Iterate16(PF_InData*, A_long, A_long, PF_EffectWorld*, const PF_Rect*, void* refcon,
+                          PF_IteratePixel16Func, PF_EffectWorld*) {
+    current->seen = *static_cast<const kova::KOVARenderContext*>(refcon);
+    ++current->passes16;
     return PF_Err_NONE;
   }
   static PF_Err Copy(PF_ProgPtr, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect*, PF_Rect*) {
@@ -118,14 +127,13 @@ TEST(RenderInternal, EachMissingArgumentIs512) {
 
 
 // A world the host names 'ae16' is a 16-bit world even without the deep flag:
-// it never goes through the 8-bit kernel (until the 16-bit kernel exists, the
-// frame is the input copied).
+// it goes through the 16-bit kernel, never the 8-bit one.
 PF_Err NameEverything16(const PF_EffectWorld*, PF_PixelFormat* format) {
   *format = kova::kFmtARGB16;
   return PF_Err_NONE;
 }
 
-TEST(RenderInternal, AWorldNamed16BitIsNeverRenderedWithThe8BitKernel) {
+TEST(RenderInternal, AWorldNamed16BitGoesThroughThe16BitKernel) {
   SmartHost host;
   PF_WorldSuite2 world2{};
   world2.PF_GetPixelFormat = &NameEverything16;
@@ -135,7 +143,7 @@ TEST(RenderInternal, AWorldNamed16BitIsNeverRenderedWithThe8BitKernel) {
   EXPECT_EQ(kova::RenderInternal(&host.in, &host.out, host.params.data(), &output.world, &input.world, 0, 0),
             PF_Err_NONE);
   EXPECT_EQ(host.passes, 0);
-  EXPECT_EQ(output.bytes, input.bytes);
+  EXPECT_EQ(host.passes16, 1);
 }
 
 // In the editing host a frame in an effect-host format falls through to the

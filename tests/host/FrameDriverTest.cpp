@@ -148,16 +148,27 @@ TEST(FrameDriver, PersistenceMessageOnlyWhenTheAccumulatorFailsAndNoMessageIsPen
   }
 }
 
+// At 8 and 16 bits alike.
 TEST(FrameDriver, HalfResolutionRendersTheReducedWorldThenEnlargesIt) {
-  Bench b({{kParamInternalResolution, "2"}});
-  EXPECT_EQ(b.session.RenderFrame(b.input, b.output).err, PF_Err_NONE);
-  const std::vector<IteratePass> passes = b.session.record().iterate_passes();
-  ASSERT_EQ(passes.size(), 2u);
-  EXPECT_EQ(passes[0].rows, kH / 2);
-  EXPECT_EQ(passes[0].columns, kW / 2);
-  EXPECT_EQ(passes[1].rows, kH);
-  EXPECT_EQ(passes[1].columns, kW);
-  b.ExpectAllReleased();
+  for (int depth : {8, 16}) {
+    Bench b({{kParamInternalResolution, "2"}}, Personality::EffectHost, depth);
+    EXPECT_EQ(b.session.RenderFrame(b.input, b.output).err, PF_Err_NONE);
+    const std::vector<IteratePass> passes = b.session.record().iterate_passes();
+    ASSERT_EQ(passes.size(), 2u) << depth;
+    EXPECT_EQ(passes[0].rows, kH / 2);
+    EXPECT_EQ(passes[0].columns, kW / 2);
+    EXPECT_EQ(passes[1].rows, kH);
+    EXPECT_EQ(passes[1].columns, kW);
+    // Enlarged by nearest neighbour: every 2 x 2 block is one pixel of the reduced world.
+    const RgbaImage out = WorldToImage(b.output, depth);
+    for (int y = 0; y < kH; y += 2)
+      for (int x = 0; x < kW; x += 2)
+        for (int c = 0; c < 4; ++c) {
+          ASSERT_EQ(out.pixel(x + 1, y)[c], out.pixel(x, y)[c]) << depth << " " << x << "," << y;
+          ASSERT_EQ(out.pixel(x, y + 1)[c], out.pixel(x, y)[c]) << depth << " " << x << "," << y;
+        }
+    b.ExpectAllReleased();
+  }
 }
 
 // In the editing host a frame in an effect-host format falls through to the

@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(PersonalityName(i.param.personality)) + "_" + std::to_string(i.param.depth) + "bit";
     });
 
-// Depths whose pixel kernels are not built yet, and the editing host's own
-// formats, are answered with a copy of the input.
+// The float depth, whose pixel kernel is not built yet, and the editing host's
+// own formats are answered with a copy of the input.
 TEST(Render, UnbuiltPathsCopyTheInput) {
-  for (DepthCase c : {DepthCase{Personality::EffectHost, 16}, DepthCase{Personality::EffectHost, 32},
+  for (DepthCase c : {DepthCase{Personality::EffectHost, 32},
                       DepthCase{Personality::EditingHost, 8}, DepthCase{Personality::EditingHost, 16}}) {
     for (int threads : {1, 8}) {
       Session session(test::BuiltModule(), HostOptions{c.personality, threads});
@@ -135,12 +135,17 @@ TEST(RenderSubcommand, PngInPngOutAtEveryDepth) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadPng(out).samples, RenderInProcess(ReadPng(a), host, 8).samples) << PersonalityName(host);
   }
-  // 16 bits: a file written from a 16-bit world reads back into the same world.
+  // 16 bits: a 16-bit file through the 16-bit kernel on 8 threads, as the
+  // library renders it on one; a real picture, not the input copied.
   const std::string c16 = dir.File("c16.png"), d16 = dir.File("d16.png");
   ASSERT_EQ(test::RunHostExe({"render", "--size", "40x24", "--depth", "16", "--out", c16}).status, 0);
-  ASSERT_EQ(test::RunHostExe({"render", "--in", c16, "--depth", "16", "--out", d16, "--threads", "8"}).status, 0);
+  const test::ExeResult r16 =
+      test::RunHostExe({"render", "--in", c16, "--depth", "16", "--out", d16, "--threads", "8"});
+  ASSERT_EQ(r16.status, 0);
+  EXPECT_EQ(r16.err.find("copies of the input"), std::string::npos) << r16.err;
   EXPECT_EQ(ReadPng(c16).bits, 16);
-  EXPECT_EQ(ReadPng(d16).samples, ReadPng(c16).samples);
+  EXPECT_EQ(ReadPng(d16).samples, RenderInProcess(ReadPng(c16), Personality::EffectHost, 16).samples);
+  EXPECT_NE(ReadPng(d16).samples, ReadPng(c16).samples);
   // 32 bits are written as a 16-bit file.
   const std::string e32 = dir.File("e32.png");
   ASSERT_EQ(test::RunHostExe({"render", "--in", a, "--depth", "32", "--out", e32, "--host", "premiere"}).status, 0);

@@ -1,0 +1,288 @@
+#include "engine/PixelStages16.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "engine/BeamDeflection.h"
+#include "engine/BeamSpot.h"
+#include "engine/CameraShutterChannels.h"
+#include "engine/ColourEncoding.h"
+#include "engine/ColourReclamp.h"
+#include "engine/ColourTemperature.h"
+#include "engine/FinalComposition.h"
+#include "engine/FlickerAmounts.h"
+#include "engine/GlassReflection.h"
+#include "engine/GlitchWindow.h"
+#include "engine/Glow16.h"
+#include "engine/GrainToGamma.h"
+#include "engine/Halation.h"
+#include "engine/HighlightKnee.h"
+#include "engine/HighlightRolloff.h"
+#include "engine/InlineExposure.h"
+#include "engine/InterferenceBurst.h"
+#include "engine/Interlace.h"
+#include "engine/KernelTraits.h"
+#include "engine/LineBlend.h"
+#include "engine/LineDisplacement.h"
+#include "engine/LineGain.h"
+#include "engine/LocalVignette.h"
+#include "engine/NoiseGlow.h"
+#include "engine/PixelOutput.h"
+#include "engine/PixelShared.h"
+#include "engine/PowerCycle.h"
+#include "engine/RfColour.h"
+#include "engine/ScanlineProfile.h"
+#include "engine/ScreenMask.h"
+#include "engine/SignalPath.h"
+#include "engine/SmearRfBand.h"
+#include "engine/SourceBlends.h"
+#include "engine/SyncDisturbance.h"
+#include "engine/TubeFace.h"
+#include "engine/TubePowerEffects.h"
+#include "engine/WiringGlitch.h"
+
+namespace kova {
+
+namespace {
+
+using K = Kernel16;
+
+// A placeholder step: the state stays as it is.
+void Unbuilt(const KOVARenderContext&, PixelState&) {}
+
+void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
+  MapTubeCoordinates(ctx, s, /*breathing=*/false);
+  TestTubeShape(ctx, s);
+  SetGeometryPosition(ctx, s);
+  SetBorderFade(ctx, s, 6.0f * float(s.d));
+}
+
+void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
+  HeadSwitching<K>(ctx, s);
+  WarpDisplacement(ctx, s);
+  CircuitBendDisplacement<K>(ctx, s);
+}
+
+// The wiring state and tear as the 8-bit kernel's; of the events' displacements
+// only the vertical bounce (the flagging and line-shift forms of this kernel
+// are not built yet).
+void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
+  WiringState<K>(ctx, s);
+  if (!WiringDisplacementRuns(s)) return;
+  const float tear = WiringTearWave<K>(ctx, s);
+  if (s.glitchEvent == 3) GlitchVerticalBounce<K>(ctx, s);
+  ApplyWiringTear(s, tear);
+}
+
+void Roll(const KOVARenderContext& ctx, PixelState& s) { VerticalRoll<K>(ctx, s, s.tBase); }
+void Shift(const KOVARenderContext& ctx, PixelState& s) { FieldShift(ctx, s, s.t); }
+
+void TearJitterSwayNoise(const KOVARenderContext& ctx, PixelState& s) {
+  SyncTear<K>(ctx, s);
+  LineJitter<K>(ctx, s);
+  WarpSway(ctx, s);
+  SyncNoise<K>(ctx, s);
+}
+
+void ChewAndBand(const KOVARenderContext& ctx, PixelState& s) {
+  SyncChew<K>(ctx, s, s.t);
+  HeadSwitchBand<K>(ctx, s, s.t);
+}
+
+void Quantise(const KOVARenderContext& ctx, PixelState& s) { ResolutionQuantise(ctx, s); }
+void AlwaysFieldOffset(const KOVARenderContext&, PixelState& s) { FieldOffset(s, /*on=*/true); }
+
+void JitterAndDeflection(const KOVARenderContext& ctx, PixelState& s) {
+  QualityJitter<K>(ctx, s);
+  BloomDeflection<K>(ctx, s);
+  ScanVelocityModulation<K>(ctx, s);
+  FadeDisplacementAtBorder(s);
+}
+
+void FocusRadius(const KOVARenderContext& ctx, PixelState& s) { SetFocusRadius(ctx, s, /*withDrift=*/false); }
+
+void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
+  const BeamColour c = MainPathColourPlain<K>(ctx, s, s.fx, s.fy, CompositeLinePhase(s));
+  s.R = c.r;
+  s.G = c.g;
+  s.B = c.b;
+  s.centerSample = CenterSamplePlain<K>(ctx, s);
+}
+
+void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyGhost(ctx, s, [&](float gx, float gy, float phase) { return MainPathColourPlain<K>(ctx, s, gx, gy, phase); });
+  ApplyChromaSmear<K>(ctx, s);
+  ApplyRinging<K>(ctx, s);
+  ApplyCompositePhaseJitter<K>(ctx, s);
+  ApplyLeftEdgeTint(ctx, s);
+  ApplyCurvatureFringe<K>(ctx, s);
+}
+
+void HalationToRfBand(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyHalation<K>(ctx, s);
+  ApplyInlineExposure<K>(ctx, s);
+  ApplyInterferenceBurst<K>(ctx, s, InterferenceBurstChance(ctx, s), /*rotatePhaseError=*/false);
+  ApplyBeamSmear<K>(ctx, s);
+  ApplyRfBand<K>(ctx, s);
+}
+
+void Encoding(const KOVARenderContext& ctx, PixelState& s) {
+  EncodeDecodeColour<K>(ctx, s, s.t, DotCrawlOptions{/*edgeFactor=*/false, /*gateOnPercent=*/true});
+}
+
+void PowerEffects(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyTubePowerEffects(ctx, ScanlineRow(ctx, s), ScanlineRows(ctx), L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+}
+
+void Interlace(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyInterlace16(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B);
+}
+
+void HeadSwitchModulation(const KOVARenderContext& ctx, PixelState& s) { HeadSwitchScanModulation(ctx, s, s.t); }
+
+void HumRippleSag(const KOVARenderContext& ctx, PixelState& s) {
+  HumBars(ctx, s);
+  RippleGhost<K>(ctx, s);
+  PictureLevelSag(ctx, s);
+}
+
+void LineDropouts(const KOVARenderContext& ctx, PixelState& s) { Dropouts<K>(ctx, s, s.t, /*withWireDrop=*/false); }
+void SparkleDots(const KOVARenderContext& ctx, PixelState& s) { Sparkles<K>(ctx, s, s.t); }
+void Ripple(const KOVARenderContext& ctx, PixelState& s) { ApplyRippleAndLineGain(ctx, s, s.t); }
+void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); }
+void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
+void RfColour(const KOVARenderContext& ctx, PixelState& s) { ApplyRfColour(ctx, s, s.tBase); }
+void Reclamp(const KOVARenderContext&, PixelState& s) { ReclampLumaYIQ(s); }
+
+void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyColourTemperature(ctx, s);
+  ApplyLocalVignette<K>(ctx, s);
+  ApplyCameraShutter(ctx, s);
+}
+
+void TieWires(const KOVARenderContext& ctx, PixelState& s) { ApplyTieWires(ctx, s); }
+void ScreenMask(const KOVARenderContext& ctx, PixelState& s) { ApplyScreenMask(ctx, s, kFull16); }
+
+// The flicker and RF-pattern amounts, then the lift of dark areas by the
+// flicker: each channel + (1 - L709) × 0.15 × noiseFlicker, clamped to 0..1.
+void FlickerAndLift(const KOVARenderContext& ctx, PixelState& s) {
+  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
+  s.rfPattern = RfPatternAmount(ctx, s);
+  const float lift = (1.0f - L709(s.R, s.G, s.B)) * 0.15f * s.noiseFlicker;
+  s.R = Clamp01(s.R + lift);
+  s.G = Clamp01(s.G + lift);
+  s.B = Clamp01(s.B + lift);
+}
+
+void RefreshFlicker(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyRefreshFlickerGain<K>(ctx, s, /*withShutterFlicker=*/false);
+}
+void Glow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlow16(ctx, s); }
+void CurvatureShading(const KOVARenderContext& ctx, PixelState& s) { ApplyCurvatureShading(ctx, s); }
+
+// The glass's reflectivity band alone (no glass gate), skipped in fast mode.
+void ReflectivityBand(const KOVARenderContext& ctx, PixelState& s) {
+  const float rf = float(ctx.reflectivity) / 100.0f;
+  if (ctx.fastMode || !(rf > 0.0001f)) return;
+  AddReflectivityBand(s, rf, GlassTiltOf(ctx, s));
+}
+
+void GlitchWindow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlitchWindow(ctx, s); }
+
+void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
+  if (!ctx.fastMode) ApplyGlowSpread<K>(ctx, s);
+}
+
+void Alpha(const KOVARenderContext& ctx, PixelState& s) { DecideAlpha(ctx.isPremiere, kFull16, s); }
+void Rolloff(const KOVARenderContext& ctx, PixelState& s) { CompressHighlights(ctx, s); }
+void GrainToGammas(const KOVARenderContext& ctx, PixelState& s) { ApplyGrainPhysicsExposureGammas<K>(ctx, s); }
+void Trail(const KOVARenderContext& ctx, PixelState& s) { AddTrail(ctx, s); }
+
+void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPowerCycle(ctx, s.px, s.py, s.nx, s.ny, &s.R, &s.G, &s.B);
+  ApplyScreenMaskMultiply(ctx, s);
+}
+
+constexpr PixelStage16 kStages[] = {
+    {1, "tube geometry", TubeGeometry, true},
+    {2, "line displacement", LineDisplacements, true},
+    {3, "wiring glitch events 1 and 2", WiringGlitch, false},
+    {4, "vertical roll", Roll, true},
+    {5, "field shift", Shift, true},
+    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, true},
+    {7, "sync chew and head-switch band", ChewAndBand, true},
+    {8, "RF spikes", Unbuilt, false},
+    {9, "resolution quantise", Quantise, true},
+    {10, "field offset", AlwaysFieldOffset, true},
+    {11, "quality jitter and deflection", JitterAndDeflection, true},
+    {12, "focus radius", FocusRadius, true},
+    {13, "beam spot", SpotAndCentre, true},
+    {14, "signal path", SignalPath, true},
+    {15, "circuit-bend colours", Unbuilt, false},
+    {16, "edge brightness and sharpness", Unbuilt, false},
+    {17, "signal loss", Unbuilt, false},
+    {18, "phosphor trail", Unbuilt, false},
+    {19, "halation to RF band", HalationToRfBand, true},
+    {20, "colour encoding", Encoding, true},
+    {21, "tube power effects", PowerEffects, true},
+    {22, "scanline profile", Unbuilt, false},
+    {23, "interlace", Interlace, true},
+    {24, "trail smear and highlight tint", Unbuilt, false},
+    {25, "head-switch scan modulation", HeadSwitchModulation, true},
+    {26, "warp scan modulation", Unbuilt, false},
+    {27, "hum bars, ripple ghost, sag", HumRippleSag, true},
+    {28, "dropouts", LineDropouts, true},
+    {29, "sparkles", SparkleDots, true},
+    {30, "ripple", Ripple, true},
+    {31, "highlight knee", Knee, true},
+    {32, "beam skirt", Unbuilt, false},
+    {33, "diffusion", Diffusion, true},
+    {34, "highlight smear", Unbuilt, false},
+    {35, "chromatic aberration and fringe", Unbuilt, false},
+    {36, "second dropouts", Unbuilt, false},
+    {37, "RF colour", RfColour, true},
+    {38, "second phosphor trail", Unbuilt, false},
+    {39, "colour bleed, comb and second encoding", Unbuilt, false},
+    {40, "YIQ re-clamp", Reclamp, true},
+    {41, "phosphor mask", Unbuilt, false},
+    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, true},
+    {43, "tie wires", TieWires, true},
+    {44, "screen mask", ScreenMask, true},
+    {45, "glass glare", Unbuilt, false},
+    {46, "phosphor grain", Unbuilt, false},
+    {47, "mask stripe ripple", Unbuilt, false},
+    {48, "flicker amounts and lift", FlickerAndLift, true},
+    {49, "signal noise", Unbuilt, false},
+    {50, "refresh flicker and gain", RefreshFlicker, true},
+    {51, "glow", Glow, true},
+    {52, "curvature shading", CurvatureShading, true},
+    {53, "reflectivity band", ReflectivityBand, true},
+    {54, "glass speckle and glints", Unbuilt, false},
+    {55, "glitch window", GlitchWindow, true},
+    {56, "glow spread", GlowSpread, true},
+    {57, "alpha decision", Alpha, true},
+    {58, "highlight rolloff", Rolloff, true},
+    {59, "grain to gammas", GrainToGammas, true},
+    {60, "trail add", Trail, true},
+    {61, "power cycle and screen-mask multiply", PowerCycleAndMask, true},
+};
+
+}  // namespace
+
+std::span<const PixelStage16> PixelStages16() { return kStages; }
+
+void NoteUnbuiltPixelStages16() {
+  static std::atomic<bool> noted{false};
+  if (noted.exchange(true)) return;
+  std::string names;
+  for (const PixelStage16& st : kStages) {
+    if (st.built) continue;
+    if (!names.empty()) names += ", ";
+    names += st.name;
+  }
+  std::fprintf(stderr, "kova: the 16-bit kernel runs without these steps (not built yet): %s\n", names.c_str());
+}
+
+}  // namespace kova

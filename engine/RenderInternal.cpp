@@ -34,31 +34,19 @@ PF_EffectWorld* PassSource(PF_EffectWorld* source, const PF_EffectWorld* dest) {
 
 bool HasUsablePixels(const PF_EffectWorld* w) { return w->data && w->width >= 1 && w->height >= 1; }
 
-// The pixel pass of an 8-bit output and, after a reduced pass, the enlarging
-// pass. Returns the first non-zero result.
-PF_Err RunPass8(PF_InData* in_data, SuiteHandler& suites, KOVARenderContext& ctx, const FrameRequest& req,
-                PF_EffectWorld* source, PF_EffectWorld* reduced, const ProgressRows& progress) {
-  const PF_Iterate8Suite2* it = suites.Require<PF_Iterate8Suite2>(kPFIterate8Suite, kPFIterate8SuiteVersion2);
+// The pixel pass of an output of the suite's depth and, after a reduced pass,
+// the enlarging pass. Returns the first non-zero result.
+template <typename Suite, typename PixelFn>
+PF_Err RunPass(PF_InData* in_data, SuiteHandler& suites, const char* suiteName, int32_t version, KOVARenderContext& ctx,
+               const FrameRequest& req, PF_EffectWorld* source, PF_EffectWorld* reduced, const ProgressRows& progress,
+               PixelFn kernel, PixelFn upscale) {
+  const Suite* it = suites.Require<Suite>(suiteName, version);
   PF_EffectWorld* dest = reduced ? reduced : req.output;
   const A_long start = reduced ? 0 : progress.start;
   const A_long end = reduced ? ctx.lowResHeight : std::min<A_long>(start + progress.count, dest->height);
-  if (PF_Err err = it->iterate(in_data, start, end, PassSource(source, dest), nullptr, &ctx, RenderPixel8, dest))
-    return err;
+  if (PF_Err err = it->iterate(in_data, start, end, PassSource(source, dest), nullptr, &ctx, kernel, dest)) return err;
   if (!reduced) return PF_Err_NONE;
-  return it->iterate(in_data, 0, req.output->height, req.output, nullptr, &ctx, UpscaleNearest8, req.output);
-}
-
-// The same for a 16-bit output.
-PF_Err RunPass16(PF_InData* in_data, SuiteHandler& suites, KOVARenderContext& ctx, const FrameRequest& req,
-                 PF_EffectWorld* source, PF_EffectWorld* reduced, const ProgressRows& progress) {
-  const PF_Iterate16Suite2* it = suites.Require<PF_Iterate16Suite2>(kPFIterate16Suite, kPFIterate16SuiteVersion2);
-  PF_EffectWorld* dest = reduced ? reduced : req.output;
-  const A_long start = reduced ? 0 : progress.start;
-  const A_long end = reduced ? ctx.lowResHeight : std::min<A_long>(start + progress.count, dest->height);
-  if (PF_Err err = it->iterate(in_data, start, end, PassSource(source, dest), nullptr, &ctx, RenderPixel16, dest))
-    return err;
-  if (!reduced) return PF_Err_NONE;
-  return it->iterate(in_data, 0, req.output->height, req.output, nullptr, &ctx, UpscaleNearest16, req.output);
+  return it->iterate(in_data, 0, req.output->height, req.output, nullptr, &ctx, upscale, req.output);
 }
 
 }  // namespace
@@ -129,8 +117,10 @@ PF_Err RenderInternal(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
       CopyInputToOutput(in_data, suites, input, output);
       return PF_Err_NONE;
     }
-    err = req.out.isDeep ? RunPass16(in_data, suites, ctx, req, source, reduced.world(), progress)
-                         : RunPass8(in_data, suites, ctx, req, source, reduced.world(), progress);
+    err = req.out.isDeep ? RunPass<PF_Iterate16Suite2>(in_data, suites, kPFIterate16Suite, kPFIterate16SuiteVersion2, ctx, req, source,
+                                                       reduced.world(), progress, RenderPixel16, UpscaleNearest16)
+                         : RunPass<PF_Iterate8Suite2>(in_data, suites, kPFIterate8Suite, kPFIterate8SuiteVersion2, ctx, req, source,
+                                                      reduced.world(), progress, RenderPixel8, UpscaleNearest8);
   }
 
   if (err == PF_Interrupt_CANCEL) return err;

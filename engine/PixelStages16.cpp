@@ -10,9 +10,11 @@
 #include "engine/CameraShutterChannels.h"
 #include "engine/ColourEncoding.h"
 #include "engine/ColourReclamp.h"
+#include "engine/ChromaticAberration.h"
 #include "engine/ColourTemperature.h"
 #include "engine/FinalComposition.h"
 #include "engine/FlickerAmounts.h"
+#include "engine/GlassGlare.h"
 #include "engine/GlassReflection.h"
 #include "engine/GlitchWindow.h"
 #include "engine/Glow16.h"
@@ -27,8 +29,11 @@
 #include "engine/LineBlend.h"
 #include "engine/LineDisplacement.h"
 #include "engine/LineGain.h"
+#include "engine/LineNoise.h"
 #include "engine/LocalVignette.h"
+#include "engine/NeighbourSamples.h"
 #include "engine/NoiseGlow.h"
+#include "engine/PhosphorGrain.h"
 #include "engine/PixelOutput.h"
 #include "engine/PixelShared.h"
 #include "engine/PowerCycle.h"
@@ -153,6 +158,30 @@ void SparkleDots(const KOVARenderContext& ctx, PixelState& s) { Sparkles<K>(ctx,
 void Ripple(const KOVARenderContext& ctx, PixelState& s) { ApplyRippleAndLineGain(ctx, s, s.t); }
 void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); }
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
+// The neighbour samples around (fx, fy); with chromatic aberration on, the edge
+// gradient from them, the aberration with both shifts three times as large, then
+// the fringe: red pushed by the horizontal red step, blue pulled by the blue one.
+void AberrationAndFringe(const KOVARenderContext& ctx, PixelState& s) {
+  SetNeighbourSamples(s, PixelSourceCross<K>(ctx, s, s.fx, s.fy));
+  if (ctx.chromAberr > 0.0001) s.edgeGrad = NeighbourEdgeGradient(s);
+  ApplyChromaticAberration<K>(ctx, s, 3.0f);
+  const float f = float(ctx.fringeStrength) / 100.0f;
+  if (!(ctx.fringeStrength > 0.0001)) return;
+  s.R += (s.nR.r - s.nL.r) * f * 2.0f;
+  s.B -= (s.nR.b - s.nL.b) * f * 2.0f;
+}
+
+// Single pixels darkened at a tenth of the line dropouts' chance.
+void PixelDropouts(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.dropoutRate > 0.0001)) return;
+  const int32_t c = int32_t(100u * uint32_t(ctx.timeValue));
+  if (!(K::H(ctx, s.px, s.py, c) < float(ctx.dropoutRate) / 100.0f * 0.1f)) return;
+  const float k = 1.0f - float(ctx.dropoutDarken) / 100.0f;
+  s.R *= k;
+  s.G *= k;
+  s.B *= k;
+}
+
 void RfColour(const KOVARenderContext& ctx, PixelState& s) { ApplyRfColour(ctx, s, s.tBase); }
 void Reclamp(const KOVARenderContext&, PixelState& s) { ReclampLumaYIQ(s); }
 
@@ -160,6 +189,18 @@ void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
   ApplyColourTemperature(ctx, s);
   ApplyLocalVignette<K>(ctx, s);
   ApplyCameraShutter(ctx, s);
+}
+
+void GlassGlare(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyGlassGlare(ctx, s, NeighbourContrast(s), GlassGlareOptions{s.t, /*refreshFlicker=*/false});
+}
+void PhosphorGrain(const KOVARenderContext& ctx, PixelState& s) { ApplyPhosphorGrain<K>(ctx, s, kPhosphorGrainTaps16); }
+void SignalNoise(const KOVARenderContext& ctx, PixelState& s) {
+  AddSignalNoise<K>(ctx, s, SignalNoiseAmount(ctx, s), kSignalNoiseHashes16);
+}
+void SpeckleAndGlints(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyGlassSpeckle<K>(ctx, s, s.vignetteGain);
+  AddScratchGlints<K>(ctx, s, s.vignetteGain);
 }
 
 void TieWires(const KOVARenderContext& ctx, PixelState& s) { ApplyTieWires(ctx, s); }
@@ -240,8 +281,8 @@ constexpr PixelStage16 kStages[] = {
     {32, "beam skirt", Unbuilt, false},
     {33, "diffusion", Diffusion, true},
     {34, "highlight smear", Unbuilt, false},
-    {35, "chromatic aberration and fringe", Unbuilt, false},
-    {36, "second dropouts", Unbuilt, false},
+    {35, "chromatic aberration and fringe", AberrationAndFringe, true},
+    {36, "second dropouts", PixelDropouts, true},
     {37, "RF colour", RfColour, true},
     {38, "second phosphor trail", Unbuilt, false},
     {39, "colour bleed, comb and second encoding", Unbuilt, false},
@@ -250,16 +291,16 @@ constexpr PixelStage16 kStages[] = {
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, true},
     {43, "tie wires", TieWires, true},
     {44, "screen mask", ScreenMask, true},
-    {45, "glass glare", Unbuilt, false},
-    {46, "phosphor grain", Unbuilt, false},
+    {45, "glass glare", GlassGlare, true},
+    {46, "phosphor grain", PhosphorGrain, true},
     {47, "mask stripe ripple", Unbuilt, false},
     {48, "flicker amounts and lift", FlickerAndLift, true},
-    {49, "signal noise", Unbuilt, false},
+    {49, "signal noise", SignalNoise, true},
     {50, "refresh flicker and gain", RefreshFlicker, true},
     {51, "glow", Glow, true},
     {52, "curvature shading", CurvatureShading, true},
     {53, "reflectivity band", ReflectivityBand, true},
-    {54, "glass speckle and glints", Unbuilt, false},
+    {54, "glass speckle and glints", SpeckleAndGlints, true},
     {55, "glitch window", GlitchWindow, true},
     {56, "glow spread", GlowSpread, true},
     {57, "alpha decision", Alpha, true},

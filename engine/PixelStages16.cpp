@@ -141,11 +141,27 @@ void PowerEffects(const KOVARenderContext& ctx, PixelState& s) {
   ApplyTubePowerEffects(ctx, ScanlineRow(ctx, s), ScanlineRows(ctx), L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
 }
 
+// The profile applied to the colour at once, half a line down on odd fields
+// (refresh modes 1 to 3); lineGain stays 1.
+void ScanlineProfile(const KOVARenderContext& ctx, PixelState& s) {
+  const bool resolvedMode = ctx.refreshRate >= 1 && ctx.refreshRate <= 3;
+  const bool oddField = (FloorToInt32(s.t * s.fieldRate) & 1) != 0;
+  ApplyScanlineProfile(ctx, s, ScanlineRow(ctx, s),
+                       ScanlineProfileOptions{resolvedMode && oddField ? 0.5f : 0.0f, /*applyAtOnce=*/true});
+}
+
 void Interlace(const KOVARenderContext& ctx, PixelState& s) {
   ApplyInterlace16(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B);
 }
 
 void HeadSwitchModulation(const KOVARenderContext& ctx, PixelState& s) { HeadSwitchScanModulation(ctx, s, s.t); }
+
+// The warp's stripes on the line gain, by the fresh source gradient around
+// (fx, fy): scale 0.02, at most 0.2.
+void WarpModulation(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.warpStrength > 0.0001)) return;
+  WarpScanModulation(ctx, s, SourceCrossGradient<K>(ctx, s.fx, s.fy), 0.02f, 0.2f);
+}
 
 void HumRippleSag(const KOVARenderContext& ctx, PixelState& s) {
   HumBars(ctx, s);
@@ -268,11 +284,11 @@ constexpr PixelStage16 kStages[] = {
     {19, "halation to RF band", HalationToRfBand, true},
     {20, "colour encoding", Encoding, true},
     {21, "tube power effects", PowerEffects, true},
-    {22, "scanline profile", Unbuilt, false},
+    {22, "scanline profile", ScanlineProfile, true},
     {23, "interlace", Interlace, true},
     {24, "trail smear and highlight tint", Unbuilt, false},
     {25, "head-switch scan modulation", HeadSwitchModulation, true},
-    {26, "warp scan modulation", Unbuilt, false},
+    {26, "warp scan modulation", WarpModulation, true},
     {27, "hum bars, ripple ghost, sag", HumRippleSag, true},
     {28, "dropouts", LineDropouts, true},
     {29, "sparkles", SparkleDots, true},

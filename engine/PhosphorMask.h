@@ -59,4 +59,10 @@ void ApplyMaskModel(int32_t model, float comp, const MaskWeights& w, MaskGainOrd
 // lift, moire at the pixel's mask size and d, compensation and model.
 void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s);
 
+// The 16-bit kernel's phosphor mask, when maskPitch > 0.1: fill min(0.9, (bloom
+// × 1.2 + 0.3) × L0), guns with the dynamic convergence only, the weights lifted
+// by 0.8 of the fill without extra or limit, the moire at the picture's own size,
+// compensation (1 − 0.8 fill) × 1.5 + 1 and the model.
+void ApplyPhosphorMask16(const KOVARenderContext& ctx, PixelState& s);
+
 }  // namespace kova

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "engine/NeighbourSamples.h"
 #include "engine/NoiseGlow.h"
 #include "engine/PhosphorGrain.h"
+#include "engine/PhosphorMask.h"
 #include "engine/PixelOutput.h"
 #include "engine/PixelShared.h"
 #include "engine/PowerCycle.h"
@@ -62,6 +64,9 @@ void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
   TestTubeShape(ctx, s);
   SetGeometryPosition(ctx, s);
   SetBorderFade(ctx, s, 6.0f * float(s.d));
+  // The tube radius the temperature, vignette and mask read (the 8-bit kernel
+  // writes it in its radial defocus, which this kernel does not run).
+  s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
 }
 
 void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
@@ -303,7 +308,7 @@ constexpr PixelStage16 kStages[] = {
     {38, "second phosphor trail", Unbuilt, false},
     {39, "colour bleed, comb and second encoding", Unbuilt, false},
     {40, "YIQ re-clamp", Reclamp, true},
-    {41, "phosphor mask", Unbuilt, false},
+    {41, "phosphor mask", ApplyPhosphorMask16, true},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, true},
     {43, "tie wires", TieWires, true},
     {44, "screen mask", ScreenMask, true},

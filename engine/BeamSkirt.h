@@ -21,6 +21,7 @@ struct BeamSkirtShape {
 };
 
 inline constexpr BeamSkirtShape kBeamSkirt8{0.25f, false};
+inline constexpr BeamSkirtShape kBeamSkirt16{0.2f, true};
 
 // cross: the four source samples one pixel around (fx, fy). Blurs over
 // tapCount/2 pixels on each side; nothing when that is 0.

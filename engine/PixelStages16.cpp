@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/BeamDeflection.h"
+#include "engine/BeamSkirt.h"
 #include "engine/BeamSpot.h"
 #include "engine/CameraShutterChannels.h"
 #include "engine/ColourEncoding.h"
@@ -75,14 +76,18 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
   CircuitBendDisplacement<K>(ctx, s);
 }
 
-// The wiring state and tear as the 8-bit kernel's; of the events' displacements
-// only the vertical bounce (the flagging and line-shift forms of this kernel
-// are not built yet).
+// The wiring state, tear and vertical bounce as the 8-bit kernel's; this
+// kernel's own flagging and line shift.
 void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
   WiringState<K>(ctx, s);
   if (!WiringDisplacementRuns(s)) return;
-  const float tear = WiringTearWave<K>(ctx, s);
-  if (s.glitchEvent == 3) GlitchVerticalBounce<K>(ctx, s);
+  float tear = WiringTearWave<K>(ctx, s);
+  switch (s.glitchEvent) {
+    case 1: GlitchFlaggingPlain<K>(ctx, s, tear); break;
+    case 2: GlitchLineShiftPlain<K>(ctx, s); break;
+    case 3: GlitchVerticalBounce<K>(ctx, s); break;
+    default: break;  // 4 and 5 act in the signal-loss stage
+  }
   ApplyWiringTear(s, tear);
 }
 
@@ -178,6 +183,9 @@ void LineDropouts(const KOVARenderContext& ctx, PixelState& s) { Dropouts<K>(ctx
 void SparkleDots(const KOVARenderContext& ctx, PixelState& s) { Sparkles<K>(ctx, s, s.t); }
 void Ripple(const KOVARenderContext& ctx, PixelState& s) { ApplyRippleAndLineGain(ctx, s, s.t); }
 void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); }
+void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyBeamSkirt<K>(ctx, s, PixelSourceCross<K>(ctx, s, s.fx, s.fy), kBeamSkirt16);
+}
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
 // The neighbour samples around (fx, fy); with chromatic aberration on, the edge
 // gradient from them, the aberration with both shifts three times as large, then
@@ -270,7 +278,7 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 constexpr PixelStage16 kStages[] = {
     {1, "tube geometry", TubeGeometry, true},
     {2, "line displacement", LineDisplacements, true},
-    {3, "wiring glitch events 1 and 2", WiringGlitch, false},
+    {3, "wiring and glitch", WiringGlitch, true},
     {4, "vertical roll", Roll, true},
     {5, "field shift", Shift, true},
     {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, true},
@@ -299,7 +307,7 @@ constexpr PixelStage16 kStages[] = {
     {29, "sparkles", SparkleDots, true},
     {30, "ripple", Ripple, true},
     {31, "highlight knee", Knee, true},
-    {32, "beam skirt", Unbuilt, false},
+    {32, "beam skirt", BeamSkirt, true},
     {33, "diffusion", Diffusion, true},
     {34, "highlight smear", Unbuilt, false},
     {35, "chromatic aberration and fringe", AberrationAndFringe, true},

@@ -119,6 +119,32 @@ inline void GlitchLineJump(const KOVARenderContext& ctx, PixelState& s) {
   s.fx = x;
 }
 
+// Event 1 of the 16-bit kernel: e = exp(−(8 − 4 gL) × yn) (gL not limited);
+// the tear grows by (ring × 0.25 × e + e) × (pulse × (gL + 1) × W × 0.15).
+template <typename K>
+inline void GlitchFlaggingPlain(const KOVARenderContext& ctx, const PixelState& s, float& tear) {
+  const float W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float yn = s.linePos / float(ctx.height);
+  const float e = std::exp(-(8.0f - 4.0f * s.gL) * yn);
+  const float ring = std::sin(yn * (K::H(ctx, fi, 10, 333) * 10.0f + 30.0f));
+  tear = tear + (ring * 0.25f * e + e) * ((std::sin(s.t * 12.0f) * 0.5f + 0.5f) * (s.gL + 1.0f) * W * 0.15f);
+}
+
+// Event 2 of the 16-bit kernel: every row shifts sideways, fx wrapped into 0..W;
+// no vertical jump and no wire-speed factor.
+template <typename K>
+inline void GlitchLineShiftPlain(const KOVARenderContext& ctx, PixelState& s) {
+  const float W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float yn = s.linePos / float(ctx.height);
+  const float wv = std::sin((K::H(ctx, fi, 9, 222) * 10.0f + 5.0f) * yn + s.t * 10.0f);
+  float x = std::fmod(wv * W * 0.05f * (s.gL + 1.0f) + (K::H(ctx, fi, 2, 777) - 0.5f) * W * (s.gL * 0.5f + 0.8f) + s.fx,
+                      W);
+  if (x < 0.0f) x = x + W;
+  s.fx = x;
+}
+
 // Event 3 (vertical bounce): the whole field jumps vertically, fy wrapped into 0..Hgt.
 template <typename K>
 inline void GlitchVerticalBounce(const KOVARenderContext& ctx, PixelState& s) {

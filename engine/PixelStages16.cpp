@@ -37,6 +37,7 @@
 #include "engine/NoiseGlow.h"
 #include "engine/PhosphorGrain.h"
 #include "engine/PhosphorMask.h"
+#include "engine/PhosphorTrail.h"
 #include "engine/PixelOutput.h"
 #include "engine/PixelShared.h"
 #include "engine/PowerCycle.h"
@@ -104,6 +105,10 @@ void TearJitterSwayNoise(const KOVARenderContext& ctx, PixelState& s) {
 void ChewAndBand(const KOVARenderContext& ctx, PixelState& s) {
   SyncChew<K>(ctx, s, s.t);
   HeadSwitchBand<K>(ctx, s, s.t);
+}
+
+void Spikes(const KOVARenderContext& ctx, PixelState& s) {
+  RfSpikes<K>(ctx, s, s.t, RfSpikePush{0.35f, /*edgeWeighted=*/true});
 }
 
 void Quantise(const KOVARenderContext& ctx, PixelState& s) { ResolutionQuantise(ctx, s); }
@@ -211,6 +216,10 @@ void PixelDropouts(const KOVARenderContext& ctx, PixelState& s) {
   s.B *= k;
 }
 
+void PhosphorTrail(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPhosphorTrail(ctx, s, AfterglowRule::kLiftDark);
+}
+
 void RfColour(const KOVARenderContext& ctx, PixelState& s) { ApplyRfColour(ctx, s, s.tBase); }
 void Reclamp(const KOVARenderContext&, PixelState& s) { ReclampLumaYIQ(s); }
 
@@ -283,7 +292,7 @@ constexpr PixelStage16 kStages[] = {
     {5, "field shift", Shift, true},
     {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, true},
     {7, "sync chew and head-switch band", ChewAndBand, true},
-    {8, "RF spikes", Unbuilt, false},
+    {8, "RF spikes", Spikes, true},
     {9, "resolution quantise", Quantise, true},
     {10, "field offset", AlwaysFieldOffset, true},
     {11, "quality jitter and deflection", JitterAndDeflection, true},
@@ -293,7 +302,7 @@ constexpr PixelStage16 kStages[] = {
     {15, "circuit-bend colours", Unbuilt, false},
     {16, "edge brightness and sharpness", Unbuilt, false},
     {17, "signal loss", Unbuilt, false},
-    {18, "phosphor trail", Unbuilt, false},
+    {18, "phosphor trail", PhosphorTrail, true},
     {19, "halation to RF band", HalationToRfBand, true},
     {20, "colour encoding", Encoding, true},
     {21, "tube power effects", PowerEffects, true},

@@ -173,10 +173,19 @@ inline void HeadSwitchBand(const KOVARenderContext& ctx, PixelState& s, float ti
   s.fx = s.fx + ((n - 0.5f) * 0.4f + w * 0.6f) * std::exp(-(z * z) / (bh * bh)) * strength / 100.0f * 2.0f;
 }
 
-// RF spikes of the 8-bit kernel: single rows torn around a hashed column, some
-// also moved vertically. `time` is tBase in the 8-bit kernel.
+// How a kernel pushes a spike's row sideways: (tearStrength + jitter) × push ×
+// the spike's shape, and with edgeWeighted also × (v × 0.5 + 0.5), v = min(1, Σ
+// over R, G, B of |sample(fx + 1) − sample(fx − 1)|). The 8-bit kernel pushes by
+// 0.5 without the edge weight, the 16-bit one by 0.35 with it.
+struct RfSpikePush {
+  float push = 0.5f;
+  bool edgeWeighted = false;
+};
+
+// RF spikes: single rows torn around a hashed column, some also moved
+// vertically. `time` is tBase in the 8-bit kernel, t in the 16-bit one.
 template <typename K>
-inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time) {
+inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, RfSpikePush o = {}) {
   const float c = ctx.rfEnabled ? ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f) : 0.0f;
   const float p = std::min(1.0f, float(ctx.noise) / 100.0f * 0.35f + c * 0.2f);
   if (!(K::H(ctx, s.py, TruncToInt32(time * 67.0f), 903) < p)) return;
@@ -186,7 +195,13 @@ inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time) {
   const float dx = float(s.px) - pos * W;
   const float sign = K::H(ctx, s.py, TruncToInt32(time * 23.0f), 17) < 0.5f ? -1.0f : 1.0f;
   const float g = std::exp(-(dx * dx) / (wd * wd)) * sign;
-  s.fx = s.fx + (float(ctx.tearStrength) * 0.5f + float(ctx.jitter) * 0.5f) * g;
+  float push = (float(ctx.tearStrength) * o.push + float(ctx.jitter) * o.push) * g;
+  if (o.edgeWeighted) {
+    const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy), r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+    const float v = std::min(1.0f, std::fabs(r.r - l.r) + std::fabs(r.g - l.g) + std::fabs(r.b - l.b));
+    push = push * (v * 0.5f + 0.5f);
+  }
+  s.fx = s.fx + push;
   if (K::H(ctx, s.py, TruncToInt32(time * 71.0f), 29) < 0.3f)
     s.fy = s.fy + (K::H(ctx, s.px, s.py, 11) * 1.5f + 0.5f) * g;
 }

@@ -40,6 +40,7 @@
 #include "engine/PhosphorTrail.h"
 #include "engine/PixelOutput.h"
 #include "engine/PixelShared.h"
+#include "engine/PixelStagesOwn16.h"
 #include "engine/PowerCycle.h"
 #include "engine/RfColour.h"
 #include "engine/ScanlineProfile.h"
@@ -220,6 +221,10 @@ void PhosphorTrail(const KOVARenderContext& ctx, PixelState& s) {
   ApplyPhosphorTrail(ctx, s, AfterglowRule::kLiftDark);
 }
 
+void SecondPhosphorTrail(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPhosphorTrail(ctx, s, AfterglowRule::kNone);
+}
+
 void RfColour(const KOVARenderContext& ctx, PixelState& s) { ApplyRfColour(ctx, s, s.tBase); }
 void Reclamp(const KOVARenderContext&, PixelState& s) { ReclampLumaYIQ(s); }
 
@@ -300,7 +305,7 @@ constexpr PixelStage16 kStages[] = {
     {13, "beam spot", SpotAndCentre, true},
     {14, "signal path", SignalPath, true},
     {15, "circuit-bend colours", Unbuilt, false},
-    {16, "edge brightness and sharpness", Unbuilt, false},
+    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16, true},
     {17, "signal loss", Unbuilt, false},
     {18, "phosphor trail", PhosphorTrail, true},
     {19, "halation to RF band", HalationToRfBand, true},
@@ -308,7 +313,7 @@ constexpr PixelStage16 kStages[] = {
     {21, "tube power effects", PowerEffects, true},
     {22, "scanline profile", ScanlineProfile, true},
     {23, "interlace", Interlace, true},
-    {24, "trail smear and highlight tint", Unbuilt, false},
+    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16, true},
     {25, "head-switch scan modulation", HeadSwitchModulation, true},
     {26, "warp scan modulation", WarpModulation, true},
     {27, "hum bars, ripple ghost, sag", HumRippleSag, true},
@@ -318,11 +323,11 @@ constexpr PixelStage16 kStages[] = {
     {31, "highlight knee", Knee, true},
     {32, "beam skirt", BeamSkirt, true},
     {33, "diffusion", Diffusion, true},
-    {34, "highlight smear", Unbuilt, false},
+    {34, "highlight smear", ApplyHighlightSmear16, true},
     {35, "chromatic aberration and fringe", AberrationAndFringe, true},
     {36, "second dropouts", PixelDropouts, true},
     {37, "RF colour", RfColour, true},
-    {38, "second phosphor trail", Unbuilt, false},
+    {38, "second phosphor trail", SecondPhosphorTrail, true},
     {39, "colour bleed, comb and second encoding", Unbuilt, false},
     {40, "YIQ re-clamp", Reclamp, true},
     {41, "phosphor mask", ApplyPhosphorMask16, true},
@@ -331,7 +336,7 @@ constexpr PixelStage16 kStages[] = {
     {44, "screen mask", ScreenMask, true},
     {45, "glass glare", GlassGlare, true},
     {46, "phosphor grain", PhosphorGrain, true},
-    {47, "mask stripe ripple", Unbuilt, false},
+    {47, "mask stripe ripple", ApplyMaskStripeRipple16, true},
     {48, "flicker amounts and lift", FlickerAndLift, true},
     {49, "signal noise", SignalNoise, true},
     {50, "refresh flicker and gain", RefreshFlicker, true},

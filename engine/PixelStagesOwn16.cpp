@@ -1,0 +1,103 @@
+#include "engine/PixelStagesOwn16.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/KernelTraits.h"
+#include "engine/NeighbourSamples.h"
+#include "engine/PixelShared.h"
+#include "engine/Samplers.h"
+#include "engine/Smoothstep.h"
+
+namespace kova {
+
+namespace {
+using K = Kernel16;
+}  // namespace
+
+void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s) {
+  if (ctx.edgeBrightness > 0.0001) {
+    float k = float(ctx.edgeBrightness) / 100.0f;
+    if (ctx.connType == 1) k = k * 1.2f;
+    const float v = Smoothstep(0.92f, 1.0f, std::max(std::fabs(s.tubeX), std::fabs(s.tubeY))) * k * 2.0f;
+    s.R = Clamp01(s.R + v);
+    s.G = Clamp01(s.G + v);
+    s.B = Clamp01(s.B + v);
+  }
+  if (ctx.sharpness > 0.0001) {
+    const float byConn = ctx.connType == 1 ? 1.2f : ctx.connType == 3 ? 0.8f : ctx.connType == 4 ? 0.5f : 1.0f;
+    const float k = float(ctx.sharpness) / 100.0f * byConn;
+    const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy), r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+    auto sharpen = [k](float c, float cl, float cr) {
+      return Clamp01(c + (2.0f * c - cl - cr) * k + (std::fabs(c - cl) + std::fabs(c - cr)) * k * 0.5f);
+    };
+    s.R = sharpen(s.R, l.r, r.r);
+    s.G = sharpen(s.G, l.g, r.g);
+    s.B = sharpen(s.B, l.b, r.b);
+  }
+}
+
+void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s) {
+  if (ctx.trailValid) {
+    float tr = 0.0f, tg = 0.0f, tb = 0.0f;
+    const PF_EffectWorld* w = ctx.trailWorld;
+    if (w && w->data) {
+      const PF_Pixel16 p = SampleBilinear16(w, w->width, w->height, s.fx, s.fy);
+      tr = Depth16::ToUnit(p.red);
+      tg = Depth16::ToUnit(p.green);
+      tb = Depth16::ToUnit(p.blue);
+    }
+    const float dz = std::fabs(L709(s.R, s.G, s.B) - L709(tr, tg, tb));
+    if (dz > 0.15f) {
+      const float k = float(ctx.bloom) * dz * 0.05f / 20.0f;
+      if (k > 0.001f) {
+        const WorkPixel p = SampleSource<K>(ctx, s.fx - 2.0f, s.fy);
+        s.R = p.r * k + s.R * (1.0f - k);
+        s.G = p.g * k + s.G * (1.0f - k);
+        s.B = p.b * k + s.B * (1.0f - k);
+      }
+    }
+  }
+  const float L = L709(s.R, s.G, s.B);
+  if (L > 0.9f) {
+    const float e = (L - 0.9f) * 10.0f;
+    s.R += 0.05f * e;
+    s.G += 0.08f * e;
+    s.B += 0.2f * e;
+  }
+}
+
+void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s) {
+  float a = std::max(0.0f, L709(s.R, s.G, s.B) - 0.6f) * (float(ctx.beamGain) * 0.02f + 0.02f);
+  if (s.fieldRate == 50.0f) a = a * 0.85f;
+  a = std::min(0.06f, a);
+  if (!(a > 0.0001f)) return;
+  float sumR = s.R, sumG = s.G, sumB = s.B, sumW = 1.0f;
+  for (int32_t i = 1; i <= 3; ++i) {
+    const float w = std::exp(-0.35f * float(i * i)) * a;
+    const WorkPixel p = SampleSource<K>(ctx, s.fx + float(i), s.fy);
+    sumR += w * p.r;
+    sumG += w * p.g;
+    sumB += w * p.b;
+    sumW += w;
+  }
+  s.R = sumR / sumW;
+  s.G = sumG / sumW;
+  s.B = sumB / sumW;
+}
+
+void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {
+  const float a = float(ctx.glassTilt) * 0.01745f * 0.03f;
+  const float stripe =
+      std::cos((std::sin(a) * s.fy + std::cos(a) * s.fx) / std::max(0.001f, float(ctx.maskPitch)) * 6.28318f);
+  const float e = LumaDetail(s.nL, s.nR, s.nU, s.nD);
+  const float L = Clamp01(L709(s.R, s.G, s.B));
+  const float q = s.fieldRate == 60.0f ? 1.0f : 0.83f;
+  const float r = (s.py & 1) != 0 ? 1.0f : 0.93f;
+  const float f = (L * 0.4f + 0.6f) * q * r * stripe * 0.04f * e + 1.0f;
+  s.R = Clamp01(f * s.R);
+  s.G = Clamp01(f * s.G);
+  s.B = Clamp01(f * s.B);
+}
+
+}  // namespace kova

@@ -1,0 +1,34 @@
+// Stages that only the 16-bit pixel kernel has, or has in a form of its own
+// that shares no formula with the 8-bit kernel's: edge brightness and
+// sharpness, trail smear and highlight tint, highlight smear, and the mask
+// stripe ripple. Each reads and writes the pixel's working colour.
+#pragma once
+#include "engine/KOVARenderContext.h"
+#include "engine/PixelState.h"
+
+namespace kova {
+
+// Edge brightness (edgeBrightness > 0.0001): the tube's corners brighten by
+// Smoothstep(0.92, 1, max(|tubeX|, |tubeY|)) × k × 2, k = edgeBrightness/100 (×
+// 1.2 on RF); clamped. Sharpness (sharpness > 0.0001): against fresh taps one
+// pixel left and right, c + (2c − l − r)·k + (|c − l| + |c − r|)·k·0.5, clamped;
+// k = sharpness/100 × 1.2 (RF), 0.8 (S-Video), 0.5 (RGB), 1 otherwise.
+void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s);
+
+// Trail smear (trailValid): where the trail frame's luma differs from the
+// colour's by more than 0.15, a mix of k = bloom × dz × 0.05/20 (above 0.001)
+// towards the source two pixels left. Highlight tint: above luma 0.9 the colour
+// gains (0.05, 0.08, 0.2) × (L − 0.9) × 10, not clamped.
+void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s);
+
+// Highlight smear: s = min(0.06, max(0, L709 − 0.6) × (beamGain × 0.02 + 0.02),
+// × 0.85 at 50 fields); above 0.0001 the colour is averaged with the source 1, 2
+// and 3 pixels to the right, weights exp(−0.35 i²) × s, against its own 1.
+void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s);
+
+// Mask stripe ripple: a faint cosine stripe along the tilted glass at the mask
+// pitch, scaled by the neighbour luma detail, weaker at 50 fields and on even
+// rows; each channel × f, clamped.
+void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s);
+
+}  // namespace kova

@@ -328,7 +328,7 @@ constexpr PixelStage16 kStages[] = {
     {36, "second dropouts", PixelDropouts, true},
     {37, "RF colour", RfColour, true},
     {38, "second phosphor trail", SecondPhosphorTrail, true},
-    {39, "colour bleed, comb and second encoding", Unbuilt, false},
+    {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16, true},
     {40, "YIQ re-clamp", Reclamp, true},
     {41, "phosphor mask", ApplyPhosphorMask16, true},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, true},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ColourEncoding.h"
 #include "engine/KernelTraits.h"
 #include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
@@ -84,6 +85,41 @@ void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s) {
   s.R = sumR / sumW;
   s.G = sumG / sumW;
   s.B = sumB / sumW;
+}
+
+void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& s) {
+  const float gv = ColourDistance(s.nD, s.nU);
+  const float gs = ColourDistance(s.nR, s.nL) + gv;
+  const float q = gv / (gs + 0.000001f);
+  const float b = (L709(s.R, s.G, s.B) * 0.5f + 0.5f) * (float(ctx.colorBleed) / 100.0f) *
+                  (float(ctx.beamGain) * 0.5f + 1.0f) * (q * 0.2f + 0.9f) * (q * 0.4f + 0.8f);
+  s.R += (s.nR.r + s.nL.r - 2.0f * s.R) * b * 0.5f;
+  s.G += (s.nR.g + s.nL.g - 2.0f * s.G) * b * 0.5f;
+  s.B += (s.nR.b + s.nL.b - 2.0f * s.B) * b * 0.5f;
+  s.G += (s.R - s.G) * 0.15f * b;
+  s.B += (s.G - s.B) * 0.1f * b;
+
+  const int32_t conn = EncodingConnection(ctx.connType);
+  if (conn >= 4) return;
+  const float y0 = L601(s.R, s.G, s.B);
+  if (conn <= 2) {
+    const WorkPixel r2 = SampleSource<K>(ctx, s.fx + 2.0f, s.fy), l2 = SampleSource<K>(ctx, s.fx - 2.0f, s.fy);
+    const WorkPixel r4 = SampleSource<K>(ctx, s.fx + 4.0f, s.fy), l4 = SampleSource<K>(ctx, s.fx - 4.0f, s.fy);
+    s.R = (r2.r + l2.r) * 0.2f + s.R * 0.3f + (r4.r + l4.r) * 0.15f;
+    s.G = (r2.g + l2.g) * 0.2f + s.G * 0.3f + (r4.g + l4.g) * 0.15f;
+    s.B = (r2.b + l2.b) * 0.2f + s.B * 0.3f + (r4.b + l4.b) * 0.15f;
+  }
+  EncodedColour e;
+  e.y0 = e.yc = y0;
+  ColourDifferencePair(ctx.refreshRate, s.R, s.G, s.B, e.v, e.u);
+  if (conn <= 2) {
+    const float d = DotCrawlEdgeFactor(y0, s.nR, s.nL) * DotCrawlStrength(ctx) * DotCrawlWave(ctx, s.px, s.py, s.t);
+    e.yc = y0 + 0.08f * d;
+    e.v -= 0.15f * d;
+    e.u += 0.15f * d;
+  }
+  if (RfChromaNoiseOn(ctx)) AddRfChromaNoise(e, RfChromaNoise<K>(ctx, s.px, s.py, s.t));
+  DecodeColour<K>(ctx, conn, s.px, s.py, s.t, e, s.R, s.G, s.B);
 }
 
 void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {

@@ -26,6 +26,14 @@ void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s)
 // and 3 pixels to the right, weights exp(−0.35 i²) × s, against its own 1.
 void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s);
 
+// Colour bleed (always), from the neighbour samples: the chroma spreads along
+// the line by b, then green pulls towards red and blue towards green; no clamp.
+// Then on every connection but RGB a second encoding: on RF and Composite the
+// colour is first combed with the source 2 and 4 pixels either side; the pair of
+// the refresh mode, the dot crawl with its edge factor on RF and Composite (t
+// unposterised), the RF chroma noise and the decode, clamped.
+void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& s);
+
 // Mask stripe ripple: a faint cosine stripe along the tilted glass at the mask
 // pitch, scaled by the neighbour luma detail, weaker at 50 fields and on even
 // rows; each channel × f, clamped.

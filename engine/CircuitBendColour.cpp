@@ -49,6 +49,22 @@ void ApplyBendOffsetAndTexture(PixelState& s, const BendAmounts& b) {
   }
 }
 
+namespace {
+
+// Chroma Warp: the chroma (V, U) turned by Y × amount × amountK + scr × scrK.
+void WarpBendChroma(PixelState& s, const BendAmounts& b, float amountK, float scrK) {
+  const float Y = 0.299f * s.R + 0.587f * s.G + 0.114f * s.B;
+  const float V = (s.R - Y) * 0.877f, U = (s.B - Y) * 0.492f;
+  const float a = Y * b.amount * amountK + b.scr * scrK;
+  const float ca = std::cos(a), sa = std::sin(a);
+  const float V2 = V * ca + U * sa, U2 = U * ca - V * sa;
+  s.R = Y + 1.14f * V2;
+  s.G = Y - 0.395f * U2 - 0.581f * V2;
+  s.B = Y + 2.032f * U2;
+}
+
+}  // namespace
+
 void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t mode, const BendAmounts& b) {
   const float amount = b.amount, o = 1.0f - amount, e = amount * 5.0f + 1.0f;
   float* const ch[3] = {&s.R, &s.G, &s.B};
@@ -75,17 +91,9 @@ void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t m
         *c = std::fabs(f);
       }
       break;
-    case kBendChromaWarp: {
-      const float Y = 0.299f * s.R + 0.587f * s.G + 0.114f * s.B;
-      const float V = (s.R - Y) * 0.877f, U = (s.B - Y) * 0.492f;
-      const float a = Y * amount * 10.0f + b.scr * 20.0f;
-      const float ca = std::cos(a), sa = std::sin(a);
-      const float V2 = V * ca + U * sa, U2 = U * ca - V * sa;
-      s.R = Y + 1.14f * V2;
-      s.G = Y - 0.395f * U2 - 0.581f * V2;
-      s.B = Y + 2.032f * U2;
+    case kBendChromaWarp:
+      WarpBendChroma(s, b, 10.0f, 20.0f);
       break;
-    }
     case kBendDigitalTrash:
       if (amount > Kernel8::H(ctx, s.px, s.py, ctx.timeValue)) {
         s.R = Kernel8::H(ctx, s.px, s.py, 1);
@@ -98,6 +106,50 @@ void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t m
       for (float* c : ch) *c = std::fabs((*c - m) * e);
       break;
     }
+    default:
+      break;
+  }
+}
+
+void ApplyBendColourMode16(PixelState& s, int32_t mode, const BendAmounts& b) {
+  const float amount = b.amount, o = 1.0f - amount, k = amount * 10.0f + 1.0f;
+  float* const ch[3] = {&s.R, &s.G, &s.B};
+  switch (mode) {
+    case kBendInvert:
+      for (float* c : ch) *c = (1.0f - *c) * amount + o * *c;
+      break;
+    case kBendSolarize: {
+      const float th = 0.5f - b.dc * 0.2f;
+      for (float* c : ch) *c = (*c > th ? 1.0f - *c : *c) * amount + o * *c;
+      break;
+    }
+    case kBendSyncMash: {
+      const float m = std::sin(s.R * 10.0f + b.scr * 20.0f) * amount;
+      for (float* c : ch) *c += m;
+      break;
+    }
+    case kBendFeedback: {
+      const float n = (0.3f * s.R + 0.6f * s.G + 0.1f * s.B) * amount * 2.0f;
+      for (float* c : ch) *c = std::fmod(n + *c, 1.0f);
+      break;
+    }
+    case kBendLumaFold:
+      for (float* c : ch) *c = std::fabs(std::sin(*c * 3.14159f * k));
+      break;
+    case kBendChromaWarp:
+      WarpBendChroma(s, b, 6.283f, 10.0f);
+      break;
+    case kBendDigitalTrash: {
+      auto bits = [](float v) { return TruncToInt32(Clamp01(v) * 65535.0f); };
+      const int32_t r16 = bits(s.R), g16 = bits(s.G), b16 = bits(s.B), a16 = bits(amount);
+      s.R = float((r16 & 0xff00) | ((r16 << 4) & a16)) / 65535.0f;
+      s.G = float((g16 & 0xff00) | (a16 ^ (g16 >> 4))) / 65535.0f;
+      s.B = float(a16 ^ b16) / 65535.0f;
+      break;
+    }
+    case kBendAnalogShred:
+      for (float* c : ch) *c = std::fmod(std::fabs((*c - 0.5f) * k + 0.5f), 1.0f);
+      break;
     default:
       break;
   }

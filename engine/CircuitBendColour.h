@@ -58,4 +58,12 @@ inline void ApplyBendScrambleAndClamp(const KOVARenderContext& ctx, PixelState& 
 // nothing here).
 void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t mode, const BendAmounts& b);
 
+// The 16-bit kernel's table: Invert and Solarize as the 8-bit ones; Sync Mash
+// adds sin(R × 10 + scr × 20) × amount; Feedback wraps each channel plus
+// (0.3 R + 0.6 G + 0.1 B) × amount × 2 into 0..1; Luma Fold |sin(c × 3.14159 ×
+// k)|; Chroma Warp by Y × amount × 6.283 + scr × 10; Digital Trash on the 16-bit
+// channel values and amount; Analog Shred fmod(|(c − 0.5) k + 0.5|, 1); k =
+// amount × 10 + 1.
+void ApplyBendColourMode16(PixelState& s, int32_t mode, const BendAmounts& b);
+
 }  // namespace kova

@@ -13,6 +13,7 @@
 #include "engine/ColourEncoding.h"
 #include "engine/ColourReclamp.h"
 #include "engine/ChromaticAberration.h"
+#include "engine/CircuitBendColour.h"
 #include "engine/ColourTemperature.h"
 #include "engine/FinalComposition.h"
 #include "engine/FlickerAmounts.h"
@@ -139,6 +140,15 @@ void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
   ApplyCompositePhaseJitter<K>(ctx, s);
   ApplyLeftEdgeTint(ctx, s);
   ApplyCurvatureFringe<K>(ctx, s);
+}
+
+void BendColours(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.bendMode > kBendOff)) return;
+  const BendAmounts bend = BendAmountsOf(ctx);
+  ApplyBendFeedback(ctx, s, bend);
+  ApplyBendOffsetAndTexture(s, bend);
+  ApplyBendColourMode16(s, ctx.bendMode, bend);
+  ApplyBendScrambleAndClamp<K>(ctx, s, bend);
 }
 
 void HalationToRfBand(const KOVARenderContext& ctx, PixelState& s) {
@@ -304,7 +314,7 @@ constexpr PixelStage16 kStages[] = {
     {12, "focus radius", FocusRadius, true},
     {13, "beam spot", SpotAndCentre, true},
     {14, "signal path", SignalPath, true},
-    {15, "circuit-bend colours", Unbuilt, false},
+    {15, "circuit-bend colours", BendColours, true},
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16, true},
     {17, "signal loss", Unbuilt, false},
     {18, "phosphor trail", PhosphorTrail, true},

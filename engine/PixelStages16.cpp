@@ -1,10 +1,7 @@
 #include "engine/PixelStages16.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 #include "engine/BeamDeflection.h"
 #include "engine/BeamSkirt.h"
@@ -59,9 +56,6 @@ namespace kova {
 namespace {
 
 using K = Kernel16;
-
-// A placeholder step: the state stays as it is.
-void Unbuilt(const KOVARenderContext&, PixelState&) {}
 
 void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
   MapTubeCoordinates(ctx, s, /*breathing=*/false);
@@ -300,83 +294,71 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 constexpr PixelStage16 kStages[] = {
-    {1, "tube geometry", TubeGeometry, true},
-    {2, "line displacement", LineDisplacements, true},
-    {3, "wiring and glitch", WiringGlitch, true},
-    {4, "vertical roll", Roll, true},
-    {5, "field shift", Shift, true},
-    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, true},
-    {7, "sync chew and head-switch band", ChewAndBand, true},
-    {8, "RF spikes", Spikes, true},
-    {9, "resolution quantise", Quantise, true},
-    {10, "field offset", AlwaysFieldOffset, true},
-    {11, "quality jitter and deflection", JitterAndDeflection, true},
-    {12, "focus radius", FocusRadius, true},
-    {13, "beam spot", SpotAndCentre, true},
-    {14, "signal path", SignalPath, true},
-    {15, "circuit-bend colours", BendColours, true},
-    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16, true},
-    {17, "signal loss", Unbuilt, false},
-    {18, "phosphor trail", PhosphorTrail, true},
-    {19, "halation to RF band", HalationToRfBand, true},
-    {20, "colour encoding", Encoding, true},
-    {21, "tube power effects", PowerEffects, true},
-    {22, "scanline profile", ScanlineProfile, true},
-    {23, "interlace", Interlace, true},
-    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16, true},
-    {25, "head-switch scan modulation", HeadSwitchModulation, true},
-    {26, "warp scan modulation", WarpModulation, true},
-    {27, "hum bars, ripple ghost, sag", HumRippleSag, true},
-    {28, "dropouts", LineDropouts, true},
-    {29, "sparkles", SparkleDots, true},
-    {30, "ripple", Ripple, true},
-    {31, "highlight knee", Knee, true},
-    {32, "beam skirt", BeamSkirt, true},
-    {33, "diffusion", Diffusion, true},
-    {34, "highlight smear", ApplyHighlightSmear16, true},
-    {35, "chromatic aberration and fringe", AberrationAndFringe, true},
-    {36, "second dropouts", PixelDropouts, true},
-    {37, "RF colour", RfColour, true},
-    {38, "second phosphor trail", SecondPhosphorTrail, true},
-    {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16, true},
-    {40, "YIQ re-clamp", Reclamp, true},
-    {41, "phosphor mask", ApplyPhosphorMask16, true},
-    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, true},
-    {43, "tie wires", TieWires, true},
-    {44, "screen mask", ScreenMask, true},
-    {45, "glass glare", GlassGlare, true},
-    {46, "phosphor grain", PhosphorGrain, true},
-    {47, "mask stripe ripple", ApplyMaskStripeRipple16, true},
-    {48, "flicker amounts and lift", FlickerAndLift, true},
-    {49, "signal noise", SignalNoise, true},
-    {50, "refresh flicker and gain", RefreshFlicker, true},
-    {51, "glow", Glow, true},
-    {52, "curvature shading", CurvatureShading, true},
-    {53, "reflectivity band", ReflectivityBand, true},
-    {54, "glass speckle and glints", SpeckleAndGlints, true},
-    {55, "glitch window", GlitchWindow, true},
-    {56, "glow spread", GlowSpread, true},
-    {57, "alpha decision", Alpha, true},
-    {58, "highlight rolloff", Rolloff, true},
-    {59, "grain to gammas", GrainToGammas, true},
-    {60, "trail add", Trail, true},
-    {61, "power cycle and screen-mask multiply", PowerCycleAndMask, true},
+    {1, "tube geometry", TubeGeometry},
+    {2, "line displacement", LineDisplacements},
+    {3, "wiring and glitch", WiringGlitch},
+    {4, "vertical roll", Roll},
+    {5, "field shift", Shift},
+    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise},
+    {7, "sync chew and head-switch band", ChewAndBand},
+    {8, "RF spikes", Spikes},
+    {9, "resolution quantise", Quantise},
+    {10, "field offset", AlwaysFieldOffset},
+    {11, "quality jitter and deflection", JitterAndDeflection},
+    {12, "focus radius", FocusRadius},
+    {13, "beam spot", SpotAndCentre},
+    {14, "signal path", SignalPath},
+    {15, "circuit-bend colours", BendColours},
+    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
+    {17, "signal loss", ApplySignalLoss16},
+    {18, "phosphor trail", PhosphorTrail},
+    {19, "halation to RF band", HalationToRfBand},
+    {20, "colour encoding", Encoding},
+    {21, "tube power effects", PowerEffects},
+    {22, "scanline profile", ScanlineProfile},
+    {23, "interlace", Interlace},
+    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
+    {25, "head-switch scan modulation", HeadSwitchModulation},
+    {26, "warp scan modulation", WarpModulation},
+    {27, "hum bars, ripple ghost, sag", HumRippleSag},
+    {28, "dropouts", LineDropouts},
+    {29, "sparkles", SparkleDots},
+    {30, "ripple", Ripple},
+    {31, "highlight knee", Knee},
+    {32, "beam skirt", BeamSkirt},
+    {33, "diffusion", Diffusion},
+    {34, "highlight smear", ApplyHighlightSmear16},
+    {35, "chromatic aberration and fringe", AberrationAndFringe},
+    {36, "second dropouts", PixelDropouts},
+    {37, "RF colour", RfColour},
+    {38, "second phosphor trail", SecondPhosphorTrail},
+    {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
+    {40, "YIQ re-clamp", Reclamp},
+    {41, "phosphor mask", ApplyPhosphorMask16},
+    {42, "temperature, vignette, shutter", TemperatureVignetteShutter},
+    {43, "tie wires", TieWires},
+    {44, "screen mask", ScreenMask},
+    {45, "glass glare", GlassGlare},
+    {46, "phosphor grain", PhosphorGrain},
+    {47, "mask stripe ripple", ApplyMaskStripeRipple16},
+    {48, "flicker amounts and lift", FlickerAndLift},
+    {49, "signal noise", SignalNoise},
+    {50, "refresh flicker and gain", RefreshFlicker},
+    {51, "glow", Glow},
+    {52, "curvature shading", CurvatureShading},
+    {53, "reflectivity band", ReflectivityBand},
+    {54, "glass speckle and glints", SpeckleAndGlints},
+    {55, "glitch window", GlitchWindow},
+    {56, "glow spread", GlowSpread},
+    {57, "alpha decision", Alpha},
+    {58, "highlight rolloff", Rolloff},
+    {59, "grain to gammas", GrainToGammas},
+    {60, "trail add", Trail},
+    {61, "power cycle and screen-mask multiply", PowerCycleAndMask},
 };
 
 }  // namespace
 
 std::span<const PixelStage16> PixelStages16() { return kStages; }
-
-void NoteUnbuiltPixelStages16() {
-  static std::atomic<bool> noted{false};
-  if (noted.exchange(true)) return;
-  std::string names;
-  for (const PixelStage16& st : kStages) {
-    if (st.built) continue;
-    if (!names.empty()) names += ", ";
-    names += st.name;
-  }
-  std::fprintf(stderr, "kova: the 16-bit kernel runs without these steps (not built yet): %s\n", names.c_str());
-}
 
 }  // namespace kova

@@ -2,9 +2,8 @@
 // Most call the stage formulas the 8-bit kernel's groups are built from, with
 // Kernel16 (unseeded hash, 16-bit source samples) and this kernel's time
 // choices, gates and dropped terms as arguments; a few are this kernel's own
-// (the flicker lift, the glow, the glitch window). Steps marked not built are
-// placeholders in their final places: they leave the state as they found it,
-// and the kernel notes them once per process on stderr.
+// (the flicker lift, the glow, the glitch window, and the others of
+// engine/PixelStagesOwn16.h).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -14,20 +13,15 @@
 
 namespace kova {
 
-// One step: its number in the kernel's order, a short name, the function and
-// whether it is built (false: a placeholder that changes nothing).
+// One step: its number in the kernel's order, a short name and the function.
 struct PixelStage16 {
   int32_t number;
   const char* name;
   void (*run)(const KOVARenderContext& ctx, PixelState& s);
-  bool built;
 };
 
 // Steps 1 to 61 in order (57 is the alpha decision; the packing that ends the
 // pixel is RenderPixel16's own).
 std::span<const PixelStage16> PixelStages16();
-
-// One stderr line per process naming the placeholder steps.
-void NoteUnbuiltPixelStages16();
 
 }  // namespace kova

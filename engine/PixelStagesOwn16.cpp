@@ -8,6 +8,7 @@
 #include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
 #include "engine/Samplers.h"
+#include "engine/SignalLoss.h"
 #include "engine/Smoothstep.h"
 
 namespace kova {
@@ -36,6 +37,36 @@ void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s)
     s.G = sharpen(s.G, l.g, r.g);
     s.B = sharpen(s.B, l.b, r.b);
   }
+}
+
+void ApplySignalLoss16(const KOVARenderContext& ctx, PixelState& s) {
+  if (!SignalLossActive(s)) return;
+  SignalLossWork w;
+  SignalLossSlotAndLoss<K>(ctx, s, w);
+  SignalLossKeep(w);
+  SignalLossChroma(s, w, SignalLossPhase<K>(ctx, s, w), s.glitchEvent == 4 ? 0.1f : 1.0f);
+  SignalLossFlicker<K>(ctx, s, w);
+
+  // Hue wobble (not on RGB).
+  if (ctx.connType != 4) {
+    const float f = (w.loss * 0.85f + 0.15f) * w.chromaLoss;
+    if (f > 0.0001f) {
+      const float wave = std::sin(float(s.px) * 0.6f + s.wireTear * 0.1f + float(s.py) * 0.6f + s.t * 20.0f);
+      const float e = (std::sin(s.t * 5.0f) * 0.45f + 0.55f) * f;
+      if (f > 0.35f) w.c = RotateChroma(w.c, s.t * 10.0f * f);
+      w.c.i += e * wave * 0.5f;
+      w.c.q += e * wave * 0.5f;
+    }
+  }
+  // Per-pixel dropout.
+  if (K::H(ctx, s.px, TruncToInt32(s.t * 50.0f), s.py) < w.loss * 0.08f + s.wDrop * 0.18f + w.burst * 0.06f) {
+    w.c.i *= 0.45f;
+    w.c.q *= 0.45f;
+    w.c.y *= 0.5f;
+  }
+  SignalLossLumaFloor(w);
+  FromYIQ(w.c, s.R, s.G, s.B);
+  SignalLossBlueScreen<K>(ctx, s, w);
 }
 
 void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s) {

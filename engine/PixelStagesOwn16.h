@@ -15,6 +15,13 @@ namespace kova {
 // k = sharpness/100 × 1.2 (RF), 0.8 (S-Video), 0.5 (RGB), 1 otherwise.
 void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s);
 
+// Signal-loss degradation while the wiring or a glitch event is active: the
+// shared slot, loss, phase, chroma (× 0.1 more in glitch event 4), flicker, luma
+// floor and blue screen, with this kernel's hue wobble in place of the edge
+// cross-colour, a per-pixel dropout in place of the line-pair dropout, no snow,
+// and the conversion back to RGB without a clamp.
+void ApplySignalLoss16(const KOVARenderContext& ctx, PixelState& s);
+
 // Trail smear (trailValid): where the trail frame's luma differs from the
 // colour's by more than 0.15, a mix of k = bloom × dz × 0.05/20 (above 0.001)
 // towards the source two pixels left. Highlight tint: above luma 0.9 the colour

@@ -10,7 +10,6 @@
 namespace kova {
 
 PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
-  NoteUnbuiltPixelStages16();
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
 

@@ -63,20 +63,24 @@ void WarpBendChroma(PixelState& s, const BendAmounts& b, float amountK, float sc
   s.B = Y + 2.032f * U2;
 }
 
+// Invert, and Solarize above 0.5 − dc × 0.2, mixed in by amount (both tables).
+void InvertOrSolarize(PixelState& s, int32_t mode, const BendAmounts& b) {
+  const float amount = b.amount, o = 1.0f - amount;
+  const bool invert = mode == kBendInvert;
+  const float th = 0.5f - b.dc * 0.2f;
+  for (float* c : {&s.R, &s.G, &s.B}) *c = (invert || *c > th ? 1.0f - *c : *c) * amount + o * *c;
+}
+
 }  // namespace
 
 void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t mode, const BendAmounts& b) {
-  const float amount = b.amount, o = 1.0f - amount, e = amount * 5.0f + 1.0f;
+  const float amount = b.amount, e = amount * 5.0f + 1.0f;
   float* const ch[3] = {&s.R, &s.G, &s.B};
   switch (mode) {
     case kBendInvert:
-      for (float* c : ch) *c = (1.0f - *c) * amount + o * *c;
+    case kBendSolarize:
+      InvertOrSolarize(s, mode, b);
       break;
-    case kBendSolarize: {
-      const float th = 0.5f - b.dc * 0.2f;
-      for (float* c : ch) *c = (*c > th ? 1.0f - *c : *c) * amount + o * *c;
-      break;
-    }
     case kBendSyncMash: {
       const float m = ((s.R + s.G + s.B) / 3.0f - 0.5f) * amount;
       s.R = std::fabs(s.R + m);
@@ -112,17 +116,13 @@ void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t m
 }
 
 void ApplyBendColourMode16(PixelState& s, int32_t mode, const BendAmounts& b) {
-  const float amount = b.amount, o = 1.0f - amount, k = amount * 10.0f + 1.0f;
+  const float amount = b.amount, k = amount * 10.0f + 1.0f;
   float* const ch[3] = {&s.R, &s.G, &s.B};
   switch (mode) {
     case kBendInvert:
-      for (float* c : ch) *c = (1.0f - *c) * amount + o * *c;
+    case kBendSolarize:
+      InvertOrSolarize(s, mode, b);
       break;
-    case kBendSolarize: {
-      const float th = 0.5f - b.dc * 0.2f;
-      for (float* c : ch) *c = (*c > th ? 1.0f - *c : *c) * amount + o * *c;
-      break;
-    }
     case kBendSyncMash: {
       const float m = std::sin(s.R * 10.0f + b.scr * 20.0f) * amount;
       for (float* c : ch) *c += m;

@@ -144,7 +144,10 @@ CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
     if (cmd == PF_Cmd_PARAMS_SETUP) num_params_ = params_.size();
   }
   result.unbalanced = suites_.Unbalanced();
-  record_.AddCommand(CommandRecord{cmd, result.err, result.unbalanced, result.changed_params});
+  CommandRecord done{cmd, result.err, result.unbalanced, result.changed_params};
+  if (cmd == PF_Cmd_USER_CHANGED_PARAM && args.extra)
+    done.param_index = static_cast<const PF_UserChangedParamExtra*>(args.extra)->param_index;
+  record_.AddCommand(std::move(done));
   return result;
 }
 
@@ -251,6 +254,15 @@ CommandResult Session::SmartRenderFrame(HostWorld& input, HostWorld& output, con
   smart_frames_.Begin(&frame);
   CommandResult r = Run(PF_Cmd_SMART_RENDER, args);
   smart_frames_.End();
+  return r;
+}
+
+CommandResult Session::UserChangedParam(int index) {
+  PF_UserChangedParamExtra extra{index};
+  CommandArgs args;
+  args.extra = &extra;
+  CommandResult r = Run(PF_Cmd_USER_CHANGED_PARAM, args);
+  if (r.err == PF_Err_NONE && (r.out.out_flags & PF_OutFlag_SEND_UPDATE_PARAMS_UI)) r.err = UpdateParamsUI();
   return r;
 }
 

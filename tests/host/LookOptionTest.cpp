@@ -37,9 +37,12 @@ TEST(LookOption, EachLookIsStoredThenAnnouncedWithTheParameterIndex) {
   PickLooks(host, {5, 98}, err);
   const std::vector<CommandRecord> sent = CommandsOf(*host.session, PF_Cmd_USER_CHANGED_PARAM);
   ASSERT_EQ(sent.size(), 2u);
-  for (const CommandRecord& r : sent) {
-    EXPECT_EQ(r.param_index, kPresetIndex);
-    EXPECT_EQ(r.result, 0);
+  const int looks[] = {5, 98};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(sent[k].param_index, kPresetIndex);
+    EXPECT_EQ(sent[k].param_sent.param_type, PF_Param_POPUP);
+    EXPECT_EQ(sent[k].param_sent.u.pd.value, looks[k]);  // stored before the command went out
+    EXPECT_EQ(sent[k].result, 0);
   }
   // The effect flags nothing back for now, so the last look stays stored.
   EXPECT_TRUE(sent.back().changed_params.empty());
@@ -56,6 +59,7 @@ TEST(LookOption, OneSessionCallServesAnyParameter) {
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.back().cmd, PF_Cmd_USER_CHANGED_PARAM);  // no panel update: the effect did not ask
   EXPECT_EQ(all.back().param_index, 14);
+  EXPECT_EQ(all.back().param_sent.u.fs_d.value, 40);  // CRT Curvature's default
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 std::vector<int> ReadLookOption(CommandLine& args) {
   std::vector<int> looks;
-  for (const std::string& text : args.Values("look")) looks.push_back(CommandLine::ToInt("look", text, INT_MIN, INT_MAX));
+  for (const std::string& text : args.Values("look"))
+    looks.push_back(CommandLine::ToInt("look", text, INT_MIN, INT_MAX));
   return looks;
 }
 

@@ -53,9 +53,10 @@ TEST(ApplyBuiltinPreset, PresetNumberDecidesTheLayersAndTheFlaggedRecords) {
     ApplyBuiltinPreset(actual.data(), c.preset);
     EXPECT_EQ(FlaggedIn(actual), flagged) << "preset " << c.preset;
 
-    if (c.layers != kNothing) WriteGiven(expected, Given().common_reset, nullptr);
-    if (c.layers == kBothAndOwn || c.layers == kBothOnly) WriteGiven(expected, Given().extended_reset, nullptr);
-    if (c.layers == kCommonAndOwn || c.layers == kBothAndOwn) WriteGiven(expected, FindGiven(c.preset)->values, nullptr);
+    if (c.layers != kNothing) WriteGiven(expected, Given().common_reset);
+    if (c.layers == kBothAndOwn || c.layers == kBothOnly) WriteGiven(expected, Given().extended_reset);
+    if (c.layers == kCommonAndOwn || c.layers == kBothAndOwn)
+      WriteGiven(expected, FindGiven(c.preset)->values);
     ExpectSameParams(actual, expected, "preset " + std::to_string(c.preset));
   }
   // The sizes the layers have: 65 common, 35 extended of which 6 repeat common ones.
@@ -74,9 +75,9 @@ TEST(ApplyBuiltinPreset, MissingRecordsAreSkippedAndTheRestWritten) {
   p.Remove(kParamColor);
   p.Remove(kParamGain);
   ApplyBuiltinPreset(p.data(), 98);
-  WriteGiven(expected, Given().common_reset, nullptr);
-  WriteGiven(expected, Given().extended_reset, nullptr);
-  WriteGiven(expected, FindGiven(98)->values, nullptr);
+  WriteGiven(expected, Given().common_reset);
+  WriteGiven(expected, Given().extended_reset);
+  WriteGiven(expected, FindGiven(98)->values);
   // The removed records are as the test left them.
   expected[kParamColor] = p[kParamColor];
   expected[kParamGain] = p[kParamGain];

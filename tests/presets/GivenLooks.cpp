@@ -124,7 +124,7 @@ const GivenLook* FindGiven(int number) {
   return nullptr;
 }
 
-void WriteGiven(PresetParams& params, const std::vector<GivenValue>& values, std::set<int>* written) {
+void WriteGiven(PresetParams& params, const std::vector<GivenValue>& values) {
   for (const GivenValue& v : values) {
     PF_ParamDef& p = params[v.index];
     switch (ParamRowAt(v.index).kind) {
@@ -140,7 +140,6 @@ void WriteGiven(PresetParams& params, const std::vector<GivenValue>& values, std
       default: ADD_FAILURE() << "no value kind for index " << v.index; break;
     }
     p.uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
-    if (written) written->insert(v.index);
   }
 }
 

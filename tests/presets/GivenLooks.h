@@ -1,8 +1,6 @@
 // The given looks and the two base-value tables, read from their text in
 // tests/data/given_looks.txt, and the parameter state a look should leave.
 #pragma once
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,8 +37,8 @@ const GivenText& Given();
 const GivenLook* FindGiven(int number);
 
 // What the array holds after `values` are written over it, by the declared
-// kinds; the written indices go into `written`.
-void WriteGiven(PresetParams& params, const std::vector<GivenValue>& values, std::set<int>* written);
+// kinds, each written record flagged.
+void WriteGiven(PresetParams& params, const std::vector<GivenValue>& values);
 
 // Every record of `actual` against `expected`: type, value (floats bit for bit,
 // colours all four bytes) and change flag. `what` names the case.

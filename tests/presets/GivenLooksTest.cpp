@@ -16,10 +16,10 @@ namespace {
 // its own values (none for a number without a given look).
 void ExpectedAfter(int preset, PresetParams& expected) {
   if (preset < 2) return;
-  WriteGiven(expected, Given().common_reset, nullptr);
-  if (preset >= 16) WriteGiven(expected, Given().extended_reset, nullptr);
+  WriteGiven(expected, Given().common_reset);
+  if (preset >= 16) WriteGiven(expected, Given().extended_reset);
   if (preset <= 151)
-    if (const GivenLook* look = FindGiven(preset)) WriteGiven(expected, look->values, nullptr);
+    if (const GivenLook* look = FindGiven(preset)) WriteGiven(expected, look->values);
 }
 
 TEST(GivenLooks, TextHoldsTheTwoBaseTablesAndTwentyFiveLooks) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GivenLooks.h"
 #include "presets/BuiltinLooks.h"
@@ -14,7 +15,7 @@
 namespace kova::test {
 namespace {
 
-bool Among(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
+bool Among(int n, const std::vector<int>& list) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
 const LookEntry* EntryOf(const BuiltinLook& look, int param) {
   for (const LookEntry& e : look.entries)
@@ -37,7 +38,7 @@ const std::set<int>& Universe() {
 // parameter, the looks, and the range their values lie in.
 struct BeyondRange {
   int param;
-  std::initializer_list<int> looks;
+  std::vector<int> looks;
   double lo, hi;
 };
 const BeyondRange kBeyondRange[] = {

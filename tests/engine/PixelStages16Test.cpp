@@ -9,21 +9,17 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/DefaultPixelState.h"
-#include "TestImage.h"
 #include "engine/CircuitBendColour.h"
 #include "engine/HashNoise.h"
 #include "engine/KernelTraits.h"
 #include "engine/PixelShared.h"
 #include "engine/PixelStages16.h"
-#include "engine/SamplerState.h"
-#include "platform/ae/FourCC.h"
+#include "engine/Source16Fixture.h"
 
 namespace {
 
 using kova::KOVARenderContext;
 using kova::PixelState;
-using kova_test::TestImage;
 
 using StageFn = void (*)(const KOVARenderContext&, PixelState&);
 
@@ -34,32 +30,20 @@ StageFn Step(int32_t number) {
   return [](const KOVARenderContext&, PixelState&) {};
 }
 
-// A 16-bit source whose pixel (x, y) is (r(x), g, b(x)) / 32768, opaque.
+// A 16-bit source whose pixel (x, y) is (r(x), g, b(x)) / 32768, edge mode 3,
+// Composite.
 struct Source16 {
-  TestImage image;
-  KOVARenderContext ctx{};
-  Source16(int32_t w, int32_t h, uint16_t (*r)(int32_t), uint16_t g, uint16_t (*b)(int32_t))
-      : image(w, h, w * 8, 0, PF_WorldFlag_DEEP) {
+  kova_test::Source16 source;
+  KOVARenderContext ctx;
+  Source16(int32_t w, int32_t h, uint16_t (*r)(int32_t), uint16_t g, uint16_t (*b)(int32_t)) : source(w, h) {
     for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) image.SetPixel<uint16_t>(x, y, 32768, r(x), g, b(x));
-    ctx.srcWorld = &image.world;
-    ctx.width = w;
-    ctx.height = h;
+      for (int32_t x = 0; x < w; ++x) source.Set(x, y, r(x), g, b(x));
+    ctx = kova_test::ContextOver(source);
     ctx.edgeMode = 3;
-    ctx.beamGain = 1.0;
     ctx.connType = 2;
   }
   PixelState At(int32_t px, int32_t py, float r, float g, float b) const {
-    kova::CurrentSamplerState() = kova::KernelSamplerState(ctx);
-    PixelState s = kova::test::DefaultPixelState();
-    s.px = px;
-    s.py = py;
-    s.fx = float(px);
-    s.fy = float(py);
-    s.R = r;
-    s.G = g;
-    s.B = b;
-    return s;
+    return kova_test::StateAt(ctx, px, py, r, g, b);
   }
 };
 
@@ -231,42 +215,24 @@ TEST(PixelStages16, SecondDropoutsDarkenSinglePixels) {
 // 51 = 0.2 → 0.2735759 with the afterglow on, which this step ignores).
 // Without a trail frame nothing changes.
 TEST(PixelStages16, SecondPhosphorTrailReadsTheTrailInItsOwnFormat) {
-  enum Format { k8, k16, kFloat };
+  using kova_test::FlatTrail;
   struct Case {
     bool valid;
-    Format format;
+    FlatTrail::Depth depth;
     float value;  // on the 0..1 scale
     float want;
   };
   const Case cases[] = {
-      {false, k16, 0.5f, 0.2f},
-      {true, k8, 102 / 255.0f, 0.3471518f},
-      {true, k16, 0.5f, 0.3839397f},
-      {true, kFloat, 0.5f, 0.3839397f},
-      {true, k8, 51 / 255.0f, 0.2735759f},
+      {false, FlatTrail::k16, 0.5f, 0.2f},
+      {true, FlatTrail::k8, 102 / 255.0f, 0.3471518f},
+      {true, FlatTrail::k16, 0.5f, 0.3839397f},
+      {true, FlatTrail::kFloat, 0.5f, 0.3839397f},
+      {true, FlatTrail::k8, 51 / 255.0f, 0.2735759f},
   };
   for (const Case& c : cases) {
-    // A 6 × 5 trail of its own size and depth.
-    const int32_t bytes = c.format == k8 ? 4 : c.format == k16 ? 8 : 16;
-    TestImage trail(6, 5, 6 * bytes, 0, c.format == k16 ? PF_WorldFlag_DEEP : 0);
-    for (int32_t y = 0; y < 5; ++y)
-      for (int32_t x = 0; x < 6; ++x) {
-        if (c.format == k8) {
-          const auto v = uint8_t(std::lround(c.value * 255.0f));
-          trail.SetPixel<uint8_t>(x, y, 255, v, v, v);
-        } else if (c.format == k16) {
-          const auto v = uint16_t(std::lround(c.value * 32768.0f));
-          trail.SetPixel<uint16_t>(x, y, 32768, v, v, v);
-        } else {
-          trail.SetPixel<float>(x, y, 1.0f, c.value, c.value, c.value);
-        }
-      }
+    FlatTrail trail(c.depth, 6, 5, c.value);  // of its own size and depth
     Source16 src(16, 16, Zero, 0, Zero);
-    src.ctx.trailWorld = &trail.world;
-    src.ctx.trailFormat = int32_t(c.format == k8    ? kova::kFmtARGB8
-                                  : c.format == k16 ? kova::kFmtARGB16
-                                                    : kova::kFmtARGB32);
-    src.ctx.trailValid = c.valid;
+    trail.Into(src.ctx, c.valid);
     src.ctx.phosphorEnable = true;
     src.ctx.phosphor = 100;
     src.ctx.frameMs = 10;
@@ -274,9 +240,9 @@ TEST(PixelStages16, SecondPhosphorTrailReadsTheTrailInItsOwnFormat) {
     src.ctx.afterglowGain = 50;
     PixelState s = src.At(3, 2, 0.2f, 0.2f, 0.2f);
     Step(38)(src.ctx, s);
-    EXPECT_NEAR(s.R, c.want, 1e-6f) << c.format << " " << c.value;
-    EXPECT_NEAR(s.G, c.want, 1e-6f) << c.format << " " << c.value;
-    EXPECT_NEAR(s.B, c.want, 1e-6f) << c.format << " " << c.value;
+    EXPECT_NEAR(s.R, c.want, 1e-6f) << c.depth << " " << c.value;
+    EXPECT_NEAR(s.G, c.want, 1e-6f) << c.depth << " " << c.value;
+    EXPECT_NEAR(s.B, c.want, 1e-6f) << c.depth << " " << c.value;
   }
 }
 

@@ -10,11 +10,11 @@
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
 #include "engine/HashNoise.h"
-#include "engine/PixelShared.h"
 #include "engine/KernelTraits.h"
+#include "engine/PixelShared.h"
 #include "engine/PixelStagesOwn16.h"
 #include "engine/SamplerState.h"
-#include "platform/ae/FourCC.h"
+#include "engine/Source16Fixture.h"
 
 namespace {
 
@@ -106,16 +106,9 @@ TEST(PixelStagesOwn16, SharpnessTakesFreshTapsScaledByConnection) {
 
 // ---- signal loss
 
-// A signal-loss state at the start of time (t = tBase = 0, wSeed 0, wSpd 0):
-// slot 0, seedKey 0, so r = H(0, 21, 0) and the flicker hash H(0, 901, 0).
-PixelState LossState(const Columns16& src, int32_t px, int32_t py, float r, float g, float b) {
-  PixelState s = src.At(float(px), float(py), r);
-  s.G = g;
-  s.B = b;
-  s.px = px;
-  s.py = py;
-  return s;
-}
+// The signal-loss states below start at time 0 (t = tBase = 0, wSeed 0, wSpd
+// 0): slot 0, seedKey 0, so r = H(0, 21, 0) and the flicker hash H(0, 901, 0).
+using kova_test::StateAt;
 
 // Glitch event 4 with no wiring (connType 4: no hue wobble): loss = H(fi, 4,
 // 111) × 0.35 + 0.25 (≤ 0.6: no luma floor), a = (1 − loss)^1.6 ≥ 0.23 so the
@@ -132,7 +125,7 @@ TEST(PixelStagesOwn16, SignalLossEventFourCutsTheChromaGainTenfold) {
   // A pixel the per-pixel dropout leaves alone: H(px, 0, py) ≥ loss × 0.08.
   int32_t px = 0;
   while (kova::HashNoise(px, 0, 5) < loss * 0.08f) ++px;
-  PixelState s = LossState(src, px, 5, 0.8f, 0.3f, 0.2f);
+  PixelState s = StateAt(src.ctx, px, 5, 0.8f, 0.3f, 0.2f);
   s.glitchEvent = 4;
   s.fieldIndex = 7.0f;
   s.wNoise = 1.0f;  // snow would show if there were any
@@ -157,7 +150,7 @@ TEST(PixelStagesOwn16, SignalLossHueWobbleReadsTheWiringTear) {
   while (kova::HashNoise(px, 0, 5) < loss * 0.08f) ++px;
   kova::YIQ out[2];
   for (int k = 0; k < 2; ++k) {
-    PixelState s = LossState(src, px, 5, 0.8f, 0.3f, 0.2f);
+    PixelState s = StateAt(src.ctx, px, 5, 0.8f, 0.3f, 0.2f);
     s.glitchEvent = 4;
     s.fieldIndex = 7.0f;
     s.wireTear = k == 0 ? 0.0f : 5.0f * 3.14159265f;
@@ -191,7 +184,7 @@ TEST(PixelStagesOwn16, SignalLossPerPixelDropoutNoSnowNoClamp) {
   int dropped = 0, kept = 0;
   for (int32_t py : {2, 3}) {
     for (int32_t px = 0; px < 64; ++px) {
-      PixelState s = LossState(src, px, py, 2.0f, 2.0f, 2.0f);
+      PixelState s = StateAt(src.ctx, px, py, 2.0f, 2.0f, 2.0f);
       s.wireSeverity = 0.5f;
       s.wDrop = 1.0f;
       s.wNoise = 1.0f;
@@ -215,42 +208,26 @@ TEST(PixelStagesOwn16, SignalLossPerPixelDropoutNoSnowNoClamp) {
 // float 0.875: dz 0.375, k 0.09375, 0.5 × 0.90625 = 0.453125. 8-bit 255: dz
 // 0.5, k 0.125, 0.4375. Without a trail frame: nothing.
 TEST(PixelStagesOwn16, TrailSmearReadsTheTrailInItsOwnFormat) {
-  enum Format { k8, k16, kFloat };
+  using kova_test::FlatTrail;
   struct Case {
     bool valid;
-    Format format;
+    FlatTrail::Depth depth;
     float value, want;
   };
   const Case cases[] = {
-      {false, k16, 0.875f, 0.5f},    {true, k8, 128 / 255.0f, 0.5f}, {true, k16, 0.875f, 0.453125f},
-      {true, kFloat, 0.875f, 0.453125f}, {true, k8, 1.0f, 0.4375f},
+      {false, FlatTrail::k16, 0.875f, 0.5f},     {true, FlatTrail::k8, 128 / 255.0f, 0.5f},
+      {true, FlatTrail::k16, 0.875f, 0.453125f}, {true, FlatTrail::kFloat, 0.875f, 0.453125f},
+      {true, FlatTrail::k8, 1.0f, 0.4375f},
   };
   for (const Case& c : cases) {
-    const int32_t bytes = c.format == k8 ? 4 : c.format == k16 ? 8 : 16;
-    TestImage trail(5, 3, 5 * bytes, 0, c.format == k16 ? PF_WorldFlag_DEEP : 0);
-    for (int32_t y = 0; y < 3; ++y)
-      for (int32_t x = 0; x < 5; ++x) {
-        if (c.format == k8) {
-          const auto v = uint8_t(std::lround(c.value * 255.0f));
-          trail.SetPixel<uint8_t>(x, y, 255, v, v, v);
-        } else if (c.format == k16) {
-          const auto v = uint16_t(std::lround(c.value * 32768.0f));
-          trail.SetPixel<uint16_t>(x, y, 32768, v, v, v);
-        } else {
-          trail.SetPixel<float>(x, y, 1.0f, c.value, c.value, c.value);
-        }
-      }
+    FlatTrail trail(c.depth, 5, 3, c.value);
     Columns16 black(8, 4, [](int32_t) { return uint16_t(0); });
-    black.ctx.trailWorld = &trail.world;
-    black.ctx.trailFormat = int32_t(c.format == k8    ? kova::kFmtARGB8
-                                    : c.format == k16 ? kova::kFmtARGB16
-                                                      : kova::kFmtARGB32);
-    black.ctx.trailValid = c.valid;
+    trail.Into(black.ctx, c.valid);
     black.ctx.bloom = 100;
     PixelState s = black.At(3.0f, 1.0f, 0.5f);
     kova::ApplyTrailSmearHighlightTint16(black.ctx, s);
-    EXPECT_NEAR(s.R, c.want, 1e-6f) << c.format << " " << c.value;
-    EXPECT_NEAR(s.B, c.want, 1e-6f) << c.format << " " << c.value;
+    EXPECT_NEAR(s.R, c.want, 1e-6f) << c.depth << " " << c.value;
+    EXPECT_NEAR(s.B, c.want, 1e-6f) << c.depth << " " << c.value;
   }
 }
 

@@ -109,7 +109,8 @@ std::span<const PixelStageFloat> PixelStagesFloat() { return kStages; }
 
 void NoteUnbuiltPixelStagesFloat() {
   static std::atomic<bool> noted{false};
-  if (noted.exchange(true)) return;
+  // A plain read first: every pixel calls this, and only the first may write.
+  if (noted.load(std::memory_order_relaxed) || noted.exchange(true)) return;
   std::string names;
   for (const PixelStageFloat& st : kStages) {
     if (st.built) continue;

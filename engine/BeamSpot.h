@@ -103,9 +103,17 @@ inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, fl
   return t;
 }
 
-// Each channel = 0.4 × centre + 0.15 × (left + right + top + bottom).
-inline BeamColour MixDefocusedTaps(const DefocusedTaps& t) {
-  auto mix = [](float c, float l, float r, float u, float d) { return 0.4f * c + 0.15f * (l + r + u + d); };
+// How the five spots are summed (the two orders round differently).
+enum class DefocusedMix {
+  kCentreFirst,  // 0.4 × centre + 0.15 × (left + right + top + bottom): the 8-bit and 16-bit kernels
+  kPairs,        // (left + right) × 0.15 + centre × 0.4 + (top + bottom) × 0.15: the float kernel
+};
+
+inline BeamColour MixDefocusedTaps(const DefocusedTaps& t, DefocusedMix order = DefocusedMix::kCentreFirst) {
+  auto mix = [order](float c, float l, float r, float u, float d) {
+    if (order == DefocusedMix::kPairs) return (l + r) * 0.15f + c * 0.4f + (u + d) * 0.15f;
+    return 0.4f * c + 0.15f * (l + r + u + d);
+  };
   return {mix(t.centre.r, t.left.r, t.right.r, t.top.r, t.bottom.r),
           mix(t.centre.g, t.left.g, t.right.g, t.top.g, t.bottom.g),
           mix(t.centre.b, t.left.b, t.right.b, t.top.b, t.bottom.b)};
@@ -146,18 +154,35 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
   return ShapeSpotGain(FocusedSpot<K>(ctx, x, y, first, s.spotGain, s.d), s.spotGain);
 }
 
-// The 16-bit kernel's spot at (x, y): the five astigmatic spots when the beam
-// is defocused (focusRadius > 0.05 or astigmatism > 0.0001; one offset rule for
-// either sign), else the focused spot with the unclamped beam gain in its size
+// The unclamped gain the 16-bit and float kernels' main spot sizes with:
+// (beamGain − 1) × 0.8 + 1 (their ghosts take the clamped spotGain instead).
+inline float UnclampedSpotGain(const KOVARenderContext& ctx) { return (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f; }
+
+// How the 16-bit and float kernels' spot is taken: the focused spot's gain and
+// the order the defocused spots are summed in.
+struct PlainSpotOptions {
+  float gain;
+  DefocusedMix mix = DefocusedMix::kCentreFirst;
+};
+
+// The 16-bit and float kernels' spot at (x, y): the five astigmatic spots when
+// the beam is defocused (focusRadius > 0.05 or astigmatism > 0.0001; one offset
+// rule for either sign), else the focused spot with the given gain in its size
 // and no gain shaping of its colour.
 template <typename K>
-inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
+                                PlainSpotOptions o) {
   if (s.focusRadius > 0.05f || ctx.astigmatism > 0.0001) {
     const AstigmaticOffsets h = AstigmaticOffsetsOneRule(float(ctx.astigmatism) / 100.0f, s.focusRadius);
-    return MixDefocusedTaps(DefocusedSpotTaps<K>(ctx, x, y, s.focusRadius, h, s.d));
+    return MixDefocusedTaps(DefocusedSpotTaps<K>(ctx, x, y, s.focusRadius, h, s.d), o.mix);
   }
-  const float gain = (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f;
-  return FocusedSpot<K>(ctx, x, y, SampleSourceCovering<K>(ctx, x, y, s.d), gain, s.d);
+  return FocusedSpot<K>(ctx, x, y, SampleSourceCovering<K>(ctx, x, y, s.d), o.gain, s.d);
+}
+
+// The 16-bit kernel's spot: the unclamped gain, the centre-first mix.
+template <typename K>
+inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+  return BeamSpotPlain<K>(ctx, s, x, y, PlainSpotOptions{UnclampedSpotGain(ctx)});
 }
 
 // The subcarrier phase of the pixel's line: t × 2π × 60 + py × π, with 2π as
@@ -200,9 +225,15 @@ inline BeamColour MainPathColour(const KOVARenderContext& ctx, const PixelState&
 // (connType > 2), else the composite decode with the given phase.
 template <typename K>
 inline BeamColour MainPathColourPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
-                                      float phase) {
-  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y);
+                                      float phase, PlainSpotOptions o) {
+  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y, o);
   return CompositeColour<K>(ctx, s, x, y, phase);
+}
+
+template <typename K>
+inline BeamColour MainPathColourPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
+                                      float phase) {
+  return MainPathColourPlain<K>(ctx, s, x, y, phase, PlainSpotOptions{UnclampedSpotGain(ctx)});
 }
 
 // The 16-bit kernel's centre sample: the covering sample for the composite path

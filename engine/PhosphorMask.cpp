@@ -65,22 +65,22 @@ void LiftMaskWeights(MaskWeights& w, float f, float extra, bool limitToOne) {
 
 void ApplyMaskModel(int32_t model, float comp, const MaskWeights& w, MaskGainOrder order, float& R, float& G,
                     float& B) {
-  const bool compFirst = order == MaskGainOrder::kCompensationFirst;
-  auto gain = [&](float c, float v) { return compFirst ? c * comp * v : c * v * comp; };
+  const bool mixedFirst = order == MaskGainOrder::kMixedWeightFirst;
+  auto mixed = [&](float c, float v) { return mixedFirst ? c * v * comp : c * comp * v; };
   if (model == 1) {
     const float v = (w.r + w.g + w.b) / 3.0f;
-    R = gain(R, v);
-    G = gain(G, v);
-    B = gain(B, v);
+    R = mixed(R, v);
+    G = mixed(G, v);
+    B = mixed(B, v);
   } else if (model == 3) {
     const float v = 0.2126f * w.r + 0.7152f * w.g + 0.0722f * w.b;
-    R = gain(R, v);
-    G = gain(G, v);
-    B = gain(B, v);
+    R = mixed(R, v);
+    G = mixed(G, v);
+    B = mixed(B, v);
   } else {
-    R = gain(R, w.r);
-    G = gain(G, w.g);
-    B = gain(B, w.b);
+    R = R * comp * w.r;
+    G = G * comp * w.g;
+    B = B * comp * w.b;
   }
   R = std::min(1.0f, R);
   G = std::min(1.0f, G);
@@ -115,12 +115,13 @@ void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s) {
 void ApplyPhosphorMaskFloat(const KOVARenderContext& ctx, PixelState& s) {
   if (!PhosphorMaskOn(ctx)) return;
   const SourceCross c = SampleCross<KernelFloat>(ctx, s.fx, s.fy);
-  const MaskPlace place{float(s.px), float(s.py), ctx.width, ctx.height, 1.0f, s.tubeR2};
-  ApplyPhosphorMaskAt(ctx, s, place, LumaDetail(c.l, c.r, c.u, c.d), MaskGainOrder::kModelFirst);
+  const float r2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
+  const MaskPlace place{float(s.px), float(s.py), ctx.width, ctx.height, 1.0f, r2};
+  ApplyPhosphorMaskAt(ctx, s, place, LumaDetail(c.l, c.r, c.u, c.d), MaskGainOrder::kMixedWeightFirst);
 }
 
 void ApplyPhosphorMask16(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(float(ctx.maskPitch) > 0.1f)) return;
+  if (!PhosphorMaskOn(ctx)) return;
   const float L0 = L709(s.R, s.G, s.B);
   const float fill = std::min(0.9f, (float(ctx.bloom) / 100.0f * 1.2f + 0.3f) * L0);
   const float pe = EffectiveMaskPitch(ctx, s.tubeR * s.tubeR);

@@ -43,9 +43,10 @@ MaskWeights MaskWeightsAtGuns(int32_t type, float sharpness, const MaskGuns& gun
 // (0.8 of the fill), extra a further lift.
 void LiftMaskWeights(MaskWeights& w, float f, float extra, bool limitToOne);
 
-// Where the brightness compensation multiplies: before the model's factor (8-bit
-// kernel) or after it (float kernel).
-enum class MaskGainOrder { kCompensationFirst, kModelFirst };
+// Where the brightness compensation multiplies: before the model's weight (8-bit
+// kernel), or after the mixed weight of Classic and Grayscale but still before
+// Realistic's own weights (float kernel).
+enum class MaskGainOrder { kCompensationFirst, kMixedWeightFirst };
 
 // The mask model: 1 Classic, all channels × the mean weight; 3 Grayscale, all ×
 // the Rec. 709 mix of the weights; otherwise Realistic, each channel × its own
@@ -81,8 +82,9 @@ void ApplyPhosphorMaskAt(const KOVARenderContext& ctx, PixelState& s, const Mask
 void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s);
 
 // The float kernel's phosphor mask, when maskPitch > 0.1: at (px, py), the
-// picture's own size and scale 1, the detail of fresh samples one pixel around
-// (fx, fy), the model's factor first.
+// picture's own size and scale 1, r2 = tubeX² + tubeY², the detail of fresh
+// samples one pixel around (fx, fy), Classic's and Grayscale's mixed weight
+// before the compensation.
 void ApplyPhosphorMaskFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // The 16-bit kernel's phosphor mask, when maskPitch > 0.1: fill min(0.9, (bloom

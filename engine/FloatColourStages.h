@@ -1,13 +1,11 @@
 // The colour stages of the float pixel kernel, from the ghost to the tube
-// physics, in the order the kernel runs them: after the source is read (and
-// before the final clamp, alpha and screen mask). Most call the stage formulas
+// physics, in the order the kernel's table (engine/PixelStagesFloat.cpp) runs
+// them: after the source is read and before the final clamp, alpha and screen
+// mask. Most call the stage formulas
 // the 8-bit and 16-bit kernels are built from, with KernelFloat (unseeded hash,
 // float source samples as stored) and this kernel's choices as arguments; the
 // rest are this kernel's own. Each reads and writes the pixel's working colour.
 #pragma once
-#include <cstdint>
-#include <span>
-
 #include "engine/BeamSpot.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/PixelState.h"
@@ -74,15 +72,5 @@ void ApplyGrainFloat(const KOVARenderContext& ctx, PixelState& s);
 // The eight tube-physics controls: the percentages taken first, tube aging
 // centred on the screen, no clamp after them.
 void ApplyTubePhysicsFloat(const KOVARenderContext& ctx, PixelState& s);
-
-// One colour stage: its place in the kernel's order, a short name and the function.
-struct FloatColourStage {
-  int32_t number;
-  const char* name;
-  void (*run)(const KOVARenderContext& ctx, PixelState& s);
-};
-
-// The stages above in order (numbers 7 to 22 of the float kernel).
-std::span<const FloatColourStage> FloatColourStages();
 
 }  // namespace kova

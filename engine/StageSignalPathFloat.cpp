@@ -11,7 +11,7 @@ using K = KernelFloat;
 }  // namespace
 
 BeamColour GhostColourFloat(const KOVARenderContext& ctx, const PixelState& s, float gx, float gy, float phase) {
-  return MainPathColourPlain<K>(ctx, s, gx, gy, phase, PlainSpotOptions{s.spotGain, DefocusedMix::kPairs});
+  return MainPathColourPlain<K>(ctx, s, gx, gy, phase, nullptr, DefocusTapSum::kPairs, FocusedSpotGain::kClamped);
 }
 
 void ApplySignalPathFloat(const KOVARenderContext& ctx, PixelState& s) {

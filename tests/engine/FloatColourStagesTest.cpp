@@ -17,6 +17,7 @@
 #include "engine/LineGain.h"
 #include "engine/MaskPattern.h"
 #include "engine/PixelFormats.h"
+#include "engine/PixelStagesFloat.h"
 #include "engine/SamplerState.h"
 #include "engine/ScanlineProfile.h"
 
@@ -193,10 +194,10 @@ TEST(FloatColourStages, GhostSpotTakesTheClampedGain) {
   src.ctx.spotSigma = 1.0;
   PixelState s = src.At(5.0f, 3.0f, 0.0f, 0.0f, 0.0f);
   s.spotGain = 2.6f;
-  const kova::BeamColour main =
-      kova::MainPathColourPlain<kova::KernelFloat>(src.ctx, s, 5.0f, 3.0f, 0.0f, {kova::UnclampedSpotGain(src.ctx)});
+  const kova::BeamColour main = kova::BeamSpotPlain<kova::KernelFloat>(src.ctx, s, 5.0f, 3.0f);
   const kova::BeamColour ghost = kova::GhostColourFloat(src.ctx, s, 5.0f, 3.0f, 0.0f);
-  const kova::BeamColour clamped = kova::MainPathColourPlain<kova::KernelFloat>(src.ctx, s, 5.0f, 3.0f, 0.0f, {2.6f});
+  const kova::BeamColour clamped = kova::FocusedSpot<kova::KernelFloat>(
+      src.ctx, 5.0f, 3.0f, kova::SampleSource<kova::KernelFloat>(src.ctx, 5.0f, 3.0f), 2.6f, 1);
   EXPECT_EQ(ghost.g, clamped.g);
   EXPECT_GT(std::fabs(ghost.g - main.g), 1e-3f);
 }
@@ -434,11 +435,14 @@ TEST(FloatColourStages, GrainMayExceedOne) {
   EXPECT_LE(most, 1.0f + 1.1f * 0.006f);
 }
 
-// The table holds the stages numbered 7 to 22 in order.
-TEST(FloatColourStages, TableInOrder) {
-  const auto stages = kova::FloatColourStages();
-  ASSERT_EQ(stages.size(), 16u);
-  for (size_t i = 0; i < stages.size(); ++i) EXPECT_EQ(stages[i].number, int32_t(i) + 7);
+// The kernel's table holds its 23 rows in order, every one built.
+TEST(FloatColourStages, KernelTableInOrder) {
+  const auto stages = kova::PixelStagesFloat();
+  ASSERT_EQ(stages.size(), 23u);
+  for (size_t i = 0; i < stages.size(); ++i) {
+    EXPECT_EQ(stages[i].number, int32_t(i) + 1);
+    EXPECT_NE(stages[i].run, nullptr);
+  }
 }
 
 }  // namespace

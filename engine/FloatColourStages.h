@@ -5,6 +5,9 @@
 // the 8-bit and 16-bit kernels are built from, with KernelFloat (unseeded hash,
 // float source samples as stored) and this kernel's choices as arguments; the
 // rest are this kernel's own. Each reads and writes the pixel's working colour.
+// The stages whose shared function already fits the table (the tube-edge
+// brightness, the picture-level gain, the cosine scanline and the float mask)
+// are in the table under their own names.
 #pragma once
 #include "engine/BeamSpot.h"
 #include "engine/KOVARenderContext.h"
@@ -24,9 +27,6 @@ void ApplySignalPathFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // The circuit-bend colour modes (the 16-bit kernel's table), when bendMode > 1.
 void ApplyBendColoursFloat(const KOVARenderContext& ctx, PixelState& s);
-
-// The brightness ramp over the last 8 % of the tube towards its edge.
-void ApplyTubeEdgeBrightnessFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // Sharpness against fresh taps one pixel left and right.
 void ApplySharpnessFloat(const KOVARenderContext& ctx, PixelState& s);
@@ -51,20 +51,11 @@ void ApplyBurstSmearRfBandFloat(const KOVARenderContext& ctx, PixelState& s);
 // chroma noise and the decode of the refresh mode's pair (t unposterised).
 void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s);
 
-// The picture-level gain with gainMul.
-void ApplyPictureLevelGainFloat(const KOVARenderContext& ctx, PixelState& s);
-
 // The tube power effects at row fy of the picture's rows.
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s);
 
-// The cosine scanline profile, applied to the colour at once.
-void ApplyScanlineFloat(const KOVARenderContext& ctx, PixelState& s);
-
 // Interlace on the float source with a line step of 1.
 void ApplyInterlaceStageFloat(const KOVARenderContext& ctx, PixelState& s);
-
-// The phosphor mask with convergence, moire and mask model at the pixel.
-void ApplyPhosphorMaskStageFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // Film grain (not clamped above: the final clamp limits it).
 void ApplyGrainFloat(const KOVARenderContext& ctx, PixelState& s);

@@ -2,10 +2,14 @@
 
 #include "engine/BeamDeflection.h"
 #include "engine/BeamSpot.h"
+#include "engine/EdgeSharpness.h"
 #include "engine/FloatColourStages.h"
 #include "engine/KernelTraits.h"
 #include "engine/LineDisplacement.h"
+#include "engine/LineGain.h"
+#include "engine/PhosphorMask.h"
 #include "engine/PixelEndFloat.h"
+#include "engine/ScanlineProfile.h"
 #include "engine/SyncDisturbance.h"
 #include "engine/TubeFace.h"
 #include "engine/WiringGlitch.h"
@@ -80,18 +84,18 @@ constexpr PixelStageFloat kStages[] = {
     {6, "beam spot and centre alpha", BeamSource},
     {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat},
     {8, "circuit-bend colours", ApplyBendColoursFloat},
-    {9, "tube-edge brightness", ApplyTubeEdgeBrightnessFloat},
+    {9, "tube-edge brightness", ApplyTubeEdgeBrightness},
     {10, "sharpness", ApplySharpnessFloat},
     {11, "sync-glitch colour and blue screen", ApplySyncGlitchColourFloat},
     {12, "phosphor trail", ApplyPhosphorTrailFloat},
     {13, "halation and inline exposure", ApplyHalationExposureFloat},
     {14, "interference burst, smear and RF band", ApplyBurstSmearRfBandFloat},
     {15, "colour encoding", ApplyColourEncodingFloat},
-    {16, "picture-level gain", ApplyPictureLevelGainFloat},
+    {16, "picture-level gain", ApplyPictureLevelGain},
     {17, "tube power effects", ApplyTubePowerFloat},
-    {18, "scanline profile", ApplyScanlineFloat},
+    {18, "scanline profile", ApplyCosineScanline},
     {19, "interlace", ApplyInterlaceStageFloat},
-    {20, "phosphor mask", ApplyPhosphorMaskStageFloat},
+    {20, "phosphor mask", ApplyPhosphorMaskFloat},
     {21, "grain", ApplyGrainFloat},
     {22, "tube physics", ApplyTubePhysicsFloat},
     {23, "end of the pipeline", FinishPixelFloat},

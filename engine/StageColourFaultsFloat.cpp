@@ -1,6 +1,5 @@
 // Float kernel: the colour faults after the signal path: the circuit-bend
-// colour modes, the tube-edge brightness, the sharpness, and the sync-glitch
-// colour with the blue screen.
+// colour modes, the sharpness, and the sync-glitch colour with the blue screen.
 #include <cmath>
 
 #include "engine/CircuitBendColour.h"
@@ -38,8 +37,6 @@ void BlueScreen(const KOVARenderContext& ctx, PixelState& s) {
 }  // namespace
 
 void ApplyBendColoursFloat(const KOVARenderContext& ctx, PixelState& s) { ApplyBendColoursDeep<K>(ctx, s); }
-
-void ApplyTubeEdgeBrightnessFloat(const KOVARenderContext& ctx, PixelState& s) { ApplyTubeEdgeBrightness(ctx, s); }
 
 void ApplySharpnessFloat(const KOVARenderContext& ctx, PixelState& s) { ApplySharpness<K>(ctx, s); }
 

@@ -1,13 +1,12 @@
 // Float kernel: the phosphor trail, halation and the inline camera, the
-// interference burst with smear and RF band, the colour encoding, the
-// picture-level gain and the tube power effects.
+// interference burst with smear and RF band, the colour encoding and the tube
+// power effects.
 #include "engine/ColourEncoding.h"
 #include "engine/FloatColourStages.h"
 #include "engine/Halation.h"
 #include "engine/InlineExposure.h"
 #include "engine/InterferenceBurst.h"
 #include "engine/KernelTraits.h"
-#include "engine/LineGain.h"
 #include "engine/PhosphorTrail.h"
 #include "engine/PixelShared.h"
 #include "engine/SmearRfBand.h"
@@ -37,8 +36,6 @@ void ApplyBurstSmearRfBandFloat(const KOVARenderContext& ctx, PixelState& s) {
 void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s) {
   EncodeDecodeColour<K>(ctx, s, s.t, DotCrawlOptions{/*edgeFactor=*/false, /*gateOnPercent=*/false});
 }
-
-void ApplyPictureLevelGainFloat(const KOVARenderContext& ctx, PixelState& s) { ApplyPictureLevelGain(ctx, s); }
 
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s) {
   ApplyTubePowerEffects(ctx, s.fy, float(ctx.height), L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);

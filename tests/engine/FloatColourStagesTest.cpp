@@ -10,12 +10,14 @@
 #include "TestImage.h"
 #include "engine/BeamSpot.h"
 #include "engine/CircuitBendColour.h"
+#include "engine/EdgeSharpness.h"
 #include "engine/FloatColourStages.h"
 #include "engine/HashNoise.h"
 #include "engine/InterferenceBurst.h"
 #include "engine/KernelTraits.h"
 #include "engine/LineGain.h"
 #include "engine/MaskPattern.h"
+#include "engine/PhosphorMask.h"
 #include "engine/PixelFormats.h"
 #include "engine/PixelStagesFloat.h"
 #include "engine/SamplerState.h"
@@ -162,7 +164,7 @@ TEST(FloatColourStages, TubeEdgeBrightness) {
     PixelState s = src.At(3.0f, 3.0f, 0.1f, 0.2f, 0.3f);
     s.tubeX = c.tubeX;
     s.tubeY = c.tubeY;
-    kova::ApplyTubeEdgeBrightnessFloat(src.ctx, s);
+    kova::ApplyTubeEdgeBrightness(src.ctx, s);
     ExpectRgb(s, {0.1f + c.add, 0.2f + c.add, 0.3f + c.add}, 2e-6f, "at " + std::to_string(c.tubeX));
   }
 }
@@ -338,7 +340,7 @@ TEST(FloatColourStages, PictureLevelGain) {
   EXPECT_NEAR(kova::PictureLevelGainFactor(src.ctx, 0.0f, 0.0f), 1.00384f, 1e-6f);
   src.ctx.gainMul = 1.5;
   PixelState s = src.At(3.0f, 3.0f, 0.5f, 0.5f, 0.5f);
-  kova::ApplyPictureLevelGainFloat(src.ctx, s);
+  kova::ApplyPictureLevelGain(src.ctx, s);
   ExpectRgb(s, {0.74988f, 0.74988f, 0.74988f}, 2e-6f, "grey");
 }
 
@@ -352,7 +354,7 @@ TEST(FloatColourStages, CosineScanline) {
   const std::pair<float, float> cases[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.5f, 0.7071068f}};
   for (const auto& [fy, want] : cases) {
     PixelState s = src.At(3.0f, fy, 0.8f, 0.8f, 0.8f);
-    kova::ApplyScanlineFloat(src.ctx, s);
+    kova::ApplyCosineScanline(src.ctx, s);
     EXPECT_NEAR(s.R, 0.8f * want, 3e-6f) << "fy " << fy;
   }
 }
@@ -367,7 +369,7 @@ TEST(FloatColourStages, PhosphorMaskGateAndOtherTypes) {
   src.ctx.maskModel = 2;
   src.ctx.maskType = 1;
   PixelState off = src.At(7.0f, 7.0f, 0.2f, 0.2f, 0.2f);
-  kova::ApplyPhosphorMaskStageFloat(src.ctx, off);
+  kova::ApplyPhosphorMaskFloat(src.ctx, off);
   ExpectRgb(off, {0.2f, 0.2f, 0.2f}, 0.0f, "pitch 0.1");
 
   src.ctx.maskPitch = 3.0;
@@ -376,7 +378,7 @@ TEST(FloatColourStages, PhosphorMaskGateAndOtherTypes) {
     PixelState s = src.At(7.0f, 7.0f, 0.2f, 0.2f, 0.2f);
     s.px = 7;
     s.py = 9;
-    kova::ApplyPhosphorMaskStageFloat(src.ctx, s);
+    kova::ApplyPhosphorMaskFloat(src.ctx, s);
     float r = 0.2f, g = 0.2f, b = 0.2f;  // the moire over weights 1 on a flat source (detail 0)
     kova::ApplyMaskMoire(src.ctx, 16, 16, 7.0f, 9.0f, 1.0f, 3.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.2f, &r, &g, &b);
     ExpectRgb(s, {std::min(1.0f, r * 2.4304212f), std::min(1.0f, g * 2.4304212f), std::min(1.0f, b * 2.4304212f)},

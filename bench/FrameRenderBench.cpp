@@ -1,8 +1,8 @@
-// One 1920x1080 frame of the host's test picture at 8 bits through the module's
-// plain render command (and so through RenderInternal), on one thread and on
-// every core: with the declared parameter defaults, and with the heaviest
-// settings (S-Video with defocus, every optional stage on); and the same frame
-// as floats (through the float kernel) with the defaults. One iteration is one frame,
+// One 1920x1080 frame of the host's test picture through the module's plain
+// render command (and so through RenderInternal), on one thread and on every
+// core: at 8 bits with the declared parameter defaults and with the heaviest
+// settings (S-Video with defocus, every optional stage on), and at 32-bit float
+// with the defaults (the float kernel). One iteration is one frame,
 // so the Time column (real time, in ms) is the milliseconds per frame; the
 // "megapixels" counter is megapixels per second.
 #include <benchmark/benchmark.h>
@@ -42,7 +42,7 @@ const char* const kHeavySettings[] = {
     "215=30", "216=30",
 };
 
-void RenderFrame(benchmark::State& state, bool heavy, int depth) {
+void RenderFrame(benchmark::State& state, int depth, bool heavy) {
   const int threads = int(state.range(0));
   Session session(BuiltModule(), HostOptions{Personality::EffectHost, threads});
   std::vector<ParamSetting> settings;
@@ -69,9 +69,9 @@ void RenderFrame(benchmark::State& state, bool heavy, int depth) {
   state.counters["megapixels"] = benchmark::Counter(frames * megapixels, benchmark::Counter::kIsRate);
 }
 
-void BM_RenderFrame8(benchmark::State& state) { RenderFrame(state, false, 8); }
-void BM_RenderFrame8Heavy(benchmark::State& state) { RenderFrame(state, true, 8); }
-void BM_RenderFrameFloat(benchmark::State& state) { RenderFrame(state, false, 32); }
+void BM_RenderFrame8(benchmark::State& state) { RenderFrame(state, 8, false); }
+void BM_RenderFrame8Heavy(benchmark::State& state) { RenderFrame(state, 8, true); }
+void BM_RenderFrameFloat(benchmark::State& state) { RenderFrame(state, 32, false); }
 
 BENCHMARK(BM_RenderFrame8)
     ->Arg(1)

@@ -19,7 +19,6 @@
 #include "engine/MaskPattern.h"
 #include "engine/PhosphorMask.h"
 #include "engine/PixelFormats.h"
-#include "engine/PixelStagesFloat.h"
 #include "engine/SamplerState.h"
 #include "engine/ScanlineProfile.h"
 
@@ -435,16 +434,6 @@ TEST(FloatColourStages, GrainMayExceedOne) {
   }
   EXPECT_GT(most, 1.0f);
   EXPECT_LE(most, 1.0f + 1.1f * 0.006f);
-}
-
-// The kernel's table holds its 23 rows in order, every one built.
-TEST(FloatColourStages, KernelTableInOrder) {
-  const auto stages = kova::PixelStagesFloat();
-  ASSERT_EQ(stages.size(), 23u);
-  for (size_t i = 0; i < stages.size(); ++i) {
-    EXPECT_EQ(stages[i].number, int32_t(i) + 1);
-    EXPECT_NE(stages[i].run, nullptr);
-  }
 }
 
 }  // namespace

@@ -155,22 +155,31 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
   return ShapeSpotGain(FocusedSpot<K>(ctx, x, y, first, s.spotGain, s.d), s.spotGain);
 }
 
+// Which gain sizes the focused spot of the 16-bit and float kernels: the
+// unclamped (beamGain − 1) × 0.8 + 1 of their main spots, or the clamped
+// spotGain of the float kernel's ghost.
+enum class FocusedSpotGain { kUnclamped, kClamped };
+
+inline float FocusedSpotGainOf(const KOVARenderContext& ctx, const PixelState& s, FocusedSpotGain g) {
+  return g == FocusedSpotGain::kClamped ? s.spotGain : (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f;
+}
+
 // The spot of the 16-bit and float kernels at (x, y): the five astigmatic
 // spots when the beam is defocused (focusRadius > 0.05 or astigmatism > 0.0001;
 // one offset rule for either sign), summed as `sum` says, else the focused spot
-// with the unclamped beam gain in its size and no gain shaping of its colour.
-// c0 is the covering sample at (x, y) when the caller has it already, else null.
+// with the chosen gain in its size and no gain shaping of its colour. c0 is the
+// covering sample at (x, y) when the caller has it already, else null.
 template <typename K>
 inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
                                 const WorkPixel* c0 = nullptr,
-                                DefocusTapSum sum = DefocusTapSum::kCentreThenSides) {
+                                DefocusTapSum sum = DefocusTapSum::kCentreThenSides,
+                                FocusedSpotGain gain = FocusedSpotGain::kUnclamped) {
   if (s.focusRadius > 0.05f || ctx.astigmatism > 0.0001) {
     const AstigmaticOffsets h = AstigmaticOffsetsOneRule(float(ctx.astigmatism) / 100.0f, s.focusRadius);
     return MixDefocusedTaps(DefocusedSpotTaps<K>(ctx, x, y, s.focusRadius, h, s.d), sum);
   }
-  const float gain = (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f;
   const WorkPixel first = c0 ? *c0 : SampleSourceCovering<K>(ctx, x, y, s.d);
-  return FocusedSpot<K>(ctx, x, y, first, gain, s.d);
+  return FocusedSpot<K>(ctx, x, y, first, FocusedSpotGainOf(ctx, s, gain), s.d);
 }
 
 // The subcarrier phase of the pixel's line: t × 2π × 60 + py × π, with 2π as
@@ -211,13 +220,14 @@ inline BeamColour MainPathColour(const KOVARenderContext& ctx, const PixelState&
 
 // The main path of the 16-bit and float kernels at (x, y): their spot for
 // S-Video and RGB (connType > 2), else the composite decode with the given
-// phase. c0 and sum as for BeamSpotPlain (the composite decode takes c0 only
-// when the reduction d is 1, where it is the bilinear sample).
+// phase. c0, sum and gain as for BeamSpotPlain (the composite decode takes c0
+// only when the reduction d is 1, where it is the bilinear sample).
 template <typename K>
 inline BeamColour MainPathColourPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
                                       float phase, const WorkPixel* c0 = nullptr,
-                                      DefocusTapSum sum = DefocusTapSum::kCentreThenSides) {
-  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y, c0, sum);
+                                      DefocusTapSum sum = DefocusTapSum::kCentreThenSides,
+                                      FocusedSpotGain gain = FocusedSpotGain::kUnclamped) {
+  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y, c0, sum, gain);
   return CompositeColour<K>(ctx, s, x, y, phase, s.d <= 1 ? c0 : nullptr);
 }
 

@@ -125,14 +125,7 @@ void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
   ApplyCurvatureFringe<K>(ctx, s);
 }
 
-void BendColours(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(ctx.bendMode > kBendOff)) return;
-  const BendAmounts bend = BendAmountsOf(ctx);
-  ApplyBendFeedback(ctx, s, bend);
-  ApplyBendOffsetAndTexture(s, bend);
-  ApplyBendColourMode16(s, ctx.bendMode, bend);
-  ApplyBendScrambleAndClamp<K>(ctx, s, bend);
-}
+void BendColours(const KOVARenderContext& ctx, PixelState& s) { ApplyBendColoursDeep<K>(ctx, s); }
 
 void HalationToRfBand(const KOVARenderContext& ctx, PixelState& s) {
   ApplyHalation<K>(ctx, s);

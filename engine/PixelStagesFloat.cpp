@@ -1,14 +1,15 @@
 #include "engine/PixelStagesFloat.h"
 
-#include <atomic>
-#include <cstdio>
-#include <string>
-
 #include "engine/BeamDeflection.h"
 #include "engine/BeamSpot.h"
+#include "engine/EdgeSharpness.h"
+#include "engine/FloatColourStages.h"
 #include "engine/KernelTraits.h"
 #include "engine/LineDisplacement.h"
+#include "engine/LineGain.h"
+#include "engine/PhosphorMask.h"
 #include "engine/PixelEndFloat.h"
+#include "engine/ScanlineProfile.h"
 #include "engine/SyncDisturbance.h"
 #include "engine/TubeFace.h"
 #include "engine/WiringGlitch.h"
@@ -18,9 +19,6 @@ namespace kova {
 namespace {
 
 using K = KernelFloat;
-
-// A placeholder row: the state stays as it is.
-void Unbuilt(const KOVARenderContext&, PixelState&) {}
 
 // No breathing; the border fade over 6 pixels (no reduction).
 void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
@@ -78,47 +76,33 @@ void BeamSource(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 constexpr PixelStageFloat kStages[] = {
-    {1, "tube geometry", TubeGeometry, true},
-    {2, "line displacement", LineDisplacements, true},
-    {3, "wiring and glitch", WiringGlitch, true},
-    {4, "sync disturbances", SyncDisturbances, true},
-    {5, "quantise, field offset, deflection and focus", QuantiseDeflectFocus, true},
-    {6, "beam spot and centre alpha", BeamSource, true},
-    {7, "ghost, smear, ringing and fringes", Unbuilt, false},
-    {8, "circuit-bend colours", Unbuilt, false},
-    {9, "tube-edge brightness", Unbuilt, false},
-    {10, "sharpness", Unbuilt, false},
-    {11, "sync-glitch colour and blue screen", Unbuilt, false},
-    {12, "phosphor trail", Unbuilt, false},
-    {13, "halation and inline exposure", Unbuilt, false},
-    {14, "interference burst, smear and RF band", Unbuilt, false},
-    {15, "colour encoding", Unbuilt, false},
-    {16, "picture-level gain", Unbuilt, false},
-    {17, "tube power effects", Unbuilt, false},
-    {18, "scanline profile", Unbuilt, false},
-    {19, "interlace", Unbuilt, false},
-    {20, "phosphor mask", Unbuilt, false},
-    {21, "grain", Unbuilt, false},
-    {22, "tube physics", Unbuilt, false},
-    {23, "end of the pipeline", FinishPixelFloat, true},
+    {1, "tube geometry", TubeGeometry},
+    {2, "line displacement", LineDisplacements},
+    {3, "wiring and glitch", WiringGlitch},
+    {4, "sync disturbances", SyncDisturbances},
+    {5, "quantise, field offset, deflection and focus", QuantiseDeflectFocus},
+    {6, "beam spot and centre alpha", BeamSource},
+    {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat},
+    {8, "circuit-bend colours", ApplyBendColoursFloat},
+    {9, "tube-edge brightness", ApplyTubeEdgeBrightness},
+    {10, "sharpness", ApplySharpnessFloat},
+    {11, "sync-glitch colour and blue screen", ApplySyncGlitchColourFloat},
+    {12, "phosphor trail", ApplyPhosphorTrailFloat},
+    {13, "halation and inline exposure", ApplyHalationExposureFloat},
+    {14, "interference burst, smear and RF band", ApplyBurstSmearRfBandFloat},
+    {15, "colour encoding", ApplyColourEncodingFloat},
+    {16, "picture-level gain", ApplyPictureLevelGain},
+    {17, "tube power effects", ApplyTubePowerFloat},
+    {18, "scanline profile", ApplyCosineScanline},
+    {19, "interlace", ApplyInterlaceStageFloat},
+    {20, "phosphor mask", ApplyPhosphorMaskFloat},
+    {21, "grain", ApplyGrainFloat},
+    {22, "tube physics", ApplyTubePhysicsFloat},
+    {23, "end of the pipeline", FinishPixelFloat},
 };
 
 }  // namespace
 
 std::span<const PixelStageFloat> PixelStagesFloat() { return kStages; }
-
-void NoteUnbuiltPixelStagesFloat() {
-  static std::atomic<bool> noted{false};
-  // A plain read first: every pixel calls this, and only the first may write.
-  if (noted.load(std::memory_order_relaxed) || noted.exchange(true)) return;
-  std::string names;
-  for (const PixelStageFloat& st : kStages) {
-    if (st.built) continue;
-    if (!names.empty()) names += "; ";
-    names += st.name;
-  }
-  if (!names.empty())
-    std::fprintf(stderr, "kova: the float kernel runs without these steps (not built yet): %s\n", names.c_str());
-}
 
 }  // namespace kova

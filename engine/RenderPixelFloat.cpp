@@ -14,7 +14,6 @@ void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelStat
 }
 
 PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y) {
-  NoteUnbuiltPixelStagesFloat();
   PixelState s;
   BeginPixelFloat(ctx, x, y, s);
   for (const PixelStageFloat& stage : PixelStagesFloat()) stage.run(ctx, s);

@@ -80,27 +80,12 @@ void ExpectNearRgb(const std::vector<float>& got, const std::vector<float>& want
 
 // ---- the table
 
-// Rows 1 to 23 in order; 7 to 22 are the placeholders until the float colour
-// stages are built, and leave the state as they found it.
+// Rows 1 to 23 in order, the end of the pipeline last.
 TEST(PixelStagesFloat, RowsInOrderWithTheEndLast) {
   const auto rows = kova::PixelStagesFloat();
   ASSERT_EQ(rows.size(), 23u);
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, int32_t(i + 1));
-  for (const kova::PixelStageFloat& row : rows) {
-    const bool placeholder = row.number >= 7 && row.number <= 22;
-    if (!placeholder) EXPECT_TRUE(row.built) << row.name;
-    if (row.built) continue;
-    SourceF src(8, 8);
-    src.Fill(1.0f, 0.3f, 0.6f, 0.9f);
-    const KOVARenderContext ctx = ContextOver(src);
-    PixelState s = Begin(ctx, 3, 4);
-    RunRows(ctx, s, 1, 6);
-    const PixelState before = s;
-    row.run(ctx, s);
-    EXPECT_EQ(Rgb(s), Rgb(before)) << row.name;
-    EXPECT_EQ(s.fx, before.fx) << row.name;
-    EXPECT_EQ(s.fy, before.fy) << row.name;
-  }
+  EXPECT_STREQ(rows.back().name, "end of the pipeline");
 }
 
 // ---- alpha through the whole pixel

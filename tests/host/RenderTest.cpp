@@ -172,13 +172,14 @@ TEST(RenderSubcommand, PngInPngOutAtEveryDepth) {
   EXPECT_EQ(ReadPng(d16).samples, RenderInProcess(ReadPng(c16), Personality::EffectHost, 16).samples);
   EXPECT_NE(ReadPng(d16).samples, ReadPng(c16).samples);
   // 32 bits: the test picture through the float kernel on 8 threads, as the
-  // library renders it on one, without the old note that float frames are
-  // copies; written as a 16-bit file.
+  // library renders it on one, without the old notes that float frames are
+  // copies or that the kernel misses steps; written as a 16-bit file.
   const std::string f32 = dir.File("f32.png");
   const test::ExeResult r32 =
       test::RunHostExe({"render", "--size", "40x24", "--depth", "32", "--out", f32, "--threads", "8"});
   ASSERT_EQ(r32.status, 0) << r32.err;
   EXPECT_EQ(r32.err.find("copies of the input"), std::string::npos) << r32.err;
+  EXPECT_EQ(r32.err.find("float kernel runs without"), std::string::npos) << r32.err;
   const RgbaImage f = ReadPng(f32);
   EXPECT_EQ(f.bits, 16);
   EXPECT_EQ(f.samples, RenderInProcess(MakeTestPicture(40, 24), Personality::EffectHost, 32).samples);

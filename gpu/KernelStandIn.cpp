@@ -72,8 +72,9 @@ constexpr BankKernel kBankKernels[] = {
 };
 constexpr size_t kBankKernelCount = std::size(kBankKernels);
 
+// The banks measured from the argument lists that the CUDA build compiles.
 struct BankTable {
-  CudaKernelBank entries[kBankKernelCount];
+  StoredCudaKernel entries[kBankKernelCount];
   BankTable() {
     for (size_t i = 0; i < kBankKernelCount; ++i) {
       const BankReader measured = kBankKernels[i].run(nullptr, 0, 0);
@@ -110,10 +111,7 @@ constexpr ShaderKernel kShaderKernels[] = {
 
 }  // namespace
 
-const CudaKernelBank* CudaKernelBanks(size_t* count) {
-  if (count) *count = kBankKernelCount;
-  return Banks().entries;
-}
+std::span<const StoredCudaKernel> StoredCudaKernels() { return Banks().entries; }
 
 bool RunCudaKernelFromBank(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY) {
   if (!bank) return false;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "gpu/KOVA_Shared.h"
+#include "gpu/StoredCudaImage.h"
 #include "gpu/kernels/KOVA_KernelConstants.h"
 
 namespace kova {
@@ -33,19 +34,9 @@ void CpuKOVA_Float4ToHalf4Kernel(const float* inSrc, uint16_t* outDst, uint32_t 
 void CpuKOVACopyKernel(const float* inSrc, float* outDst, int inSrcPitch, int inDstPitch, uint32_t inWidth,
                        uint32_t inHeight);
 
-// The CUDA kernels' parameter banks: each argument in order at its natural
-// alignment (pointers 8 bytes, scalars 4, the block 4-aligned); a bank's pointers
-// are host addresses here.
-struct CudaKernelBank {
-  std::string_view name;
-  uint32_t bankBytes;
-  uint32_t blockOffset;  // 0: the kernel takes no block
-};
-// The seven CUDA kernels in image order.
-const CudaKernelBank* CudaKernelBanks(size_t* count);
-
-// Runs kernel `name` from a bank of exactly its size on a gridX x gridY grid of
-// 16 x 16 groups. False (and nothing run) for an unknown name, a wrong size or a
+// Runs CUDA kernel `name` from a parameter bank (StoredCudaKernels()) of exactly its
+// size, with host addresses for its pointers, on a gridX x gridY grid of 16 x 16
+// groups. False (and nothing run) for an unknown name, a wrong size or a
 // null bank.
 bool RunCudaKernelFromBank(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY);
 

@@ -56,10 +56,9 @@ TEST(KernelLaunchForms, RecordsAndBanksHaveTheirSizes) {
               {"KOVABlendCopyKernel", 32, 0},   {"KOVABlendAccKernel", 44, 0},
               {"KOVAAPLCollectKernel", 36, 0},  {"KOVA_Half4ToFloat4Kernel", 32, 0},
               {"KOVA_Float4ToHalf4Kernel", 32, 0}};
-  size_t count = 0;
-  const CudaKernelBank* banks = CudaKernelBanks(&count);
-  ASSERT_EQ(count, std::size(want));
-  for (size_t i = 0; i < count; ++i) {
+  const auto banks = StoredCudaKernels();
+  ASSERT_EQ(banks.size(), std::size(want));
+  for (size_t i = 0; i < banks.size(); ++i) {
     EXPECT_EQ(banks[i].name, want[i].name);
     EXPECT_EQ(banks[i].bankBytes, want[i].bytes) << want[i].name;
     EXPECT_EQ(banks[i].blockOffset, want[i].block) << want[i].name;

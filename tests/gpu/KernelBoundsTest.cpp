@@ -19,6 +19,7 @@ namespace {
 
 using test::Buf;
 using test::ClNullBuffer;
+using test::RunStandIn;
 using test::StoredProgramTest;
 
 constexpr uint32_t kSize = 17;
@@ -128,6 +129,11 @@ TEST_F(StoredProgramTest, Every17x17LaunchWritesOnlyItsFrame) {
     ASSERT_EQ(c.run(out), CL_SUCCESS) << c.name;
     ExpectOnlyTheFrameChanged(out, 4, false, kCanary, c.name);
   }
+  // The same argument list on the stand-in, through its bank.
+  std::vector<float> out(frameFloats, kCanary);
+  ASSERT_TRUE(RunStandIn("KOVABloomCompositeKernel", n, n, Buf(src), ClNullBuffer{}, Buf(out), cl_int(kSrcPitch),
+                         cl_int(kDstPitch), n, n, cl_int(0), cl_uint(0), cl_uint(0), p));
+  ExpectOnlyTheFrameChanged(out, 4, false, kCanary, "bloom on the stand-in");
   std::vector<float> luma(kRows * kRows, kCanary);
   ASSERT_EQ(cl_->Run("KOVAAPLCollectKernel", n, n, Buf(src), Buf(luma), cl_int(kSrcPitch), n, n, n, n), CL_SUCCESS);
   ExpectOnlyTheFrameChanged(luma, 1, true, kCanary, "apl");

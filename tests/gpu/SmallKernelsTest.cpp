@@ -17,6 +17,7 @@ namespace {
 
 using test::Buf;
 using test::ClNullBuffer;
+using test::RunStandIn;
 using test::StoredProgramTest;
 using test::TestFrame;
 
@@ -109,12 +110,14 @@ TEST_F(StoredProgramTest, BlendCopyBetweenPitchesKeepsEveryBit) {
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x)
       for (int c = 0; c < 4; ++c) src.at(x, y)[c] = std::bit_cast<float>(kPatterns[k++ % std::size(kPatterns)]);
-  TestFrame cpu(w, h, 9, kCanary), gpu(w, h, 9, kCanary);
+  TestFrame cpu(w, h, 9, kCanary), viaBank(w, h, 9, kCanary), gpu(w, h, 9, kCanary);
   CpuKOVABlendCopyKernel(src.data.data(), cpu.data.data(), 7, 9, w, h);
+  ASSERT_TRUE(RunStandIn("KOVABlendCopyKernel", w, h, Buf(src.data), Buf(viaBank.data), cl_int(7), cl_int(9),
+                         cl_uint(w), cl_uint(h)));
   ASSERT_EQ(cl_->Run("KOVABlendCopyKernel", w, h, Buf(src.data), Buf(gpu.data), cl_int(7), cl_int(9), cl_uint(w),
                      cl_uint(h)),
             CL_SUCCESS);
-  for (TestFrame* out : {&cpu, &gpu})
+  for (TestFrame* out : {&cpu, &viaBank, &gpu})
     for (uint32_t y = 0; y < h; ++y)
       for (uint32_t x = 0; x < 9; ++x)
         for (int c = 0; c < 4; ++c) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/KernelStandIn.h"
 #include "gpu/OpenCLProgram.h"
 #include "gpu/StoredPrograms.h"
 
@@ -97,6 +98,33 @@ class StoredOpenCLProgram {
   OpenCLSession session_;
   OpenCLBuild build_;
 };
+
+// Runs kernel `name` on the C++ stand-in with the same arguments as
+// StoredOpenCLProgram::Run: they are laid out as its CUDA parameter bank (buffers as
+// their host addresses) and launched on the rounded-up grid. False when the stand-in
+// refuses the bank.
+template <typename... Args>
+bool RunStandIn(std::string_view name, size_t globalW, size_t globalH, Args... args) {
+  std::vector<unsigned char> bank;
+  auto put = [&](const auto& value) {
+    using V = std::decay_t<decltype(value)>;
+    bank.resize((bank.size() + alignof(V) - 1) / alignof(V) * alignof(V));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    bank.insert(bank.end(), bytes, bytes + sizeof(V));
+  };
+  auto putArg = [&](auto arg) {
+    using A = decltype(arg);
+    if constexpr (std::is_same_v<A, ClNullBuffer>)
+      put(static_cast<const void*>(nullptr));
+    else if constexpr (requires { arg.data->data(); })
+      put(static_cast<const void*>(arg.data->data()));
+    else
+      put(arg);
+  };
+  (putArg(args), ...);
+  return RunCudaKernelFromBank(name, bank.data(), bank.size(), uint32_t((globalW + 15) / 16),
+                               uint32_t((globalH + 15) / 16));
+}
 
 // Tests that need the stored program: skipped without an OpenCL platform, failed
 // when the program does not build.

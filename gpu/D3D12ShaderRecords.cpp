@@ -19,18 +19,18 @@ constexpr size_t kShaderHeaderWords = 10;
 constexpr size_t kTableWords = 9;
 constexpr size_t kRootSignatureWords = 5 + 3 * kTableWords;
 
-struct ShaderSpec {
+struct ShaderShape {
   std::string_view name;
   uint32_t constantBytes;
   uint32_t sources;
 };
-constexpr ShaderSpec kShaderSpecs[] = {
+constexpr ShaderShape kShaderShapes[] = {
     {"KOVACopyKernel", sizeof(CopyKernelConstants), 1},
     {"KOVARenderKernel", sizeof(RenderKernelConstants), 1},
     {"KOVABloomCompositeKernel", sizeof(BloomKernelConstants), 2},
     {"KOVAAPLCollectKernel", sizeof(APLKernelConstants), 1},
 };
-constexpr size_t kShaderCount = std::size(kShaderSpecs);
+constexpr size_t kShaderCount = std::size(kShaderShapes);
 
 void PutWord(std::vector<uint8_t>& out, uint32_t v) {
   for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
@@ -41,20 +41,20 @@ uint32_t Word(std::span<const uint8_t> in, size_t index) {
   return v;
 }
 
-std::vector<uint8_t> ShaderRecord(const ShaderSpec& spec) {
+std::vector<uint8_t> ShaderRecord(const ShaderShape& shape) {
   std::vector<uint8_t> out;
-  for (uint32_t w : {kShaderMagic, kShaderFormat, 16u, 16u, 1u, spec.constantBytes, 1u, spec.sources, 1u,
-                     uint32_t(spec.name.size())})
+  for (uint32_t w : {kShaderMagic, kShaderFormat, 16u, 16u, 1u, shape.constantBytes, 1u, shape.sources, 1u,
+                     uint32_t(shape.name.size())})
     PutWord(out, w);
-  out.insert(out.end(), spec.name.begin(), spec.name.end());
+  out.insert(out.end(), shape.name.begin(), shape.name.end());
   return out;
 }
 
-std::vector<uint8_t> RootSignatureRecord(const ShaderSpec& spec) {
+std::vector<uint8_t> RootSignatureRecord(const ShaderShape& shape) {
   std::vector<uint8_t> out;
   for (uint32_t w : {kRootSignatureMagic, kRootSignatureVersion11, 0u, 3u, 0u}) PutWord(out, w);
   const uint32_t ranges[3][2] = {
-      {kD3D12RangeConstantBuffer, 1}, {kD3D12RangeUnorderedAccess, 1}, {kD3D12RangeShaderResource, spec.sources}};
+      {kD3D12RangeConstantBuffer, 1}, {kD3D12RangeUnorderedAccess, 1}, {kD3D12RangeShaderResource, shape.sources}};
   for (const auto& range : ranges)
     for (uint32_t w : {0u, 0u, 1u, range[0], range[1], 0u, 0u, 0u, kAppended}) PutWord(out, w);
   return out;
@@ -65,9 +65,9 @@ struct StoredRecords {
   std::array<StoredD3D12Shader, kShaderCount> entries;
   StoredRecords() {
     for (size_t i = 0; i < kShaderCount; ++i) {
-      shaders[i] = ShaderRecord(kShaderSpecs[i]);
-      rootSignatures[i] = RootSignatureRecord(kShaderSpecs[i]);
-      entries[i] = {kShaderSpecs[i].name, shaders[i], rootSignatures[i]};
+      shaders[i] = ShaderRecord(kShaderShapes[i]);
+      rootSignatures[i] = RootSignatureRecord(kShaderShapes[i]);
+      entries[i] = {kShaderShapes[i].name, shaders[i], rootSignatures[i]};
     }
   }
 };

@@ -71,6 +71,28 @@ TEST(KernelVocabulary, StandInFollowsTheHostRules) {
   }
 }
 
+// The C++ float4 / float2 arithmetic is component-wise, as OpenCL's and HLSL's built-in vectors.
+TEST(KernelVocabulary, StandInVectorsWorkComponentWise) {
+  using namespace vocabulary;
+  const float4 a = KovaFloat4(1.0f, 2.0f, 3.0f, 4.0f), b = KovaFloat4(0.5f, -1.0f, 2.0f, 8.0f);
+  const struct {
+    float4 got;
+    float want[4];
+  } cases[] = {{a + b, {1.5f, 1.0f, 5.0f, 12.0f}},  {a - b, {0.5f, 3.0f, 1.0f, -4.0f}},
+               {a * b, {0.5f, -2.0f, 6.0f, 32.0f}}, {a / b, {2.0f, -2.0f, 1.5f, 0.5f}},
+               {a * 2.0f, {2.0f, 4.0f, 6.0f, 8.0f}}, {0.5f * a, {0.5f, 1.0f, 1.5f, 2.0f}},
+               {a - 1.0f, {0.0f, 1.0f, 2.0f, 3.0f}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.got.x, c.want[0]);
+    EXPECT_EQ(c.got.y, c.want[1]);
+    EXPECT_EQ(c.got.z, c.want[2]);
+    EXPECT_EQ(c.got.w, c.want[3]);
+  }
+  const float2 v = KovaFloat2(3.0f, -4.0f) * KovaFloat2(0.5f, 0.25f) + 1.0f;
+  EXPECT_EQ(v.x, 2.5f);
+  EXPECT_EQ(v.y, 0.0f);
+}
+
 TEST_F(StoredProgramTest, OpenCLVocabularyFollowsTheHostRulesUnderFastMath) {
   const std::string probe =
       "__kernel void KovaVocabularyProbe(__global const float* in, __global int* ints, __global float* floats) {\n"

@@ -1,6 +1,9 @@
 #include "host/ParamStore.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "host/CommandLine.h"
 #include "host/HostError.h"
@@ -25,6 +28,23 @@ void CopyValue(const PF_ParamDef& from, PF_ParamDef& to) {
     case PF_Param_COLOR: to.u.cd.value = from.u.cd.value; break;
     default: break;
   }
+}
+
+// The shortest text that reads back as this float ("0.1", "-100").
+std::string ShortestText(float v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+}
+
+// The declared limits are single precision: a value is inside them when it is
+// once rounded to single precision, so "0.1" meets a minimum declared as 0.1.
+void CheckSliderRange(const PF_FloatSliderDef& fs, double v, const std::string& option, const std::string& text) {
+  const bool inside = std::fabs(v) <= double(std::numeric_limits<float>::max()) && float(v) >= fs.valid_min &&
+                      float(v) <= fs.valid_max;
+  if (inside) return;
+  throw HostError(kExitBadInput, "--" + option + " wants a number from " + ShortestText(fs.valid_min) + " to " +
+                                     ShortestText(fs.valid_max) + ", not '" + text + "'");
 }
 
 }  // namespace
@@ -106,7 +126,7 @@ std::vector<int> ParamStore::TakeChanges(const std::vector<PF_ParamDef>& after) 
   return changed;
 }
 
-void ParamStore::Set(const ParamSetting& setting) {
+void ParamStore::Set(const ParamSetting& setting, ValueSource source) {
   std::lock_guard<std::mutex> lock(mutex_);
   const int count = int(defs_.size());
   if (setting.index < 1 || setting.index >= count)
@@ -115,7 +135,12 @@ void ParamStore::Set(const ParamSetting& setting) {
   PF_ParamDef& def = defs_[size_t(setting.index)];
   const std::string option = "set " + std::to_string(setting.index);
   switch (def.param_type) {
-    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = CommandLine::ToDouble(option, setting.value); break;
+    case PF_Param_FLOAT_SLIDER: {
+      const double v = CommandLine::ToDouble(option, setting.value);  // finite
+      if (source == ValueSource::kUserEntry) CheckSliderRange(def.u.fs_d, v, option, setting.value);
+      def.u.fs_d.value = v;
+      break;
+    }
     case PF_Param_POPUP: def.u.pd.value = CommandLine::ToInt(option, setting.value, 1, def.u.pd.num_choices); break;
     case PF_Param_CHECKBOX: {
       const std::string& v = setting.value;

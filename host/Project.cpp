@@ -13,7 +13,10 @@
 namespace kova::host {
 namespace {
 
-constexpr const char* kMagic = "KOVA_HOST_PROJECT 1";
+// Version 2 files end with the end line; version 1 files (saved before it) have
+// none and are still read, without that check.
+constexpr const char* kMagic = "KOVA_HOST_PROJECT 2";
+constexpr const char* kMagicWithoutEnd = "KOVA_HOST_PROJECT 1";
 constexpr const char* kEnd = "end";
 // Far above what a project holds (a few hundred values and a sequence block of a
 // few hundred bytes), and small enough to read whole.
@@ -134,14 +137,15 @@ std::optional<Project> ReadProjectFile(const std::string& path) {
   if (text.empty() || text.back() != '\n') bad("it ends in the middle of a line");
 
   Project project;
-  bool magic = false, ended = false;
+  bool magic = false, ended = false, needs_end = true;
   for (size_t at = 0; at < text.size();) {
     const size_t eol = text.find('\n', at);
     const std::string line = text.substr(at, eol - at);
     at = eol + 1;
     if (line.size() > kMaxProjectLine) bad("a line longer than " + std::to_string(kMaxProjectLine) + " bytes");
     if (!magic) {
-      if (line != kMagic) bad("not a kova-host project");
+      if (line != kMagic && line != kMagicWithoutEnd) bad("not a kova-host project");
+      needs_end = line == kMagic;
       magic = true;
       continue;
     }
@@ -150,7 +154,7 @@ std::optional<Project> ReadProjectFile(const std::string& path) {
     std::istringstream words(line);
     std::string key, rest;
     words >> key;
-    if (key == kEnd) {
+    if (key == kEnd && needs_end) {
       ended = true;
     } else if (key == "sequence_data") {
       std::string hex;
@@ -168,7 +172,7 @@ std::optional<Project> ReadProjectFile(const std::string& path) {
     if (words >> rest) bad("bad line '" + line + "'");
   }
   // A file cut short (a save that did not finish) has no end line: nothing of it is used.
-  if (!ended) bad("it ends early (no \"" + std::string(kEnd) + "\" line)");
+  if (needs_end && !ended) bad("it ends early (no \"" + std::string(kEnd) + "\" line)");
   return project;
 }
 

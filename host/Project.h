@@ -3,12 +3,13 @@
 // sequence data first; reopening re-sets it up from the stored bytes.
 //
 // File form (text, one item a line):
-//   KOVA_HOST_PROJECT 1
+//   KOVA_HOST_PROJECT 2
 //   sequence_data HEX            (lowercase hex; "-" when the instance had none)
 //   value DISK_ID TEXT           (one per slider, popup, checkbox and colour)
 //   end
 // A file is read whole or refused: every line must parse and the end line
-// must be there (a file cut short has none). Files are at most 1 MiB, lines at
+// must be there (a file cut short has none). Files of version 1, saved before
+// the end line, have none and are read without that check. Files are at most 1 MiB, lines at
 // most 64 KiB.
 #pragma once
 #include <cstdint>

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProjectHead = "KOVA_HOST_PROJECT 1\nsequence_data -\n";
+constexpr const char* kProjectHead = "KOVA_HOST_PROJECT 2\nsequence_data -\n";
 constexpr const char* kMasterPitchDiskId = "176";
 
 void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -217,6 +217,20 @@ TEST(HostileInputProject, KeepsAStoredValueBeyondTheSliderRange) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string saved = test::ReadFile(dir.File("p.kproj"));
   EXPECT_NE(saved.find("\nvalue 176 70000\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(saved.size() - 5), "\nend\n");
+}
+
+// A project saved before the end line (form 1) still opens with its values, and
+// is saved again in the current form.
+TEST(HostileInputProject, OlderFormWithoutEndLineStillOpens) {
+  test::TempDir dir;
+  Put(dir.File("p.kproj"), std::string("KOVA_HOST_PROJECT 1\nsequence_data -\nvalue ") + kMasterPitchDiskId + " 12.5\n");
+  const test::ExeResult r =
+      test::RunHostExe({"audio", "--out", dir.File("o.wav"), "--seconds", "0.05", "--project", dir.File("p.kproj")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string saved = test::ReadFile(dir.File("p.kproj"));
+  EXPECT_EQ(saved.rfind("KOVA_HOST_PROJECT 2\n", 0), 0u) << saved;
+  EXPECT_NE(saved.find("\nvalue 176 12.5\n"), std::string::npos) << saved;
   EXPECT_EQ(saved.substr(saved.size() - 5), "\nend\n");
 }
 

@@ -6,6 +6,7 @@
 #include "host/CliHost.h"
 #include "host/CommandTable.h"
 #include "host/HostError.h"
+#include "host/LookOption.h"
 #include "host/Project.h"
 #include "host/Wav.h"
 
@@ -36,6 +37,7 @@ int RunAudio(CommandLine& args, CliStreams& io) {
   const SampleKind kind = ParseFormat(args.Value("format").value_or("float"));
   std::vector<ParamSetting> settings;
   for (const std::string& s : args.Values("set")) settings.push_back(ParamSetting::Parse(s));
+  const std::vector<int> looks = ReadLookOption(args);
   ProjectOption project(args);
   CliHostOptions options = ReadHostOptions(args);
   args.Finish();
@@ -63,6 +65,7 @@ int RunAudio(CommandLine& args, CliStreams& io) {
 
   CliHost host = OpenCliHost(options);
   StartRun(host, project, settings, io.err);
+  PickLooks(host, looks, io.err);
   const AudioRunResult result = RenderSound(*host.session, layer, run);
   EndRun(host, project, result.err, "an audio command", io.err);
   WriteWav(*out_path, result.sound);

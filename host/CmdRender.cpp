@@ -9,6 +9,7 @@
 #include "host/CommandTable.h"
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
+#include "host/LookOption.h"
 #include "host/Png.h"
 #include "host/Project.h"
 #include "host/TestPicture.h"
@@ -84,6 +85,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   const double fps = CommandLine::ToDouble("fps", args.Value("fps").value_or("30"));
   std::vector<ParamSetting> settings;
   for (const std::string& s : args.Values("set")) settings.push_back(ParamSetting::Parse(s));
+  const std::vector<int> looks = ReadLookOption(args);
   const auto size = args.Value("size");
   const auto frames_text = args.Value("frames");
   const int frames = frames_text ? CommandLine::ToInt("frames", *frames_text, 1, 1000000) : 0;
@@ -110,6 +112,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   Session& session = *host.session;
   session.SetTime(time);
   StartRun(host, project, settings, io.err);
+  PickLooks(host, looks, io.err);
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);

@@ -17,11 +17,11 @@ std::span<const Subcommand> Subcommands() {
       {"params", "[--host ae|premiere]", "the parameter definitions from parameter set-up as JSON", RunParams},
       {"render",
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
-       "[--set INDEX=VALUE]... [--threads N] [--size WxH] [--project FILE] [--frames N]",
+       "[--set INDEX=VALUE]... [--look N]... [--threads N] [--size WxH] [--project FILE] [--frames N]",
        "one frame (or N numbered frames) through the render command into PNG files", RunRender},
       {"audio",
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
-       "[--host ae|premiere] [--set INDEX=VALUE]... [--project FILE]",
+       "[--host ae|premiere] [--set INDEX=VALUE]... [--look N]... [--project FILE]",
        "the effect's sound, chunk by chunk through the audio commands, into a WAV file", RunAudio},
       {"sequence", "[--host ae|premiere]",
        "sequence set-up, two panel updates, flatten and re-set-up on a fresh instance, as JSON", RunSequence},

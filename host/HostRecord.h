@@ -16,6 +16,8 @@ struct CommandRecord {
   PF_Err result = 0;
   std::vector<SuiteCount> unbalanced;  // suites out of balance when the command returned
   std::vector<int> changed_params;     // values the effect flagged as changed
+  int param_index = -1;                // the user-changed-parameter command's parameter,
+  PF_ParamDef param_sent{};            // and that parameter as the effect got it
 };
 
 struct IteratePass {

@@ -121,6 +121,14 @@ CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
   std::vector<PF_ParamDef*> pointers;
   for (PF_ParamDef& p : params) pointers.push_back(&p);
 
+  // The user-changed-parameter command's parameter as the effect gets it.
+  int changed_index = -1;
+  PF_ParamDef changed_sent{};
+  if (cmd == PF_Cmd_USER_CHANGED_PARAM && args.extra) {
+    changed_index = static_cast<const PF_UserChangedParamExtra*>(args.extra)->param_index;
+    if (changed_index >= 0 && size_t(changed_index) < params.size()) changed_sent = params[size_t(changed_index)];
+  }
+
   if (cmd == PF_Cmd_PARAMS_SETUP) params_.BeginSetup();
   result.err = module_.effect_main()(cmd, args.without_in_data ? nullptr : &in,
                                       args.without_out_data ? nullptr : &out,
@@ -144,7 +152,10 @@ CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
     if (cmd == PF_Cmd_PARAMS_SETUP) num_params_ = params_.size();
   }
   result.unbalanced = suites_.Unbalanced();
-  record_.AddCommand(CommandRecord{cmd, result.err, result.unbalanced, result.changed_params});
+  CommandRecord done{cmd, result.err, result.unbalanced, result.changed_params};
+  done.param_index = changed_index;
+  done.param_sent = changed_sent;
+  record_.AddCommand(std::move(done));
   return result;
 }
 
@@ -251,6 +262,15 @@ CommandResult Session::SmartRenderFrame(HostWorld& input, HostWorld& output, con
   smart_frames_.Begin(&frame);
   CommandResult r = Run(PF_Cmd_SMART_RENDER, args);
   smart_frames_.End();
+  return r;
+}
+
+CommandResult Session::UserChangedParam(int index) {
+  PF_UserChangedParamExtra extra{index};
+  CommandArgs args;
+  args.extra = &extra;
+  CommandResult r = Run(PF_Cmd_USER_CHANGED_PARAM, args);
+  if (r.err == PF_Err_NONE && (r.out.out_flags & PF_OutFlag_SEND_UPDATE_PARAMS_UI)) r.err = UpdateParamsUI();
   return r;
 }
 

@@ -133,6 +133,12 @@ class Session {
   };
   CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options);
   CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output) { return SmartRenderFrame(input, output, {}); }
+  // The user-changed-parameter command for parameter `index`, as a host sends it
+  // when a person has changed that parameter in the panel or clicked it (the
+  // value is already stored). Values the effect flags are taken back; when the
+  // effect asks for a panel update (PF_OutFlag_SEND_UPDATE_PARAMS_UI) one
+  // follows, and its failure becomes the result's error.
+  CommandResult UserChangedParam(int index);
   // The about command's message; *err receives the result.
   std::string About(PF_Err* err = nullptr);
 

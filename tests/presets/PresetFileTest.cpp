@@ -213,8 +213,8 @@ std::vector<ReadCase> ReaderCases() {
        {{14, 40}, {225, 1}}},
       {"224 layout leaves 1 and 2 where they are", "KOVA_PRESET_V1\nPARAM_COUNT 224\nP 2 15 1\nP 1 13 1\n", true, {}},
       {"224 layout: 224 and 225 fall outside", "KOVA_PRESET_V1\nPARAM_COUNT 224\nP 224 4 1\nP 225 4 1\n", true, {}},
-      {"224 layout: the shift never overflows", "KOVA_PRESET_V1\nPARAM_COUNT 224\nP 2147483646 10 1\nP 2147483647 10 1\n",
-       true, {}},
+      {"224 layout: the shift never overflows",
+       "KOVA_PRESET_V1\nPARAM_COUNT 224\nP 2147483646 10 1\nP 2147483647 10 1\n", true, {}},
       {"count applies to the lines after it", kMagic + "P 16 7 3\nPARAM_COUNT 224\nP 16 7 1\nP 13 7 1\n", true,
        {{16, 3}, {15, 1}}},
       {"unreadable count becomes 0", kMagic + "PARAM_COUNT 224\nPARAM_COUNT x\nP 14 10 40\n", true, {{14, 40}}},
@@ -222,9 +222,10 @@ std::vector<ReadCase> ReaderCases() {
        {{14, 40}}},
       {"count word alone keeps the count", kMagic + "PARAM_COUNT 224\nPARAM_COUNT\nP 12 10 40\n", true, {{14, 40}}},
       // Values: checkbox, popup, float.
-      {"checkbox any non-zero is 1", kMagic + "P 225 4 -7\nP 17 4 0\n", true, {{225, 1}, {17, 0}}},
+      {"checkbox any non-zero is 1", kMagic + "P 90 4 -7\nP 17 4 0\n", true, {{90, 1}, {17, 0}}},  // 90 is off, 17 on
       {"checkbox unreadable", kMagic + "P 225 4 on\nP 225 4\nP 225 4 4294967296\n", true, {}},
-      {"popup outside its items kept", kMagic + "P 15 7 200\nP 16 7 -2147483648\n", true, {{15, 200}, {16, -2147483648.0}}},
+      {"popup outside its items kept", kMagic + "P 15 7 200\nP 16 7 -2147483648\n", true,
+       {{15, 200}, {16, -2147483648.0}}},
       {"popup beyond 32 bits", kMagic + "P 15 7 2147483648\nP 16 7 1.5\n", true, {}},
       {"float not range-checked", kMagic + "P 14 10 1000\nP 18 10 -1e300\n", true, {{14, 1000}, {18, -1e300}}},
       {"float forms", kMagic + "P 14 10 +2.5\nP 18 10 1E2\nP 20 10 .5\n", true, {{14, 2.5}, {18, 100}, {20, 0.5}}},

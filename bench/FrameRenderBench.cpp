@@ -1,7 +1,8 @@
 // One 1920x1080 frame of the host's test picture at 8 bits through the module's
 // plain render command (and so through RenderInternal), on one thread and on
 // every core: with the declared parameter defaults, and with the heaviest
-// settings (S-Video with defocus, every optional stage on). One iteration is one frame,
+// settings (S-Video with defocus, every optional stage on); and the same frame
+// at 16 bits (the 16-bit kernel) with the defaults. One iteration is one frame,
 // so the Time column (real time, in ms) is the milliseconds per frame; the
 // "megapixels" counter is megapixels per second.
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ const char* const kHeavySettings[] = {
     "215=30", "216=30",
 };
 
-void RenderFrame8(benchmark::State& state, bool heavy) {
+void RenderFrame(benchmark::State& state, int depth, bool heavy) {
   const int threads = int(state.range(0));
   Session session(BuiltModule(), HostOptions{Personality::EffectHost, threads});
   std::vector<ParamSetting> settings;
@@ -51,7 +52,7 @@ void RenderFrame8(benchmark::State& state, bool heavy) {
     state.SkipWithError("the effect did not set up");
     return;
   }
-  const uint32_t format = WorldFormatFor(Personality::EffectHost, 8);
+  const uint32_t format = WorldFormatFor(Personality::EffectHost, depth);
   HostWorld input(kTestPictureWidth, kTestPictureHeight, format);
   HostWorld output(kTestPictureWidth, kTestPictureHeight, format);
   ImageToWorld(MakeTestPicture(kTestPictureWidth, kTestPictureHeight), input);
@@ -68,8 +69,9 @@ void RenderFrame8(benchmark::State& state, bool heavy) {
   state.counters["megapixels"] = benchmark::Counter(frames * megapixels, benchmark::Counter::kIsRate);
 }
 
-void BM_RenderFrame8(benchmark::State& state) { RenderFrame8(state, false); }
-void BM_RenderFrame8Heavy(benchmark::State& state) { RenderFrame8(state, true); }
+void BM_RenderFrame8(benchmark::State& state) { RenderFrame(state, 8, false); }
+void BM_RenderFrame8Heavy(benchmark::State& state) { RenderFrame(state, 8, true); }
+void BM_RenderFrame16(benchmark::State& state) { RenderFrame(state, 16, false); }
 
 BENCHMARK(BM_RenderFrame8)
     ->Arg(1)
@@ -77,6 +79,11 @@ BENCHMARK(BM_RenderFrame8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RenderFrame8Heavy)
+    ->Arg(1)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RenderFrame16)
     ->Arg(1)
     ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)

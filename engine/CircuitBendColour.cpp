@@ -64,11 +64,14 @@ void WarpBendChroma(PixelState& s, const BendAmounts& b, float amountK, float sc
 }
 
 // Invert, and Solarize above 0.5 − dc × 0.2, mixed in by amount (both tables).
-void InvertOrSolarize(PixelState& s, int32_t mode, const BendAmounts& b) {
+// False, leaving the colour, for every other mode.
+bool InvertOrSolarize(PixelState& s, int32_t mode, const BendAmounts& b) {
+  if (mode != kBendInvert && mode != kBendSolarize) return false;
   const float amount = b.amount, o = 1.0f - amount;
   const bool invert = mode == kBendInvert;
   const float th = 0.5f - b.dc * 0.2f;
   for (float* c : {&s.R, &s.G, &s.B}) *c = (invert || *c > th ? 1.0f - *c : *c) * amount + o * *c;
+  return true;
 }
 
 }  // namespace
@@ -76,11 +79,8 @@ void InvertOrSolarize(PixelState& s, int32_t mode, const BendAmounts& b) {
 void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t mode, const BendAmounts& b) {
   const float amount = b.amount, e = amount * 5.0f + 1.0f;
   float* const ch[3] = {&s.R, &s.G, &s.B};
+  if (InvertOrSolarize(s, mode, b)) return;
   switch (mode) {
-    case kBendInvert:
-    case kBendSolarize:
-      InvertOrSolarize(s, mode, b);
-      break;
     case kBendSyncMash: {
       const float m = ((s.R + s.G + s.B) / 3.0f - 0.5f) * amount;
       s.R = std::fabs(s.R + m);
@@ -118,11 +118,8 @@ void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t m
 void ApplyBendColourMode16(PixelState& s, int32_t mode, const BendAmounts& b) {
   const float amount = b.amount, k = amount * 10.0f + 1.0f;
   float* const ch[3] = {&s.R, &s.G, &s.B};
+  if (InvertOrSolarize(s, mode, b)) return;
   switch (mode) {
-    case kBendInvert:
-    case kBendSolarize:
-      InvertOrSolarize(s, mode, b);
-      break;
     case kBendSyncMash: {
       const float m = std::sin(s.R * 10.0f + b.scr * 20.0f) * amount;
       for (float* c : ch) *c += m;

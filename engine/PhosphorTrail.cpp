@@ -34,8 +34,7 @@ void PhosphorTrailWeights(const KOVARenderContext& ctx, AfterglowRule rule, cons
       break;
     }
     case AfterglowRule::kLiftDark: {
-      const float a = ag * 0.05f;
-      for (int c = 0; c < 3; ++c) w[c] += (1.0f - std::min(1.0f, 4.0f * trail[c])) * a;
+      for (int c = 0; c < 3; ++c) w[c] += (1.0f - std::min(1.0f, 4.0f * trail[c])) * ag * 0.05f;
       break;
     }
     case AfterglowRule::kNone:

@@ -73,19 +73,9 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
   CircuitBendDisplacement<K>(ctx, s);
 }
 
-// The wiring state, tear and vertical bounce as the 8-bit kernel's; this
-// kernel's own flagging and line shift.
+// The wiring stage with this kernel's own flagging and line shift.
 void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
-  WiringState<K>(ctx, s);
-  if (!WiringDisplacementRuns(s)) return;
-  float tear = WiringTearWave<K>(ctx, s);
-  switch (s.glitchEvent) {
-    case 1: GlitchFlaggingPlain<K>(ctx, s, tear); break;
-    case 2: GlitchLineShiftPlain<K>(ctx, s); break;
-    case 3: GlitchVerticalBounce<K>(ctx, s); break;
-    default: break;  // 4 and 5 act in the signal-loss stage
-  }
-  ApplyWiringTear(s, tear);
+  ApplyWiringGlitch<K>(ctx, s, GlitchEventForms::kPlain);
 }
 
 void Roll(const KOVARenderContext& ctx, PixelState& s) { VerticalRoll<K>(ctx, s, s.tBase); }

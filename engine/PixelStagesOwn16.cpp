@@ -7,9 +7,9 @@
 #include "engine/KernelTraits.h"
 #include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
-#include "engine/Samplers.h"
 #include "engine/SignalLoss.h"
 #include "engine/Smoothstep.h"
+#include "engine/TrailSampler.h"
 
 namespace kova {
 
@@ -72,13 +72,7 @@ void ApplySignalLoss16(const KOVARenderContext& ctx, PixelState& s) {
 void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s) {
   if (ctx.trailValid) {
     float tr = 0.0f, tg = 0.0f, tb = 0.0f;
-    const PF_EffectWorld* w = ctx.trailWorld;
-    if (w && w->data) {
-      const PF_Pixel16 p = SampleBilinear16(w, w->width, w->height, s.fx, s.fy);
-      tr = Depth16::ToUnit(p.red);
-      tg = Depth16::ToUnit(p.green);
-      tb = Depth16::ToUnit(p.blue);
-    }
+    SampleLayer(&ctx, s.fx, s.fy, &tr, &tg, &tb);
     const float dz = std::fabs(L709(s.R, s.G, s.B) - L709(tr, tg, tb));
     if (dz > 0.15f) {
       const float k = float(ctx.bloom) * dz * 0.05f / 20.0f;

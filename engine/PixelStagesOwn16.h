@@ -22,9 +22,10 @@ void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s)
 // and the conversion back to RGB without a clamp.
 void ApplySignalLoss16(const KOVARenderContext& ctx, PixelState& s);
 
-// Trail smear (trailValid): where the trail frame's luma differs from the
-// colour's by more than 0.15, a mix of k = bloom × dz × 0.05/20 (above 0.001)
-// towards the source two pixels left. Highlight tint: above luma 0.9 the colour
+// Trail smear (trailValid): where the luma of the trail frame, read in its own
+// size and format at (fx, fy), differs from the colour's by more than 0.15, a
+// mix of k = bloom × dz × 0.05/20 (above 0.001) towards the source two pixels
+// left. Highlight tint: above luma 0.9 the colour
 // gains (0.05, 0.08, 0.2) × (L − 0.9) × 10, not clamped.
 void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s);
 

@@ -7,16 +7,7 @@
 namespace kova {
 
 void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
-  WiringState<Kernel8>(ctx, s);
-  if (!WiringDisplacementRuns(s)) return;
-  float tear = WiringTearWave<Kernel8>(ctx, s);
-  switch (s.glitchEvent) {
-    case 1: GlitchFlagging<Kernel8>(ctx, s, tear); break;
-    case 2: GlitchLineJump<Kernel8>(ctx, s); break;
-    case 3: GlitchVerticalBounce<Kernel8>(ctx, s); break;
-    default: break;  // 4 and 5 act in the signal-loss stage
-  }
-  ApplyWiringTear(s, tear);
+  ApplyWiringGlitch<Kernel8>(ctx, s, GlitchEventForms::kFull);
 }
 
 }  // namespace kova

@@ -5,7 +5,8 @@
 //   WiringTearWave         — the contact's tear wave of the row;
 //   GlitchFlagging, GlitchLineJump, GlitchVerticalBounce — the per-event
 //                            displacements of the 8-bit kernel (events 1, 2, 3);
-//   ApplyWiringTear        — the tear faded out at the left and right edges.
+//   ApplyWiringTear        — the tear faded out at the left and right edges;
+//   ApplyWiringGlitch      — the whole stage with one kernel's events 1 and 2.
 // Templated on the kernel traits for the hash.
 #pragma once
 #include <algorithm>
@@ -163,6 +164,38 @@ inline void GlitchVerticalBounce(const KOVARenderContext& ctx, PixelState& s) {
 inline void ApplyWiringTear(PixelState& s, float tear) {
   s.wireTear = Smoothstep(0.0f, 0.1f, 1.0f - std::fabs(s.nx)) * tear;
   s.fx = s.fx + s.wireTear;
+}
+
+// Which forms of events 1 and 2 a kernel draws: the 8-bit kernel's flagging and
+// line jump, or the 16-bit kernel's plain flagging and line shift.
+enum class GlitchEventForms { kFull, kPlain };
+
+// The wiring state on every pixel; when the contact is bad or a glitch event
+// runs, the tear wave, the event's displacement (4 and 5 act in the signal-loss
+// stage) and the faded tear.
+template <typename K>
+inline void ApplyWiringGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventForms forms) {
+  WiringState<K>(ctx, s);
+  if (!WiringDisplacementRuns(s)) return;
+  float tear = WiringTearWave<K>(ctx, s);
+  const bool plain = forms == GlitchEventForms::kPlain;
+  switch (s.glitchEvent) {
+    case 1:
+      if (plain)
+        GlitchFlaggingPlain<K>(ctx, s, tear);
+      else
+        GlitchFlagging<K>(ctx, s, tear);
+      break;
+    case 2:
+      if (plain)
+        GlitchLineShiftPlain<K>(ctx, s);
+      else
+        GlitchLineJump<K>(ctx, s);
+      break;
+    case 3: GlitchVerticalBounce<K>(ctx, s); break;
+    default: break;
+  }
+  ApplyWiringTear(s, tear);
 }
 
 }  // namespace kova

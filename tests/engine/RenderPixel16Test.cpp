@@ -19,6 +19,7 @@
 #include "engine/RenderPixel16.h"
 #include "engine/SamplerState.h"
 #include "engine/ScreenMask.h"
+#include "engine/Source16Fixture.h"
 
 namespace {
 
@@ -26,41 +27,9 @@ using kova::KOVARenderContext;
 using kova::PixelState;
 using kova_test::TestImage;
 
-// A 16-bit source of w × h pixels, opaque.
-struct Source16 {
-  TestImage image;
-  Source16(int32_t w, int32_t h) : image(w, h, w * 8, 0, PF_WorldFlag_DEEP) {}
-  void Set(int32_t x, int32_t y, uint16_t r, uint16_t g, uint16_t b) {
-    image.SetPixel<uint16_t>(x, y, 32768, r, g, b);
-  }
-  void Fill(uint16_t r, uint16_t g, uint16_t b) {
-    for (int32_t y = 0; y < image.world.height; ++y)
-      for (int32_t x = 0; x < image.world.width; ++x) Set(x, y, r, g, b);
-  }
-};
-
-KOVARenderContext ContextOver(Source16& src) {
-  KOVARenderContext ctx{};
-  ctx.srcWorld = &src.image.world;
-  ctx.width = src.image.world.width;
-  ctx.height = src.image.world.height;
-  ctx.edgeMode = 2;
-  ctx.beamGain = 1.0;
-  return ctx;
-}
-
-PixelState StateAt(const KOVARenderContext& ctx, int32_t px, int32_t py, float r, float g, float b) {
-  kova::CurrentSamplerState() = kova::KernelSamplerState(ctx);
-  PixelState s = kova::test::DefaultPixelState();
-  s.px = px;
-  s.py = py;
-  s.fx = float(px);
-  s.fy = float(py);
-  s.R = r;
-  s.G = g;
-  s.B = b;
-  return s;
-}
+using kova_test::ContextOver;
+using kova_test::Source16;
+using kova_test::StateAt;
 
 // ---- alpha and packing
 

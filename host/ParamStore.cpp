@@ -1,6 +1,9 @@
 #include "host/ParamStore.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "host/CommandLine.h"
 #include "host/HostError.h"
@@ -25,6 +28,40 @@ void CopyValue(const PF_ParamDef& from, PF_ParamDef& to) {
     case PF_Param_COLOR: to.u.cd.value = from.u.cd.value; break;
     default: break;
   }
+}
+
+// The shortest text that reads back as this float ("0.1", "-100").
+std::string ShortestText(float v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+}
+
+[[noreturn]] void Refuse(const std::string& label, const std::string& wants, const std::string& text) {
+  throw HostError(kExitBadInput, label + " wants " + wants + ", not '" + text + "'");
+}
+
+int WholeNumber(const std::string& label, const std::string& text, int lo, int hi) {
+  int v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi)
+    Refuse(label, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi), text);
+  return v;
+}
+
+double FiniteNumber(const std::string& label, const std::string& text) {
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v)) Refuse(label, "a number", text);
+  return v;
+}
+
+// The declared limits are single precision: a value is inside them when it is
+// once rounded to single precision, so "0.1" meets a minimum declared as 0.1.
+void CheckSliderRange(const PF_FloatSliderDef& fs, double v, const std::string& label, const std::string& text) {
+  const bool inside = std::fabs(v) <= double(std::numeric_limits<float>::max()) && float(v) >= fs.valid_min &&
+                      float(v) <= fs.valid_max;
+  if (!inside) Refuse(label, "a number from " + ShortestText(fs.valid_min) + " to " + ShortestText(fs.valid_max), text);
 }
 
 }  // namespace
@@ -106,33 +143,38 @@ std::vector<int> ParamStore::TakeChanges(const std::vector<PF_ParamDef>& after) 
   return changed;
 }
 
-void ParamStore::Set(const ParamSetting& setting) {
+void ParamStore::Set(const ParamSetting& setting, ValueSource source) {
   std::lock_guard<std::mutex> lock(mutex_);
   const int count = int(defs_.size());
   if (setting.index < 1 || setting.index >= count)
     throw HostError(kExitBadInput, "no parameter " + std::to_string(setting.index) + " (the effect declared " +
                                        std::to_string(count - 1) + ")");
   PF_ParamDef& def = defs_[size_t(setting.index)];
-  const std::string option = "set " + std::to_string(setting.index);
+  const std::string& text = setting.value;
+  const std::string label = source == ValueSource::kUserEntry
+                                ? "--set " + std::to_string(setting.index)
+                                : "the stored value of parameter " + std::to_string(setting.index);
   switch (def.param_type) {
-    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = CommandLine::ToDouble(option, setting.value); break;
-    case PF_Param_POPUP: def.u.pd.value = CommandLine::ToInt(option, setting.value, 1, def.u.pd.num_choices); break;
-    case PF_Param_CHECKBOX: {
-      const std::string& v = setting.value;
-      if (v == "1" || v == "true" || v == "on") def.u.bd.value = 1;
-      else if (v == "0" || v == "false" || v == "off") def.u.bd.value = 0;
-      else throw HostError(kExitBadInput, "--" + option + " wants 0 or 1, not '" + v + "'");
+    case PF_Param_FLOAT_SLIDER: {
+      const double v = FiniteNumber(label, text);
+      if (source == ValueSource::kUserEntry) CheckSliderRange(def.u.fs_d, v, label, text);
+      def.u.fs_d.value = v;
       break;
     }
+    case PF_Param_POPUP: def.u.pd.value = WholeNumber(label, text, 1, def.u.pd.num_choices); break;
+    case PF_Param_CHECKBOX:
+      if (text == "1" || text == "true" || text == "on") def.u.bd.value = 1;
+      else if (text == "0" || text == "false" || text == "off") def.u.bd.value = 0;
+      else Refuse(label, "0 or 1", text);
+      break;
     case PF_Param_COLOR: {
       // "A,R,G,B", each 0..255.
       int v[4];
       size_t at = 0;
       for (int k = 0; k < 4; ++k) {
-        const size_t comma = k < 3 ? setting.value.find(',', at) : setting.value.size();
-        if (comma == std::string::npos)
-          throw HostError(kExitBadInput, "--" + option + " wants A,R,G,B, not '" + setting.value + "'");
-        v[k] = CommandLine::ToInt(option, setting.value.substr(at, comma - at), 0, 255);
+        const size_t comma = k < 3 ? text.find(',', at) : text.size();
+        if (comma == std::string::npos) Refuse(label, "A,R,G,B", text);
+        v[k] = WholeNumber(label, text.substr(at, comma - at), 0, 255);
         at = comma + 1;
       }
       def.u.cd.value = PF_Pixel{A_u_char(v[0]), A_u_char(v[1]), A_u_char(v[2]), A_u_char(v[3])};

@@ -41,9 +41,14 @@ class ParamStore {
   std::vector<PF_ParamDef> Snapshot() const;
   // Takes back every value whose change flag the effect set; returns those indices.
   std::vector<int> TakeChanges(const std::vector<PF_ParamDef>& after);
+  // Where a value comes from. A user's entry (--set) is held to a slider's
+  // declared valid range, as a host's panel holds it; the host's saved state (a
+  // project) keeps any finite value it stored, since what the effect itself set
+  // may lie outside the slider's range.
+  enum class ValueSource { kUserEntry, kSavedState };
   // A float slider, popup, checkbox or colour ("A,R,G,B") value from text;
-  // throws HostError (bad input).
-  void Set(const ParamSetting& setting);
+  // throws HostError (bad input) naming the valid values.
+  void Set(const ParamSetting& setting, ValueSource source = ValueSource::kUserEntry);
 
   // PF_UpdateParamUI: the host panel takes the new flags and name.
   PF_Err UpdateUI(int index, const PF_ParamDef& def);

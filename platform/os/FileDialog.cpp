@@ -19,19 +19,4 @@ bool RunFileDialog(SPBasicSuite* broker, const KOVA_FileDialogRequest& request, 
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> FileDialogFilterPairs(const char* filters) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  if (!filters) return pairs;
-  const char* p = filters;
-  while (*p) {
-    std::string description = p;
-    p += description.size() + 1;
-    std::string pattern = p;
-    p += pattern.size() + 1;
-    pairs.emplace_back(std::move(description), std::move(pattern));
-    if (pairs.back().second.empty()) break;  // a description without a pattern ends the list
-  }
-  return pairs;
-}
-
 }  // namespace kova

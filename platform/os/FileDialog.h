@@ -3,9 +3,6 @@
 // cannot show a dialog, which counts as cancelled.
 #pragma once
 #include <cstddef>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/os/FileDialogSuite.h"
 
@@ -24,8 +21,5 @@ bool RunFileDialog(SPBasicSuite* broker, const KOVA_FileDialogRequest& request, 
 // The function that shows a dialog: RunFileDialog, or a test's stand-in.
 using FileDialogFunction = bool (*)(SPBasicSuite* broker, const KOVA_FileDialogRequest& request,
                                     FileDialogPath& path);
-
-// The (description, pattern) pairs of a filter list, up to its empty text.
-std::vector<std::pair<std::string, std::string>> FileDialogFilterPairs(const char* filters);
 
 }  // namespace kova

@@ -3,6 +3,10 @@
 // its suite broker; the effect hands it the dialog's description and a path
 // buffer, and the host fills the buffer with the file the user chose.
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ae/EffectAPI.h"
 
 extern "C" {
@@ -38,3 +42,24 @@ struct KOVA_FileDialogSuite1 {
 };
 
 }  // extern "C"
+
+namespace kova {
+
+// The (description, pattern) pairs of a filter list, up to its empty text.
+inline std::vector<std::pair<std::string, std::string>> FileDialogFilterPairs(const char* filters) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (!filters) return pairs;
+  const char* p = filters;
+  while (*p) {
+    std::string description = p;
+    p += description.size() + 1;
+    std::string pattern = p;
+    p += pattern.size() + 1;
+    const bool last = pattern.empty();  // a description without a pattern ends the list
+    pairs.emplace_back(std::move(description), std::move(pattern));
+    if (last) break;
+  }
+  return pairs;
+}
+
+}  // namespace kova

@@ -1,8 +1,9 @@
-// One 1920x1080 frame of the host's test picture at 8 bits through the module's
-// plain render command (and so through RenderInternal), on one thread and on
-// every core: with the declared parameter defaults, and with the heaviest
-// settings (S-Video with defocus, every optional stage on); and the same frame
-// at 16 bits (the 16-bit kernel) with the defaults. One iteration is one frame,
+// One 1920x1080 frame of the host's test picture through the module's plain
+// render command (and so through RenderInternal), on one thread and on every
+// core: at 8 bits with the declared parameter defaults and with the heaviest
+// settings (S-Video with defocus, every optional stage on), and at 16 bits (the
+// 16-bit kernel) and 32-bit float (the float kernel) with the defaults. One
+// iteration is one frame,
 // so the Time column (real time, in ms) is the milliseconds per frame; the
 // "megapixels" counter is megapixels per second.
 #include <benchmark/benchmark.h>
@@ -72,6 +73,7 @@ void RenderFrame(benchmark::State& state, int depth, bool heavy) {
 void BM_RenderFrame8(benchmark::State& state) { RenderFrame(state, 8, false); }
 void BM_RenderFrame8Heavy(benchmark::State& state) { RenderFrame(state, 8, true); }
 void BM_RenderFrame16(benchmark::State& state) { RenderFrame(state, 16, false); }
+void BM_RenderFrameFloat(benchmark::State& state) { RenderFrame(state, 32, false); }
 
 BENCHMARK(BM_RenderFrame8)
     ->Arg(1)
@@ -84,6 +86,11 @@ BENCHMARK(BM_RenderFrame8Heavy)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RenderFrame16)
+    ->Arg(1)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RenderFrameFloat)
     ->Arg(1)
     ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)

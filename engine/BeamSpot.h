@@ -103,9 +103,18 @@ inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, fl
   return t;
 }
 
-// Each channel = 0.4 × centre + 0.15 × (left + right + top + bottom).
-inline BeamColour MixDefocusedTaps(const DefocusedTaps& t) {
-  auto mix = [](float c, float l, float r, float u, float d) { return 0.4f * c + 0.15f * (l + r + u + d); };
+// How a kernel sums the five defocused taps: the centre, then the four sides
+// together (the 8-bit and 16-bit kernels), or the horizontal pair, the centre
+// and the vertical pair (the float kernel). The weights are the same.
+enum class DefocusTapSum { kCentreThenSides, kPairs };
+
+// kCentreThenSides: each channel = 0.4 × centre + 0.15 × (left + right + top + bottom);
+// kPairs: each channel = (left + right) × 0.15 + centre × 0.4 + (top + bottom) × 0.15.
+inline BeamColour MixDefocusedTaps(const DefocusedTaps& t, DefocusTapSum sum = DefocusTapSum::kCentreThenSides) {
+  auto mix = [sum](float c, float l, float r, float u, float d) {
+    if (sum == DefocusTapSum::kPairs) return (l + r) * 0.15f + c * 0.4f + (u + d) * 0.15f;
+    return 0.4f * c + 0.15f * (l + r + u + d);
+  };
   return {mix(t.centre.r, t.left.r, t.right.r, t.top.r, t.bottom.r),
           mix(t.centre.g, t.left.g, t.right.g, t.top.g, t.bottom.g),
           mix(t.centre.b, t.left.b, t.right.b, t.top.b, t.bottom.b)};
@@ -146,18 +155,31 @@ inline BeamColour BeamSpotShaped(const KOVARenderContext& ctx, const PixelState&
   return ShapeSpotGain(FocusedSpot<K>(ctx, x, y, first, s.spotGain, s.d), s.spotGain);
 }
 
-// The 16-bit kernel's spot at (x, y): the five astigmatic spots when the beam
-// is defocused (focusRadius > 0.05 or astigmatism > 0.0001; one offset rule for
-// either sign), else the focused spot with the unclamped beam gain in its size
-// and no gain shaping of its colour.
+// Which gain sizes the focused spot of the 16-bit and float kernels: the
+// unclamped (beamGain − 1) × 0.8 + 1 of their main spots, or the clamped
+// spotGain of the float kernel's ghost.
+enum class FocusedSpotGain { kUnclamped, kClamped };
+
+inline float FocusedSpotGainOf(const KOVARenderContext& ctx, const PixelState& s, FocusedSpotGain g) {
+  return g == FocusedSpotGain::kClamped ? s.spotGain : (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f;
+}
+
+// The spot of the 16-bit and float kernels at (x, y): the five astigmatic
+// spots when the beam is defocused (focusRadius > 0.05 or astigmatism > 0.0001;
+// one offset rule for either sign), summed as `sum` says, else the focused spot
+// with the chosen gain in its size and no gain shaping of its colour. c0 is the
+// covering sample at (x, y) when the caller has it already, else null.
 template <typename K>
-inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
+                                const WorkPixel* c0 = nullptr,
+                                DefocusTapSum sum = DefocusTapSum::kCentreThenSides,
+                                FocusedSpotGain gain = FocusedSpotGain::kUnclamped) {
   if (s.focusRadius > 0.05f || ctx.astigmatism > 0.0001) {
     const AstigmaticOffsets h = AstigmaticOffsetsOneRule(float(ctx.astigmatism) / 100.0f, s.focusRadius);
-    return MixDefocusedTaps(DefocusedSpotTaps<K>(ctx, x, y, s.focusRadius, h, s.d));
+    return MixDefocusedTaps(DefocusedSpotTaps<K>(ctx, x, y, s.focusRadius, h, s.d), sum);
   }
-  const float gain = (float(ctx.beamGain) - 1.0f) * 0.8f + 1.0f;
-  return FocusedSpot<K>(ctx, x, y, SampleSourceCovering<K>(ctx, x, y, s.d), gain, s.d);
+  const WorkPixel first = c0 ? *c0 : SampleSourceCovering<K>(ctx, x, y, s.d);
+  return FocusedSpot<K>(ctx, x, y, first, FocusedSpotGainOf(ctx, s, gain), s.d);
 }
 
 // The subcarrier phase of the pixel's line: t × 2π × 60 + py × π, with 2π as
@@ -196,13 +218,17 @@ inline BeamColour MainPathColour(const KOVARenderContext& ctx, const PixelState&
   return CompositeColour<K>(ctx, s, x, y, phase, s.d <= 1 ? c0 : nullptr);
 }
 
-// The 16-bit kernel's main path at (x, y): its own spot for S-Video and RGB
-// (connType > 2), else the composite decode with the given phase.
+// The main path of the 16-bit and float kernels at (x, y): their spot for
+// S-Video and RGB (connType > 2), else the composite decode with the given
+// phase. c0, sum and gain as for BeamSpotPlain (the composite decode takes c0
+// only when the reduction d is 1, where it is the bilinear sample).
 template <typename K>
 inline BeamColour MainPathColourPlain(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
-                                      float phase) {
-  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y);
-  return CompositeColour<K>(ctx, s, x, y, phase);
+                                      float phase, const WorkPixel* c0 = nullptr,
+                                      DefocusTapSum sum = DefocusTapSum::kCentreThenSides,
+                                      FocusedSpotGain gain = FocusedSpotGain::kUnclamped) {
+  if (ctx.connType > 2) return BeamSpotPlain<K>(ctx, s, x, y, c0, sum, gain);
+  return CompositeColour<K>(ctx, s, x, y, phase, s.d <= 1 ? c0 : nullptr);
 }
 
 // The 16-bit kernel's centre sample: the covering sample for the composite path

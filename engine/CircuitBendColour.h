@@ -58,12 +58,25 @@ inline void ApplyBendScrambleAndClamp(const KOVARenderContext& ctx, PixelState& 
 // nothing here).
 void ApplyBendColourMode8(const KOVARenderContext& ctx, PixelState& s, int32_t mode, const BendAmounts& b);
 
-// The 16-bit kernel's table: Invert and Solarize as the 8-bit ones; Sync Mash
+// The 16-bit and float kernels' table: Invert and Solarize as the 8-bit ones; Sync Mash
 // adds sin(R × 10 + scr × 20) × amount; Feedback wraps each channel plus
 // (0.3 R + 0.6 G + 0.1 B) × amount × 2 into 0..1; Luma Fold |sin(c × 3.14159 ×
 // k)|; Chroma Warp by Y × amount × 6.283 + scr × 10; Digital Trash on the 16-bit
 // channel values and amount; Analog Shred fmod(|(c − 0.5) k + 0.5|, 1); k =
 // amount × 10 + 1.
 void ApplyBendColourMode16(PixelState& s, int32_t mode, const BendAmounts& b);
+
+// The 16-bit and float kernels' bend colours, when bendMode > 1: the
+// feedback, offset and texture, their colour-mode table, then the scramble and
+// the clamp.
+template <typename K>
+inline void ApplyBendColoursDeep(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.bendMode > kBendOff)) return;
+  const BendAmounts bend = BendAmountsOf(ctx);
+  ApplyBendFeedback(ctx, s, bend);
+  ApplyBendOffsetAndTexture(s, bend);
+  ApplyBendColourMode16(s, ctx.bendMode, bend);
+  ApplyBendScrambleAndClamp<K>(ctx, s, bend);
+}
 
 }  // namespace kova

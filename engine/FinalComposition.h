@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/FloatToInt.h"
+#include "engine/GlitchColourEvents.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/KernelTraits.h"
 #include "engine/PixelShared.h"
@@ -65,20 +66,10 @@ inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
     if (y2 < 0.0f) y2 += Hgt;
     else if (y2 > Hgt) y2 -= Hgt;
     take(SampleSource<K>(ctx, px, y2));
-  } else if (v < 0.85f) {  // colour kill
-    const float Y = L601(s.R, s.G, s.B);
-    if (K::H(ctx, k, 4, 111) < 0.5f) {
-      s.R = s.G = s.B = Y;
-    } else {
-      s.R = 1.5f * Y;
-      s.G = s.G * 0.5f;
-      s.B = s.B * 0.5f;
-    }
-  } else {  // digital noise
-    if (K::H(ctx, s.px, s.py, k) > 0.9f) {
-      const float c = K::H(ctx, s.px, s.py, TruncToInt32(f * 1.1f)) > 0.5f ? 1.0f : 0.0f;
-      s.R = s.G = s.B = c;
-    }
+  } else if (v < 0.85f) {
+    GlitchColourKill<K>(ctx, s, k);
+  } else {
+    GlitchDigitalNoise<K>(ctx, s, k, TruncToInt32(f * 1.1f));
   }
   if (K::H(ctx, s.px, s.py, TruncToInt32(t * 99.0f)) > 0.85f) {
     const float add = (g + 1.0f) * 0.2f;

@@ -22,6 +22,13 @@ inline float InterferenceBurstChance(const KOVARenderContext& ctx, const PixelSt
   return c * 0.35f + a * 0.4f + float(ctx.beamGain) * 0.1f;
 }
 
+// The float kernel's burst chance p: min(1, noise/100 × 0.4 + c × 0.35), c
+// from the RF strength when RF is on; no beam gain, gain or wiring term.
+inline float InterferenceBurstChanceFloat(const KOVARenderContext& ctx) {
+  const float c = ctx.rfEnabled ? float(ctx.rfStrength) / 100.0f : 0.0f;
+  return std::min(1.0f, float(ctx.noise) / 100.0f * 0.4f + c * 0.35f);
+}
+
 // Whether the frame of tBase bursts at chance p.
 template <typename K>
 inline bool IsInterferenceBurstFrame(const KOVARenderContext& ctx, const PixelState& s, float p) {

@@ -30,6 +30,9 @@ struct Kernel16 {
   static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
 };
 
+// The float kernel: unseeded like the 16-bit kernel (the wire seed reaches it
+// only through the wiring state's wSeed); its samples are the stored floats as
+// they are, over-range, negative and NaN values included.
 struct KernelFloat {
   using Depth = DepthFloat;
   static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }

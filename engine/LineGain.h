@@ -15,6 +15,10 @@
 
 namespace kova {
 
+// The picture level the raster reacts to: clamp(apl, 0, 1) × 0.9 + L × 0.1, L
+// the pixel's luma; the raster swells below 0.48 and sags above it.
+inline float PictureLevel(const KOVARenderContext& ctx, float L) { return Clamp01(float(ctx.apl)) * 0.9f + L * 0.1f; }
+
 // Picture-level sag, always on: the raster sags as the picture level (apl and
 // the pixel's luma) rises above 0.48 and swells below it; the factor stays
 // within 0.88 − 0.18·wireSeverity .. 1.12 + 0.25·wireSeverity.
@@ -22,9 +26,27 @@ inline void PictureLevelSag(const KOVARenderContext& ctx, PixelState& s) {
   const float L = L709(s.R, s.G, s.B);
   const float ws = s.wireSeverity;
   const float amp = std::min(0.22f, (float(ctx.beamGain) * 0.04f + 0.04f) * (ws * 3.0f + 1.0f));
-  const float level = Clamp01(float(ctx.apl)) * 0.9f + L * 0.1f;
+  const float level = PictureLevel(ctx, L);
   const float m = (std::sin((s.tubeY * 0.15f + s.tBase * 0.25f) * kTwoPi) * 0.4f + 0.6f) * amp * (0.48f - level) + 1.0f;
   s.lineGain = s.lineGain * std::min(ws * 0.25f + 1.12f, std::max(0.88f - ws * 0.18f, m));
+}
+
+// The float kernel's picture-level gain, always on, where it also applies
+// gainMul: m = (0.48 − level) × min(0.35, 0.32·ws + 0.08) + 1, within 0.88 −
+// 0.22·ws .. 1.12 + 0.35·ws (ws the wire severity); each channel × gainMul × m,
+// clamped to 0..1.
+inline float PictureLevelGainFactor(const KOVARenderContext& ctx, float ws, float L) {
+  const float k = std::min(0.35f, ws * 0.32f + 0.08f);
+  const float m = (0.48f - PictureLevel(ctx, L)) * k + 1.0f;
+  return std::min(ws * 0.35f + 1.12f, std::max(0.88f - ws * 0.22f, m));
+}
+
+inline void ApplyPictureLevelGain(const KOVARenderContext& ctx, PixelState& s) {
+  const float m = PictureLevelGainFactor(ctx, s.wireSeverity, L709(s.R, s.G, s.B));
+  const float gain = float(ctx.gainMul);
+  s.R = Clamp01(s.R * gain * m);
+  s.G = Clamp01(s.G * gain * m);
+  s.B = Clamp01(s.B * gain * m);
 }
 
 // Blanking: the leftmost and rightmost hBlankPercent of the columns fade out

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/FloatToInt.h"
+#include "engine/KernelTraits.h"
 #include "engine/MaskPattern.h"
 #include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
@@ -64,50 +65,63 @@ void LiftMaskWeights(MaskWeights& w, float f, float extra, bool limitToOne) {
 
 void ApplyMaskModel(int32_t model, float comp, const MaskWeights& w, MaskGainOrder order, float& R, float& G,
                     float& B) {
-  const bool compFirst = order == MaskGainOrder::kCompensationFirst;
-  auto gain = [&](float c, float v) { return compFirst ? c * comp * v : c * v * comp; };
+  const bool mixedFirst = order == MaskGainOrder::kMixedWeightFirst;
+  auto mixed = [&](float c, float v) { return mixedFirst ? c * v * comp : c * comp * v; };
   if (model == 1) {
     const float v = (w.r + w.g + w.b) / 3.0f;
-    R = gain(R, v);
-    G = gain(G, v);
-    B = gain(B, v);
+    R = mixed(R, v);
+    G = mixed(G, v);
+    B = mixed(B, v);
   } else if (model == 3) {
     const float v = 0.2126f * w.r + 0.7152f * w.g + 0.0722f * w.b;
-    R = gain(R, v);
-    G = gain(G, v);
-    B = gain(B, v);
+    R = mixed(R, v);
+    G = mixed(G, v);
+    B = mixed(B, v);
   } else {
-    R = gain(R, w.r);
-    G = gain(G, w.g);
-    B = gain(B, w.b);
+    R = R * comp * w.r;
+    G = G * comp * w.g;
+    B = B * comp * w.b;
   }
   R = std::min(1.0f, R);
   G = std::min(1.0f, G);
   B = std::min(1.0f, B);
 }
 
-void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(float(ctx.maskPitch) > 0.1f)) return;
+void ApplyPhosphorMaskAt(const KOVARenderContext& ctx, PixelState& s, const MaskPlace& place, float detail,
+                         MaskGainOrder order) {
   const float bloom = float(ctx.bloom) / 100.0f;
   const float L0 = L709(s.R, s.G, s.B);
   const float fill = std::min(0.95f, std::pow(L0, 1.2f) * (bloom * 1.6f + 0.4f));
-  const float pe = EffectiveMaskPitch(ctx, s.tubeR * s.tubeR);
+  const float pe = EffectiveMaskPitch(ctx, place.r2);
   float cx = 0.0f, cy = 0.0f;
   ConvergenceOffset(ctx, s.tBase, &cx, &cy);
-  const MaskGuns guns =
-      MaskGunPositions(s.maskX, s.maskY, float(ctx.proConvX), float(ctx.proConvY), cx, cy, pe);
+  const MaskGuns guns = MaskGunPositions(place.x, place.y, float(ctx.proConvX), float(ctx.proConvY), cx, cy, pe);
   MaskWeights w = MaskWeightsAtGuns(ctx.maskType, float(ctx.maskSharpness), guns);
 
-  const float edge = LumaDetail(s.nL, s.nR, s.nU, s.nD);
   const float f = fill * 0.8f;
   LiftMaskWeights(w, f, bloom * 0.05f * L0 + 0.02f, true);
 
-  ApplyMaskMoire(ctx, s.maskW, s.maskH, s.maskX, s.maskY, float(s.d), pe, w.r, w.g, w.b, edge, L0, &s.R, &s.G, &s.B);
-  ApplyMaskModel(ctx.maskModel, (1.0f - f) * 1.5f + 1.0f, w, MaskGainOrder::kCompensationFirst, s.R, s.G, s.B);
+  ApplyMaskMoire(ctx, place.w, place.h, place.x, place.y, place.scale, pe, w.r, w.g, w.b, detail, L0, &s.R, &s.G,
+                 &s.B);
+  ApplyMaskModel(ctx.maskModel, (1.0f - f) * 1.5f + 1.0f, w, order, s.R, s.G, s.B);
+}
+
+void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s) {
+  if (!PhosphorMaskOn(ctx)) return;
+  const MaskPlace place{s.maskX, s.maskY, s.maskW, s.maskH, float(s.d), s.tubeR * s.tubeR};
+  ApplyPhosphorMaskAt(ctx, s, place, LumaDetail(s.nL, s.nR, s.nU, s.nD), MaskGainOrder::kCompensationFirst);
+}
+
+void ApplyPhosphorMaskFloat(const KOVARenderContext& ctx, PixelState& s) {
+  if (!PhosphorMaskOn(ctx)) return;
+  const SourceCross c = SampleCross<KernelFloat>(ctx, s.fx, s.fy);
+  const float r2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
+  const MaskPlace place{float(s.px), float(s.py), ctx.width, ctx.height, 1.0f, r2};
+  ApplyPhosphorMaskAt(ctx, s, place, LumaDetail(c.l, c.r, c.u, c.d), MaskGainOrder::kMixedWeightFirst);
 }
 
 void ApplyPhosphorMask16(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(float(ctx.maskPitch) > 0.1f)) return;
+  if (!PhosphorMaskOn(ctx)) return;
   const float L0 = L709(s.R, s.G, s.B);
   const float fill = std::min(0.9f, (float(ctx.bloom) / 100.0f * 1.2f + 0.3f) * L0);
   const float pe = EffectiveMaskPitch(ctx, s.tubeR * s.tubeR);

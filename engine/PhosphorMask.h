@@ -43,9 +43,10 @@ MaskWeights MaskWeightsAtGuns(int32_t type, float sharpness, const MaskGuns& gun
 // (0.8 of the fill), extra a further lift.
 void LiftMaskWeights(MaskWeights& w, float f, float extra, bool limitToOne);
 
-// Where the brightness compensation multiplies: before the model's factor (8-bit
-// kernel) or after it (float kernel).
-enum class MaskGainOrder { kCompensationFirst, kModelFirst };
+// Where the brightness compensation multiplies: before the model's weight (8-bit
+// kernel), or after the mixed weight of Classic and Grayscale but still before
+// Realistic's own weights (float kernel).
+enum class MaskGainOrder { kCompensationFirst, kMixedWeightFirst };
 
 // The mask model: 1 Classic, all channels × the mean weight; 3 Grayscale, all ×
 // the Rec. 709 mix of the weights; otherwise Realistic, each channel × its own
@@ -54,10 +55,37 @@ enum class MaskGainOrder { kCompensationFirst, kModelFirst };
 void ApplyMaskModel(int32_t model, float comp, const MaskWeights& w, MaskGainOrder order, float& R, float& G,
                     float& B);
 
-// The 8-bit kernel's phosphor mask, when maskPitch > 0.1: fill from the luma and
-// bloom, guns with static and dynamic convergence at (maskX, maskY), weights,
-// lift, moire at the pixel's mask size and d, compensation and model.
+// The mask acts only when maskPitch > 0.1 (otherwise no mask, moire or model).
+inline bool PhosphorMaskOn(const KOVARenderContext& ctx) { return float(ctx.maskPitch) > 0.1f; }
+
+// Where a kernel draws the mask: the pixel's mask-pattern position (x, y), the
+// picture size the moire sees (w, h), the render's scale, and the squared tube
+// radius r2 the pitch grows with.
+struct MaskPlace {
+  float x, y;
+  int32_t w, h;
+  float scale;
+  float r2;
+};
+
+// The phosphor mask at a place (the caller checks PhosphorMaskOn): fill
+// min(0.95, L^1.2 × (bloom × 1.6 + 0.4)), guns with static and dynamic
+// convergence, weights lifted by 0.8 of the fill plus bloom × 0.05 × L + 0.02
+// (at most 1), the moire with the luma detail, and the model with the
+// compensation (1 − 0.8 fill) × 1.5 + 1 in the given order. The 8-bit kernel
+// draws it at its screen-space mask position, the float kernel at the pixel.
+void ApplyPhosphorMaskAt(const KOVARenderContext& ctx, PixelState& s, const MaskPlace& place, float detail,
+                         MaskGainOrder order);
+
+// The 8-bit kernel's phosphor mask, when maskPitch > 0.1: at (maskX, maskY), the
+// pixel's mask size and d, the detail of the neighbour samples, compensation first.
 void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s);
+
+// The float kernel's phosphor mask, when maskPitch > 0.1: at (px, py), the
+// picture's own size and scale 1, r2 = tubeX² + tubeY², the detail of fresh
+// samples one pixel around (fx, fy), Classic's and Grayscale's mixed weight
+// before the compensation.
+void ApplyPhosphorMaskFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // The 16-bit kernel's phosphor mask, when maskPitch > 0.1: fill min(0.9, (bloom
 // × 1.2 + 0.3) × L0), guns with the dynamic convergence only, the weights lifted

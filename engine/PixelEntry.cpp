@@ -53,9 +53,14 @@ void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t fullAlpha, PixelState& s) {
+  BeginPixelReducedBy(ctx, x, y, std::max(1, ctx.downsampleFactor), fullAlpha, s);
+}
+
+void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t d, int32_t fullAlpha,
+                         PixelState& s) {
   const float g = std::clamp(float(ctx.beamGain), 0.0f, 3.0f);
   s.spotGain = (g - 1.0f) * 0.8f + 1.0f;
-  s.d = std::max(1, ctx.downsampleFactor);
+  s.d = std::max(1, d);
   s.px = WrapAdd(WrapMul(x, s.d), ctx.outputOriginX);
   s.py = WrapAdd(WrapMul(y, s.d), ctx.outputOriginY);
   const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
@@ -66,12 +71,14 @@ void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t full
 
   // Neutral values of the fields a later stage may read before one writes them.
   s.centerSample = WorkPixel{0.0f, 0.0f, 0.0f, 0.0f};
+  s.centerAlpha = 0.0f;
   s.R = s.G = s.B = 0.0f;
   s.lineGain = 1.0f;
   s.edgeGrad = 0.0f;
   s.noiseFlicker = s.rfPattern = 0.0f;
   s.screenMaskCover = 1.0f;
   s.outAlpha = 0;
+  s.floatAlpha = 0.0f;
   s.crossTaken = false;
 }
 

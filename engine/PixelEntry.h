@@ -27,11 +27,16 @@ void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s);
 // y·d plus the output origin (32-bit wrap); nx, ny across the picture; spotGain
 // from beamGain clamped to 0..3; the times; maskAlpha at the output's full
 // scale; and the neutral starting values of the fields a later stage may read
-// before any stage writes them (the colour and the centre sample 0, lineGain and
-// screenMaskCover 1, the flicker and RF-pattern amounts and edgeGrad 0). The
-// state is not zero-filled: every other field is written by its stage before it
-// is read.
+// before any stage writes them (the colour, the centre sample and the centre
+// alpha 0, lineGain and screenMaskCover 1, the flicker and RF-pattern amounts
+// and edgeGrad 0). The state is not zero-filled: every other field is written
+// by its stage before it is read.
 void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t fullAlpha, PixelState& s);
+
+// BeginPixel with the reduction factor d given (at least 1) instead of taken
+// from downsampleFactor: the float kernel always works at full resolution (d 1).
+void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t d, int32_t fullAlpha,
+                         PixelState& s);
 
 // The 8-bit kernel's mask position: the output origin plus (x, y), not scaled by
 // d, or the screen-space mapping when that is enabled.

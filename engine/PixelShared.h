@@ -14,6 +14,8 @@ constexpr float kPi = 3.14159f;
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// Clamp01 that also takes NaN to 0 (Clamp01 passes a NaN through).
+inline float Clamp01OrZero(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 // Rec. 601 and Rec. 709 luma.
 inline float L601(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }

@@ -73,10 +73,9 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
   CircuitBendDisplacement<K>(ctx, s);
 }
 
-// The wiring stage with this kernel's own flagging and line shift.
-void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyWiringGlitch<K>(ctx, s, GlitchEventForms::kPlain);
-}
+// The wiring state, tear and vertical bounce as the 8-bit kernel's; this
+// kernel's own flagging and line shift.
+void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) { WiringAndGlitch<K>(ctx, s, GlitchEventSet::kPlain); }
 
 void Roll(const KOVARenderContext& ctx, PixelState& s) { VerticalRoll<K>(ctx, s, s.tBase); }
 void Shift(const KOVARenderContext& ctx, PixelState& s) { FieldShift(ctx, s, s.t); }
@@ -126,14 +125,7 @@ void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
   ApplyCurvatureFringe<K>(ctx, s);
 }
 
-void BendColours(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(ctx.bendMode > kBendOff)) return;
-  const BendAmounts bend = BendAmountsOf(ctx);
-  ApplyBendFeedback(ctx, s, bend);
-  ApplyBendOffsetAndTexture(s, bend);
-  ApplyBendColourMode16(s, ctx.bendMode, bend);
-  ApplyBendScrambleAndClamp<K>(ctx, s, bend);
-}
+void BendColours(const KOVARenderContext& ctx, PixelState& s) { ApplyBendColoursDeep<K>(ctx, s); }
 
 void HalationToRfBand(const KOVARenderContext& ctx, PixelState& s) {
   ApplyHalation<K>(ctx, s);

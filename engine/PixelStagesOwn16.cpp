@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ColourEncoding.h"
+#include "engine/EdgeSharpness.h"
 #include "engine/KernelTraits.h"
 #include "engine/NeighbourSamples.h"
 #include "engine/PixelShared.h"
@@ -18,25 +19,8 @@ using K = Kernel16;
 }  // namespace
 
 void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s) {
-  if (ctx.edgeBrightness > 0.0001) {
-    float k = float(ctx.edgeBrightness) / 100.0f;
-    if (ctx.connType == 1) k = k * 1.2f;
-    const float v = Smoothstep(0.92f, 1.0f, std::max(std::fabs(s.tubeX), std::fabs(s.tubeY))) * k * 2.0f;
-    s.R = Clamp01(s.R + v);
-    s.G = Clamp01(s.G + v);
-    s.B = Clamp01(s.B + v);
-  }
-  if (ctx.sharpness > 0.0001) {
-    const float byConn = ctx.connType == 1 ? 1.2f : ctx.connType == 3 ? 0.8f : ctx.connType == 4 ? 0.5f : 1.0f;
-    const float k = float(ctx.sharpness) / 100.0f * byConn;
-    const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy), r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
-    auto sharpen = [k](float c, float cl, float cr) {
-      return Clamp01(c + (2.0f * c - cl - cr) * k + (std::fabs(c - cl) + std::fabs(c - cr)) * k * 0.5f);
-    };
-    s.R = sharpen(s.R, l.r, r.r);
-    s.G = sharpen(s.G, l.g, r.g);
-    s.B = sharpen(s.B, l.b, r.b);
-  }
+  ApplyTubeEdgeBrightness(ctx, s);
+  ApplySharpness<K>(ctx, s);
 }
 
 void ApplySignalLoss16(const KOVARenderContext& ctx, PixelState& s) {
@@ -51,7 +35,7 @@ void ApplySignalLoss16(const KOVARenderContext& ctx, PixelState& s) {
   if (ctx.connType != 4) {
     const float f = (w.loss * 0.85f + 0.15f) * w.chromaLoss;
     if (f > 0.0001f) {
-      const float wave = std::sin(float(s.px) * 0.6f + s.wireTear * 0.1f + float(s.py) * 0.6f + s.t * 20.0f);
+      const float wave = SignalLossHueWave(s);
       const float e = (std::sin(s.t * 5.0f) * 0.45f + 0.55f) * f;
       if (f > 0.35f) w.c = RotateChroma(w.c, s.t * 10.0f * f);
       w.c.i += e * wave * 0.5f;

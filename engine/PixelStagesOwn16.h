@@ -8,11 +8,8 @@
 
 namespace kova {
 
-// Edge brightness (edgeBrightness > 0.0001): the tube's corners brighten by
-// Smoothstep(0.92, 1, max(|tubeX|, |tubeY|)) × k × 2, k = edgeBrightness/100 (×
-// 1.2 on RF); clamped. Sharpness (sharpness > 0.0001): against fresh taps one
-// pixel left and right, c + (2c − l − r)·k + (|c − l| + |c − r|)·k·0.5, clamped;
-// k = sharpness/100 × 1.2 (RF), 0.8 (S-Video), 0.5 (RGB), 1 otherwise.
+// The tube-edge brightness, then the sharpness (EdgeSharpness.h, shared with
+// the float kernel).
 void ApplyEdgeBrightnessSharpness16(const KOVARenderContext& ctx, PixelState& s);
 
 // Signal-loss degradation while the wiring or a glitch event is active: the

@@ -21,9 +21,9 @@ struct WorkPixel {
 struct PixelState {
   // Position (entry).
   int32_t px, py;        // full-resolution pixel: x·d + output origin x, y·d + output origin y
-  int32_t d;             // max(1, downsampleFactor)
-  float maskX, maskY;    // screen-space position for the phosphor mask and moire
-  int32_t maskW, maskH;  // screen-space picture size for the moire
+  int32_t d;             // max(1, downsampleFactor); always 1 in the float kernel
+  float maskX, maskY;    // screen-space position for the phosphor mask and moire (not the float kernel's)
+  int32_t maskW, maskH;  // screen-space picture size for the moire (not the float kernel's)
   float nx, ny;          // screen coordinates, −1..1 across the picture
   float spotGain;        // beam gain of the spot: (clamp(beamGain, 0, 3) − 1)·0.8 + 1
 
@@ -57,6 +57,7 @@ struct PixelState {
   // Beam.
   float focusRadius;
   WorkPixel centerSample;  // the plain source sample at (fx, fy); its alpha decides the output alpha
+  float centerAlpha;       // the float kernel's: the alpha of the bilinear source sample at (fx, fy)
 
   // Colour, nominally 0..1.
   float R, G, B;
@@ -83,6 +84,7 @@ struct PixelState {
   int32_t maskAlpha;  // the screen-mask alpha in the output depth's full scale (set at entry to full)
 
   int32_t outAlpha;  // the alpha decided at the end, in the output depth's full scale
+  float floatAlpha;  // the float kernel's output alpha: 0, 1 or the screen-mask coverage
 };
 
 }  // namespace kova

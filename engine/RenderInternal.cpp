@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "engine/CopyInputToOutput.h"
-#include "engine/DeepKernelSeam.h"
 #include "engine/InternalResolution.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/LayerCheckout.h"
@@ -18,6 +17,7 @@
 #include "engine/PixelStages8.h"
 #include "engine/RenderPixel16.h"
 #include "engine/RenderPixel8.h"
+#include "engine/RenderPixelFloat.h"
 #include "engine/RenderPremiereFormats.h"
 #include "engine/WorldPixelFormat.h"
 #include "platform/ae/SuiteHandler.h"
@@ -35,7 +35,8 @@ PF_EffectWorld* PassSource(PF_EffectWorld* source, const PF_EffectWorld* dest) {
 bool HasUsablePixels(const PF_EffectWorld* w) { return w->data && w->width >= 1 && w->height >= 1; }
 
 // The pixel pass of an output of the suite's depth and, after a reduced pass,
-// the enlarging pass. Returns the first non-zero result.
+// the enlarging pass (a float pass has none: its upscale may be null). Returns
+// the first non-zero result.
 template <typename Suite, typename PixelFn>
 PF_Err RunPass(PF_InData* in_data, SuiteHandler& suites, const char* suiteName, int32_t version, KOVARenderContext& ctx,
                const FrameRequest& req, PF_EffectWorld* source, PF_EffectWorld* reduced, const ProgressRows& progress,
@@ -112,15 +113,16 @@ PF_Err RenderInternal(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
     }
   }
   if (!rendered) {
-    if (!PixelKernelBuiltFor(req.out.isFloat)) {
-      NoteMissingPixelKernel();
-      CopyInputToOutput(in_data, suites, input, output);
-      return PF_Err_NONE;
-    }
-    err = req.out.isDeep ? RunPass<PF_Iterate16Suite2>(in_data, suites, kPFIterate16Suite, kPFIterate16SuiteVersion2, ctx, req, source,
-                                                       reduced.world(), progress, RenderPixel16, UpscaleNearest16)
-                         : RunPass<PF_Iterate8Suite2>(in_data, suites, kPFIterate8Suite, kPFIterate8SuiteVersion2, ctx, req, source,
-                                                      reduced.world(), progress, RenderPixel8, UpscaleNearest8);
+    if (req.out.isFloat)  // always at full resolution: there is no reduced world and no enlarging pass
+      err = RunPass<PF_IterateFloatSuite1>(in_data, suites, kPFIterateFloatSuite, kPFIterateFloatSuiteVersion1, ctx, req,
+                                           source, nullptr, progress, RenderPixelFloat,
+                                           static_cast<PF_IteratePixelFloatFunc>(nullptr));
+    else if (req.out.isDeep)
+      err = RunPass<PF_Iterate16Suite2>(in_data, suites, kPFIterate16Suite, kPFIterate16SuiteVersion2, ctx, req, source,
+                                        reduced.world(), progress, RenderPixel16, UpscaleNearest16);
+    else
+      err = RunPass<PF_Iterate8Suite2>(in_data, suites, kPFIterate8Suite, kPFIterate8SuiteVersion2, ctx, req, source,
+                                       reduced.world(), progress, RenderPixel8, UpscaleNearest8);
   }
 
   if (err == PF_Interrupt_CANCEL) return err;

@@ -3,7 +3,7 @@
 // Its coverage multiplies the colour at the end of the pipeline, and in
 // Transparent Outside mode it also becomes the output alpha. Written once: the
 // 8-bit and 16-bit kernels run ApplyScreenMask at their own alpha scale; the
-// float kernel sums the five taps of ScreenMaskCoverAt in its own order.
+// float kernel takes ScreenMaskCover as its alpha unrounded.
 #pragma once
 #include <cstdint>
 
@@ -25,7 +25,9 @@ ScreenMaskShape ScreenMaskShapeOf(const KOVARenderContext& ctx);
 float ScreenMaskCoverAt(const ScreenMaskShape& m, float a, float b);
 
 // The coverage at screen position (nx, ny): one tap, or with the HQ option the
-// mean of five taps one pixel apart, summed centre, right, left, down, up.
+// mean of five taps one pixel apart, summed centre, right, left, down, up. (The
+// float kernel's order right, centre, left, down, up gives the same sum: only
+// the first two swap, and one addition does not depend on its order.)
 float ScreenMaskCover(const KOVARenderContext& ctx, const ScreenMaskShape& m, float nx, float ny);
 
 // int(cover × full + 0.5), at most full: the coverage at the caller's alpha scale.

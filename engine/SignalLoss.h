@@ -129,9 +129,19 @@ inline void SignalLossSnow(const KOVARenderContext& ctx, const PixelState& s, Si
   w.c.y += (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 3.0f + 99.0f)) - 0.5f) * (s.wNoise * 0.06f + 0.01f) * m;
 }
 
+// Above a level of 0.6 (the loss, or the float kernel's wire severity) the
+// luminance y does not fall below 0.1.
+inline void RaiseLumaFloor(float level, float& y) {
+  if (level > 0.6f && y < 0.1f) y = 0.1f;
+}
+
 // Step 11: at a loss above 0.6 the luminance does not fall below 0.1.
-inline void SignalLossLumaFloor(SignalLossWork& w) {
-  if (w.loss > 0.6f && w.c.y < 0.1f) w.c.y = 0.1f;
+inline void SignalLossLumaFloor(SignalLossWork& w) { RaiseLumaFloor(w.loss, w.c.y); }
+
+// The wave of the 16-bit and float kernels' hue wobble along the line:
+// sin(px × 0.6 + wireTear × 0.1 + py × 0.6 + t × 20), t unposterised.
+inline float SignalLossHueWave(const PixelState& s) {
+  return std::sin(float(s.px) * 0.6f + s.wireTear * 0.1f + float(s.py) * 0.6f + s.t * 20.0f);
 }
 
 // Step 13: the blue screen of a set that has lost the signal, with snow.

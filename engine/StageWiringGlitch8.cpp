@@ -7,7 +7,7 @@
 namespace kova {
 
 void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyWiringGlitch<Kernel8>(ctx, s, GlitchEventForms::kFull);
+  WiringAndGlitch<Kernel8>(ctx, s, GlitchEventSet::kFull);
 }
 
 }  // namespace kova

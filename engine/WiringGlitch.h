@@ -5,8 +5,10 @@
 //   WiringTearWave         — the contact's tear wave of the row;
 //   GlitchFlagging, GlitchLineJump, GlitchVerticalBounce — the per-event
 //                            displacements of the 8-bit kernel (events 1, 2, 3);
+//   GlitchFlaggingPlain, GlitchLineShiftPlain — events 1 and 2 of the 16-bit
+//                            and float kernels;
 //   ApplyWiringTear        — the tear faded out at the left and right edges;
-//   ApplyWiringGlitch      — the whole stage with one kernel's events 1 and 2.
+//   WiringAndGlitch        — the whole stage in that order, the event set chosen.
 // Templated on the kernel traits for the hash.
 #pragma once
 #include <algorithm>
@@ -120,7 +122,7 @@ inline void GlitchLineJump(const KOVARenderContext& ctx, PixelState& s) {
   s.fx = x;
 }
 
-// Event 1 of the 16-bit kernel: e = exp(−(8 − 4 gL) × yn) (gL not limited);
+// Event 1 of the 16-bit and float kernels: e = exp(−(8 − 4 gL) × yn) (gL not limited);
 // the tear grows by (ring × 0.25 × e + e) × (pulse × (gL + 1) × W × 0.15).
 template <typename K>
 inline void GlitchFlaggingPlain(const KOVARenderContext& ctx, const PixelState& s, float& tear) {
@@ -132,7 +134,7 @@ inline void GlitchFlaggingPlain(const KOVARenderContext& ctx, const PixelState& 
   tear = tear + (ring * 0.25f * e + e) * ((std::sin(s.t * 12.0f) * 0.5f + 0.5f) * (s.gL + 1.0f) * W * 0.15f);
 }
 
-// Event 2 of the 16-bit kernel: every row shifts sideways, fx wrapped into 0..W;
+// Event 2 of the 16-bit and float kernels: every row shifts sideways, fx wrapped into 0..W;
 // no vertical jump and no wire-speed factor.
 template <typename K>
 inline void GlitchLineShiftPlain(const KOVARenderContext& ctx, PixelState& s) {
@@ -166,19 +168,20 @@ inline void ApplyWiringTear(PixelState& s, float tear) {
   s.fx = s.fx + s.wireTear;
 }
 
-// Which forms of events 1 and 2 a kernel draws: the 8-bit kernel's flagging and
-// line jump, or the 16-bit kernel's plain flagging and line shift.
-enum class GlitchEventForms { kFull, kPlain };
+// Which displacements glitch events 1 and 2 make: the 8-bit kernel's flagging
+// and line jump, or the plain flagging and line shift of the 16-bit and float
+// kernels. Event 3 is the same bounce in every kernel.
+enum class GlitchEventSet { kFull, kPlain };
 
-// The wiring state on every pixel; when the contact is bad or a glitch event
-// runs, the tear wave, the event's displacement (4 and 5 act in the signal-loss
-// stage) and the faded tear.
+// The wiring and sync-glitch stage: the state on every pixel; the tear wave,
+// the event's displacement and the faded tear (wireTear) when the contact is
+// bad or a glitch event runs. Events 4 and 5 act later, on the colour.
 template <typename K>
-inline void ApplyWiringGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventForms forms) {
+inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
   WiringState<K>(ctx, s);
   if (!WiringDisplacementRuns(s)) return;
   float tear = WiringTearWave<K>(ctx, s);
-  const bool plain = forms == GlitchEventForms::kPlain;
+  const bool plain = events == GlitchEventSet::kPlain;
   switch (s.glitchEvent) {
     case 1:
       if (plain)

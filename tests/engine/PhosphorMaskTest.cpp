@@ -44,7 +44,7 @@ TEST(PhosphorMask, ModelsOnKnownWeights) {
                         {2, 0.13f, 0.39f, 0.936f},
                         {0, 0.13f, 0.39f, 0.936f}};
   for (const Case& c : cases)
-    for (auto order : {kova::MaskGainOrder::kCompensationFirst, kova::MaskGainOrder::kModelFirst}) {
+    for (auto order : {kova::MaskGainOrder::kCompensationFirst, kova::MaskGainOrder::kMixedWeightFirst}) {
       float r = 0.5f, g = 0.6f, b = 0.9f;
       kova::ApplyMaskModel(c.model, 1.3f, {0.2f, 0.5f, 0.8f}, order, r, g, b);
       EXPECT_NEAR(r, c.r, 1e-6f) << c.model;

@@ -1,6 +1,7 @@
 // The formulas every pixel stage shares, and the kernel traits' hash and sampling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -82,6 +83,22 @@ TEST(KernelTraits, SourceSamplesAreWorkingValues) {
   const kova::WorkPixel p16 = kova::SampleSource<kova::Kernel16>(ctx, 0, 0);
   EXPECT_EQ(p16.r, 0.25f);  // 8192 × 2^-15
   EXPECT_EQ(p16.b, 1.0f);
+}
+
+// Float samples are used as stored: over-range, negative and NaN values pass
+// through the bilinear sample unchanged (read exactly at the pixel).
+TEST(KernelTraits, FloatSamplesAsStored) {
+  kova_test::TestImage img(1, 1, 16);
+  img.SetPixel<float>(0, 0, 0.5f, 4.0f, -0.25f, std::numeric_limits<float>::quiet_NaN());
+  kova::KOVARenderContext ctx{};
+  ctx.width = ctx.height = 1;
+  ctx.srcWorld = &img.world;
+  ctx.edgeMode = 2;
+  const kova::WorkPixel p = kova::SampleSource<kova::KernelFloat>(ctx, 0, 0);
+  EXPECT_EQ(p.a, 0.5f);
+  EXPECT_EQ(p.r, 4.0f);
+  EXPECT_EQ(p.g, -0.25f);
+  EXPECT_TRUE(std::isnan(p.b));
 }
 
 }  // namespace

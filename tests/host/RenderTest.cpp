@@ -76,11 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(PersonalityName(i.param.personality)) + "_" + std::to_string(i.param.depth) + "bit";
     });
 
-// The float depth, whose pixel kernel is not built yet, and the editing host's
-// own formats are answered with a copy of the input.
+// The editing host's own formats, whose render path is not built yet, are
+// answered with a copy of the input.
 TEST(Render, UnbuiltPathsCopyTheInput) {
-  for (DepthCase c : {DepthCase{Personality::EffectHost, 32},
-                      DepthCase{Personality::EditingHost, 8}, DepthCase{Personality::EditingHost, 16}}) {
+  for (DepthCase c : {DepthCase{Personality::EditingHost, 8}, DepthCase{Personality::EditingHost, 16}}) {
     for (int threads : {1, 8}) {
       Session session(test::BuiltModule(), HostOptions{c.personality, threads});
       ASSERT_EQ(session.Start(), 0);
@@ -89,6 +88,32 @@ TEST(Render, UnbuiltPathsCopyTheInput) {
       ImageToWorld(MakeTestPicture(48, 32), input);
       EXPECT_EQ(session.RenderFrame(input, output).err, 0);
       EXPECT_TRUE(output.SamePixels(input)) << PersonalityName(c.personality) << " " << c.depth << " " << threads;
+    }
+  }
+}
+
+// A float frame goes through the float kernel: a picture, not the input, the
+// same on 1, 2 and 8 threads, every colour channel within 0..1 and the alpha 0
+// or 1 (the screen mask is off at the defaults).
+TEST(Render, FloatFrameThroughTheFloatKernel) {
+  const uint32_t format = WorldFormatFor(Personality::EffectHost, 32);
+  HostWorld input(64, 36, format);
+  ImageToWorld(MakeTestPicture(64, 36), input);
+  std::vector<std::unique_ptr<HostWorld>> outputs;
+  for (int threads : {1, 2, 8}) {
+    Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, threads});
+    ASSERT_EQ(session.Start(), 0);
+    outputs.push_back(std::make_unique<HostWorld>(64, 36, format));
+    EXPECT_EQ(session.RenderFrame(input, *outputs.back()).err, 0);
+    EXPECT_EQ(session.Finish(), 0);
+  }
+  EXPECT_FALSE(outputs[0]->SamePixels(input));
+  for (size_t i = 1; i < outputs.size(); ++i) EXPECT_TRUE(outputs[i]->SamePixels(*outputs[0])) << i;
+  for (int y = 0; y < 36; ++y) {
+    const float* p = reinterpret_cast<const float*>(outputs[0]->row(y));
+    for (int x = 0; x < 64; ++x, p += 4) {
+      ASSERT_TRUE(p[0] == 0.0f || p[0] == 1.0f) << x << "," << y << " alpha " << p[0];
+      for (int c = 1; c < 4; ++c) ASSERT_TRUE(p[c] >= 0.0f && p[c] <= 1.0f) << x << "," << y << " " << c;
     }
   }
 }
@@ -146,7 +171,21 @@ TEST(RenderSubcommand, PngInPngOutAtEveryDepth) {
   EXPECT_EQ(ReadPng(c16).bits, 16);
   EXPECT_EQ(ReadPng(d16).samples, RenderInProcess(ReadPng(c16), Personality::EffectHost, 16).samples);
   EXPECT_NE(ReadPng(d16).samples, ReadPng(c16).samples);
-  // 32 bits are written as a 16-bit file.
+  // 32 bits: the test picture through the float kernel on 8 threads, as the
+  // library renders it on one, without the old notes that float frames are
+  // copies or that the kernel misses steps; written as a 16-bit file.
+  const std::string f32 = dir.File("f32.png");
+  const test::ExeResult r32 =
+      test::RunHostExe({"render", "--size", "40x24", "--depth", "32", "--out", f32, "--threads", "8"});
+  ASSERT_EQ(r32.status, 0) << r32.err;
+  EXPECT_EQ(r32.err.find("copies of the input"), std::string::npos) << r32.err;
+  EXPECT_EQ(r32.err.find("float kernel runs without"), std::string::npos) << r32.err;
+  const RgbaImage f = ReadPng(f32);
+  EXPECT_EQ(f.bits, 16);
+  EXPECT_EQ(f.samples, RenderInProcess(MakeTestPicture(40, 24), Personality::EffectHost, 32).samples);
+  HostWorld picture32(40, 24, WorldFormatFor(Personality::EffectHost, 32));
+  ImageToWorld(MakeTestPicture(40, 24), picture32);
+  EXPECT_NE(f.samples, WorldToImage(picture32, 16).samples);
   const std::string e32 = dir.File("e32.png");
   ASSERT_EQ(test::RunHostExe({"render", "--in", a, "--depth", "32", "--out", e32, "--host", "premiere"}).status, 0);
   const RgbaImage e = ReadPng(e32);

@@ -1,0 +1,169 @@
+// The two render passes (the render kernel into a float frame, the bloom-composite
+// kernel into the output) on one 1920x1080 float frame: on the first OpenCL device
+// with the stored program (cases named OpenCL: the passes alone on frames already
+// on the device, and with the upload of the source and the read-back of the
+// output), and on the C++ stand-in (one thread). One iteration is one frame; the
+// Time column (real time, ms) is milliseconds per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "gpu/KernelStandIn.h"
+#include "gpu/OpenCLProgram.h"
+#include "gpu/StoredPrograms.h"
+
+namespace {
+
+using namespace kova;
+
+constexpr uint32_t kW = 1920, kH = 1080;
+constexpr size_t kFrameBytes = size_t(kW) * kH * 16;
+
+std::vector<float> SourceFrame() {
+  std::vector<float> src(size_t(kW) * kH * 4);
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) {
+      float* p = &src[(size_t(y) * kW + x) * 4];
+      p[0] = float(x) / kW, p[1] = float(y) / kH, p[2] = float((x ^ y) & 255) / 255.0f, p[3] = 1.0f;
+    }
+  return src;
+}
+
+KOVAGPUParams Block() {
+  KOVAGPUParams p{};
+  return p;
+}
+
+void Count(benchmark::State& state) {
+  state.counters["megapixels"] =
+      benchmark::Counter(double(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_KernelPasses_StandIn(benchmark::State& state) {
+  const std::vector<float> src = SourceFrame();
+  std::vector<float> mid(src.size()), out(src.size());
+  const KOVAGPUParams p = Block();
+  for (auto _ : state) {
+    CpuKOVARenderKernel(src.data(), mid.data(), int(kW), int(kW), kW, kH, p);
+    CpuKOVABloomCompositeKernel(mid.data(), nullptr, out.data(), int(kW), int(kW), kW, kH, 0, 0, 0, p);
+    benchmark::DoNotOptimize(out.data());
+  }
+  Count(state);
+}
+
+// The stored program built once, with its two passes' kernels and three device frames.
+struct OpenCLPasses {
+  OpenCLSession session;
+  OpenCLBuild build;
+  OpenCLKernelHandle render, bloom;
+  OpenCLMemHandle src, mid, out;
+  std::string error;
+
+  static OpenCLPasses& Get() {
+    static OpenCLPasses passes;
+    return passes;
+  }
+  OpenCLPasses() {
+    OpenCLDevice device;
+    if (FindFirstOpenCLDevice(&device) != OpenCLDeviceSearch::Found) {
+      error = "no OpenCL device";
+      return;
+    }
+    if (CreateOpenCLSession(device, &session) != CL_SUCCESS) {
+      error = "no OpenCL session";
+      return;
+    }
+    const std::string_view sources[] = {kOpenCLSourcePrefix, StoredOpenCLSourceAE()};
+    build = BuildOpenCLProgram(session.context.get(), device.device, sources, kOpenCLBuildOptions);
+    if (!build.ok()) {
+      error = "the stored program did not build";
+      return;
+    }
+    cl_int status = CL_SUCCESS;
+    render = CreateOpenCLKernel(build.program.get(), "KOVARenderKernel", &status);
+    bloom = CreateOpenCLKernel(build.program.get(), "KOVABloomCompositeKernel", &status);
+    for (OpenCLMemHandle* m : {&src, &mid, &out})
+      m->reset(clCreateBuffer(session.context.get(), CL_MEM_READ_WRITE, kFrameBytes, nullptr, &status));
+    if (!render || !bloom || !src || !mid || !out) {
+      error = "kernels or frames missing";
+      return;
+    }
+    const std::vector<float> frame = SourceFrame();
+    clEnqueueWriteBuffer(session.queue.get(), src.get(), CL_TRUE, 0, kFrameBytes, frame.data(), 0, nullptr, nullptr);
+    const KOVAGPUParams p = Block();
+    const cl_int pitch = cl_int(kW), zero = 0;
+    const cl_uint w = kW, h = kH, none = 0;
+    cl_mem s = src.get(), m = mid.get(), o = out.get(), null = nullptr;
+    cl_kernel r = render.get(), b = bloom.get();
+    clSetKernelArg(r, 0, sizeof s, &s);
+    clSetKernelArg(r, 1, sizeof m, &m);
+    clSetKernelArg(r, 2, sizeof pitch, &pitch);
+    clSetKernelArg(r, 3, sizeof pitch, &pitch);
+    clSetKernelArg(r, 4, sizeof w, &w);
+    clSetKernelArg(r, 5, sizeof h, &h);
+    clSetKernelArg(r, 6, sizeof p, &p);
+    clSetKernelArg(b, 0, sizeof m, &m);
+    clSetKernelArg(b, 1, sizeof null, &null);
+    clSetKernelArg(b, 2, sizeof o, &o);
+    clSetKernelArg(b, 3, sizeof pitch, &pitch);
+    clSetKernelArg(b, 4, sizeof pitch, &pitch);
+    clSetKernelArg(b, 5, sizeof w, &w);
+    clSetKernelArg(b, 6, sizeof h, &h);
+    clSetKernelArg(b, 7, sizeof zero, &zero);
+    clSetKernelArg(b, 8, sizeof none, &none);
+    clSetKernelArg(b, 9, sizeof none, &none);
+    clSetKernelArg(b, 10, sizeof p, &p);
+  }
+  cl_int RunPasses() {
+    const size_t global[2] = {(kW + 15) / 16 * 16, (kH + 15) / 16 * 16}, local[2] = {16, 16};
+    cl_command_queue q = session.queue.get();
+    cl_int status = clEnqueueNDRangeKernel(q, render.get(), 2, nullptr, global, local, 0, nullptr, nullptr);
+    if (status == CL_SUCCESS)
+      status = clEnqueueNDRangeKernel(q, bloom.get(), 2, nullptr, global, local, 0, nullptr, nullptr);
+    return status;
+  }
+};
+
+void BM_KernelPasses_OpenCL(benchmark::State& state) {
+  OpenCLPasses& cl = OpenCLPasses::Get();
+  if (!cl.error.empty()) {
+    state.SkipWithError(cl.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (cl.RunPasses() != CL_SUCCESS || clFinish(cl.session.queue.get()) != CL_SUCCESS) {
+      state.SkipWithError("a pass failed");
+      break;
+    }
+  }
+  Count(state);
+}
+
+void BM_KernelPasses_OpenCLWithTransfers(benchmark::State& state) {
+  OpenCLPasses& cl = OpenCLPasses::Get();
+  if (!cl.error.empty()) {
+    state.SkipWithError(cl.error.c_str());
+    return;
+  }
+  const std::vector<float> src = SourceFrame();
+  std::vector<float> out(src.size());
+  cl_command_queue q = cl.session.queue.get();
+  for (auto _ : state) {
+    cl_int status = clEnqueueWriteBuffer(q, cl.src.get(), CL_FALSE, 0, kFrameBytes, src.data(), 0, nullptr, nullptr);
+    if (status == CL_SUCCESS) status = cl.RunPasses();
+    if (status == CL_SUCCESS)
+      status = clEnqueueReadBuffer(q, cl.out.get(), CL_TRUE, 0, kFrameBytes, out.data(), 0, nullptr, nullptr);
+    if (status != CL_SUCCESS) {
+      state.SkipWithError("a transfer or pass failed");
+      break;
+    }
+  }
+  Count(state);
+}
+
+BENCHMARK(BM_KernelPasses_StandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KernelPasses_OpenCL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KernelPasses_OpenCLWithTransfers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The stored OpenCL program built once per test process on the first OpenCL
+// device (PoCL here), exactly as the hosts build it, and a way to run any of its
+// kernels: buffers are host vectors copied in and read back, scalars and the
+// block are passed by value, the launch is the frame rounded up to 16 x 16 groups.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gpu/KernelStandIn.h"
+#include "gpu/OpenCLProgram.h"
+#include "gpu/StoredPrograms.h"
+
+namespace kova::test {
+
+// A buffer argument: the vector's contents go in, the device's come back.
+template <typename T>
+struct ClBuffer {
+  std::vector<T>* data;
+};
+template <typename T>
+ClBuffer<T> Buf(std::vector<T>& v) {
+  return {&v};
+}
+// A null buffer argument (the optional reference layer).
+struct ClNullBuffer {};
+
+class StoredOpenCLProgram {
+ public:
+  // The process's one build; null when no OpenCL platform is installed.
+  static StoredOpenCLProgram* Get() {
+    static std::unique_ptr<StoredOpenCLProgram> program = Build();
+    return program.get();
+  }
+
+  bool built() const { return build_.ok(); }
+  const std::string& log() const { return build_.log; }
+  cl_int status() const { return build_.status; }
+  cl_context context() const { return session_.context.get(); }
+  cl_command_queue queue() const { return session_.queue.get(); }
+  cl_program program() const { return build_.program.get(); }
+  const OpenCLDevice& device() const { return session_.device; }
+
+  // Runs kernel `name` over globalW x globalH items rounded up to multiples of 16,
+  // in groups of 16 x 16; reads every buffer back. CL_SUCCESS or the failing call's error.
+  template <typename... Args>
+  cl_int Run(const char* name, size_t globalW, size_t globalH, Args... args) {
+    cl_int status = CL_SUCCESS;
+    OpenCLKernelHandle kernel = CreateOpenCLKernel(program(), name, &status);
+    if (status != CL_SUCCESS) return status;
+    std::vector<OpenCLMemHandle> buffers;
+    std::vector<std::pair<cl_mem, std::pair<void*, size_t>>> readBacks;
+    cl_uint index = 0;
+    auto setArg = [&](auto arg) {
+      if (status != CL_SUCCESS) return;
+      using A = decltype(arg);
+      if constexpr (std::is_same_v<A, ClNullBuffer>) {
+        status = clSetKernelArg(kernel.get(), index, sizeof(cl_mem), nullptr);
+      } else if constexpr (requires { arg.data->data(); }) {
+        const size_t bytes = arg.data->size() * sizeof((*arg.data)[0]);
+        buffers.emplace_back(clCreateBuffer(context(), CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes,
+                                            arg.data->data(), &status));
+        if (status != CL_SUCCESS) return;
+        cl_mem mem = buffers.back().get();
+        readBacks.push_back({mem, {arg.data->data(), bytes}});
+        status = clSetKernelArg(kernel.get(), index, sizeof(cl_mem), &mem);
+      } else {
+        status = clSetKernelArg(kernel.get(), index, sizeof(A), &arg);
+      }
+      ++index;
+    };
+    (setArg(args), ...);
+    if (status != CL_SUCCESS) return status;
+    const size_t global[2] = {(globalW + 15) / 16 * 16, (globalH + 15) / 16 * 16};
+    const size_t local[2] = {16, 16};
+    status = clEnqueueNDRangeKernel(queue(), kernel.get(), 2, nullptr, global, local, 0, nullptr, nullptr);
+    if (status != CL_SUCCESS) return status;
+    for (auto& [mem, where] : readBacks) {
+      status = clEnqueueReadBuffer(queue(), mem, CL_TRUE, 0, where.second, where.first, 0, nullptr, nullptr);
+      if (status != CL_SUCCESS) return status;
+    }
+    return clFinish(queue());
+  }
+
+ private:
+  static std::unique_ptr<StoredOpenCLProgram> Build() {
+    OpenCLDevice device;
+    if (FindFirstOpenCLDevice(&device) != OpenCLDeviceSearch::Found) return nullptr;
+    auto program = std::make_unique<StoredOpenCLProgram>();
+    if (CreateOpenCLSession(device, &program->session_) != CL_SUCCESS) return program;
+    const std::string_view sources[] = {kOpenCLSourcePrefix, StoredOpenCLSourceAE()};
+    program->build_ = BuildOpenCLProgram(program->context(), device.device, sources, kOpenCLBuildOptions);
+    return program;
+  }
+
+  OpenCLSession session_;
+  OpenCLBuild build_;
+};
+
+// Runs kernel `name` on the C++ stand-in with the same arguments as
+// StoredOpenCLProgram::Run: they are laid out as its CUDA parameter bank (buffers as
+// their host addresses) and launched on the rounded-up grid. False when the stand-in
+// refuses the bank.
+template <typename... Args>
+bool RunStandIn(std::string_view name, size_t globalW, size_t globalH, Args... args) {
+  std::vector<unsigned char> bank;
+  auto put = [&](const auto& value) {
+    using V = std::decay_t<decltype(value)>;
+    bank.resize((bank.size() + alignof(V) - 1) / alignof(V) * alignof(V));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    bank.insert(bank.end(), bytes, bytes + sizeof(V));
+  };
+  auto putArg = [&](auto arg) {
+    using A = decltype(arg);
+    if constexpr (std::is_same_v<A, ClNullBuffer>)
+      put(static_cast<const void*>(nullptr));
+    else if constexpr (requires { arg.data->data(); })
+      put(static_cast<const void*>(arg.data->data()));
+    else
+      put(arg);
+  };
+  (putArg(args), ...);
+  return RunCudaKernelFromBank(name, bank.data(), bank.size(), uint32_t((globalW + 15) / 16),
+                               uint32_t((globalH + 15) / 16));
+}
+
+// Tests that need the stored program: skipped without an OpenCL platform, failed
+// when the program does not build.
+class StoredProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cl_ = StoredOpenCLProgram::Get();
+    if (!cl_) GTEST_SKIP() << "no OpenCL platform is installed (install an OpenCL ICD such as PoCL to run this test)";
+    ASSERT_TRUE(cl_->built()) << "status " << cl_->status() << "\n" << cl_->log();
+  }
+  StoredOpenCLProgram* cl_ = nullptr;
+};
+
+// A frame of w x h pixels in a pitch of `pitch` pixels, 4 floats each; every float
+// starts as `fill`.
+struct TestFrame {
+  uint32_t w, h;
+  int pitch;
+  std::vector<float> data;
+  TestFrame(uint32_t width, uint32_t height, int pitchPixels, float fill)
+      : w(width), h(height), pitch(pitchPixels), data(size_t(pitchPixels) * height * 4, fill) {}
+  float* at(uint32_t x, uint32_t y) { return data.data() + (size_t(y) * pitch + x) * 4; }
+};
+
+}  // namespace kova::test

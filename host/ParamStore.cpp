@@ -1,9 +1,11 @@
 #include "host/ParamStore.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "host/CommandLine.h"
 #include "host/HostError.h"
@@ -64,14 +66,54 @@ void CheckSliderRange(const PF_FloatSliderDef& fs, double v, const std::string& 
   if (!inside) Refuse(label, "a number from " + ShortestText(fs.valid_min) + " to " + ShortestText(fs.valid_max), text);
 }
 
+bool IsWholeNumberText(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool SameTextAnyCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string JoinIndices(const std::vector<int>& indices) {
+  std::string out;
+  for (int i : indices) out += (out.empty() ? "" : ", ") + std::to_string(i);
+  return out;
+}
+
+// The 1-based number of a popup's item whose text is `text` (any case).
+int PopupItemNumber(const PF_PopupDef& pd, const std::string& label, const std::string& text) {
+  std::vector<int> found;
+  if (pd.namesptr) {
+    std::string_view items(pd.namesptr);
+    for (int n = 1; n <= pd.num_choices; ++n) {
+      const size_t bar = items.find('|');
+      if (SameTextAnyCase(items.substr(0, bar), text)) found.push_back(n);
+      if (bar == std::string_view::npos) break;
+      items.remove_prefix(bar + 1);
+    }
+  }
+  if (found.size() == 1) return found[0];
+  if (found.size() > 1)
+    throw HostError(kExitBadInput, label + ": items " + JoinIndices(found) + " share the text '" + text + "'");
+  Refuse(label, "an item number from 1 to " + std::to_string(pd.num_choices) + " or an item's text", text);
+}
+
 }  // namespace
 
 ParamSetting ParamSetting::Parse(const std::string& text) {
   auto eq = text.find('=');
   if (eq == std::string::npos || eq == 0)
-    throw HostError(kExitBadInput, "--set wants INDEX=VALUE, not '" + text + "'");
+    throw HostError(kExitBadInput, "--set wants INDEX=VALUE or NAME=VALUE, not '" + text + "'");
   ParamSetting s;
-  s.index = CommandLine::ToInt("set", text.substr(0, eq), 1, 100000);
+  const std::string key = text.substr(0, eq);
+  if (IsWholeNumberText(key)) s.index = CommandLine::ToInt("set", key, 1, 100000);
+  else s.name = key;
   s.value = text.substr(eq + 1);
   return s;
 }
@@ -143,17 +185,34 @@ std::vector<int> ParamStore::TakeChanges(const std::vector<PF_ParamDef>& after) 
   return changed;
 }
 
+int ParamStore::FindByName(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return FindByNameLocked(name);
+}
+
+int ParamStore::FindByNameLocked(const std::string& name) const {
+  std::vector<int> found;
+  for (size_t i = 1; i < defs_.size(); ++i)
+    if (!name.empty() && SameTextAnyCase(defs_[i].name, name)) found.push_back(int(i));
+  if (found.empty()) throw HostError(kExitBadInput, "no parameter is named '" + name + "'");
+  if (found.size() > 1)
+    throw HostError(kExitBadInput, "parameters " + JoinIndices(found) + " share the name '" + name +
+                                       "': give an index instead");
+  return found[0];
+}
+
 void ParamStore::Set(const ParamSetting& setting, ValueSource source) {
   std::lock_guard<std::mutex> lock(mutex_);
   const int count = int(defs_.size());
-  if (setting.index < 1 || setting.index >= count)
-    throw HostError(kExitBadInput, "no parameter " + std::to_string(setting.index) + " (the effect declared " +
+  const int index = setting.name.empty() ? setting.index : FindByNameLocked(setting.name);
+  if (index < 1 || index >= count)
+    throw HostError(kExitBadInput, "no parameter " + std::to_string(index) + " (the effect declared " +
                                        std::to_string(count - 1) + ")");
-  PF_ParamDef& def = defs_[size_t(setting.index)];
+  PF_ParamDef& def = defs_[size_t(index)];
   const std::string& text = setting.value;
   const std::string label = source == ValueSource::kUserEntry
-                                ? "--set " + std::to_string(setting.index)
-                                : "the stored value of parameter " + std::to_string(setting.index);
+                                ? "--set " + (setting.name.empty() ? std::to_string(index) : setting.name)
+                                : "the stored value of parameter " + std::to_string(index);
   switch (def.param_type) {
     case PF_Param_FLOAT_SLIDER: {
       const double v = FiniteNumber(label, text);
@@ -161,7 +220,15 @@ void ParamStore::Set(const ParamSetting& setting, ValueSource source) {
       def.u.fs_d.value = v;
       break;
     }
-    case PF_Param_POPUP: def.u.pd.value = WholeNumber(label, text, 1, def.u.pd.num_choices); break;
+    case PF_Param_POPUP:
+      if (source == ValueSource::kSavedState)
+        def.u.pd.value =
+            WholeNumber(label, text, std::numeric_limits<A_long>::min(), std::numeric_limits<A_long>::max());
+      else if (IsWholeNumberText(text))
+        def.u.pd.value = WholeNumber(label, text, 1, def.u.pd.num_choices);
+      else
+        def.u.pd.value = PopupItemNumber(def.u.pd, label, text);
+      break;
     case PF_Param_CHECKBOX:
       if (text == "1" || text == "true" || text == "on") def.u.bd.value = 1;
       else if (text == "0" || text == "false" || text == "off") def.u.bd.value = 0;
@@ -181,7 +248,7 @@ void ParamStore::Set(const ParamSetting& setting, ValueSource source) {
       break;
     }
     default:
-      throw HostError(kExitBadInput, "parameter " + std::to_string(setting.index) +
+      throw HostError(kExitBadInput, "parameter " + std::to_string(index) +
                                          " is not a slider, popup, checkbox or colour");
   }
 }

@@ -162,7 +162,7 @@ TEST(ChangeCommand, LinkButtonStartsTheOpenerWithTheAddress) {
     opened = test::ReadFile(record);
     if (opened.empty()) usleep(10000);
   }
-  EXPECT_EQ(opened, "https://ombrel.studio/kova/support");
+  EXPECT_EQ(opened, "https://ombrel.studio/support");
   // Without an opener program the click fails with the effect's message.
   const Change failed = RunChange({"--param", "2"}, {"PATH=" + dir.File("none")});
   ASSERT_EQ(failed.run.status, 0) << failed.run.err;

@@ -158,10 +158,10 @@ TEST(UserChangedParam, CasesByIndex) {
   const Case cases[] = {
       {"2 opened", 2, none, "", 0, {"open https://ombrel.studio/kova"}, none},
       {"3 opened", 3, none, "", 0, {"open https://ombrel.studio"}, none},
-      {"4 opened", 4, none, "", 0, {"open https://ombrel.studio/kova/support"}, none},
+      {"4 opened", 4, none, "", 0, {"open https://ombrel.studio/support"}, none},
       {"2 failing", 2, failing, "Failed to open Product Page", kShowError, {"open https://ombrel.studio/kova"}, none},
       {"3 failing", 3, failing, "Failed to open Site", kShowError, {"open https://ombrel.studio"}, none},
-      {"4 failing", 4, failing, "Failed to open Get Support", kShowError, {"open https://ombrel.studio/kova/support"},
+      {"4 failing", 4, failing, "Failed to open Get Support", kShowError, {"open https://ombrel.studio/support"},
        none},
       {"7 library closed", 7, none, "", 0, {"library start 1 of 151"}, none},
       {"7 library applies Custom", 7, [](Bench& t) { t.world.library_answer = 1; }, "Preset: Custom",

@@ -34,7 +34,9 @@ Module::~Module() {
 void* Module::Resolve(const char* name) {
   dlerror();
   void* sym = dlsym(handle_, name);
-  if (!sym) throw HostError(kExitFailure, "module '" + path_ + "' does not export " + name);
+  // A file without the entry points is not a module this host can load: bad input
+  // like a file that does not load at all.
+  if (!sym) throw HostError(kExitBadInput, "cannot load module '" + path_ + "': it does not export " + name);
   return sym;
 }
 

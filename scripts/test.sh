@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: first the fast
 # tests built with AddressSanitizer and UndefinedBehaviorSanitizer (skip with
-# KOVA_SKIP_SANITIZE=1), then the whole suite through ctest.
+# KOVA_SKIP_SANITIZE=1), then the whole suite through ctest, then a bounded run
+# of the preset reader's fuzz target (skip with KOVA_SKIP_FUZZ=1).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
@@ -12,3 +13,6 @@ fi
 build="${KOVA_BUILD_DIR:-$here/build}"
 cd "$build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+if [ "${KOVA_SKIP_FUZZ:-0}" != "1" ]; then
+  bash "$here/scripts/fuzz.sh"
+fi

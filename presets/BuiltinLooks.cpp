@@ -22,7 +22,7 @@ constexpr LookEntry kLook2[] = {
 constexpr LookEntry kLook3[] = {
     {kParamCRTCurvature, 5}, {kParamMaskType, 2}, {kParamMaskPitch, 3}, {kParamMaskSharpness, 0.25},
     {kParamBlackLevel, 3}, {kParamScanlineOpacity, 92}, {kParamBloom, 5}, {kParamGlow, 3}, {kParamPeaking, 20},
-    {kParamBeamSpreadGain, 12}, {kParamHalation, 12}, {kParamRinging, 14}, {kParamConnectionType, 3},
+    {kParamBeamSpreadGain, 7}, {kParamHalation, 12}, {kParamRinging, 14}, {kParamConnectionType, 3},
     {kParamDynamicFocus, 6}, {kParamAstigmatism, 5}, {kParamOverscan, 3}, {kParamInterlaceMode, 2},
     {kParamCornerBlur, 8}, {kParamFocusBreathing, 6}, {kParamPincushion, 3}, {kParamTubeAging, 6},
 };
@@ -39,7 +39,7 @@ constexpr LookEntry kLook4[] = {
 constexpr LookEntry kLook5[] = {
     {kParamCRTCurvature, 2}, {kParamMaskType, 2}, {kParamMaskPitch, 2.5}, {kParamMaskSharpness, 0.3},
     {kParamVignette, 10}, {kParamSignalNoise, 1}, {kParamBlackLevel, 2}, {kParamScanlineThickness, 1.2},
-    {kParamBloom, 2}, {kParamPeaking, 30}, {kParamBeamSpreadGain, 8}, {kParamHalation, 8}, {kParamRinging, 6},
+    {kParamBloom, 2}, {kParamPeaking, 30}, {kParamBeamSpreadGain, 6}, {kParamHalation, 8}, {kParamRinging, 6},
     {kParamConnectionType, 4}, {kParamDynamicFocus, 2}, {kParamOverscan, -3}, {kParamInterlaceMode, 2},
     {kParamCornerBlur, 5}, {kParamQualityPreset, 3}, {kParamFocusBreathing, 2},
 };
@@ -47,7 +47,7 @@ constexpr LookEntry kLook5[] = {
 constexpr LookEntry kLook6[] = {
     {kParamCRTCurvature, 35}, {kParamMaskPitch, 5}, {kParamColorTemperature, 1}, {kParamColorBleed, 20},
     {kParamVignette, 40}, {kParamSignalNoise, 15}, {kParamBlackLevel, 8}, {kParamScanlineOpacity, 70},
-    {kParamBloom, 22}, {kParamGlow, 12}, {kParamBeamSpreadGain, 30}, {kParamHalation, 20}, {kParamRinging, 15},
+    {kParamBloom, 16}, {kParamGlow, 12}, {kParamBeamSpreadGain, 8}, {kParamHalation, 20}, {kParamRinging, 15},
     {kParamBarrelPincushion, 8}, {kParamConnectionType, 1}, {kParamDynamicFocus, 25}, {kParamAstigmatism, 30},
     {kParamChromaticAberration, 1.2}, {kParamOverscan, 7}, {kParamInterlaceMode, 3}, {kParamCornerBlur, 22},
     {kParamFocusBreathing, 20}, {kParamPhosphorUnevenness, 15}, {kParamPincushion, 10}, {kParamGridBiasDrift, 10},
@@ -125,7 +125,7 @@ constexpr LookEntry kLook17[] = {
     {kParamCRTCurvature, 6}, {kParamMaskType, 2}, {kParamMaskPitch, 2.3}, {kParamMaskSharpness, 0.28},
     {kParamColorBleed, 6}, {kParamVignette, 10}, {kParamSignalNoise, 1}, {kParamBlackLevel, 1.5},
     {kParamScanlineThickness, 1.25}, {kParamScanlineOpacity, 86}, {kParamBloom, 14}, {kParamGlow, 10},
-    {kParamPeaking, 15}, {kParamBeamSpreadGain, 14}, {kParamHalation, 14}, {kParamDiffusion, 30},
+    {kParamPeaking, 15}, {kParamBeamSpreadGain, 8}, {kParamHalation, 14}, {kParamDiffusion, 30},
     {kParamConnectionType, 4}, {kParamTieWireCount, 3}, {kParamTieWireDarkness, 5}, {kParamInterlaceMode, 2},
     {kParamQualityPreset, 3},
 };
@@ -187,7 +187,7 @@ constexpr LookEntry kLook25[] = {
     {kParamCRTCurvature, 12}, {kParamMaskType, 2}, {kParamMaskPitch, 3}, {kParamMaskSharpness, 0.26},
     {kParamColorTemperature, 3}, {kParamColorBleed, 12}, {kParamVignette, 14}, {kParamSignalNoise, 6},
     {kParamScanlineThickness, 1.15}, {kParamScanlineOpacity, 84}, {kParamGlow, 6}, {kParamPeaking, 15},
-    {kParamBeamSpreadGain, 10}, {kParamConnectionType, 3}, {kParamDynamicFocus, 8}, {kParamOverscan, 4},
+    {kParamBeamSpreadGain, 7}, {kParamConnectionType, 3}, {kParamDynamicFocus, 8}, {kParamOverscan, 4},
     {kParamTieWireCount, 3}, {kParamTieWireDarkness, 9}, {kParamTubeAging, 8},
 };
 
@@ -384,7 +384,8 @@ constexpr LookEntry kLook52[] = {
 
 constexpr LookEntry kLook53[] = {
     {kParamCRTCurvature, 15}, {kParamVignette, 14}, {kParamSignalNoise, 6}, {kParamScanlineOpacity, 82},
-    {kParamBloom, 8}, {kParamSignalLoss, 85}, {kParamBlueScreenOnSignalLoss, 1},
+    {kParamBloom, 8}, {kParamSignalLoss, 85}, {kParamBlueScreenOnSignalLoss, 1}, {kParamGlitchIntensity, 100},
+    {kParamBadWireStrength, 90}, {kParamWireNoise, 20}, {kParamWireLooseContact, 60},
 };
 
 constexpr LookEntry kLook54[] = {
@@ -396,8 +397,8 @@ constexpr LookEntry kLook54[] = {
 
 constexpr LookEntry kLook55[] = {
     {kParamCRTCurvature, 14}, {kParamVignette, 14}, {kParamSignalNoise, 3}, {kParamScanlineOpacity, 86},
-    {kParamGlow, 6}, {kParamPhosphorPersistence, 40}, {kParamPhosphorPersistenceEnable, 1}, {kParamDecayR, 35},
-    {kParamDecayG, 30}, {kParamDecayB, 25}, {kParamAfterglowGain, 10},
+    {kParamGlow, 6}, {kParamPhosphorPersistence, 30}, {kParamPhosphorPersistenceEnable, 1}, {kParamDecayR, 35},
+    {kParamDecayG, 30}, {kParamDecayB, 25},
 };
 
 constexpr LookEntry kLook56[] = {
@@ -507,8 +508,7 @@ constexpr LookEntry kLook69[] = {
     {kParamCRTCurvature, 16}, {kParamColorBleed, 40}, {kParamVignette, 18}, {kParamSignalNoise, 18},
     {kParamScanlineOpacity, 78}, {kParamBloom, 12}, {kParamGlow, 8}, {kParamPeaking, -20},
     {kParamScanlineJitterAmount, 2}, {kParamScanlineJitterFrequency, 1}, {kParamGlitchIntensity, 70},
-    {kParamGlitchTimeJitter, 80}, {kParamRollSpeed, -0.8}, {kParamHeadSwitchNoise, 60}, {kParamHeadSwitchHeight, 20},
-    {kParamWarpStrength, 10}, {kParamWarpFrequencyY, 1.2}, {kParamWarpSpeed, 3}, {kParamWarpStripesX, 8},
+    {kParamGlitchTimeJitter, 80}, {kParamRollSpeed, -1.6}, {kParamHeadSwitchNoise, 60}, {kParamHeadSwitchHeight, 20},
 };
 
 constexpr LookEntry kLook70[] = {
@@ -537,7 +537,7 @@ constexpr LookEntry kLook72[] = {
 constexpr LookEntry kLook73[] = {
     {kParamCRTCurvature, 12}, {kParamMaskPitch, 3.4}, {kParamMaskSharpness, 0.24}, {kParamColorTemperature, 3},
     {kParamColorBleed, 12}, {kParamVignette, 14}, {kParamSignalNoise, 5}, {kParamScanlineThickness, 1.15},
-    {kParamScanlineOpacity, 82}, {kParamGlow, 7}, {kParamPeaking, 22}, {kParamBeamSpreadGain, 16},
+    {kParamScanlineOpacity, 82}, {kParamGlow, 7}, {kParamPeaking, 22}, {kParamBeamSpreadGain, 9},
     {kParamConnectionType, 3}, {kParamDynamicFocus, 10}, {kParamOverscan, 4},
 };
 
@@ -568,7 +568,7 @@ constexpr LookEntry kLook77[] = {
     {kParamCRTCurvature, 8}, {kParamMaskType, 2}, {kParamMaskPitch, 2.8}, {kParamMaskSharpness, 0.28},
     {kParamColorTemperature, 1}, {kParamColorBleed, 8}, {kParamVignette, 10}, {kParamSignalNoise, 2},
     {kParamScanlineThickness, 1.15}, {kParamScanlineOpacity, 86}, {kParamBloom, 8}, {kParamGlow, 6},
-    {kParamPeaking, 20}, {kParamBeamSpreadGain, 18}, {kParamScreenReflection, 6}, {kParamScreenGlare, 6},
+    {kParamPeaking, 20}, {kParamBeamSpreadGain, 7}, {kParamScreenReflection, 6}, {kParamScreenGlare, 6},
     {kParamDiffusion, 28}, {kParamConnectionType, 4}, {kParamDynamicFocus, 5}, {kParamOverscan, 3},
     {kParamQualityPreset, 3},
 };
@@ -576,7 +576,7 @@ constexpr LookEntry kLook77[] = {
 constexpr LookEntry kLook78[] = {
     {kParamCRTCurvature, 7}, {kParamMaskType, 2}, {kParamMaskPitch, 2.6}, {kParamMaskSharpness, 0.28},
     {kParamColorBleed, 3}, {kParamVignette, 9}, {kParamSignalNoise, 1}, {kParamScanlineThickness, 1.5},
-    {kParamScanlineOpacity, 96}, {kParamBloom, 4}, {kParamGlow, 3}, {kParamPeaking, 38}, {kParamBeamSpreadGain, 12},
+    {kParamScanlineOpacity, 96}, {kParamBloom, 4}, {kParamGlow, 3}, {kParamPeaking, 38}, {kParamBeamSpreadGain, 6.5},
     {kParamRinging, 5}, {kParamConnectionType, 4}, {kParamDynamicFocus, 3}, {kParamTieWireCount, 3},
     {kParamTieWireDarkness, 7}, {kParamQualityPreset, 3},
 };
@@ -585,7 +585,7 @@ constexpr LookEntry kLook79[] = {
     {kParamCRTCurvature, 3}, {kParamMaskType, 2}, {kParamMaskPitch, 2.1}, {kParamMaskSharpness, 0.32},
     {kParamColorBleed, 1}, {kParamVignette, 5}, {kParamSignalNoise, 0.3}, {kParamBlackLevel, 1},
     {kParamScanlineThickness, 1.45}, {kParamScanlineOpacity, 94}, {kParamBloom, 2}, {kParamGlow, 1},
-    {kParamPeaking, 50}, {kParamBeamSpreadGain, 7}, {kParamRinging, 3}, {kParamConnectionType, 4},
+    {kParamPeaking, 50}, {kParamBeamSpreadGain, 6}, {kParamRinging, 3}, {kParamConnectionType, 4},
     {kParamDynamicFocus, 1.5}, {kParamTieWireCount, 3}, {kParamTieWireDarkness, 5}, {kParamQualityPreset, 3},
     {kParamFocusBreathing, 1},
 };
@@ -809,7 +809,7 @@ constexpr LookEntry kLook106[] = {
     {kParamCRTCurvature, 3}, {kParamMaskType, 2}, {kParamMaskPitch, 2.2}, {kParamMaskSharpness, 0.35},
     {kParamColorTemperature, 3}, {kParamColorBleed, 1.5}, {kParamVignette, 5}, {kParamSignalNoise, 0.4},
     {kParamBlackLevel, 1}, {kParamScanlineThickness, 1.6}, {kParamScanlineOpacity, 96}, {kParamBloom, 2.5},
-    {kParamGlow, 1.5}, {kParamPeaking, 60}, {kParamBeamSpreadGain, 10}, {kParamHalation, 6}, {kParamRinging, 4},
+    {kParamGlow, 1.5}, {kParamPeaking, 60}, {kParamBeamSpreadGain, 6.5}, {kParamHalation, 6}, {kParamRinging, 4},
     {kParamConnectionType, 4}, {kParamTieWireCount, 3}, {kParamTieWireDarkness, 5}, {kParamInterlaceMode, 2},
     {kParamQualityPreset, 3}, {kParamFocusBreathing, 1},
 };
@@ -827,8 +827,8 @@ constexpr LookEntry kLook107[] = {
 constexpr LookEntry kLook108[] = {
     {kParamCRTCurvature, 20}, {kParamMaskPitch, 4.6}, {kParamMaskSharpness, 0.16}, {kParamColorTemperature, 3},
     {kParamColorBleed, 26}, {kParamVignette, 24}, {kParamSignalNoise, 12}, {kParamBlackLevel, 3},
-    {kParamScanlineThickness, 1.3}, {kParamScanlineOpacity, 74}, {kParamBloom, 18}, {kParamGlow, 10},
-    {kParamPeaking, -4}, {kParamBeamSpreadGain, 26}, {kParamHalation, 14}, {kParamRinging, 14},
+    {kParamScanlineThickness, 1.3}, {kParamScanlineOpacity, 74}, {kParamBloom, 12}, {kParamGlow, 7},
+    {kParamPeaking, -4}, {kParamBeamSpreadGain, 10}, {kParamHalation, 14}, {kParamRinging, 14},
     {kParamDynamicFocus, 18}, {kParamChromaticAberration, 1.2}, {kParamOverscan, 7}, {kParamInterlaceMode, 3},
     {kParamPhosphorUnevenness, 14}, {kParamTubeAging, 18},
 };
@@ -841,10 +841,10 @@ constexpr LookEntry kLook109[] = {
 };
 
 constexpr LookEntry kLook110[] = {
-    {kParamCRTCurvature, 16}, {kParamMaskType, 3}, {kParamMaskPitch, 4.2}, {kParamGain, 28},
+    {kParamCRTCurvature, 16}, {kParamMaskType, 3}, {kParamMaskPitch, 4.2}, {kParamGain, 20},
     {kParamColorTemperature, 3}, {kParamColorBleed, 26}, {kParamVignette, 22}, {kParamSignalNoise, 7},
-    {kParamScanlineThickness, 1.45}, {kParamScanlineOpacity, 86}, {kParamBloom, 30}, {kParamGlow, 26},
-    {kParamBeamSpreadGain, 22}, {kParamHalation, 22}, {kParamChromaticAberration, 1.4}, {kParamInterlaceMode, 3},
+    {kParamScanlineThickness, 1.45}, {kParamScanlineOpacity, 86}, {kParamBloom, 22}, {kParamGlow, 26},
+    {kParamBeamSpreadGain, 6}, {kParamHalation, 22}, {kParamChromaticAberration, 1.4}, {kParamInterlaceMode, 3},
     {kParamPhaseError, 18},
 };
 
@@ -931,9 +931,9 @@ constexpr LookEntry kLook120[] = {
 constexpr LookEntry kLook121[] = {
     {kParamCRTCurvature, 10}, {kParamMaskType, 2}, {kParamMaskPitch, 3}, {kParamMaskSharpness, 0.24},
     {kParamTemporalPosterize, 12}, {kParamColorBleed, 14}, {kParamVignette, 12}, {kParamSignalNoise, 6},
-    {kParamScanlineOpacity, 82}, {kParamGlow, 6}, {kParamPeaking, 22}, {kParamDropoutRate, 2.5},
-    {kParamDropoutDarken, 60}, {kParamGlitchIntensity, 70}, {kParamGlitchTimeJitter, 15}, {kParamSyncTearStrength, 4},
-    {kParamSyncTearDensity, 12}, {kParamSyncTearSpeed, 5}, {kParamSyncEdgeChewStrength, 40}, {kParamSyncEdgeWidth, 8},
+    {kParamScanlineOpacity, 82}, {kParamGlow, 6}, {kParamPeaking, 22}, {kParamDropoutRate, 4},
+    {kParamDropoutDarken, 60}, {kParamGlitchIntensity, 70}, {kParamSyncTearStrength, 2}, {kParamSyncTearDensity, 3},
+    {kParamSyncTearSpeed, 2}, {kParamSyncEdgeChewStrength, 40}, {kParamSyncEdgeWidth, 8},
 };
 
 constexpr LookEntry kLook122[] = {
@@ -1070,7 +1070,7 @@ constexpr LookEntry kLook138[] = {
 constexpr LookEntry kLook139[] = {
     {kParamCRTCurvature, 16}, {kParamMaskPitch, 3.8}, {kParamColorBleed, 18}, {kParamVignette, 14},
     {kParamSignalNoise, 8}, {kParamScanlineOpacity, 80}, {kParamGlow, 12}, {kParamPeaking, 10},
-    {kParamGlitchIntensity, 20}, {kParamGlitchTimeJitter, 1}, {kParamBendMode, 3}, {kParamBendAmount, 60},
+    {kParamGlitchIntensity, 20}, {kParamGlitchTimeJitter, 1}, {kParamBendMode, 3}, {kParamBendAmount, 75},
     {kParamDCBias, 15}, {kParamFrequencyScramble, 10}, {kParamBendPattern, 20}, {kParamFeedbackDecay, 10},
     {kParamBendFrequency, 1.5}, {kParamBendSpeed, 0.6},
 };
@@ -1079,7 +1079,7 @@ constexpr LookEntry kLook140[] = {
     {kParamCRTCurvature, 16}, {kParamMaskPitch, 3.8}, {kParamColorBleed, 22}, {kParamVignette, 14},
     {kParamSignalNoise, 12}, {kParamScanlineOpacity, 80}, {kParamGlow, 7}, {kParamGlitchIntensity, 50},
     {kParamSyncTearStrength, 6}, {kParamSyncTearDensity, 6}, {kParamSyncTearSpeed, 3}, {kParamBendMode, 4},
-    {kParamBendAmount, 75}, {kParamDCBias, -5}, {kParamFrequencyScramble, 45}, {kParamBendPattern, 60},
+    {kParamBendAmount, 45}, {kParamDCBias, -5}, {kParamFrequencyScramble, 20}, {kParamBendPattern, 60},
     {kParamFeedbackDecay, 10}, {kParamBendFrequency, 3}, {kParamBendSpeed, 3},
 };
 
@@ -1169,7 +1169,7 @@ constexpr LookEntry kLook150[] = {
 constexpr LookEntry kLook151[] = {
     {kParamCRTCurvature, 28}, {kParamMaskPitch, 4.2}, {kParamColorBleed, 16}, {kParamVignette, 36},
     {kParamSignalNoise, 14}, {kParamScanlineOpacity, 64}, {kParamBloom, 20}, {kParamGlow, 14}, {kParamGlassDirt, 8},
-    {kParamScreenReflection, 40}, {kParamScreenGlare, 40}, {kParamGlassReflectivity, 22},
+    {kParamScreenReflection, 25}, {kParamScreenGlare, 20}, {kParamGlassReflectivity, 22},
     {kParamScanlineJitterAmount, 1}, {kParamScanlineJitterFrequency, 0.3}, {kParamCameraShutter, 1},
     {kParamShutterType, 2}, {kParamShutterSpeed, 3}, {kParamShutterStrength, 60}, {kParamShutterFlicker, 25},
     {kParamGlitchIntensity, 20}, {kParamGlitchTimeJitter, 20}, {kParamWarpStrength, 3}, {kParamWarpFrequencyY, 0.4},

@@ -18,30 +18,32 @@ namespace {
   throw HostError(kExitBadInput, "cannot write " + what + " '" + path + "': " + why);
 }
 
-// What a write to `path` replaces: the file a symbolic link names, else `path`.
-std::string Target(const std::string& path) {
+// What a write to `path` replaces, checked: the file a symbolic link names,
+// else `path`; a regular file or nothing. *mode (when asked) receives the mode
+// the new file gets: the earlier file's, else the usual one for new files.
+std::string CheckTarget(const std::string& path, const std::string& what, mode_t* mode) {
+  if (path.empty() || path.back() == '/') Fail(what, path, std::strerror(EISDIR));
+  std::string target = path;
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  int found = lstat(path.c_str(), &st);
+  if (found == 0 && S_ISLNK(st.st_mode)) {
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
+    if (realpath(path.c_str(), resolved)) target = resolved;
+    found = stat(path.c_str(), &st);
   }
-  return path;
-}
-
-// The target's own checks: a regular file or nothing, in a folder. Returns the
-// mode the new file gets (the earlier file's, else the usual one for new files).
-mode_t CheckTarget(const std::string& target, const std::string& what, const std::string& path) {
-  if (target.empty() || target.back() == '/') Fail(what, path, std::strerror(EISDIR));
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
+  if (found == 0) {
     if (S_ISDIR(st.st_mode)) Fail(what, path, std::strerror(EISDIR));
     if (!S_ISREG(st.st_mode)) Fail(what, path, "not a regular file");
-    return st.st_mode & 07777;
+    if (mode) *mode = st.st_mode & 07777;
+    return target;
   }
   if (errno != ENOENT) Fail(what, path, std::strerror(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  if (mode) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    *mode = 0666 & ~mask;
+  }
+  return target;
 }
 
 // A new empty file in `folder` that nothing else uses; its descriptor, its path in *name.
@@ -61,11 +63,10 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void CheckOutputTarget(const std::string& path, const std::string& what) { CheckTarget(Target(path), what, path); }
+void CheckOutputTarget(const std::string& path, const std::string& what) { CheckTarget(path, what, nullptr); }
 
 void CheckOutputFile(const std::string& path, const std::string& what) {
-  const std::string target = Target(path);
-  CheckTarget(target, what, path);
+  const std::string target = CheckTarget(path, what, nullptr);
   // The folder takes a new file only when one can be made there (a missing or
   // read-only folder, or a full file table, fails here with the system's reason).
   std::string probe;
@@ -75,8 +76,8 @@ void CheckOutputFile(const std::string& path, const std::string& what) {
 }
 
 void WriteOutputFile(const std::string& path, const std::string& what, const FileFiller& fill) {
-  const std::string target = Target(path);
-  const mode_t mode = CheckTarget(target, what, path);
+  mode_t mode;
+  const std::string target = CheckTarget(path, what, &mode);
   std::string temporary;
   const int fd = MakeTemporary(FolderOf(target), &temporary, what, path);
   std::string why;

@@ -134,12 +134,11 @@ PF_Err UserChangedParamWith(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
   const auto* ansi = suites.Require<PF_ANSISuite1>(kPFANSISuite, kPFANSISuiteVersion1);
   if (!extra) return PF_Err_NONE;
   const Command c{in_data, out_data, params, ansi, services};
-  switch (static_cast<const PF_UserChangedParamExtra*>(extra)->param_index) {
+  const int index = static_cast<const PF_UserChangedParamExtra*>(extra)->param_index;
+  switch (index) {
     case kParamProductPage:
     case kParamSite:
-    case kParamGetSupport:
-      OpenLink(c, static_cast<const PF_UserChangedParamExtra*>(extra)->param_index);
-      break;
+    case kParamGetSupport: OpenLink(c, index); break;
     case kParamKOVALibrary: RunLibrary(c); break;
     case kParamExportKOVA: Export(c); break;
     case kParamLoadKOVA: Load(c); break;

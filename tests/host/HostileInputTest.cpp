@@ -173,6 +173,8 @@ const Case kCases[] = {
      "cannot write WAV '@no/o.wav': No such file or directory"},
     {"module_without_entry", nullptr, {"describe", "--module", LibraryWithoutEffectMain()}, 2,
      "does not export EffectMain"},
+    {"module_from_a_pipe", [](auto& d) { mkfifo(d.File("kova.so").c_str(), 0600); },
+     {"describe", "--module", "@kova.so"}, 2, "not a regular file"},
 };
 
 class HostileInput : public ::testing::TestWithParam<Case> {};

@@ -10,6 +10,7 @@ int RunParams(CommandLine& args, CliStreams& io);
 int RunSequence(CommandLine& args, CliStreams& io);
 int RunSheet(CommandLine& args, CliStreams& io);
 int RunChange(CommandLine& args, CliStreams& io);
+int RunLooks(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -32,6 +33,8 @@ std::span<const Subcommand> Subcommands() {
        "sequence set-up, two panel updates, flatten and re-set-up on a fresh instance, as JSON", RunSequence},
       {"sheet", "--in FILE.png [--in FILE.png]... [--out FILE.png] [--columns N] [--cell WxH]",
        "PNG files laid out as one contact sheet", RunSheet},
+      {"looks", "--out SHEET.png [--in PICTURE.png] [--tile WxH] [--time S] [--columns N]",
+       "every built-in look on a fresh instance, one numbered tile each, and a text index beside", RunLooks},
   };
   return kTable;
 }

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GivenLooks.h"
 #include "presets/BuiltinLooks.h"
 #include "presets/PresetNameList.h"
+#include "presets/PresetResets.h"
 
 namespace kova::test {
 namespace {
@@ -144,6 +148,20 @@ const Rule kRules[] = {
                          (!(a.channels & LookColor::kBlue) || a.blue == b.blue);
        return same ? std::string() : std::string("other channels or fractions");
      }},
+    {"a look that writes a tear, hum, RF, wire, dot-crawl, head-switch, warp, sync-chew or hum-bar strength above 0 "
+     "also writes the glitch master above 0 (the given 94, 129 and 136 stay as they are)",
+     [](const BuiltinLook& look) {
+       if (Among(look.number, {94, 129, 136})) return std::string();
+       for (int p : {kParamBadWireStrength, kParamWireNoise, kParamWireLooseContact, kParamSyncTearStrength,
+                     kParamSyncEdgeChewStrength, kParamPowerRippleStrength, kParamRFStrength,
+                     kParamMainsHumBarsStrength, kParamDotCrawlStrength, kParamHeadSwitchNoise, kParamWarpStrength}) {
+         const LookEntry* e = EntryOf(look, p);
+         if (!e || e->value <= 0) continue;
+         const LookEntry* master = EntryOf(look, kParamGlitchIntensity);
+         if (!master || master->value <= 0) return "strength " + std::to_string(p) + " without the master";
+       }
+       return std::string();
+     }},
     {"the tie-wire pair is written by presets 16, 17, 25, 78, 79, 90, 96, 100, 102, 105 and 106",
      [](const BuiltinLook& look) {
        const bool named = Among(look.number, {16, 17, 25, 78, 79, 90, 96, 100, 102, 105, 106});
@@ -163,8 +181,55 @@ TEST(LookConstraints, NumbersRunFrom2To151EachOnce) {
     EXPECT_TRUE(numbers.insert(look.number).second) << "look " << look.number << " twice";
     EXPECT_EQ(FindBuiltinLook(look.number), &look);
   }
-  EXPECT_GE(numbers.size(), 25u);
-  EXPECT_LE(numbers.size(), 150u);
+  EXPECT_EQ(numbers.size(), 150u) << "every number 2..151 has its look";
+}
+
+// The parameter values a look leaves: the base values written before it (the
+// extended ones from 16 up), then its own; a colour entry as its channels.
+std::map<int, std::string> LeftValues(const BuiltinLook& look) {
+  std::map<int, std::string> left;
+  auto write = [&](std::span<const LookEntry> entries) {
+    for (const LookEntry& e : entries) {
+      if (e.param != kParamColor) {
+        left[e.param] = std::to_string(e.value);
+        continue;
+      }
+      std::string& c = left[e.param];
+      if (c.empty()) c = "? ? ?";
+      std::istringstream parts(c);
+      std::string rgb[3];
+      parts >> rgb[0] >> rgb[1] >> rgb[2];
+      if (e.color.channels & LookColor::kRed) rgb[0] = std::to_string(e.color.red);
+      if (e.color.channels & LookColor::kGreen) rgb[1] = std::to_string(e.color.green);
+      if (e.color.channels & LookColor::kBlue) rgb[2] = std::to_string(e.color.blue);
+      c = rgb[0] + " " + rgb[1] + " " + rgb[2];
+    }
+  };
+  write(CommonResetEntries());
+  if (look.number > 15) write(ExtendedResetEntries());
+  write(look.entries);
+  return left;
+}
+
+TEST(LookConstraints, NoTwoLooksLeaveTheSameValues) {
+  std::map<std::map<int, std::string>, int> seen;
+  for (const BuiltinLook& look : BuiltinLooks()) {
+    const auto [at, fresh] = seen.emplace(LeftValues(look), look.number);
+    EXPECT_TRUE(fresh) << "looks " << at->second << " and " << look.number << " leave the same values";
+  }
+}
+
+TEST(LookConstraints, EntriesPerLookAverageAboutEighteen) {
+  size_t total = 0, fewest = 47, most = 0;
+  for (const BuiltinLook& look : BuiltinLooks()) {
+    total += look.entries.size();
+    fewest = std::min(fewest, look.entries.size());
+    most = std::max(most, look.entries.size());
+  }
+  const double average = double(total) / double(BuiltinLooks().size());
+  std::printf("built-in looks: %zu, entries %zu, per look %.2f on average (fewest %zu, most %zu)\n",
+              BuiltinLooks().size(), total, average, fewest, most);
+  EXPECT_NEAR(average, 18, 2);
 }
 
 TEST(LookConstraints, EveryLookKeepsEveryRule) {

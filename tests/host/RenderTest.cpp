@@ -116,6 +116,17 @@ TEST(Render, EditingHostFormatsRender) {
   EXPECT_TRUE(fullSize);
 }
 
+// An editing-host BGRA frame is read through its format everywhere, the
+// context build included (refresh detection, mask pitch, picture level): it
+// renders as the effect host's ARGB frame of the same picture, at each depth.
+TEST(Render, EditingHostBgraRendersAsTheEffectHostsArgb) {
+  const RgbaImage picture = MakeTestPicture(64, 36);
+  for (int depth : {8, 16, 32})
+    EXPECT_EQ(RenderInProcess(picture, Personality::EditingHost, depth).samples,
+              RenderInProcess(picture, Personality::EffectHost, depth).samples)
+        << depth;
+}
+
 // A float frame goes through the float kernel: a picture, not the input, the
 // same on 1, 2 and 8 threads, every colour channel within 0..1 and the alpha 0
 // or 1 (the screen mask is off at the defaults).

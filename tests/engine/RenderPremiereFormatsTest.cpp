@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FakeHandles.h"
 #include "FakeSuites.h"
 #include "NeutralRenderContext.h"
 #include "TestImage.h"
+#include "engine/PersistenceBlend.h"
 #include "engine/PixelFormats.h"
 #include "engine/PremiereFrame.h"
 #include "engine/PreparedSource.h"
@@ -53,7 +55,12 @@ struct EditingHost {
   static PF_Err Checkout(PF_ProgPtr, PF_ParamIndex index, A_long t, A_long, A_u_long, PF_ParamDef* p) {
     current->checkoutTimes.push_back(t);
     *p = PF_ParamDef{};
-    if (index == 0 && current->earlier) p->u.ld = current->earlier->world;
+    if (index == 0 && current->earlier) {
+      p->u.ld = current->earlier->world;
+      // The checked-out layer is the earlier frame's format too.
+      auto tag = current->fake.premiereFormats.find(&current->earlier->world);
+      if (tag != current->fake.premiereFormats.end()) current->fake.premiereFormats[&p->u.ld] = tag->second;
+    }
     return PF_Err_NONE;
   }
   static PF_Err Checkin(PF_ProgPtr, PF_ParamDef*) {
@@ -90,11 +97,25 @@ std::vector<uint8_t> Pixels(const TestImage& i) { return i.bytes; }
 // The picture the path should give: the input imported into the working depth,
 // the kernel of that depth run over every pixel of the reduced grid d, each
 // output pixel taking cell (x / d, y / d), exported into a frame of `tag`.
+// An editing-host frame imported into a working image of `tag`'s working depth.
+std::unique_ptr<TestImage> Imported(EditingHost& host, uint32_t tag, PF_EffectWorld* frame) {
+  const uint32_t depth = kova::PremiereWorkingDepth(tag);
+  auto img = std::make_unique<TestImage>(kW, kH, kW * kova::DepthBytesPerPixel(depth), 0,
+                                         depth == kova::kFmtARGB16 ? PF_WorldFlag_DEEP : 0);
+  EXPECT_EQ(kova::ImportPremiereFrame(&host.in, frame, &img->world), PF_Err_NONE);
+  return img;
+}
+
+std::vector<uint8_t> ExpectedFrom(EditingHost& host, uint32_t tag, TestImage& src, KOVARenderContext ctx, int32_t d);
+
 std::vector<uint8_t> Expected(EditingHost& host, uint32_t tag, PF_EffectWorld* input, KOVARenderContext ctx, int32_t d) {
+  return ExpectedFrom(host, tag, *Imported(host, tag, input), ctx, d);
+}
+
+// The same from a working image already made.
+std::vector<uint8_t> ExpectedFrom(EditingHost& host, uint32_t tag, TestImage& src, KOVARenderContext ctx, int32_t d) {
   const uint32_t depth = kova::PremiereWorkingDepth(tag);
   const int32_t bpp = kova::DepthBytesPerPixel(depth);
-  TestImage src(kW, kH, kW * bpp, 0, depth == kova::kFmtARGB16 ? PF_WorldFlag_DEEP : 0);
-  EXPECT_EQ(kova::ImportPremiereFrame(&host.in, input, &src.world), PF_Err_NONE);
   ctx.srcWorld = &src.world;
   ctx.downsampleFactor = d;
   ctx.lowResWidth = kW / d;
@@ -288,6 +309,30 @@ TEST(RenderPremiereFormats, PosterisedTimeFetchesTheFrameOfTheLastStep) {
   EXPECT_FALSE(kova::PosterizedFetchTime(0.0001, 7007, 1001, 30000, &t));
   EXPECT_FALSE(kova::PosterizedFetchTime(12.0, 7007, 0, 30000, &t));
   EXPECT_FALSE(kova::PosterizedFetchTime(12.0, 7007, 1001, 0, &t));
+}
+
+TEST(RenderPremiereFormats, PersistenceBlendsEarlierFramesIntoTheImportedInput) {
+  // Weights 0.5, 0.25, 0: the strongest fades to 5 % after trunc(ln 0.05 / ln 0.5)
+  // = 4 frames, fetched one time step apart before 3000.
+  EditingHost host;
+  Frame input(host, kova::kFmtBGRA16), output(host, kova::kFmtBGRA16), earlier(host, kova::kFmtBGRA16);
+  host.earlier = &earlier.image;
+  KOVARenderContext ctx = HalfResolutionContext(input.world());
+  ctx.phosphorEnable = true;
+  ctx.phosphorWeightR = 0.5;
+  ctx.phosphorWeightG = 0.25;
+  ctx.posterizeFPS = 12.0;  // persistence comes first: no posterised fetch
+  ASSERT_EQ(Render(host, ctx, input.world(), output.world()), PF_Err_NONE);
+  EXPECT_EQ(host.checkoutTimes, (std::vector<A_long>{1999, 998, -3, -1004}));
+  EXPECT_TRUE(host.Balanced());
+  // The accumulator: the imported input with the earlier frame added at 0.5^i and 0.25^i.
+  auto acc = Imported(host, kova::kFmtBGRA16, input.world());
+  auto frame = Imported(host, kova::kFmtBGRA16, earlier.world());
+  for (int age = 1; age <= 4; ++age)
+    kova::AddWeightedWorld(&acc->world, &frame->world, kova::EarlierFrameWeight(0.5f, age),
+                           kova::EarlierFrameWeight(0.25f, age), 0.0f, false, true);
+  EXPECT_EQ(Pixels(output.image), ExpectedFrom(host, kova::kFmtBGRA16, *acc, ctx, 2));
+  EXPECT_NE(Pixels(output.image), Expected(host, kova::kFmtBGRA16, input.world(), ctx, 2));
 }
 
 TEST(RenderPremiereFormats, ALayerOfAnUnreadableFormatIsDropped) {

@@ -335,6 +335,32 @@ TEST(RenderPremiereFormats, PersistenceBlendsEarlierFramesIntoTheImportedInput) 
   EXPECT_NE(Pixels(output.image), Expected(host, kova::kFmtBGRA16, input.world(), ctx, 2));
 }
 
+TEST(RenderPremiereFormats, ReflectionAndTrailLayersAreImportedInTheirOwnDepth) {
+  // A 'BGra' reflection map and a 'bgra' trail under an 8-bit frame: the pass
+  // reads them as a float and an 8-bit ARGB image.
+  EditingHost host;
+  Frame input(host, kova::kFmtBGRA8), output(host, kova::kFmtBGRA8), plain(host, kova::kFmtBGRA8);
+  Frame refl(host, kova::kFmtBGRA32), trail(host, kova::kFmtBGRA8);
+  KOVARenderContext ctx = HalfResolutionContext(input.world());
+  ctx.surfReflection = 60;
+  ctx.persistence = 60;
+  ASSERT_EQ(Render(host, ctx, input.world(), plain.world()), PF_Err_NONE);
+  ctx.reflWorld = refl.world();
+  ctx.trailWorld = trail.world();
+  ctx.trailValid = true;
+  ASSERT_EQ(Render(host, ctx, input.world(), output.world()), PF_Err_NONE);
+  EXPECT_TRUE(host.Balanced());
+  EXPECT_NE(Pixels(output.image), Pixels(plain.image));
+  auto reflImage = Imported(host, kova::kFmtBGRA32, refl.world());
+  auto trailImage = Imported(host, kova::kFmtBGRA8, trail.world());
+  KOVARenderContext expected = ctx;
+  expected.reflWorld = &reflImage->world;
+  expected.reflFormat = int32_t(kova::kFmtARGB32);
+  expected.trailWorld = &trailImage->world;
+  expected.trailFormat = int32_t(kova::kFmtARGB8);
+  EXPECT_EQ(Pixels(output.image), Expected(host, kova::kFmtBGRA8, input.world(), expected, 2));
+}
+
 TEST(RenderPremiereFormats, ALayerOfAnUnreadableFormatIsDropped) {
   // A reflection map whose format cannot be read and a trail of an effect-host
   // format render as if neither were there.

@@ -45,7 +45,8 @@ constexpr SourcedField kSourcedFields[] = {
     {"voltageSagCoupling", kParamVoltageSagCoupling}, {"retraceLeakRate", kParamRetraceLeakRate},
     {"retraceLeakGain", kParamRetraceLeakGain},
     // glass and surface
-    {"glassDirt", kParamGlassDirt}, {"glassScratches", kParamGlassScratches}, {"surfReflection", kParamScreenReflection},
+    {"glassDirt", kParamGlassDirt}, {"glassScratches", kParamGlassScratches},
+    {"surfReflection", kParamScreenReflection},
     {"surfGlare", kParamScreenGlare}, {"glassTilt", kParamGlassTilt},
     // camera shutter
     {"shutterEnabled", kParamCameraShutter}, {"shutterType", kParamShutterType}, {"shutterSpeedMs", kParamShutterSpeed},
@@ -53,9 +54,11 @@ constexpr SourcedField kSourcedFields[] = {
     {"shutterStrength", kParamShutterStrength}, {"shutterFlicker", kParamShutterFlicker},
     // convergence, de-gauss, comb
     {"convStrength", kParamConvergenceStrength}, {"convAngle", kParamConvergenceAngle},
-    {"convSpeed", kParamConvergenceDriftSpeed}, {"deGaussState", kParamDeGauss}, {"combQuality", kParamCombFilterQuality},
+    {"convSpeed", kParamConvergenceDriftSpeed}, {"deGaussState", kParamDeGauss},
+    {"combQuality", kParamCombFilterQuality},
     // glitch groups
-    {"tearStrength", kParamSyncTearStrength}, {"tearDensity", kParamSyncTearDensity}, {"tearSpeed", kParamSyncTearSpeed},
+    {"tearStrength", kParamSyncTearStrength}, {"tearDensity", kParamSyncTearDensity},
+    {"tearSpeed", kParamSyncTearSpeed},
     {"tearEnabled", kParamSyncTearStrength, kParamSyncTearDensity},
     {"rollSpeed", kParamRollSpeed}, {"rollEnabled", kParamRollSpeed},
     {"humStrength", kParamPowerRippleStrength}, {"humFreq", kParamRippleFrequency}, {"humSpeed", kParamRippleSpeed},

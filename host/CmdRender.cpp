@@ -85,8 +85,9 @@ struct FrameFormat {
   uint32_t tag;
   int depth;
 };
-constexpr FrameFormat kFrameFormats[] = {{"bgra", kFmtBGRA8, 8},  {"Bgra", kFmtBGRA16, 16}, {"BGra", kFmtBGRA32, 32},
-                                         {"BGaL", kFmtBGRA32Linear, 32}, {"vuya", kFmtVUYA8, 8}, {"VUya", kFmtVUYA32, 32}};
+constexpr FrameFormat kFrameFormats[] = {
+    {"bgra", kFmtBGRA8, 8},          {"Bgra", kFmtBGRA16, 16}, {"BGra", kFmtBGRA32, 32},
+    {"BGaL", kFmtBGRA32Linear, 32}, {"vuya", kFmtVUYA8, 8},   {"VUya", kFmtVUYA32, 32}};
 
 const FrameFormat& ParseFrameFormat(const std::string& name) {
   for (const FrameFormat& f : kFrameFormats)

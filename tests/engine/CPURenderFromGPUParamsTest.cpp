@@ -216,7 +216,8 @@ TEST(CPURenderFromGPUParams, AFiveByFourFrameAtStepFourRendersTwoCells) {
 TEST(CPURenderFromGPUParams, AutoRefreshFromTheSource) {
   using kova_test::UnitRgb;
   const kova_test::Picture alternating = [](int32_t, int32_t y) {
-    return (y % 2 == 0) ? UnitRgb{220 / 255.0f, 80 / 255.0f, 220 / 255.0f} : UnitRgb{80 / 255.0f, 200 / 255.0f, 80 / 255.0f};
+    return (y % 2 == 0) ? UnitRgb{220 / 255.0f, 80 / 255.0f, 220 / 255.0f}
+                        : UnitRgb{80 / 255.0f, 200 / 255.0f, 80 / 255.0f};
   };
   auto pal = kova_test::MakePicture<kova::Depth8>(64, 40, alternating);
   auto grey = kova_test::MakePicture<kova::Depth8>(64, 40, kova_test::Stripes({0.5f}));

@@ -108,7 +108,8 @@ std::unique_ptr<TestImage> Imported(EditingHost& host, uint32_t tag, PF_EffectWo
 
 std::vector<uint8_t> ExpectedFrom(EditingHost& host, uint32_t tag, TestImage& src, KOVARenderContext ctx, int32_t d);
 
-std::vector<uint8_t> Expected(EditingHost& host, uint32_t tag, PF_EffectWorld* input, KOVARenderContext ctx, int32_t d) {
+std::vector<uint8_t> Expected(EditingHost& host, uint32_t tag, PF_EffectWorld* input, KOVARenderContext ctx,
+                              int32_t d) {
   return ExpectedFrom(host, tag, *Imported(host, tag, input), ctx, d);
 }
 

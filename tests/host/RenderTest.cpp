@@ -97,7 +97,8 @@ TEST(Render, EditingHostFormatsRender) {
       EXPECT_EQ(session.Finish(), 0);
       EXPECT_TRUE(session.record().AllCommandsBalanced());
       std::vector<uint8_t> bytes;
-      for (int y = 0; y < 32; ++y) bytes.insert(bytes.end(), output.row(y), output.row(y) + 48 * output.layout().bytes_per_pixel);
+      const int rowBytes = 48 * output.layout().bytes_per_pixel;
+      for (int y = 0; y < 32; ++y) bytes.insert(bytes.end(), output.row(y), output.row(y) + rowBytes);
       byThreads.push_back(bytes);
     }
     EXPECT_EQ(byThreads[0], byThreads[1]) << std::hex << format;

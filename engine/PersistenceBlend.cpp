@@ -129,8 +129,8 @@ bool PersistenceAccumulator::Blend(PF_OutData* out_data, const KOVARenderContext
     const PF_EffectWorld* f = frame.layer();
     if (!f || f->width != world_.width || f->height != world_.height || !RowsHold(*f, f->width, bytesPerPixel))
       continue;
-    AddWeightedWorld(&world_, f, float(std::pow(double(wR), age)), float(std::pow(double(wG), age)),
-                     float(std::pow(double(wB), age)), floatOutput, isDeep);
+    AddWeightedWorld(&world_, f, EarlierFrameWeight(wR, age), EarlierFrameWeight(wG, age), EarlierFrameWeight(wB, age),
+                     floatOutput, isDeep);
   }
   return true;
 }

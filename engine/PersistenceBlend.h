@@ -4,6 +4,7 @@
 // the frame's age. The kernels then sample the accumulator instead of the
 // source.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/KOVARenderContext.h"
@@ -21,6 +22,9 @@ inline constexpr const char* kTemporalAllocationMessage = "Temporal blending dis
 // pixel pointer, else 0.
 PF_Err AddWeightedWorld(PF_EffectWorld* acc, const PF_EffectWorld* src, float wR, float wG, float wB, bool isFloat,
                         bool isDeep);
+
+// The weight of the earlier frame `age` frames back: w^age (worked in double).
+inline float EarlierFrameWeight(float w, int32_t age) { return float(std::pow(double(w), age)); }
 
 // The accumulator of one render, released when the render call returns: a
 // world from "PF World Suite" 1 for 8-bit and 16-bit outputs, a world record

@@ -12,6 +12,7 @@
 #include "engine/RenderInternal.h"
 #include "engine/RenderPresetSwitches.h"
 #include "engine/Samplers.h"
+#include "engine/ScratchWorld.h"
 #include "engine/SourceAnalysis.h"
 #include "engine/TubeGeometry.h"
 #include "engine/TubePhysics.h"
@@ -41,7 +42,7 @@ struct ParamReader {
 };
 
 // Refresh Rate mode: item − 1 clamped to 0..3 (0 Auto).
-int32_t RefreshModeParam(const ParamReader& p) { return std::clamp(p.P(kParamRefreshRate) - 1, 0, 3); }
+int32_t RefreshModeParam(const ParamReader& p) { return RefreshModeOfItem(p.P(kParamRefreshRate)); }
 
 int32_t DetectDepthForOutput(const OutputKind& out) {
   return out.isFloat ? kSourceDepthFloat : (out.isDeep ? kSourceDepth16 : kSourceDepth8);
@@ -187,6 +188,9 @@ float AudioLayerLevel(const PF_InData* in_data, bool* measured) {
   if (!w) return 0.0f;
   uint32_t tag = kFmtARGB8;
   QueryWorldPixelFormat(in_data, w, &tag);
+  // An editing-host frame is read through its format, imported in its working depth.
+  ScratchWorld imported(in_data);
+  if (ImportEditingHostFrame(in_data, w, tag, imported)) w = imported.world();
   const float x = float(w->width) * 0.5f, y = float(w->height) * 0.5f;
   const uint32_t depth = ReadDepthOf(tag, *w);
   float level;
@@ -204,14 +208,20 @@ float AudioLayerLevel(const PF_InData* in_data, bool* measured) {
   return level;
 }
 
-// Step 11: the custom glitch settings, scaled by the glitch master.
-void ApplyCustomGlitch(const FrameRequest& req, const ParamReader& p, KOVARenderContext& ctx) {
+// Step 11, the glitch master: "Glitch Intensity" / 100, moved by the audio
+// layer's level when Audio Reactive is on (and the level could be measured).
+float GlitchMaster(const PF_InData* in_data, const ParamReader& p) {
   float master = float(p.F(kParamGlitchIntensity) / 100.0);
-  if (p.C(kParamAudioReactive)) {
+  if (in_data && p.C(kParamAudioReactive)) {
     bool measured = false;
-    const float level = AudioLayerLevel(req.in_data, &measured);
+    const float level = AudioLayerLevel(in_data, &measured);
     if (measured) master = master * (level * 2.5f + 0.2f);
   }
+  return master;
+}
+
+// Step 11: the custom glitch settings, scaled by the glitch master.
+void ApplyCustomGlitch(const ParamReader& p, float master, KOVARenderContext& ctx) {
   const double m = master;
   ctx.tearStrength = m * p.F(kParamSyncTearStrength);
   ctx.tearDensity = m * p.F(kParamSyncTearDensity);
@@ -252,6 +262,15 @@ void ApplyCustomGlitch(const FrameRequest& req, const ParamReader& p, KOVARender
   ctx.fieldShiftEnabled = ctx.ghostEnabled = ctx.sparkleEnabled = false;
 }
 
+// Step 9: gain, mask and vignette (read again after the first preset switch).
+void CopyGainMaskAndVignette(const ParamReader& p, KOVARenderContext& ctx) {
+  ctx.gainMul = 1.0 + p.F(kParamGain) / 100.0;
+  ctx.maskType = p.P(kParamMaskType);
+  ctx.maskPitch = p.F(kParamMaskPitch);
+  ctx.maskSharpness = p.F(kParamMaskSharpness);
+  ctx.vignette = p.F(kParamVignette);
+}
+
 // Step 15: tube physics and power state.
 void CopyTubePhysicsAndPower(const ParamReader& p, KOVARenderContext& ctx) {
   ctx.focusBreathing = p.F(kParamFocusBreathing);
@@ -282,6 +301,15 @@ double FrameMilliseconds(A_long time_step, A_u_long time_scale) {
 }
 
 }  // namespace
+
+int32_t RefreshModeOfItem(int32_t item) { return std::clamp(item - 1, 0, 3); }
+
+void CopyParameterFields(PF_ParamDef* const params[], KOVARenderContext& ctx) {
+  const ParamReader p{params};
+  CopyParameters(p, ctx);
+  CopyGainMaskAndVignette(p, ctx);
+  ApplyCustomGlitch(p, GlitchMaster(nullptr, p), ctx);
+}
 
 OutputKind ClassifyOutput(const PF_InData* in_data, const PF_EffectWorld* output) {
   OutputKind k;
@@ -353,17 +381,13 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   ctx.timeValue = in->current_time;
   ctx.timeScale = int32_t(in->time_scale);
   ctx.frameMs = FrameMilliseconds(in->time_step, in->time_scale);
-  ctx.gainMul = 1.0 + p.F(kParamGain) / 100.0;
-  ctx.maskType = p.P(kParamMaskType);
-  ctx.maskPitch = p.F(kParamMaskPitch);
-  ctx.maskSharpness = p.F(kParamMaskSharpness);
-  ctx.vignette = p.F(kParamVignette);
+  CopyGainMaskAndVignette(p, ctx);
 
   // 10. Second preset switch (its common glitch block runs for Custom too).
   ApplyPresetSwitchSecond(ctx, preset);
 
   // 11. Custom glitch settings.
-  if (preset == 1) ApplyCustomGlitch(req, p, ctx);
+  if (preset == 1) ApplyCustomGlitch(p, GlitchMaster(in, p), ctx);
 
   // 12. Mains frequency.
   if (ctx.refreshRate != 1) {

@@ -37,6 +37,15 @@ struct FrameRequest {
 // checked out in `trail`, which the caller keeps for the length of the pass.
 void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARenderContext& ctx);
 
+// The refresh mode of a "Refresh Rate" item: item - 1 clamped to 0..3 (0 Auto).
+int32_t RefreshModeOfItem(int32_t item);
+
+// What the parameter copy makes of a parameter array, as a frame of Custom
+// settings gets it: every field read from a parameter, the gain, mask and
+// vignette, and the custom glitch settings scaled by the array's own glitch
+// master (without the audio reaction, which needs a frame).
+void CopyParameterFields(PF_ParamDef* const params[], KOVARenderContext& ctx);
+
 // The rows the host's progress is reported over: for a smart render 0 and the
 // output height; otherwise from the extent hint's top (at least 0) for its height,
 // the output height when that is not positive.

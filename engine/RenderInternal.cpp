@@ -19,6 +19,7 @@
 #include "engine/RenderPixel8.h"
 #include "engine/RenderPixelFloat.h"
 #include "engine/RenderPremiereFormats.h"
+#include "engine/ScratchWorld.h"
 #include "engine/WorldPixelFormat.h"
 #include "platform/ae/SuiteHandler.h"
 
@@ -78,6 +79,13 @@ PF_Err RenderInternal(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
     return PF_Err_NONE;
   }
 
+  // An editing-host frame is read through its format: the context build
+  // (refresh detection, mask pitch estimate, picture level) sees it imported,
+  // as ARGB in the output's working depth.
+  ScratchWorld imported(in_data);
+  const uint32_t workingDepth = req.out.isFloat ? kFmtARGB32 : (req.out.isDeep ? kFmtARGB16 : kFmtARGB8);
+  if (ImportEditingHostFrame(in_data, input, workingDepth, imported)) req.input = imported.world();
+
   KOVARenderContext ctx{};
   BuildRenderContext(req, trail, ctx);
   const ProgressRows progress = FrameProgressRows(req);
@@ -103,7 +111,7 @@ PF_Err RenderInternal(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
   if (ctx.isPremiere) {
     uint32_t tag = 0;
     if (ReadPremiereFrameTag(in_data, *output, &tag) && IsPremiereFrameFormat(tag)) {
-      err = RenderPremiereFormats(in_data, suites, ctx, input, output, 0, output->height);
+      err = RenderPremiereFormats(in_data, suites, &ctx, input, output, 0, output->height);
       rendered = true;
     } else if (!reducedPass) {
       // The normal pass renders the output itself: no reduction without a reduced world.

@@ -1,6 +1,8 @@
 // kova-host render: one frame, or with --frames a numbered sequence, through
 // the plain render command, from a PNG or the built-in test picture, into PNG
-// files (depth 32 is written with 16 bits).
+// files (depth 32 is written with 16 bits). In the editing host --format picks
+// the frame format (by default BGRA of --depth); VUYA frames are encoded from
+// the picture and decoded into the file by the host.
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -14,6 +16,7 @@
 #include "host/Png.h"
 #include "host/Project.h"
 #include "host/TestPicture.h"
+#include "platform/ae/FourCC.h"
 
 namespace kova::host {
 namespace {
@@ -76,12 +79,31 @@ HostTime FrameTime(const HostTime& start, int i) {
   return time;
 }
 
+// --format NAME of the editing host: one of its six frame formats; with it
+// --depth, when given, must be the format's depth.
+struct FrameFormat {
+  const char* name;
+  uint32_t tag;
+  int depth;
+};
+constexpr FrameFormat kFrameFormats[] = {
+    {"bgra", kFmtBGRA8, 8},          {"Bgra", kFmtBGRA16, 16}, {"BGra", kFmtBGRA32, 32},
+    {"BGaL", kFmtBGRA32Linear, 32}, {"vuya", kFmtVUYA8, 8},   {"VUya", kFmtVUYA32, 32}};
+
+const FrameFormat& ParseFrameFormat(const std::string& name) {
+  for (const FrameFormat& f : kFrameFormats)
+    if (name == f.name) return f;
+  throw HostError(kExitBadInput, "--format wants bgra, Bgra, BGra, BGaL, vuya or VUya, not '" + name + "'");
+}
+
 }  // namespace
 
 int RunRender(CommandLine& args, CliStreams& io) {
   const auto in_path = args.Value("in");
   const auto out_option = args.Value("out");
-  const int depth = CommandLine::ToInt("depth", args.Value("depth").value_or("8"), 8, 32);
+  const auto depth_text = args.Value("depth");
+  const auto format_name = args.Value("format");
+  int depth = CommandLine::ToInt("depth", depth_text.value_or("8"), 8, 32);
   const double seconds = CommandLine::ToDouble("time", args.Value("time").value_or("0"));
   const double fps = CommandLine::ToDouble("fps", args.Value("fps").value_or("30"));
   std::vector<ParamSetting> settings;
@@ -95,7 +117,19 @@ int RunRender(CommandLine& args, CliStreams& io) {
   CliHostOptions options = ReadHostOptions(args);
   args.Finish();
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
-  const uint32_t format = WorldFormatFor(options.host.personality, depth);
+  uint32_t format = 0;
+  if (format_name) {
+    if (options.host.personality != Personality::EditingHost)
+      throw HostError(kExitBadInput, "--format applies to --host premiere only");
+    const FrameFormat& f = ParseFrameFormat(*format_name);
+    if (depth_text && depth != f.depth)
+      throw HostError(kExitBadInput, "--format " + *format_name + " is " + std::to_string(f.depth) +
+                                         "-bit, not --depth " + *depth_text);
+    format = f.tag;
+    depth = f.depth;
+  } else {
+    format = WorldFormatFor(options.host.personality, depth);
+  }
   const HostTime time = HostTime::At(seconds, fps);
   const int count = frames ? frames : 1;
   const int64_t first_number = int64_t(time.current_time) / time.time_step;

@@ -19,7 +19,8 @@ std::span<const Subcommand> Subcommands() {
       {"params", "[--host ae|premiere]", "the parameter definitions from parameter set-up as JSON", RunParams},
       {"render",
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
-       "[--set INDEX=VALUE]... [--look N]... [--threads N] [--size WxH] [--project FILE] [--frames N]",
+       "[--format bgra|Bgra|BGra|BGaL|vuya|VUya] [--set INDEX=VALUE]... [--look N]... [--threads N] [--size WxH] "
+       "[--project FILE] [--frames N]",
        "one frame (or N numbered frames) through the render command into PNG files", RunRender},
       {"audio",
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "

@@ -18,7 +18,7 @@ void ImageToWorld(const RgbaImage& image, HostWorld& world) {
     for (int x = 0; x < image.width; ++x, px += layout.bytes_per_pixel) {
       const uint16_t* s = image.pixel(x, y);
       double rgba[4] = {s[0] * scale, s[1] * scale, s[2] * scale, s[3] * scale};
-      if (!StoreRGBA(layout, rgba, px)) throw HostError(kExitFailure, "pictures cannot be put into VUYA worlds");
+      StoreRGBA(layout, rgba, px);
     }
   }
 }
@@ -31,7 +31,7 @@ RgbaImage WorldToImage(const HostWorld& world, int bits) {
     const uint8_t* px = world.row(y);
     for (int x = 0; x < image.width; ++x, px += layout.bytes_per_pixel) {
       double rgba[4];
-      if (!LoadRGBA(layout, px, rgba)) throw HostError(kExitFailure, "VUYA worlds cannot be written as pictures");
+      LoadRGBA(layout, px, rgba);
       uint16_t* d = image.pixel(x, y);
       for (int c = 0; c < 4; ++c) d[c] = uint16_t(TruncClamped(rgba[c] * full + 0.5, full));
     }

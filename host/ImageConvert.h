@@ -7,10 +7,10 @@
 
 namespace kova::host {
 
-// The world takes the picture's size; throws HostError for VUYA worlds or a size
-// mismatch.
+// The world takes the picture's size (VUYA worlds get the picture encoded);
+// throws HostError for a size mismatch.
 void ImageToWorld(const RgbaImage& image, HostWorld& world);
-// bits: 8 or 16. Float channels are clamped to 0..1 (NaN gives 0).
+// bits: 8 or 16. Float channels are clamped to 0..1 (NaN gives 0); VUYA worlds are decoded.
 RgbaImage WorldToImage(const HostWorld& world, int bits);
 
 // Converts pixels between any two RGBA-family worlds (ARGB or BGRA, any depth).

@@ -23,10 +23,12 @@ inline constexpr int kFullScale16 = 32768;
 std::span<const PixelLayout> AllLayouts();
 const PixelLayout* FindLayout(uint32_t tag);  // null when unknown
 
-// Normalised R, G, B, A of one pixel. VUYA pixels cannot be read this way (false).
+// Normalised R, G, B, A of one pixel; VUYA pixels are decoded (BT.709, full
+// range). Always true.
 bool LoadRGBA(const PixelLayout& layout, const uint8_t* px, double rgba[4]);
 // Stores normalised R, G, B, A; integer channels round to nearest, NaN and
-// negatives give 0, values above full scale are capped. False for VUYA.
+// negatives give 0, values above full scale are capped; VUYA pixels are encoded
+// (BT.709, full range; 8-bit U and V centred on 128). Always true.
 bool StoreRGBA(const PixelLayout& layout, const double rgba[4], uint8_t* px);
 
 }  // namespace kova::host

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "FakeHandles.h"
+#include "FakeSuites.h"
 #include "TestImage.h"
 #include "engine/KOVARenderContext.h"
 #include "engine/RenderContextBuild.h"
@@ -27,6 +29,8 @@ struct Frame {
   std::vector<PF_ParamDef*> params = std::vector<PF_ParamDef*>(kova::kParamCount);
   PF_InData in{};
   std::vector<std::pair<PF_ParamIndex, A_long>> checkouts;
+  kova_test::FakeSuites* fake = nullptr;  // an editing host's pixel-format suite, when set
+  uint32_t audioTag = 0;                  // the audio layer's editing-host format
   int checkins = 0;
 
   Frame() {
@@ -51,6 +55,8 @@ struct Frame {
     current->checkouts.push_back({i, t});
     *p = PF_ParamDef{};
     p->u.ld = i == kova::kParamAudioLayer ? current->audioLayer : current->input.world;
+    // An editing host names the checked-out audio layer's format.
+    if (i == kova::kParamAudioLayer && current->fake) current->fake->premiereFormats[&p->u.ld] = current->audioTag;
     return PF_Err_NONE;
   }
   static PF_Err Checkin(PF_ProgPtr, PF_ParamDef*) {
@@ -238,6 +244,34 @@ TEST(RenderContextBuild, AudioReactionScalesTheMasterByTheLayerLevel) {
     f.defs[kova::kParamSyncTearStrength].u.fs_d.value = 10;
     EXPECT_NEAR(f.Build().tearStrength, c.tear, 1e-5) << c.what;
     EXPECT_EQ(f.checkins, 1) << c.what;  // checked in whenever the check-out succeeded
+  }
+}
+
+// In the editing host the audio layer is read through its format: an opaque
+// black 'bgra' layer (bytes 0, 0, 0, 255) has level 0, not the third its alpha
+// byte would give read as blue; a white 'vuya' layer (V 128, U 128, Y 255, A 255)
+// level 1. Master 0.5, Sync Tear Strength 10: tear = 5 × (level × 2.5 + 0.2).
+TEST(RenderContextBuild, AnEditingHostAudioLayerIsReadThroughItsFormat) {
+  struct Case { uint32_t tag; uint8_t bytes[4]; double tear; } cases[] = {
+      {kova::kFmtBGRA8, {0, 0, 0, 255}, 1.0}, {kova::kFmtVUYA8, {128, 128, 255, 255}, 13.5}};
+  for (const Case& c : cases) {
+    kova_test::FakeSuites fake;
+    kova::test::FakeHandles handles;
+    TestImage layer(4, 4, 16);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) layer.SetPixel<uint8_t>(x, y, c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]);
+    Frame f;
+    f.fake = &fake;
+    f.audioTag = c.tag;
+    f.audioLayer = layer.world;
+    f.in.appl_id = A_long(kova::kApplIdPremiere);
+    f.in.pica_basicP = fake.broker();
+    f.in.utils = handles.utils();
+    f.defs[kova::kParamAudioReactive].u.bd.value = 1;
+    f.defs[kova::kParamGlitchIntensity].u.fs_d.value = 50;
+    f.defs[kova::kParamSyncTearStrength].u.fs_d.value = 10;
+    EXPECT_NEAR(f.Build().tearStrength, c.tear, 1e-5) << std::hex << c.tag;
+    EXPECT_EQ(handles.LiveCount(), 0);
   }
 }
 

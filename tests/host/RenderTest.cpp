@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "HostTestSupport.h"
 #include "host/HostTime.h"
@@ -11,6 +12,8 @@
 #include "host/Png.h"
 #include "host/Session.h"
 #include "host/TestPicture.h"
+#include "shell/ParamIndex.h"
+#include "platform/ae/FourCC.h"
 
 namespace kova::host {
 namespace {
@@ -76,20 +79,53 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(PersonalityName(i.param.personality)) + "_" + std::to_string(i.param.depth) + "bit";
     });
 
-// The editing host's own formats, whose render path is not built yet, are
-// answered with a copy of the input.
-TEST(Render, UnbuiltPathsCopyTheInput) {
-  for (DepthCase c : {DepthCase{Personality::EditingHost, 8}, DepthCase{Personality::EditingHost, 16}}) {
+// The editing host's own formats render through their working depth, serially:
+// on 1 and 8 threads alike; the float 'BGaL' frame as the 'BGra' one (the same
+// floats, full size at Half); a 'bgra' frame at Half in 2 x 2 blocks.
+TEST(Render, EditingHostFormatsRender) {
+  const uint32_t formats[] = {kFmtBGRA8, kFmtBGRA16, kFmtBGRA32, kFmtBGRA32Linear, kFmtVUYA8, kFmtVUYA32};
+  std::map<uint32_t, std::vector<uint8_t>> rendered;
+  for (uint32_t format : formats) {
+    std::vector<std::vector<uint8_t>> byThreads;
     for (int threads : {1, 8}) {
-      Session session(test::BuiltModule(), HostOptions{c.personality, threads});
-      ASSERT_EQ(session.Start(), 0);
-      const uint32_t format = WorldFormatFor(c.personality, c.depth);
+      Session session(test::BuiltModule(), HostOptions{Personality::EditingHost, threads});
+      ASSERT_EQ(session.Start({ParamSetting{kParamInternalResolution, "2"}}), 0);  // Half
       HostWorld input(48, 32, format, /*row_padding=*/12), output(48, 32, format);
       ImageToWorld(MakeTestPicture(48, 32), input);
       EXPECT_EQ(session.RenderFrame(input, output).err, 0);
-      EXPECT_TRUE(output.SamePixels(input)) << PersonalityName(c.personality) << " " << c.depth << " " << threads;
+      EXPECT_FALSE(output.SamePixels(input)) << std::hex << format;
+      EXPECT_EQ(session.Finish(), 0);
+      EXPECT_TRUE(session.record().AllCommandsBalanced());
+      std::vector<uint8_t> bytes;
+      const int rowBytes = 48 * output.layout().bytes_per_pixel;
+      for (int y = 0; y < 32; ++y) bytes.insert(bytes.end(), output.row(y), output.row(y) + rowBytes);
+      byThreads.push_back(bytes);
     }
+    EXPECT_EQ(byThreads[0], byThreads[1]) << std::hex << format;
+    rendered[format] = byThreads[0];
   }
+  EXPECT_EQ(rendered[kFmtBGRA32Linear], rendered[kFmtBGRA32]);
+  const std::vector<uint8_t>& b = rendered[kFmtBGRA8];
+  bool twoByTwo = true, fullSize = false;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x)
+      for (int c = 0; c < 4; ++c) twoByTwo &= b[(y * 48 + x) * 4 + c] == b[((y & ~1) * 48 + (x & ~1)) * 4 + c];
+  const std::vector<uint8_t>& f = rendered[kFmtBGRA32];
+  for (int y = 0; y < 32 && !fullSize; ++y)
+    for (int x = 0; x < 48; x += 2) fullSize |= std::memcmp(&f[(y * 48 + x) * 16], &f[(y * 48 + x + 1) * 16], 16) != 0;
+  EXPECT_TRUE(twoByTwo);
+  EXPECT_TRUE(fullSize);
+}
+
+// An editing-host BGRA frame is read through its format everywhere, the
+// context build included (refresh detection, mask pitch, picture level): it
+// renders as the effect host's ARGB frame of the same picture, at each depth.
+TEST(Render, EditingHostBgraRendersAsTheEffectHostsArgb) {
+  const RgbaImage picture = MakeTestPicture(64, 36);
+  for (int depth : {8, 16, 32})
+    EXPECT_EQ(RenderInProcess(picture, Personality::EditingHost, depth).samples,
+              RenderInProcess(picture, Personality::EffectHost, depth).samples)
+        << depth;
 }
 
 // A float frame goes through the float kernel: a picture, not the input, the

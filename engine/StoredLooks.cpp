@@ -7,6 +7,7 @@
 #include "engine/RenderContextBuild.h"
 #include "presets/ApplyBuiltinPreset.h"
 #include "presets/BuiltinLooks.h"
+#include "shell/DeclaredParamArray.h"
 #include "shell/ParamTable.h"
 #include "shell/ParamValues.h"
 
@@ -80,31 +81,6 @@ constexpr SourcedField kSourcedFields[] = {
 };
 // clang-format on
 
-// A parameter array holding every parameter's declared type and default.
-class DeclaredParams {
- public:
-  DeclaredParams() {
-    records_[0].param_type = PF_Param_LAYER;
-    for (const ParamRow& row : ParamRows()) {
-      PF_ParamDef& p = records_[row.index];
-      p.param_type = static_cast<PF_ParamType>(row.kind);
-      switch (row.kind) {
-        case ParamKind::kFloat: p.u.fs_d.value = row.CurrentValue(); break;
-        case ParamKind::kPopup: p.u.pd.value = static_cast<A_long>(row.default_value); break;
-        case ParamKind::kCheckbox: p.u.bd.value = static_cast<A_long>(row.default_value); break;
-        case ParamKind::kColor: p.u.cd.value = row.color; break;
-        default: break;
-      }
-    }
-    for (int i = 0; i < kParamCount; ++i) pointers_[i] = &records_[i];
-  }
-  PF_ParamDef* const* data() const { return pointers_.data(); }
-
- private:
-  std::array<PF_ParamDef, kParamCount> records_{};
-  std::array<PF_ParamDef*, kParamCount> pointers_{};
-};
-
 bool LookWrites(const BuiltinLook* look, KOVAParamIndex param) {
   if (!look || param < 0) return false;
   return std::any_of(look->entries.begin(), look->entries.end(),
@@ -112,7 +88,7 @@ bool LookWrites(const BuiltinLook* look, KOVAParamIndex param) {
 }
 
 std::vector<ResolvedFieldValue> MakeRow(int32_t v) {
-  DeclaredParams params;
+  DeclaredParamArray params;
   ApplyBuiltinPreset(params.data(), v);
   KOVARenderContext copied{};
   CopyParameterFields(params.data(), copied);

@@ -17,7 +17,10 @@
      KovaRead/WriteFloat4, Float2, Float (index reads with a half branch that
      exists only where GF_OPENCL_SUPPORTS_16F is non-zero);
      KovaFloor, KovaFract (x - floor x), KovaAbs, KovaMin, KovaMax (NaN loses),
-     KovaRoundHalfAway, KovaSaturate, KovaIsNaN (by bits), KovaFloatBits,
+     KovaRoundHalfAway, KovaSaturate, KovaIsNaN and KovaIsFinite (by bits), KovaFloatBits,
+     KovaSin, KovaCos, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision),
+     KovaHold (the value rounded to float as written: fast-math compilers may
+     neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
      KovaPixelIndex, KovaGroupCount, KovaBarrier;
      KOVA_KERNEL / KOVA_SHADER to declare a kernel body with its entries. */
@@ -75,6 +78,16 @@ KOVA_DEVICE float KovaAbs(float v) { return fabs(v); }
 KOVA_DEVICE float KovaMin(float a, float b) { return fmin(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return fmax(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return round(v); }
+KOVA_DEVICE float KovaSin(float v) { return sin(v); }
+KOVA_DEVICE float KovaCos(float v) { return cos(v); }
+KOVA_DEVICE float KovaExp(float v) { return exp(v); }
+KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
+KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
+KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
+KOVA_DEVICE float KovaHold(float v) {
+  volatile float held = v;
+  return held;
+}
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return (int)v; }
 KOVA_DEVICE uint KovaGlobalX(void) { return (uint)get_global_id(0); }
 KOVA_DEVICE uint KovaGlobalY(void) { return (uint)get_global_id(1); }
@@ -144,6 +157,16 @@ KOVA_DEVICE float KovaAbs(float v) { return fabsf(v); }
 KOVA_DEVICE float KovaMin(float a, float b) { return fminf(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return fmaxf(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return roundf(v); }
+KOVA_DEVICE float KovaSin(float v) { return sinf(v); }
+KOVA_DEVICE float KovaCos(float v) { return cosf(v); }
+KOVA_DEVICE float KovaExp(float v) { return expf(v); }
+KOVA_DEVICE float KovaPow(float a, float b) { return powf(a, b); }
+KOVA_DEVICE float KovaSqrt(float v) { return sqrtf(v); }
+KOVA_DEVICE float KovaFmod(float a, float b) { return fmodf(a, b); }
+KOVA_DEVICE float KovaHold(float v) {
+  volatile float held = v;
+  return held;
+}
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return (int)v; }
 KOVA_DEVICE uint KovaGlobalX(void) { return blockIdx.x * blockDim.x + threadIdx.x; }
 KOVA_DEVICE uint KovaGlobalY(void) { return blockIdx.y * blockDim.y + threadIdx.y; }
@@ -180,6 +203,16 @@ KOVA_DEVICE float KovaRoundHalfAway(float v) {
   float t = trunc(v);
   return (abs(v - t) >= 0.5f) ? t + ((v < 0.0f) ? -1.0f : 1.0f) : t;
 }
+KOVA_DEVICE float KovaSin(float v) { return sin(v); }
+KOVA_DEVICE float KovaCos(float v) { return cos(v); }
+KOVA_DEVICE float KovaExp(float v) { return exp(v); }
+KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
+KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
+KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
+KOVA_DEVICE float KovaHold(float v) {
+  precise float held = v;
+  return held;
+}
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return (int)v; }
 KOVA_DEVICE void KovaBarrier() { AllMemoryBarrierWithGroupSync(); }
 KOVA_DEVICE float4 KovaLoad4(KOVA_FRAME_IN f, uint i) { return asfloat(f.Load4(i * 16u)); }
@@ -210,6 +243,13 @@ KOVA_DEVICE float KovaAbs(float v) { return std::fabs(v); }
 KOVA_DEVICE float KovaMin(float a, float b) { return std::fmin(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return std::fmax(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return std::round(v); }
+KOVA_DEVICE float KovaSin(float v) { return std::sin(v); }
+KOVA_DEVICE float KovaCos(float v) { return std::cos(v); }
+KOVA_DEVICE float KovaExp(float v) { return std::exp(v); }
+KOVA_DEVICE float KovaPow(float a, float b) { return std::pow(a, b); }
+KOVA_DEVICE float KovaSqrt(float v) { return std::sqrt(v); }
+KOVA_DEVICE float KovaFmod(float a, float b) { return std::fmod(a, b); }
+KOVA_DEVICE float KovaHold(float v) { return v; } /* strict arithmetic already rounds every step */
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return ::kova::TruncFloatToInt32(v); }
 KOVA_DEVICE void KovaBarrier() {}
 /* Frames are 4 floats per pixel; the values move as bit patterns. */
@@ -305,6 +345,8 @@ KOVA_DEVICE float2 operator*(float s, float2 a) { return a * s; }
 
 /* NaN tested by its bits: fast-math compilers fold v != v away. */
 KOVA_DEVICE int KovaIsNaN(float v) { return (KovaFloatBits(v) & 0x7FFFFFFFu) > 0x7F800000u; }
+/* Neither NaN nor infinite, by the bits. */
+KOVA_DEVICE int KovaIsFinite(float v) { return (KovaFloatBits(v) & 0x7F800000u) != 0x7F800000u; }
 /* x - floor(x), never the 1 - ulp cap of a library fract. */
 KOVA_DEVICE float KovaFract(float v) { return v - KovaFloor(v); }
 /* Clamp to 0..1 with NaN to 0. */

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,16 @@ class StoredOpenCLProgram {
  public:
   // The process's one build; null when no OpenCL platform is installed.
   static StoredOpenCLProgram* Get() {
-    static std::unique_ptr<StoredOpenCLProgram> program = Build();
+    static std::unique_ptr<StoredOpenCLProgram> program = Build({});
     return program.get();
+  }
+  // The stored text with a test's own kernels appended (it sees every helper of
+  // the stored program), built once per process for each distinct text.
+  static StoredOpenCLProgram* GetWithAppended(const std::string& appended) {
+    static std::map<std::string, std::unique_ptr<StoredOpenCLProgram>> programs;
+    auto found = programs.find(appended);
+    if (found == programs.end()) found = programs.emplace(appended, Build(appended)).first;
+    return found->second.get();
   }
 
   bool built() const { return build_.ok(); }
@@ -85,12 +94,14 @@ class StoredOpenCLProgram {
   }
 
  private:
-  static std::unique_ptr<StoredOpenCLProgram> Build() {
+  static std::unique_ptr<StoredOpenCLProgram> Build(std::string_view appended) {
     OpenCLDevice device;
     if (FindFirstOpenCLDevice(&device) != OpenCLDeviceSearch::Found) return nullptr;
     auto program = std::make_unique<StoredOpenCLProgram>();
     if (CreateOpenCLSession(device, &program->session_) != CL_SUCCESS) return program;
-    const std::string_view sources[] = {kOpenCLSourcePrefix, StoredOpenCLSourceAE()};
+    const std::string_view stored = StoredOpenCLSourceAE();
+    std::vector<std::string_view> sources = {kOpenCLSourcePrefix, stored};
+    if (!appended.empty()) sources.push_back(appended);
     program->build_ = BuildOpenCLProgram(program->context(), device.device, sources, kOpenCLBuildOptions);
     return program;
   }

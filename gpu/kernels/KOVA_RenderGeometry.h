@@ -1,0 +1,174 @@
+/* The render kernel's first stages: the two time bases, the tube geometry that
+   maps an output position to a source position, and the sync disturbances that
+   displace it. Positions are normalised, -1..1 across the frame. */
+#ifndef KOVA_RENDER_GEOMETRY_H
+#define KOVA_RENDER_GEOMETRY_H
+
+/* Seconds: timeValue / timeScale, or the block's time when there is no scale. */
+KOVA_DEVICE float crt_time_raw(KOVA_BLOCK p) { return (p.timeScale > 0.0f) ? p.timeValue / p.timeScale : p.time; }
+/* Time held still for each 1 / posterizeFPS s when posterizing. */
+KOVA_DEVICE float crt_time_base(KOVA_BLOCK p, float tRaw) {
+  if (p.posterizeFPS > 0.0001f) return KovaFloor(tRaw * p.posterizeFPS) / p.posterizeFPS;
+  return tRaw;
+}
+
+/* The tube's geometry at tBase: fit, curvature by tube shape and barrel, the
+   physics pincushion, the mains ripple, keystone, rotation, glass tilt, linearity,
+   overscan and breathing. */
+KOVA_DEVICE float2 crt_warp(KOVA_BLOCK p, float2 n, float tBase) {
+  float nx = n.x;
+  float ny = n.y;
+  if (p.fitScale > 0.0001f && KovaAbs(p.fitScale - 1.0f) > 0.0001f) {
+    nx = nx * p.fitScale;
+    ny = ny * p.fitScale;
+  }
+  /* Curvature: the integer part of the tube shape picks the axes' weights. */
+  const int shape = KovaTruncToInt(p.tubeShape);
+  const float ax = (shape == 2) ? 0.7f : ((shape == 3) ? 1.3f : ((shape == 4) ? 0.5f : 1.0f));
+  const float ay = (shape == 2) ? 1.3f : ((shape == 3) ? 0.7f : ((shape == 4) ? 0.5f : 1.0f));
+  const float k = -p.curvature * 0.0004f;
+  const float b = -p.barrelPin * 0.00002f;
+  const float r2 = nx * nx + ny * ny;
+  const float cx = nx / (1.0f + k * (ax * r2 + 0.25f * (ny * ny)) + b * r2);
+  const float cy = ny / (1.0f + k * (ay * r2 + 0.25f * (nx * nx)) + b * r2);
+  nx = cx;
+  ny = cy;
+  if (p.pincushion > 0.001f) {
+    const float g = 1.0f + p.pincushion * 0.0004f * (nx * nx + ny * ny);
+    nx = nx * g;
+    ny = ny * g;
+  }
+  /* The mains ripple: 50 Hz for PAL and SECAM. */
+  if (p.magRipple > 0.001f) {
+    const float m = p.magRipple * 0.01f;
+    const float rate = (p.refreshRate >= 2.0f) ? 50.0f : 60.0f;
+    const float phase = tBase * rate * 6.28318f;
+    const float w = 0.5f + 0.5f * KovaAbs(ny);
+    nx = nx + KovaSin(phase) * m * 0.003f * w;
+    ny = ny + KovaCos(0.5f * phase) * m * 0.0015f * w;
+  }
+  nx = nx * (1.0f + p.keystoneH * 0.0005f * ny);
+  ny = ny * (1.0f + p.keystoneV * 0.0005f * nx);
+  const float a = p.rotation * 3.14159f / 180.0f;
+  if (KovaAbs(a) > 0.0001f) {
+    const float ca = KovaCos(a);
+    const float sa = KovaSin(a);
+    const float rx = nx * ca - ny * sa;
+    const float ry = nx * sa + ny * ca;
+    nx = rx;
+    ny = ry;
+  }
+  nx = nx * (1.0f - p.glassTilt * 0.0016f * ny);
+  nx = nx + p.hLinearity * 0.001f * (nx * nx * nx);
+  ny = ny + p.vLinearity * 0.001f * (ny * ny * ny);
+  const float s = (1.0f + p.overscan * 0.01f) * p.breathingScale;
+  if (s > 0.0001f) {
+    nx = nx / s;
+    ny = ny / s;
+  }
+  return KovaFloat2(nx, ny);
+}
+
+/* The bad wire's wiggle and the sync glitch modes 1-3 (mode 1 a flagging band,
+   2 a sideways jump, 3 a vertical bounce), at tBase. */
+KOVA_DEVICE float2 crt_wire_glitch(KOVA_BLOCK p, float2 n, float t, float badWire) {
+  float nx = n.x;
+  float ny = n.y;
+  const int mode = crt_round_mode(p.glitchMode);
+  const float gL = p.glitchIntensity * 0.01f;
+  const float wD = p.wireDropouts * 0.01f;
+  const float wS = p.wireSpeed / 50.0f;
+  const float wE = p.wireSeed / 1000.0f;
+  /* Contact events. */
+  const float E = KovaFloor(t * (0.6f + 1.4f * wS + 4.0f * wD));
+  const int on = hash31(E, 17.0f, 100.0f * wE) < KovaMin(0.95f, 0.04f + 0.35f * wD + 0.20f * badWire + 0.08f * gL);
+  /* Wiggle amplitude. */
+  const float f = 1.0f + 5.0f * badWire + 2.0f * gL;
+  const float c = t * (2.0f + 3.0f * wS);
+  const float breath = 0.6f + 0.2f * KovaSin(c + 100.0f * wE) + 0.2f * KovaSin(1.618f * c + 50.0f * wE);
+  const float curve = KovaPow(KovaMax(0.0f, breath), 3.0f - 2.0f * KovaMin(1.0f, badWire));
+  float A = (badWire * badWire + 0.05f * gL) * 0.05f * curve;
+  if (on) A = A * (1.8f + 1.2f * wD);
+  /* The wave down the picture. */
+  const float nY = 0.5f * ny + 0.5f;
+  const float v = 1.0f + 0.5f * KovaSin(0.5f * t + 10.0f * wE);
+  float T = t * (2.0f + 15.0f * f * wS * v) + 500.0f * wE;
+  if (on) T = T + 6.0f + 10.0f * wS;
+  const float wave = 0.6f * (KovaSin(20.0f * nY + T) + 0.6f * KovaSin(54.0f * nY - 1.5f * T));
+  float tear = A * wave;
+  const float slot = KovaFloor(60.0f * t);
+  if (mode == 1)
+    tear = tear + 0.15f * (1.0f + gL) * (0.5f + 0.5f * KovaSin(12.0f * t)) * KovaExp(-nY * (8.0f - 4.0f * gL)) *
+                      (1.0f + 0.25f * KovaSin(ny * (30.0f + 10.0f * hash31(slot, 10.0f, 333.0f))));
+  if (mode == 2) nx = nx + (hash31(slot, 2.0f, 777.0f) - 0.5f) * (0.8f + 0.5f * gL);
+  if (mode == 3) ny = ny + 2.0f * (hash31(slot, 3.0f, 666.0f) - 0.5f) * (0.1f + 0.2f * gL);
+  /* Faded out at the left and right edges. */
+  nx = nx + tear * crt_smoothstep(0.0f, 0.10f, 1.0f - KovaAbs(nx));
+  return KovaFloat2(nx, ny);
+}
+
+/* The sync disturbances in order: bad wire and glitch, head switching, wave warp,
+   sync tear, roll, sync-edge chew, field shift and raster bloom. x, y: the pixel. */
+KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint inWidth, uint inHeight, float tBase,
+                                    float badWire) {
+  if (badWire > 0.001f || p.glitchMode > 0.5f) n = crt_wire_glitch(p, n, tBase, badWire);
+  float nx = n.x;
+  float ny = n.y;
+  const float width = (float)inWidth;
+  if (p.headSwitchStrength > 0.0001f) {
+    const float H = KovaMax(1.0f, p.headSwitchHeight);
+    const float d = (1.0f - (0.5f * ny + 0.5f)) * (float)inHeight;
+    if (d > 0.0f && d < H) {
+      const float k = KovaPow(1.0f - d / H, 1.5f);
+      const float r = 2.0f * crt_rand(KovaFloat2(KovaHold(60.0f * tBase), KovaHold(10.0f * ny))) - 1.0f;
+      nx = nx + r * k * p.headSwitchStrength * 0.002f;
+    }
+  }
+  if (p.warpStrength > 0.0001f) {
+    float wave = KovaSin(ny * 10.0f * p.warpFreqY * 0.1f + tBase * p.warpSpeed);
+    if (p.warpStripesX > 0.5f) wave = wave * (0.8f + 0.2f * KovaSin(nx * p.warpStripesX * 6.283f));
+    nx = nx + p.warpStrength * 0.0005f * wave;
+  }
+  if (p.tearStrength > 0.0001f && p.tearDensity > 0.0001f) {
+    const float line = KovaHold(KovaHold(KovaHold(0.5f * ny) + 0.5f) * p.tearDensity);
+    const float r = crt_rand(KovaFloat2(0.5f, KovaHold(line + KovaHold(KovaHold(tBase * 5.0f) * p.tearSpeed))));
+    if (r > 0.95f) nx = nx + 20.0f * (r - 0.95f) * 2.0f * p.tearStrength / width;
+  }
+  if (KovaAbs(p.rollSpeed) > 0.0001f) ny = ny + tBase * p.rollSpeed * 0.5f;
+  if (p.syncChewStrength > 0.0001f && p.syncChewWidth > 0.0001f) {
+    const float e = (float)x / width;
+    const float W = p.syncChewWidth / 100.0f;
+    if (e < W) {
+      const float g = hash31((float)y, KovaFloor(83.0f * tBase), 777.0f) - 0.5f;
+      nx = nx + 2.0f * (p.syncChewStrength / 100.0f) * g * (1.0f - e / KovaMax(0.0001f, W)) * 0.02f;
+    }
+  }
+  if (p.fieldShiftEnabled > 0.5f && p.fieldShift > 0.0001f) {
+    const float m = 0.6f + 0.4f * KovaSin(6.28318f * (0.10f * tBase + 0.15f * ny));
+    const float d = 2.0f * p.fieldShift * m / width;
+    nx = (((int)y & 1) != 0) ? nx + d : nx - d;
+  }
+  if (p.rasterBloom > 0.0001f) {
+    const float g = 1.0f + p.rasterBloom * 0.01f * p.apl * 0.015f;
+    nx = nx * g;
+    ny = ny * g;
+  }
+  return KovaFloat2(nx, ny);
+}
+
+/* The pixel's position and times, then the geometry and the disturbances. */
+KOVA_DEVICE KovaRenderPixel crt_render_position(KOVA_BLOCK p, uint x, uint y, uint inWidth, uint inHeight) {
+  KovaRenderPixel px = crt_render_pixel_zero();
+  px.origNX = 2.0f * (float)x / (float)inWidth - 1.0f;
+  px.origNY = 2.0f * (float)y / (float)inHeight - 1.0f;
+  px.tRaw = crt_time_raw(p);
+  px.tBase = crt_time_base(p, px.tRaw);
+  px.badWire = KovaMin(1.0f, p.signalLoss * 0.01f + p.wireStrength * 0.01f);
+  float2 n = crt_warp(p, KovaFloat2(px.origNX, px.origNY), px.tBase);
+  n = crt_sync_disturb(p, n, x, y, inWidth, inHeight, px.tBase, px.badWire);
+  px.nx = n.x;
+  px.ny = n.y;
+  return px;
+}
+
+#endif /* KOVA_RENDER_GEOMETRY_H */

@@ -1,0 +1,91 @@
+/* What one work item of the render kernel carries from stage to stage, and the
+   colour spaces its stages share. Stages take the pixel by value and return it,
+   which every dialect compiles alike. */
+#ifndef KOVA_RENDER_PIXEL_H
+#define KOVA_RENDER_PIXEL_H
+
+typedef struct KovaRenderPixel {
+  /* position: unwarped (origNX, origNY) and warped (nx, ny), -1..1 over the frame */
+  float origNX;
+  float origNY;
+  float nx;
+  float ny;
+  /* seconds: tRaw as the host gives it, tBase posterised */
+  float tRaw;
+  float tBase;
+  float badWire; /* the wiring fault's strength 0..1 */
+  /* internal resolution: the sampler footprint scaleI (at least 1) and scale */
+  int scaleI;
+  float scale;
+  int quality; /* 1 Low, 2 Medium, 3 High */
+  /* sampling position: su, sv 0..1; fx, fy in pixels; fyScan the line before the clamp */
+  float su;
+  float sv;
+  float fx;
+  float fy;
+  float fyScan;
+  /* the source one pixel left, right, up and down, (R, G, B, A), and their Rec. 709 luma */
+  float4 nL;
+  float4 nR;
+  float4 nU;
+  float4 nD;
+  float lumNL;
+  float lumNR;
+  float lumNU;
+  float lumND;
+  int isPal;   /* PAL or SECAM signal */
+  int useNTSC; /* the composite encode-decode path was taken */
+  float4 col;  /* the working colour (R, G, B, A) */
+  float hardTubeMask;
+} KovaRenderPixel;
+
+/* A pixel with every value set: black, opaque, nothing sampled yet. */
+KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero() {
+  const float4 none = KovaFloat4(0.0f, 0.0f, 0.0f, 0.0f);
+  KovaRenderPixel px;
+  px.origNX = 0.0f;
+  px.origNY = 0.0f;
+  px.nx = 0.0f;
+  px.ny = 0.0f;
+  px.tRaw = 0.0f;
+  px.tBase = 0.0f;
+  px.badWire = 0.0f;
+  px.scaleI = 1;
+  px.scale = 1.0f;
+  px.quality = 1;
+  px.su = 0.0f;
+  px.sv = 0.0f;
+  px.fx = 0.0f;
+  px.fy = 0.0f;
+  px.fyScan = 0.0f;
+  px.nL = none;
+  px.nR = none;
+  px.nU = none;
+  px.nD = none;
+  px.lumNL = 0.0f;
+  px.lumNR = 0.0f;
+  px.lumNU = 0.0f;
+  px.lumND = 0.0f;
+  px.isPal = 0;
+  px.useNTSC = 0;
+  px.col = KovaFloat4(0.0f, 0.0f, 0.0f, 1.0f);
+  px.hardTubeMask = 1.0f;
+  return px;
+}
+
+/* (R, G, B, A) <-> (Y, I, Q, A). */
+KOVA_DEVICE float4 crt_rgb_to_yiq(float4 c) {
+  return KovaFloat4(0.299f * c.x + 0.587f * c.y + 0.114f * c.z, 0.596f * c.x - 0.275f * c.y - 0.321f * c.z,
+                    0.212f * c.x - 0.523f * c.y + 0.311f * c.z, c.w);
+}
+KOVA_DEVICE float4 crt_yiq_to_rgb(float4 c) {
+  return KovaFloat4(c.x + 0.956f * c.y + 0.621f * c.z, c.x - 0.272f * c.y - 0.647f * c.z,
+                    c.x - 1.106f * c.y + 1.703f * c.z, c.w);
+}
+KOVA_DEVICE float crt_luma709(float4 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+KOVA_DEVICE float crt_luma601(float4 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+/* A block value that names a choice, rounded half away from zero. */
+KOVA_DEVICE int crt_round_mode(float v) { return KovaTruncToInt(KovaRoundHalfAway(v)); }
+
+#endif /* KOVA_RENDER_PIXEL_H */

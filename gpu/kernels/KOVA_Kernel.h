@@ -14,6 +14,8 @@
 #include "KOVA_RenderPixel.h"
 #include "KOVA_RenderGeometry.h"
 #include "KOVA_RenderDecode.h"
+#include "KOVA_RenderScanlines.h"
+#include "KOVA_RenderMask.h"
 #include "KOVA_RenderPasses.h"
 #include "KOVA_SmallKernels.h"
 #include "KOVA_KernelSupportShaderMain.h"

@@ -14,8 +14,6 @@
 KOVA_DEVICE KovaRenderPixel crt_render_bandwidth_focus_faults(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
 KOVA_DEVICE KovaRenderPixel crt_render_noise_camera_picture(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
 KOVA_DEVICE KovaRenderPixel crt_render_bend_ghost_ringing(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
-KOVA_DEVICE KovaRenderPixel crt_render_scanlines(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
-KOVA_DEVICE KovaRenderPixel crt_render_interlace_tube_mask(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
 
 KOVA_KERNEL(KOVARenderKernel, inWidth, inHeight) {
   if (x >= inWidth || y >= inHeight) return;
@@ -24,8 +22,8 @@ KOVA_KERNEL(KOVARenderKernel, inWidth, inHeight) {
   px = crt_render_bandwidth_focus_faults(p, px);
   px = crt_render_noise_camera_picture(p, px);
   px = crt_render_bend_ghost_ringing(p, px);
-  px = crt_render_scanlines(p, px);
-  px = crt_render_interlace_tube_mask(p, px);
+  px = crt_render_scanlines(p, px, x, y, inWidth, inHeight);
+  px = crt_render_interlace_tube_mask(p, px, inSrc, inSrcPitch, y, inWidth, inHeight);
   KovaStore4(outDst, KovaPixelIndex(x, y, inDstPitch), KovaFloat4(px.col.z, px.col.y, px.col.x, px.col.w));
 }
 

@@ -35,6 +35,11 @@ typedef struct KovaRenderPixel {
   float lumND;
   int isPal;   /* PAL or SECAM signal */
   int useNTSC; /* the composite encode-decode path was taken */
+  /* where the scanlines and the mask are drawn: the pixel, or under screen space
+     its place in the full-size output (ssScale the reduced frame's factor) */
+  float patternX;
+  float patternY;
+  float ssScale;
   float4 col;  /* the working colour (R, G, B, A) */
   float hardTubeMask;
 } KovaRenderPixel;
@@ -68,6 +73,9 @@ KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero(void) {
   px.lumND = 0.0f;
   px.isPal = 0;
   px.useNTSC = 0;
+  px.patternX = 0.0f;
+  px.patternY = 0.0f;
+  px.ssScale = 1.0f;
   px.col = KovaFloat4(0.0f, 0.0f, 0.0f, 1.0f);
   px.hardTubeMask = 1.0f;
   return px;

@@ -19,7 +19,7 @@ if(KOVA_NVCC)
     VERBATIM)
   add_custom_command(OUTPUT ${_cpp}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${_fatbin} -DOUTPUT=${_cpp} -DSYMBOL=kCudaFatbinary -P ${_script}
-    DEPENDS ${_fatbin} ${_script}
+    DEPENDS ${_fatbin} ${_script} ${CMAKE_SOURCE_DIR}/cmake/HexLiteral.cmake
     COMMENT "Embedding the CUDA image"
     VERBATIM)
 else()

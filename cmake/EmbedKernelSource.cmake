@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.22)
+include(${CMAKE_CURRENT_LIST_DIR}/HexLiteral.cmake)
 # Writes one kernel source as a C++ string constant.
 #   cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -DSYMBOL=<name> -DHEADER=<generated header> -P EmbedKernelSource.cmake
 # Quoted includes naming a file in INPUT's folder are replaced by that file's text
@@ -48,16 +49,8 @@ endfunction()
 
 kova_inline_includes(${INPUT} 0 _text)
 
-# Every byte as a \xNN escape (no byte can end an escape early or close the
-# literal), 32 bytes per line of adjacent string literals.
 string(HEX "${_text}" _hex)
-string(REPEAT "[0-9a-f]" 64 _chunk)
-string(REGEX REPLACE "(${_chunk})" "\\1\n" _hex "${_hex}")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" _hex "${_hex}")
-string(REGEX REPLACE "([^\n]+)" "    \"\\1\"" _literal "${_hex}")
-if(_literal STREQUAL "")
-  set(_literal "    \"\"")
-endif()
+kova_hex_literal("${_hex}" _literal)
 
 get_filename_component(_input_name ${INPUT} NAME)
 file(WRITE ${OUTPUT}.tmp

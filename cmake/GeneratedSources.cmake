@@ -25,7 +25,7 @@ function(kova_embed_kernel_sources target source_dir header_rel)
     add_custom_command(OUTPUT ${_out}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${_f} -DOUTPUT=${_out} -DSYMBOL=${_symbol} -DHEADER=${header_rel}
               -P ${_script}
-      DEPENDS ${_all} ${_script}
+      DEPENDS ${_all} ${_script} ${CMAKE_SOURCE_DIR}/cmake/HexLiteral.cmake
       COMMENT "Embedding kernel source ${_name}"
       VERBATIM)
     list(APPEND _outputs ${_out})

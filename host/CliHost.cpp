@@ -1,5 +1,7 @@
 #include "host/CliHost.h"
 
+#include <exception>
+
 #include "host/HostError.h"
 
 namespace kova::host {
@@ -65,9 +67,16 @@ void StartRun(CliHost& host, ProjectOption& project, const std::vector<ParamSett
 
 void EndRun(CliHost& host, ProjectOption& project, PF_Err result, const std::string& what, std::ostream& err) {
   Session& session = *host.session;
-  const PF_Err save_err = result ? PF_Err_NONE : project.Save(session);
+  PF_Err save_err = PF_Err_NONE;
+  std::exception_ptr save_failure;  // a project that cannot be written; the session still finishes
+  try {
+    if (!result) save_err = project.Save(session);
+  } catch (const HostError&) {
+    save_failure = std::current_exception();
+  }
   session.Finish();
   ReportHost(session, host.verbose, err);
+  if (save_failure) std::rethrow_exception(save_failure);
   if (result) throw HostError(kExitFailure, what + " returned " + std::to_string(result));
   if (save_err) throw HostError(kExitFailure, "saving the project: sequence flatten returned " + std::to_string(save_err));
 }

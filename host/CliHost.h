@@ -49,7 +49,8 @@ void ReportHost(Session& session, bool verbose, std::ostream& err);
 void StartRun(CliHost& host, ProjectOption& project, const std::vector<ParamSetting>& settings, std::ostream& err);
 // `result` is what the run's commands returned, `what` names them in the
 // message. The project is saved when they succeeded; the session is finished
-// and reported; then a failed command or a failed save throws HostError (failure).
+// and reported; then a project that could not be written throws HostError (bad
+// input), a failed command or flatten HostError (failure).
 void EndRun(CliHost& host, ProjectOption& project, PF_Err result, const std::string& what, std::ostream& err);
 
 }  // namespace kova::host

@@ -1,5 +1,6 @@
 // kova-host audio: the effect's sound, rendered chunk by chunk as a host plays
 // the layer, into a WAV file; an optional WAV is the layer's own sound.
+#include <cmath>
 #include <cstdint>
 
 #include "host/AudioRun.h"
@@ -7,6 +8,7 @@
 #include "host/CommandTable.h"
 #include "host/HostError.h"
 #include "host/LookOption.h"
+#include "host/OutputFile.h"
 #include "host/Project.h"
 #include "host/Wav.h"
 
@@ -57,18 +59,31 @@ int RunAudio(CommandLine& args, CliStreams& io) {
                         : (layer ? double(layer->frames()) / layer->rate : kDefaultSeconds);
   if (!(run.seconds > 0.0 && run.seconds <= kMaxSeconds))
     throw HostError(kExitBadInput, "--seconds wants a length above 0 and up to 3600");
+  if (std::floor(run.seconds * run.rate + 0.5) < 1.0)  // the sample count the run rounds to
+    throw HostError(kExitBadInput, "--seconds at this rate makes no samples");
   if (run.seconds * run.rate > double(INT32_MAX))  // the sample counts of the input record are longs
     throw HostError(kExitBadInput, "--seconds at this rate makes more samples than the host counts");
   const double bytes = run.seconds * run.rate * run.channels * Sound(run.rate, run.channels, kind, 0).sample_size();
   if (bytes > double(kMaxWavDataBytes))
     throw HostError(kExitBadInput, "--seconds at this rate and channel count is too long for a WAV file");
 
+  CheckOutputFile(*out_path, "WAV");  // before the work, not after it
+
   CliHost host = OpenCliHost(options);
   StartRun(host, project, settings, io.err);
   PickLooks(host, looks, io.err);
   const AudioRunResult result = RenderSound(*host.session, layer, run);
+  if (!result.err) {
+    try {
+      WriteWav(*out_path, result.sound);
+    } catch (const HostError&) {
+      // The project is not saved when the sound is not.
+      host.session->Finish();
+      ReportHost(*host.session, host.verbose, io.err);
+      throw;
+    }
+  }
   EndRun(host, project, result.err, "an audio command", io.err);
-  WriteWav(*out_path, result.sound);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
 #include "host/LookOption.h"
+#include "host/OutputFile.h"
 #include "host/Png.h"
 #include "host/Project.h"
 #include "host/TestPicture.h"
@@ -96,8 +97,21 @@ int RunRender(CommandLine& args, CliStreams& io) {
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
   const uint32_t format = WorldFormatFor(options.host.personality, depth);
   const HostTime time = HostTime::At(seconds, fps);
-  if (frames) {
-    FrameFileName(out_path, 0);  // a bad pattern fails before anything renders
+  const int count = frames ? frames : 1;
+  const int64_t first_number = int64_t(time.current_time) / time.time_step;
+  auto file_of = [&](int i) { return frames ? FrameFileName(out_path, first_number + i) : out_path; };
+  // Before anything renders: the last frame is inside the host's time range (so
+  // every frame is), and every file can be written (each folder tried once).
+  FrameTime(time, count - 1);
+  std::string folder;
+  for (int i = 0; i < count; ++i) {
+    const std::string file = file_of(i);
+    if (i == 0 || FolderOf(file) != folder) {
+      CheckOutputFile(file, "PNG");
+      folder = FolderOf(file);
+    } else {
+      CheckOutputTarget(file, "PNG");
+    }
   }
 
   RgbaImage picture;
@@ -116,14 +130,19 @@ int RunRender(CommandLine& args, CliStreams& io) {
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
-  const int count = frames ? frames : 1;
-  const int64_t first_number = int64_t(time.current_time) / time.time_step;
   PF_Err err = PF_Err_NONE;
   for (int i = 0; i < count && !err; ++i) {
     session.SetTime(FrameTime(time, i));
     err = session.RenderFrame(input, output).err;
     if (err) break;
-    WritePng(frames ? FrameFileName(out_path, first_number + i) : out_path, WorldToImage(output, depth == 8 ? 8 : 16));
+    try {
+      WritePng(file_of(i), WorldToImage(output, depth == 8 ? 8 : 16));
+    } catch (const HostError&) {
+      // The files written so far stay; the project is not saved.
+      session.Finish();
+      ReportHost(session, host.verbose, io.err);
+      throw;
+    }
     if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
   }
   if (frames) io.err << "\n";

@@ -9,6 +9,7 @@ int RunAudio(CommandLine& args, CliStreams& io);
 int RunParams(CommandLine& args, CliStreams& io);
 int RunSequence(CommandLine& args, CliStreams& io);
 int RunSheet(CommandLine& args, CliStreams& io);
+int RunChange(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -23,6 +24,10 @@ std::span<const Subcommand> Subcommands() {
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
        "[--host ae|premiere] [--set INDEX=VALUE]... [--look N]... [--project FILE]",
        "the effect's sound, chunk by chunk through the audio commands, into a WAV file", RunAudio},
+      {"change",
+       "--param INDEX|NAME [--value VALUE] [--file PATH] [--set INDEX=VALUE]... [--host ae|premiere] "
+       "[--project FILE]",
+       "a click or pick on one parameter through the user-changed-parameter command, as one JSON line", RunChange},
       {"sequence", "[--host ae|premiere]",
        "sequence set-up, two panel updates, flatten and re-set-up on a fresh instance, as JSON", RunSequence},
       {"sheet", "--in FILE.png [--in FILE.png]... [--out FILE.png] [--columns N] [--cell WxH]",

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/ae/EffectSuites.h"
+#include "platform/os/FileDialogSuite.h"
 
 namespace kova::host {
 
@@ -33,6 +34,8 @@ const PF_WorldTransformSuite1* WorldTransformSuite1();
 const PF_Iterate8Suite2* Iterate8Suite2();
 const PF_Iterate16Suite2* Iterate16Suite2();
 const PF_IterateFloatSuite1* IterateFloatSuite1();
+// The effect's file dialogs, answered by the session's FileDialogAnswers.
+const KOVA_FileDialogSuite1* FileDialogSuite1();
 // Also the handle callbacks of in_data->utils.
 const PF_HandleSuite1* HandleSuite1();
 

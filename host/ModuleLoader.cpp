@@ -1,15 +1,24 @@
 #include "host/ModuleLoader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "host/HostError.h"
 
 namespace kova::host {
 
 Module::Module(const std::string& path) : path_(path) {
+  // A path names a file, which must be a regular one: the loader would wait on a
+  // pipe for ever. (A bare name is looked up the loader's own way.)
+  struct stat st;
+  if (path.find('/') != std::string::npos && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw HostError(kExitBadInput, "cannot load module '" + path + "': " +
+                                       (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file"));
   dlerror();
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
@@ -34,7 +43,9 @@ Module::~Module() {
 void* Module::Resolve(const char* name) {
   dlerror();
   void* sym = dlsym(handle_, name);
-  if (!sym) throw HostError(kExitFailure, "module '" + path_ + "' does not export " + name);
+  // A file without the entry points is not a module this host can load: bad input
+  // like a file that does not load at all.
+  if (!sym) throw HostError(kExitBadInput, "cannot load module '" + path_ + "': it does not export " + name);
   return sym;
 }
 

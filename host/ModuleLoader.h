@@ -10,8 +10,7 @@ namespace kova::host {
 
 class Module {
  public:
-  // Throws HostError: kExitBadInput when the file cannot be loaded, kExitFailure
-  // when an export is missing.
+  // Throws HostError (bad input) when the file cannot be loaded or an export is missing.
   explicit Module(const std::string& path);
   ~Module();
   Module(const Module&) = delete;

@@ -12,10 +12,12 @@
 
 namespace kova::host {
 
-// "INDEX=VALUE" from the command line.
+// "INDEX=VALUE" or "NAME=VALUE" from the command line. A parameter given by
+// its name is found when the setting is applied (ParamStore::FindByName).
 struct ParamSetting {
-  int index = 0;
+  int index = 0;      // 0 when given by name
   std::string value;
+  std::string name;   // empty when given by index
   static ParamSetting Parse(const std::string& text);  // throws HostError (bad input)
 };
 
@@ -34,6 +36,10 @@ class ParamStore {
   PF_Err Add(PF_ParamIndex index, const PF_ParamDef& def);
 
   int size() const;  // the input layer included
+  // The index of the parameter named `name` (any case, as the panel shows it);
+  // throws HostError (bad input) when no parameter has that name, or when
+  // several share it (naming their indices).
+  int FindByName(const std::string& name) const;
   PF_ParamDef Get(int index) const;
   A_long disk_id(int index) const;  // the id given at declaration
 
@@ -41,9 +47,16 @@ class ParamStore {
   std::vector<PF_ParamDef> Snapshot() const;
   // Takes back every value whose change flag the effect set; returns those indices.
   std::vector<int> TakeChanges(const std::vector<PF_ParamDef>& after);
-  // A float slider, popup, checkbox or colour ("A,R,G,B") value from text;
-  // throws HostError (bad input).
-  void Set(const ParamSetting& setting);
+  // Where a value comes from. A user's entry (--set) is held to a slider's
+  // declared valid range, as a host's panel holds it; the host's saved state (a
+  // project) keeps any finite value it stored, since what the effect itself set
+  // may lie outside the slider's range.
+  enum class ValueSource { kUserEntry, kSavedState };
+  // A float slider, popup (item number, or item text in any case), checkbox or
+  // colour ("A,R,G,B") value from text; throws HostError (bad input) naming the
+  // valid values. A saved popup value outside the items is kept: the effect
+  // itself may have written it.
+  void Set(const ParamSetting& setting, ValueSource source = ValueSource::kUserEntry);
 
   // PF_UpdateParamUI: the host panel takes the new flags and name.
   PF_Err UpdateUI(int index, const PF_ParamDef& def);
@@ -57,6 +70,7 @@ class ParamStore {
   int outstanding() const;   // checked out and not back in
 
  private:
+  int FindByNameLocked(const std::string& name) const;
   const char* Keep(const char* text);  // the store's own copy of a text
   void KeepTexts(PF_ParamDef& def);
 

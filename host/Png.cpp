@@ -6,70 +6,88 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/HostError.h"
+#include "host/InputFile.h"
+#include "host/OutputFile.h"
 
 namespace kova::host {
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+// Deflate turns one byte of stream into at most 1032 bytes of data (a 258-byte
+// match in two bits), so a file holds at most this many times its size in rows.
+constexpr uint64_t kMostDeflateGrowth = 1032;
 
-// libpng reports through longjmp; the message is kept for the HostError.
+// libpng reports through longjmp; the message is kept for the HostError, and
+// the system's error code of the moment with it (a failed write sets it).
 struct PngErrorState {
   char message[256] = "";
+  int system_error = 0;
 };
 
 void OnPngError(png_structp png, png_const_charp msg) {
   auto* state = static_cast<PngErrorState*>(png_get_error_ptr(png));
-  if (state) std::snprintf(state->message, sizeof state->message, "%s", msg);
+  if (state) {
+    state->system_error = errno;
+    std::snprintf(state->message, sizeof state->message, "%s", msg);
+  }
   png_longjmp(png, 1);
 }
 void OnPngWarning(png_structp, png_const_charp) {}
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& why) {
-  throw HostError(kExitBadInput, "cannot " + what + " PNG '" + path + "': " + why);
+[[noreturn]] void BadPicture(const std::string& path, const std::string& why) { InputFileFails(path, "PNG", why); }
+
+// One decoded row (RGBA, 8 or 16 bits, native order) into row y of the picture.
+void StoreRow(const uint8_t* row, RgbaImage& image, int y) {
+  uint16_t* to = image.pixel(0, y);
+  const size_t count = size_t(image.width) * 4;
+  if (image.bits == 16) {
+    std::memcpy(to, row, count * 2);
+  } else {
+    for (size_t i = 0; i < count; ++i) to[i] = row[i];
+  }
 }
 
 }  // namespace
 
 RgbaImage ReadPng(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) Fail("read", path, std::strerror(errno));
+  InputFile in = OpenInputFile(path, "PNG");
   unsigned char sig[8];
-  if (std::fread(sig, 1, 8, file.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0)
-    Fail("read", path, "not a PNG file");
+  if (std::fread(sig, 1, 8, in.file.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0) BadPicture(path, "not a PNG file");
 
   PngErrorState state;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
-  if (!png) Fail("read", path, "out of memory");
+  if (!png) BadPicture(path, "out of memory");
   png_infop info = png_create_info_struct(png);
   // Everything with a destructor lives outside the longjmp range.
   RgbaImage image;
   std::vector<uint8_t> bytes;
   std::vector<png_bytep> rows;
+  char refusal[160];  // the host's own reasons go through png_error too
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    Fail("read", path, state.message[0] ? state.message : "damaged file");
+    BadPicture(path, state.message[0] ? state.message : "damaged file");
   }
   if (!info) png_error(png, "out of memory");
-  png_init_io(png, file.get());
+  png_init_io(png, in.file.get());
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
-  // The declared size is checked before anything is allocated for it.
+  // The declared size is checked before anything is allocated for it: against
+  // the host's limit, and against what a file of this size can hold at all.
   const png_uint_32 w = png_get_image_width(png, info);
   const png_uint_32 h = png_get_image_height(png, info);
   if (w == 0 || h == 0 || w > png_uint_32(kMaxPictureSide) || h > png_uint_32(kMaxPictureSide)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    Fail("read", path, std::to_string(w) + "x" + std::to_string(h) + " is outside 1 to " +
-                           std::to_string(kMaxPictureSide) + " pixels a side");
+    std::snprintf(refusal, sizeof refusal, "%ux%u is outside 1 to %d pixels a side", unsigned(w), unsigned(h),
+                  kMaxPictureSide);
+    png_error(png, refusal);
+  }
+  const uint64_t stored = (uint64_t(png_get_rowbytes(png, info)) + 1) * h;  // rows with their filter bytes
+  if (stored / kMostDeflateGrowth > in.size) {
+    std::snprintf(refusal, sizeof refusal, "a file of %llu bytes cannot hold the %ux%u picture its header declares",
+                  static_cast<unsigned long long>(in.size), unsigned(w), unsigned(h));
+    png_error(png, refusal);
   }
   const int depth = png_get_bit_depth(png, info);
   const int type = png_get_color_type(png, info);
@@ -82,33 +100,35 @@ RgbaImage ReadPng(const std::string& path) {
   if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
     png_set_add_alpha(png, bits == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
   if (bits == 16) png_set_swap(png);  // native byte order
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
-  if (png_get_channels(png, info) != 4) png_error(png, "unsupported layout");
-  image = RgbaImage(int(w), int(h), bits);
-  bytes.resize(size_t(w) * h * 4 * (bits / 8));
-  rows.resize(h);
   const size_t stride = size_t(w) * 4 * (bits / 8);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = bytes.data() + y * stride;
-  png_read_image(png, rows.data());
+  if (png_get_channels(png, info) != 4 || png_get_rowbytes(png, info) != stride) png_error(png, "unsupported layout");
+  image = RgbaImage(int(w), int(h), bits);
+  if (passes == 1) {
+    // Row by row as libpng decodes them: a damaged file fails before a second copy exists.
+    bytes.resize(stride);
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, bytes.data(), nullptr);
+      StoreRow(bytes.data(), image, int(y));
+    }
+  } else {
+    // Interlaced passes revisit every row, so they need the whole picture at once.
+    bytes.resize(stride * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = bytes.data() + y * stride;
+    png_read_image(png, rows.data());
+    for (png_uint_32 y = 0; y < h; ++y) StoreRow(rows[y], image, int(y));
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-
-  if (bits == 16) {
-    std::memcpy(image.samples.data(), bytes.data(), bytes.size());
-  } else {
-    for (size_t i = 0; i < bytes.size(); ++i) image.samples[i] = bytes[i];
-  }
   return image;
 }
 
 void WritePng(const std::string& path, const RgbaImage& image) {
   if (image.width <= 0 || image.height <= 0 || (image.bits != 8 && image.bits != 16))
-    Fail("write", path, "empty picture");
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) Fail("write", path, std::strerror(errno));
-
+    throw HostError(kExitBadInput, "cannot write PNG '" + path + "': empty picture");
   const size_t stride = size_t(image.width) * 4 * (image.bits / 8);
   std::vector<uint8_t> bytes(stride * image.height);
   if (image.bits == 16) {
@@ -119,24 +139,28 @@ void WritePng(const std::string& path, const RgbaImage& image) {
   std::vector<png_bytep> rows(image.height);
   for (int y = 0; y < image.height; ++y) rows[y] = bytes.data() + size_t(y) * stride;
 
-  PngErrorState state;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
-  if (!png) Fail("write", path, "out of memory");
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
+  WriteOutputFile(path, "PNG", [&](std::FILE* file) -> std::string {
+    PngErrorState state;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
+    if (!png) return "out of memory";
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+      png_destroy_write_struct(&png, &info);
+      // A failed write leaves the system's reason; libpng's own text otherwise.
+      if (state.system_error != 0 && std::ferror(file)) return std::strerror(state.system_error);
+      return state.message[0] ? state.message : "write failed";
+    }
+    if (!info) png_error(png, "out of memory");
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), image.bits, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (image.bits == 16) png_set_swap(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    Fail("write", path, state.message[0] ? state.message : "write failed");
-  }
-  if (!info) png_error(png, "out of memory");
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), image.bits, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  if (image.bits == 16) png_set_swap(png);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) Fail("write", path, std::strerror(errno));
+    return "";
+  });
 }
 
 }  // namespace kova::host

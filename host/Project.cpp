@@ -1,16 +1,27 @@
 #include "host/Project.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 
 #include "host/HostError.h"
+#include "host/InputFile.h"
+#include "host/OutputFile.h"
 
 namespace kova::host {
 namespace {
 
-constexpr const char* kMagic = "KOVA_HOST_PROJECT 1";
+// Version 2 files end with the end line; version 1 files (saved before it) have
+// none and are still read, without that check.
+constexpr const char* kMagic = "KOVA_HOST_PROJECT 2";
+constexpr const char* kMagicWithoutEnd = "KOVA_HOST_PROJECT 1";
+constexpr const char* kEnd = "end";
+// Far above what a project holds (a few hundred values and a sequence block of a
+// few hundred bytes), and small enough to read whole.
+constexpr uint64_t kMaxProjectBytes = 1 << 20;
+constexpr size_t kMaxProjectLine = 64 * 1024;
 
 // The value of a definition as ParamSetting text; empty for kinds without a value.
 std::string ValueText(const PF_ParamDef& def) {
@@ -43,7 +54,7 @@ std::vector<uint8_t> FromHex(const std::string& text, const std::string& path) {
     ok = hi >= 0 && lo >= 0;
     bytes.push_back(uint8_t(hi * 16 + lo));
   }
-  if (!ok) throw HostError(kExitBadInput, path + ": sequence_data is not hex");
+  if (!ok) InputFileFails(path, "the project", "sequence_data is not hex");
   return bytes;
 }
 
@@ -86,7 +97,7 @@ PF_Err ReopenProject(Session& session, const Project& project, const std::vector
     if (it == index_of.end())
       throw HostError(kExitBadInput, "the project stores a value for disk id " + std::to_string(v.disk_id) +
                                          ", which the effect does not declare");
-    params.Set(ParamSetting{it->second, v.text});
+    params.Set(ParamSetting{it->second, v.text}, ParamStore::ValueSource::kSavedState);
   }
   PF_Err err = PF_Err_NONE;
   if (project.has_sequence_data) {
@@ -103,43 +114,73 @@ PF_Err ReopenProject(Session& session, const Project& project, const std::vector
 }
 
 void WriteProjectFile(const std::string& path, const Project& project) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) throw HostError(kExitFailure, "cannot write the project " + path);
-  f << kMagic << "\n";
-  f << "sequence_data " << (project.has_sequence_data ? ToHex(project.sequence_data) : "-") << "\n";
-  for (const StoredValue& v : project.values) f << "value " << v.disk_id << " " << v.text << "\n";
-  if (!f.flush()) throw HostError(kExitFailure, "cannot write the project " + path);
+  std::string text = std::string(kMagic) + "\n";
+  text += "sequence_data " + (project.has_sequence_data ? ToHex(project.sequence_data) : std::string("-")) + "\n";
+  for (const StoredValue& v : project.values) text += "value " + std::to_string(v.disk_id) + " " + v.text + "\n";
+  text += kEnd;
+  text += "\n";
+  WriteOutputFile(path, "the project", [&](std::FILE* f) -> std::string {
+    return std::fwrite(text.data(), 1, text.size(), f) == text.size() ? "" : std::strerror(errno);
+  });
 }
 
-Project ReadProjectFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw HostError(kExitBadInput, "cannot read the project " + path);
-  std::string line;
-  if (!std::getline(f, line) || line != kMagic) throw HostError(kExitBadInput, path + " is not a kova-host project");
+std::optional<Project> ReadProjectFile(const std::string& path) {
+  InputFile in = OpenInputFile(path, "the project", true);
+  if (!in.file) return std::nullopt;
+  auto bad = [&](const std::string& why) { InputFileFails(path, "the project", why); };
+  if (in.size > kMaxProjectBytes) bad("larger than " + std::to_string(kMaxProjectBytes) + " bytes");
+  // One byte more than the limit tells a file that grew since it was opened.
+  std::string text(size_t(kMaxProjectBytes) + 1, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), in.file.get()));
+  if (std::ferror(in.file.get())) bad(std::strerror(errno));
+  if (text.size() > kMaxProjectBytes) bad("larger than " + std::to_string(kMaxProjectBytes) + " bytes");
+  if (text.empty() || text.back() != '\n') bad("it ends in the middle of a line");
+
   Project project;
-  while (std::getline(f, line)) {
+  bool magic = false, ended = false, needs_end = true;
+  for (size_t at = 0; at < text.size();) {
+    const size_t eol = text.find('\n', at);
+    const std::string line = text.substr(at, eol - at);
+    at = eol + 1;
+    if (line.size() > kMaxProjectLine) bad("a line longer than " + std::to_string(kMaxProjectLine) + " bytes");
+    if (!magic) {
+      if (line != kMagic && line != kMagicWithoutEnd) bad("not a kova-host project");
+      needs_end = line == kMagic;
+      magic = true;
+      continue;
+    }
     if (line.empty()) continue;
+    if (ended) bad("a line after the end: '" + line + "'");
     std::istringstream words(line);
-    std::string key;
+    std::string key, rest;
     words >> key;
-    if (key == "sequence_data") {
+    if (key == kEnd && needs_end) {
+      ended = true;
+    } else if (key == "sequence_data") {
       std::string hex;
       words >> hex;
       project.has_sequence_data = hex != "-";
+      project.sequence_data.clear();
       if (project.has_sequence_data) project.sequence_data = FromHex(hex, path);
     } else if (key == "value") {
       StoredValue v;
-      if (!(words >> v.disk_id >> v.text)) throw HostError(kExitBadInput, path + ": bad line '" + line + "'");
+      if (!(words >> v.disk_id >> v.text)) bad("bad line '" + line + "'");
       project.values.push_back(std::move(v));
     } else {
-      throw HostError(kExitBadInput, path + ": unknown line '" + line + "'");
+      bad("unknown line '" + line + "'");
     }
+    if (words >> rest) bad("bad line '" + line + "'");
   }
+  // A file cut short (a save that did not finish) has no end line: nothing of it is used.
+  if (needs_end && !ended) bad("it ends early (no \"" + std::string(kEnd) + "\" line)");
   return project;
 }
 
 ProjectOption::ProjectOption(CommandLine& args) : path_(args.Value("project")) {
-  if (path_ && std::ifstream(*path_).good()) stored_ = ReadProjectFile(*path_);
+  if (!path_) return;
+  stored_ = ReadProjectFile(*path_);
+  // The project is saved at the end of the run: that it can be is known before the run.
+  CheckOutputFile(*path_, "the project");
 }
 
 PF_Err ProjectOption::Start(Session& session, const std::vector<ParamSetting>& settings) {

@@ -3,9 +3,14 @@
 // sequence data first; reopening re-sets it up from the stored bytes.
 //
 // File form (text, one item a line):
-//   KOVA_HOST_PROJECT 1
+//   KOVA_HOST_PROJECT 2
 //   sequence_data HEX            (lowercase hex; "-" when the instance had none)
 //   value DISK_ID TEXT           (one per slider, popup, checkbox and colour)
+//   end
+// A file is read whole or refused: every line must parse and the end line
+// must be there (a file cut short has none). Files of version 1, saved before
+// the end line, have none and are read without that check. Files are at most 1 MiB, lines at
+// most 64 KiB.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -42,14 +47,19 @@ Project SaveProject(Session& session, PF_Err* err);
 // its result. Stored values of unknown disk ids throw HostError (bad input).
 PF_Err ReopenProject(Session& session, const Project& project, const std::vector<ParamSetting>& settings);
 
-void WriteProjectFile(const std::string& path, const Project& project);  // throws HostError
-Project ReadProjectFile(const std::string& path);                        // throws HostError (bad input)
+// Written whole or not at all (host/OutputFile.h); throws HostError (bad input).
+void WriteProjectFile(const std::string& path, const Project& project);
+// Nothing when there is no such file; throws HostError (bad input) when the file
+// cannot be read (a folder, a device, no permission, a loop of links) or does
+// not parse completely.
+std::optional<Project> ReadProjectFile(const std::string& path);
 
 // The --project FILE option of a subcommand: the instance is reopened from FILE
 // when it exists (else started fresh) and saved back into it at the end.
 class ProjectOption {
  public:
-  explicit ProjectOption(CommandLine& args);  // takes --project; reads FILE (throws HostError)
+  // Takes --project; reads FILE and checks that it can be written (throws HostError).
+  explicit ProjectOption(CommandLine& args);
   // ReopenProject from FILE, else Session::Start.
   PF_Err Start(Session& session, const std::vector<ParamSetting>& settings);
   // Saves into FILE (nothing without --project) and returns the flatten result;

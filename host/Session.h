@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/FileDialogAnswers.h"
 #include "host/Handles.h"
 #include "host/HostRecord.h"
 #include "host/HostTime.h"
@@ -72,6 +73,8 @@ class Session {
   SuiteBroker& suites() { return suites_; }
   HandleRegistry& handles() { return handles_; }
   ParamStore& params() { return params_; }
+  // The file dialogs the effect showed, and the answer they get.
+  FileDialogAnswers& file_dialogs() { return file_dialogs_; }
   WorldStore& worlds() { return worlds_; }
   HostRecord& record() { return record_; }
   ThreadPool& pool() { return *pool_; }
@@ -154,6 +157,7 @@ class Session {
   SuiteBroker suites_;
   HandleRegistry handles_;
   ParamStore params_;
+  FileDialogAnswers file_dialogs_;
   WorldStore worlds_;
   HostRecord record_;
   LayerAudio layer_audio_;

@@ -1,13 +1,17 @@
 #include "host/Wav.h"
 
+#include <sys/types.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/FloatToInt.h"
 #include "host/HostError.h"
+#include "host/InputFile.h"
+#include "host/OutputFile.h"
 
 namespace kova::host {
 namespace {
@@ -27,43 +31,49 @@ void Put16(std::string& s, uint16_t v) {
   s.push_back(char(v >> 8));
 }
 
-[[noreturn]] void Bad(const std::string& path, const std::string& why) {
-  throw HostError(kExitBadInput, path + ": " + why);
-}
+[[noreturn]] void Bad(const std::string& path, const std::string& why) { InputFileFails(path, "WAV", why); }
+
+// Reads exactly n bytes at the file's position.
+bool ReadBytes(std::FILE* f, void* to, size_t n) { return n == 0 || std::fread(to, 1, n, f) == n; }
 
 }  // namespace
 
 Sound ReadWav(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) Bad(path, "cannot open");
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
+  // The header first: nothing past its 12 bytes is read from a file that is not
+  // a WAV, and a chunk's body is read only when it is the format or the data.
+  InputFile in = OpenInputFile(path, "WAV");
+  std::FILE* f = in.file.get();
+  uint8_t head[12];
+  if (in.size < 12 || !ReadBytes(f, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
     Bad(path, "not a WAV file");
 
   bool have_fmt = false, have_data = false;
   uint16_t tag = 0, channels = 0, bits = 0;
   uint32_t rate = 0;
-  const uint8_t* data = nullptr;
-  size_t data_size = 0;
-  for (size_t at = 12; at + 8 <= file.size();) {
-    const uint8_t* chunk = file.data() + at;
-    const size_t size = Le32(chunk + 4);
-    const size_t body = at + 8;
-    const size_t avail = file.size() - body;
+  uint64_t data_at = 0, data_size = 0;
+  for (uint64_t at = 12; at + 8 <= in.size;) {
+    uint8_t chunk[8];
+    if (fseeko(f, off_t(at), SEEK_SET) != 0 || !ReadBytes(f, chunk, 8)) Bad(path, "damaged file");
+    const uint64_t size = Le32(chunk + 4);
+    const uint64_t body = at + 8;
+    const uint64_t avail = in.size - body;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16 || avail < 16) Bad(path, "short format chunk");
-      const uint8_t* p = chunk + 8;
+      uint8_t p[40];
+      if (!ReadBytes(f, p, 16)) Bad(path, "damaged file");
       tag = Le16(p);
       channels = Le16(p + 2);
       rate = Le32(p + 4);
       bits = Le16(p + 14);
       if (tag == kTagExtensible) {
         if (size < 40 || avail < 40) Bad(path, "short extensible format chunk");
+        if (!ReadBytes(f, p + 16, 24)) Bad(path, "damaged file");
         tag = Le16(p + 24);  // the sub-format's leading code
       }
       have_fmt = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      data = chunk + 8;
+      data_at = body;
       data_size = size < avail ? size : avail;
       have_data = true;
     }
@@ -82,8 +92,10 @@ Sound ReadWav(const std::string& path) {
   } else {
     Bad(path, "only 16-bit PCM and 32-bit float samples are read");
   }
-  const size_t frame_bytes = size_t(channels) * size_t(s.sample_size());
-  s.bytes.assign(data, data + (data_size / frame_bytes) * frame_bytes);
+  const uint64_t frame_bytes = uint64_t(channels) * uint64_t(s.sample_size());
+  s.bytes.resize(size_t(data_size / frame_bytes * frame_bytes));
+  if (fseeko(f, off_t(data_at), SEEK_SET) != 0 || !ReadBytes(f, s.bytes.data(), s.bytes.size()))
+    Bad(path, "damaged file");
   return s;
 }
 
@@ -118,11 +130,14 @@ void WriteWav(const std::string& path, const Sound& sound) {
   head += "data";
   Put32(head, data_size);
 
-  std::ofstream f(path, std::ios::binary);
-  f.write(head.data(), std::streamsize(head.size()));
-  f.write(reinterpret_cast<const char*>(sound.bytes.data()), std::streamsize(sound.bytes.size()));
-  if (data_size & 1) f.put('\0');
-  if (!f) throw HostError(kExitFailure, "cannot write " + path);
+  WriteOutputFile(path, "WAV", [&](std::FILE* f) -> std::string {
+    const char pad = 0;
+    if (std::fwrite(head.data(), 1, head.size(), f) != head.size() ||
+        (!sound.bytes.empty() && std::fwrite(sound.bytes.data(), 1, sound.bytes.size(), f) != sound.bytes.size()) ||
+        ((data_size & 1) && std::fwrite(&pad, 1, 1, f) != 1))
+      return std::strerror(errno);
+    return "";
+  });
 }
 
 }  // namespace kova::host

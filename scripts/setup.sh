@@ -2,7 +2,8 @@
 # Installs what building and testing KOVA needs on a Debian machine. Safe to re-run.
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-          ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo)
+          ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
+          clang libclang-rt-dev)  # clang and its libFuzzer runtime: the preset reader's fuzz target
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds every test program with AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-to-integer overflow checks included; the first report stops the program)
 # into ./build-asan (or $KOVA_ASAN_BUILD_DIR) and runs them all; then builds the
 # module, kova-host and the host tests with ThreadSanitizer into ./build-tsan (or
 # $KOVA_TSAN_BUILD_DIR) and runs the renders and sounds made on several threads.

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: first the fast
 # tests built with AddressSanitizer and UndefinedBehaviorSanitizer (skip with
-# KOVA_SKIP_SANITIZE=1), then the whole suite through ctest.
+# KOVA_SKIP_SANITIZE=1), then a bounded run of the preset reader's fuzz target
+# (skip with KOVA_SKIP_FUZZ=1), then the whole suite through ctest, whose
+# summary closes the output.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
 if [ "${KOVA_SKIP_SANITIZE:-0}" != "1" ]; then
   bash "$here/scripts/test-sanitize.sh"
+fi
+if [ "${KOVA_SKIP_FUZZ:-0}" != "1" ]; then
+  bash "$here/scripts/fuzz.sh"
 fi
 build="${KOVA_BUILD_DIR:-$here/build}"
 cd "$build"

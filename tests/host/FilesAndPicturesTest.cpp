@@ -1,5 +1,8 @@
 // The host's test picture, PNG files and JSON.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
 
 #include "HostTestSupport.h"
 #include "host/HostError.h"
@@ -50,6 +53,40 @@ TEST(Png, RoundTripAtBothDepths) {
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.samples, img.samples);
   }
+}
+
+// Interlaced files are read whole (their passes revisit every row); plain ones
+// row by row. Both give the same picture: a 5x3 RGB file with sample i = 17 i,
+// (wrapping at 256) read as RGBA with opaque alpha.
+TEST(Png, ReadsInterlacedFiles) {
+  test::TempDir dir;
+  const std::string path = dir.File("adam7.png");
+  std::vector<uint8_t> rgb(5 * 3 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(17 * i);
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, 5, 3, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < 3; ++y) rows.push_back(rgb.data() + y * 15);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+  }
+  const RgbaImage back = ReadPng(path);
+  ASSERT_EQ(back.width, 5);
+  ASSERT_EQ(back.height, 3);
+  EXPECT_EQ(back.bits, 8);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(back.pixel(x, y)[c], c == 3 ? 255 : uint8_t(17 * ((y * 5 + x) * 3 + c))) << x << "," << y << " " << c;
 }
 
 // A file's declared size is held to the host's largest picture before anything

@@ -1,9 +1,11 @@
 #include "HostTestSupport.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +32,8 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     long file_size_limit) {
   TempDir dir;
   const std::string out_path = dir.File("stdout"), err_path = dir.File("stderr");
   pid_t pid = fork();
@@ -42,6 +45,11 @@ ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std
     dup2(out, 1);
     dup2(err, 2);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (file_size_limit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+      const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(KOVA_HOST_EXE));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -32,8 +32,11 @@ struct ExeResult {
   std::string err;
 };
 // Runs KOVA_HOST_EXE with these arguments; `env` entries ("NAME=VALUE") are added
-// to the environment.
-ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// to the environment. A `file_size_limit` of 0 or more caps the size of every
+// file the child writes (RLIMIT_FSIZE, with SIGXFSZ ignored so that a write
+// beyond it fails with EFBIG instead of ending the process).
+ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                     long file_size_limit = -1);
 
 std::string ReadFile(const std::string& path);
 

@@ -2,6 +2,7 @@
 // stored, then the user-changed-parameter command goes out for that parameter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "HostTestSupport.h"
@@ -44,9 +45,11 @@ TEST(LookOption, EachLookIsStoredThenAnnouncedWithTheParameterIndex) {
     EXPECT_EQ(sent[k].param_sent.u.pd.value, looks[k]);  // stored before the command went out
     EXPECT_EQ(sent[k].result, 0);
   }
-  // The effect flags nothing back for now, so the last look stays stored.
-  EXPECT_TRUE(sent.back().changed_params.empty());
-  EXPECT_EQ(host.session->params().Get(kPresetIndex).u.pd.value, 98);
+  // The effect applies the look and sets the popup back to "Custom" (1); the
+  // host takes the flagged values back.
+  const std::vector<int>& changed = sent.back().changed_params;
+  EXPECT_NE(std::find(changed.begin(), changed.end(), kPresetIndex), changed.end());
+  EXPECT_EQ(host.session->params().Get(kPresetIndex).u.pd.value, 1);
   EXPECT_EQ(host.session->Finish(), 0);
 }
 
@@ -89,11 +92,13 @@ TEST(LookOption, KovaHostRenderSendsTheCommandAndSavesTheStoredValue) {
                                              {"TEMP=" + dir.path()});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string log = test::ReadFile(dir.File("KOVA_PrCmd_log.txt"));
-  // set-up, sequence set-up, the panel update after --set, then one command 13 per look, then the frame.
-  EXPECT_TRUE(std::regex_search(log, std::regex("cmd=14\nEffectMain cmd=13\nEffectMain cmd=13\nEffectMain cmd=11\n")))
-      << log;
-  // Parameter 11 is stored under disk id 0.
-  EXPECT_TRUE(std::regex_search(test::ReadFile(project), std::regex("\nvalue 0 4\n"))) << test::ReadFile(project);
+  // set-up, sequence set-up, the panel update after --set, then per look command
+  // 13 and the panel update the effect asks for, then the frame.
+  const std::regex order("cmd=14\nEffectMain cmd=13\nEffectMain cmd=14\n"
+                         "EffectMain cmd=13\nEffectMain cmd=14\nEffectMain cmd=11\n");
+  EXPECT_TRUE(std::regex_search(log, order)) << log;
+  // Parameter 11 is stored under disk id 0, back at "Custom" after the look.
+  EXPECT_TRUE(std::regex_search(test::ReadFile(project), std::regex("\nvalue 0 1\n"))) << test::ReadFile(project);
 }
 
 TEST(LookOption, KovaHostRefusesLooksOutsideThePopup) {

@@ -25,8 +25,9 @@ constexpr int kW = 64, kH = 48;
 // The apl the driver measures on a flat 8-bit source of level v.
 double FlatApl(int v) { return 0.2126 * v / 255.0 + 0.7152 * v / 255.0 + 0.0722 * v / 255.0; }
 
-// Every optional stage off. Some off positions lie outside a slider's range, which
-// the host does not enforce: Mask Pitch 0 (below 2) turns the phosphor mask off.
+// Every optional stage off. Some off positions lie outside a slider's range, so
+// they go in as saved state (which keeps any finite value) rather than as a
+// user's entry: Mask Pitch 0 (below 2) turns the phosphor mask off.
 std::vector<std::string> NeutralSettings() {
   std::vector<std::string> s = {
       "14=0",  "15=1",  "16=2",  "17=0",  "18=0",  "20=60",  "23=0",  "24=255,255,255,255", "25=2",
@@ -83,9 +84,12 @@ Frame RenderFlat(int v, const std::vector<std::string>& settings) {
     }
   ImageToWorld(picture, *f.input);
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 3});
-  std::vector<ParamSetting> parsed;
-  for (const std::string& s : settings) parsed.push_back(ParamSetting::Parse(s));
-  EXPECT_EQ(session.Start(parsed), 0);
+  EXPECT_EQ(session.GlobalSetup(), 0);
+  EXPECT_EQ(session.ParamsSetup(), 0);
+  EXPECT_EQ(session.SequenceSetup(), 0);
+  for (const std::string& s : settings)
+    session.params().Set(ParamSetting::Parse(s), ParamStore::ValueSource::kSavedState);
+  EXPECT_EQ(session.UpdateParamsUI(), 0);
   session.SetTime(HostTime{kova::test::kNeutralTimeValue, 1000, A_u_long(kova::test::kNeutralTimeScale), 3100000});
   EXPECT_EQ(session.RenderFrame(*f.input, *f.output).err, 0);
   EXPECT_EQ(session.Finish(), 0);

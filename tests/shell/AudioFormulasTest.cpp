@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "shell/AudioDistortion.h"
@@ -98,6 +99,26 @@ TEST_F(AudioSpeakerTest, SmoothsAroundThePositionWithAGain) {
       {8.0, 0.0f, 4.7397f},   // high end held at 8.999: (6.8 * 0.25 + 8.999 * 0.25) * 1.2
   };
   for (const Case& c : cases) EXPECT_NEAR(kova::SpeakerSmoothing(source, 0, c.z, c.s), c.expected, 2e-6) << c.z;
+}
+
+TEST_F(AudioSpeakerTest, PositionsFarOutsideOrNotANumberReadSilence) {
+  // Such positions come from a pitch beyond its range; the index next to them
+  // must not run off the end of a 64-bit integer.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double z : {inf, -inf, std::nan(""), 1e300, -1e300, 9.3e18, -9.3e18})
+    EXPECT_EQ(source.Interpolate(z, 0), 0.0f) << z;
+  EXPECT_FLOAT_EQ(source.Interpolate(9.999, 0), 0.009f);  // 0.001 of sample 9
+}
+
+TEST(AudioSamplesTest, NonFiniteSamplesReadAsSilence) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float samples[] = {2.0f, inf, -inf, std::nanf(""), 4.0f};
+  const AudioSamples s{samples, 5, 1};
+  EXPECT_EQ(s.At(1, 0), 0.0);
+  EXPECT_EQ(s.At(2, 0), 0.0);
+  EXPECT_EQ(s.At(3, 0), 0.0);
+  EXPECT_FLOAT_EQ(s.Interpolate(0.25, 0), 1.5f);  // 0.75 * 2 + 0.25 * 0
+  EXPECT_FLOAT_EQ(s.Interpolate(3.5, 0), 2.0f);   // 0.5 * 0 + 0.5 * 4
 }
 
 TEST(AudioSamplesTest, MissingChannelsReadChannelZero) {

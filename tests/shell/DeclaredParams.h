@@ -23,6 +23,12 @@ class DeclaredParams {
     for (size_t i = 0; i < defs_.size() && i < ptrs_.size(); ++i) ptrs_[i] = &defs_[i];
   }
   bool ok() const { return ok_; }
+  // As the host passes them with a command after set-up: the uu field holds
+  // change flags (none) instead of the disk id.
+  DeclaredParams& ClearChangeFlags() {
+    for (PF_ParamDef& d : defs_) d.uu.change_flags = 0;
+    return *this;
+  }
   PF_ParamDef** params() { return ptrs_.data(); }
   PF_ParamDef& operator[](int index) { return defs_[index]; }
 

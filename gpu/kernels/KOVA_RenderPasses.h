@@ -11,9 +11,6 @@
   S A(uint, inHeight) S A(KOVA_BLOCK, p)
 
 /* Stages still to come, in their places. */
-KOVA_DEVICE KovaRenderPixel crt_render_bandwidth_focus_faults(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
-KOVA_DEVICE KovaRenderPixel crt_render_noise_camera_picture(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
-KOVA_DEVICE KovaRenderPixel crt_render_bend_ghost_ringing(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
 KOVA_DEVICE KovaRenderPixel crt_render_scanlines(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
 KOVA_DEVICE KovaRenderPixel crt_render_interlace_tube_mask(KOVA_BLOCK p, KovaRenderPixel px) { return px; }
 
@@ -21,9 +18,9 @@ KOVA_KERNEL(KOVARenderKernel, inWidth, inHeight) {
   if (x >= inWidth || y >= inHeight) return;
   KovaRenderPixel px = crt_render_position(p, x, y, inWidth, inHeight);
   px = crt_render_sample(p, px, inSrc, inSrcPitch, x, y, inWidth, inHeight);
-  px = crt_render_bandwidth_focus_faults(p, px);
-  px = crt_render_noise_camera_picture(p, px);
-  px = crt_render_bend_ghost_ringing(p, px);
+  px = crt_render_bandwidth_focus_faults(p, px, inSrc, inSrcPitch, x, y, inWidth, inHeight);
+  px = crt_render_noise_camera_picture(p, px, inSrc, inSrcPitch, x, y, inWidth, inHeight);
+  px = crt_render_bend_ghost_ringing(p, px, inSrc, inSrcPitch, x, y, inWidth, inHeight);
   px = crt_render_scanlines(p, px);
   px = crt_render_interlace_tube_mask(p, px);
   KovaStore4(outDst, KovaPixelIndex(x, y, inDstPitch), KovaFloat4(px.col.z, px.col.y, px.col.x, px.col.w));

@@ -41,7 +41,11 @@ typedef struct KovaRenderPixel {
   float patternY;
   float ssScale;
   float4 col;  /* the working colour (R, G, B, A) */
-  float hardTubeMask;
+  float hardTubeMask; /* 1 inside the tube's outline, 0 outside */
+  float radSq;        /* nx^2 + ny^2 of the warped position */
+  float focusLoss;    /* the beam's defocus radius in pixels */
+  float humN;         /* the hum bars' brightness offset */
+  float nRF;          /* the RF interference stripes' brightness offset */
 } KovaRenderPixel;
 
 /* A pixel with every value set: black, opaque, nothing sampled yet. */
@@ -78,6 +82,10 @@ KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero(void) {
   px.ssScale = 1.0f;
   px.col = KovaFloat4(0.0f, 0.0f, 0.0f, 1.0f);
   px.hardTubeMask = 1.0f;
+  px.radSq = 0.0f;
+  px.focusLoss = 0.0f;
+  px.humN = 0.0f;
+  px.nRF = 0.0f;
   return px;
 }
 

@@ -33,9 +33,12 @@ using test::Buf;
 using test::StoredProgramTest;
 using test::TestFrame;
 
-// Fit and breathing 1, RGB, opaque black edges, every fault off, time 0.
+// Fit and breathing 1, colour controls and gain 1, RGB, opaque black edges, every
+// fault off, time 0.
 KOVAGPUParams NeutralBlock() {
   KOVAGPUParams p{};
+  p.ctR = p.ctG = p.ctB = 1.0f, p.red = p.green = p.blue = 1.0f, p.tintR = p.tintG = p.tintB = 1.0f;
+  p.sat = 1.0f, p.gainMul = 1.0f;
   p.fitScale = 1.0f;
   p.breathingScale = 1.0f;
   p.connType = 4.0f;
@@ -300,16 +303,19 @@ TEST(RenderMask, StrengthAndPitchFollowTheInternalScale) {
 }
 
 // At Third and Quarter internal resolution neither the mask nor the viewer moire
-// does anything: the pass equals the one without a mask.
+// does anything: the pass equals the one without a mask (at apl 0.5 the gain stays
+// near 1, so no channel reaches the viewer moire's clamp).
 TEST(RenderMask, NoMaskAndNoViewerMoireAtThirdAndQuarter) {
   const TestFrame src = Picture(48, 24);
   for (float scale : {3.0f, 4.0f}) {
     KOVAGPUParams none = NeutralBlock();
-    none.downsampleScale = scale;
+    none.downsampleScale = scale, none.apl = 0.5f;
     none.screenSpaceEnabled = 1.0f, none.ssRenderScale = 0.5f, none.ssOutputWidth = 96, none.ssOutputHeight = 48;
     KOVAGPUParams mask = none;
     mask.maskType = 2.0f, mask.maskPitch = 3.0f, mask.maskSharpness = 0.5f, mask.convStrength = 1.0f;
-    EXPECT_EQ(RenderStandIn(src, none).data, RenderStandIn(src, mask).data) << "scale " << scale;
+    const TestFrame plain = RenderStandIn(src, none);
+    EXPECT_EQ(plain.data, RenderStandIn(src, mask).data) << "scale " << scale;
+    EXPECT_GT(At(plain, 20, 12).g, 0.3f);
   }
 }
 

@@ -31,10 +31,16 @@ std::vector<float> SourceFrame() {
 }
 
 // A composite television: NTSC over a composite cable at High quality (seven
-// decoder taps), a curved tube with a little dot crawl and roll; the block's
-// other fields 0.
+// decoder taps), a curved tube with a little dot crawl and roll, colour controls
+// at 1, scanlines with bloom, a dot-triad mask with convergence and the interlace
+// combing; the block's other fields 0.
 KOVAGPUParams Block() {
   KOVAGPUParams p{};
+  p.ctR = p.ctG = p.ctB = 1.0f, p.red = p.green = p.blue = 1.0f, p.tintR = p.tintG = p.tintB = 1.0f;
+  p.sat = 1.0f, p.gainMul = 1.0f, p.apl = 0.45f;
+  p.scanOpacityN = 1.0f, p.scanStrength = 0.8f, p.scanThickness = 3.0f, p.bloom = 30.0f;
+  p.maskType = 1.0f, p.maskModel = 2.0f, p.maskPitch = 3.0f, p.maskSharpness = 0.5f, p.convStrength = 0.5f;
+  p.interlaceMode = 2.0f;
   p.fitScale = 1.0f, p.breathingScale = 1.0f, p.edgeMode = 2.0f, p.refreshRate = 1.0f, p.downsampleScale = 1.0f;
   p.connType = 2.0f, p.signalType = 1.0f, p.quality = 3.0f, p.curvature = 30.0f, p.tubeShape = 1.0f;
   p.dotCrawlStrength = 30.0f, p.dotCrawlFreq = 1.0f, p.dotCrawlSpeed = 1.0f, p.rollSpeed = 0.01f;

@@ -450,6 +450,8 @@ std::vector<KOVAGPUParams> HostileLooks() {
       p.screenSpaceEnabled = 1.0f, p.ssRenderScale = 0.5f, p.ssOutputWidth = 80.0f, p.ssOutputHeight = 64.0f;
       p.psuSag = 60.0f, p.vBlankLines = 3.0f, p.hRetraceLine = 80.0f, p.retraceLeakRate = 90.0f;
       p.retraceLeakGain = 90.0f, p.sparkleEnabled = 1.0f, p.sparkleRate = 1.0f, p.sparkleGain = 0.5f;
+      // Earlier stages that carry unclamped source values on: corner blur and the ghost.
+      p.cornerBlur = 80.0f, p.ghostEnabled = 1.0f, p.ghostStrength = 40.0f, p.ghostOffX = 3.0f;
       looks.push_back(p);
     }
   return looks;

@@ -14,9 +14,12 @@ KOVA_DEVICE float crt_smoothstep(float edge0, float edge1, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-/* The sine-scramble random value of a 2-D point, in [0, 1). */
+/* The sine-scramble random value of a 2-D point, in [0, 1). The sine's argument
+   is rounded step by step as written, since the result moves by about 40000
+   times any change of it; callers round the point's own arithmetic the same way. */
 KOVA_DEVICE float crt_rand(float2 co) {
-  const float s = KovaSin(12.9898f * co.x + 78.233f * co.y) * 43758.5453f;
+  const float a = KovaHold(KovaHold(12.9898f * co.x) + KovaHold(78.233f * co.y));
+  const float s = KovaSin(a) * 43758.5453f;
   return s - KovaFloor(s);
 }
 
@@ -39,16 +42,21 @@ KOVA_DEVICE float4 crt_clamp01_nan3(float4 c) {
 }
 
 /* Integer-free hash of three values, uniform in [0, 1). Each argument takes part:
-   the third one's fraction is stirred by the first sum before the second. */
+   the third one's fraction is stirred by the first sum before the second. The
+   sums are rounded step by step as written (the last bit of the first sum moves
+   the result by about 0.03), so every dialect, fast math included, agrees. */
 KOVA_DEVICE float hash31(float x, float y, float z) {
-  float px = KovaFract(0.1031f * x);
-  float py = KovaFract(0.1031f * y);
-  float pz = KovaFract(0.1031f * z);
-  const float s = px * (py + 33.33f) + py * (pz + 33.33f) + pz * (px + 33.33f);
+  float px = KovaFract(KovaHold(0.1031f * x));
+  float py = KovaFract(KovaHold(0.1031f * y));
+  float pz = KovaFract(KovaHold(0.1031f * z));
+  const float s = KovaHold(KovaHold(KovaHold(px * (py + 33.33f)) + KovaHold(py * (pz + 33.33f))) +
+                           KovaHold(pz * (px + 33.33f)));
   px = px + s;
-  pz = KovaFract(pz + s);
-  py = py + (px * (pz + 33.33f) + px * (px + 33.33f) + px * (py + 33.33f));
-  return KovaFract((px + py) * pz);
+  pz = KovaFract(KovaHold(pz + s));
+  const float t = KovaHold(KovaHold(KovaHold(px * (pz + 33.33f)) + KovaHold(px * (px + 33.33f))) +
+                           KovaHold(px * (py + 33.33f)));
+  py = KovaHold(py + t);
+  return KovaFract(KovaHold((px + py) * pz));
 }
 KOVA_DEVICE float hash31_seeded(float x, float y, float t, float seed) { return hash31(x + seed, y + seed, t); }
 

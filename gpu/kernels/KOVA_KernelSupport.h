@@ -19,6 +19,8 @@
      KovaFloor, KovaFract (x - floor x), KovaAbs, KovaMin, KovaMax (NaN loses),
      KovaRoundHalfAway, KovaSaturate, KovaIsNaN and KovaIsFinite (by bits), KovaFloatBits,
      KovaSin, KovaCos, KovaAtan2, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision),
+     KovaHold (the value rounded to float as written: fast-math compilers may
+     neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
      KovaPixelIndex, KovaGroupCount, KovaBarrier;
      KOVA_KERNEL / KOVA_SHADER to declare a kernel body with its entries. */
@@ -83,6 +85,10 @@ KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
+KOVA_DEVICE float KovaHold(float v) {
+  volatile float held = v;
+  return held;
+}
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return (int)v; }
 KOVA_DEVICE uint KovaGlobalX(void) { return (uint)get_global_id(0); }
 KOVA_DEVICE uint KovaGlobalY(void) { return (uint)get_global_id(1); }
@@ -159,6 +165,10 @@ KOVA_DEVICE float KovaPow(float a, float b) { return powf(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return sqrtf(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmodf(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2f(y, x); }
+KOVA_DEVICE float KovaHold(float v) {
+  volatile float held = v;
+  return held;
+}
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return (int)v; }
 KOVA_DEVICE uint KovaGlobalX(void) { return blockIdx.x * blockDim.x + threadIdx.x; }
 KOVA_DEVICE uint KovaGlobalY(void) { return blockIdx.y * blockDim.y + threadIdx.y; }
@@ -202,6 +212,10 @@ KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
+KOVA_DEVICE float KovaHold(float v) {
+  precise float held = v;
+  return held;
+}
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return (int)v; }
 KOVA_DEVICE void KovaBarrier() { AllMemoryBarrierWithGroupSync(); }
 KOVA_DEVICE float4 KovaLoad4(KOVA_FRAME_IN f, uint i) { return asfloat(f.Load4(i * 16u)); }
@@ -239,6 +253,7 @@ KOVA_DEVICE float KovaPow(float a, float b) { return std::pow(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return std::sqrt(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return std::fmod(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return std::atan2(y, x); }
+KOVA_DEVICE float KovaHold(float v) { return v; } /* strict arithmetic already rounds every step */
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return ::kova::TruncFloatToInt32(v); }
 KOVA_DEVICE void KovaBarrier() {}
 /* Frames are 4 floats per pixel; the values move as bit patterns. */

@@ -16,7 +16,9 @@ KOVA_DEVICE float4 crt_composite_decode(KOVA_FRAME_IN f, int pitch, uint w, uint
   const float omega = 6.28318f * cycles / (float)w;
   const float period = (float)w / cycles;
   const float step = period / 4.0f;
-  const float base = 6.28318f * 60.0f * tRaw + KovaFloor(fy) * 3.14159f;
+  /* The line is the nearest one: sample points sit on whole rows, where a floor
+     would flip the phase on the last bit of the position's rounding. */
+  const float base = 6.28318f * 60.0f * tRaw + KovaFloor(fy + 0.5f) * 3.14159f;
   const int reach = (quality >= 3) ? 3 : ((quality == 2) ? 2 : 1);
   float accI = 0.0f;
   float accQ = 0.0f;
@@ -126,7 +128,7 @@ KOVA_DEVICE KovaRenderPixel crt_render_sample(KOVA_BLOCK p, KovaRenderPixel px, 
   px.sv = 0.5f * px.ny + 0.5f;
   if (KovaAbs(p.rollSpeed) > 0.0001f) px.sv = px.sv - KovaFloor(px.sv);
   if (p.jitter > 0.0f) {
-    const float r = 2.0f * crt_rand(KovaFloat2(13.0f * px.tRaw, 0.1f * px.sv)) - 1.0f;
+    const float r = 2.0f * crt_rand(KovaFloat2(KovaHold(13.0f * px.tRaw), KovaHold(0.1f * px.sv))) - 1.0f;
     const float w = (p.jitterFreq > 0.0f) ? KovaSin(10.0f * px.sv * p.jitterFreq + 15.0f * px.tRaw) : 0.0f;
     px.su = px.su + (0.3f * r + 0.7f * w) * p.jitter * 0.001f;
   }

@@ -120,7 +120,7 @@ KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint
     const float d = (1.0f - (0.5f * ny + 0.5f)) * (float)inHeight;
     if (d > 0.0f && d < H) {
       const float k = KovaPow(1.0f - d / H, 1.5f);
-      const float r = 2.0f * crt_rand(KovaFloat2(60.0f * tBase, 10.0f * ny)) - 1.0f;
+      const float r = 2.0f * crt_rand(KovaFloat2(KovaHold(60.0f * tBase), KovaHold(10.0f * ny))) - 1.0f;
       nx = nx + r * k * p.headSwitchStrength * 0.002f;
     }
   }
@@ -130,7 +130,8 @@ KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint
     nx = nx + p.warpStrength * 0.0005f * wave;
   }
   if (p.tearStrength > 0.0001f && p.tearDensity > 0.0001f) {
-    const float r = crt_rand(KovaFloat2(0.5f, (0.5f * ny + 0.5f) * p.tearDensity + tBase * 5.0f * p.tearSpeed));
+    const float line = KovaHold(KovaHold(KovaHold(0.5f * ny) + 0.5f) * p.tearDensity);
+    const float r = crt_rand(KovaFloat2(0.5f, KovaHold(line + KovaHold(KovaHold(tBase * 5.0f) * p.tearSpeed))));
     if (r > 0.95f) nx = nx + 20.0f * (r - 0.95f) * 2.0f * p.tearStrength / width;
   }
   if (KovaAbs(p.rollSpeed) > 0.0001f) ny = ny + tBase * p.rollSpeed * 0.5f;

@@ -23,6 +23,7 @@ KOVA_KERNEL(KovaHelperProbe, count, 1u) {
   if (op == 7) r = sample_gaussian_q(frame, pitch, w, h, a.y, a.z, a.w, KovaTruncToInt(b.x), b.y, KovaTruncToInt(b.z));
   if (op == 8) r = get_phosphor_mask(KovaTruncToInt(a.y), a.z, a.w, b.x, b.y);
   if (op == 9) r.x = crt_shutter_curve(p, a.y, a.z, a.w);
+  if (op == 11) r.x = crt_rand(KovaFloat2(a.y, a.z));
   if (op == 10)
     r = crt_sample_viewer_profile(KovaTruncToInt(a.y), KovaTruncToInt(a.z), a.w, b.x, b.y, b.z, b.w, c.x, c.y, c.z);
   KovaStore4(results, x, r);

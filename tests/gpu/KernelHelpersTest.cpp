@@ -34,7 +34,7 @@ using test::StoredOpenCLProgram;
 const float kNaN = std::bit_cast<float>(0x7FC00000u);
 const float kInf = std::numeric_limits<float>::infinity();
 
-enum Op { kSmooth, kMirror, kHash, kHashSeeded, kClamp, kBilinear, kBox, kGaussian, kMask, kShutter, kViewer };
+enum Op { kSmooth, kMirror, kHash, kHashSeeded, kClamp, kBilinear, kBox, kGaussian, kMask, kShutter, kViewer, kRand };
 
 // A case: the helper, its arguments, the expected (R, G, B, A) or scalar in r,
 // how many result floats to check, the tolerance on the stand-in and on PoCL.
@@ -107,6 +107,13 @@ const Case kScalarCases[] = {
     // The seed joins x and y only: (1, 2, 3) seeded 5 is hash31(6, 7, 3), not (6, 7, 8).
     {"hash31_seeded", {kHashSeeded, 1.0f, 2.0f, 3.0f, 5.0f}, {0.08093262f}, 1, 1e-5f, 1e-3f},
     {"hash31 (6, 7, 8)", {kHash, 6.0f, 7.0f, 8.0f}, {0.99169922f}, 1, 1e-5f, 1e-3f},
+    // crt_rand in single precision: the argument 12.9898 x + 78.233 y rounded step by
+    // step, e.g. (22.5, 9.0625): 292.2705 + 708.9866 = 1001.2571, sin x 43758.5453 ->
+    // fraction 0.74609. One ulp of the sine moves the fraction by 0.003.
+    {"rand origin", {kRand, 0.0f, 0.0f}, {0.0f}, 1, 0.0f, 0.0f},
+    {"rand (1, 0)", {kRand, 1.0f, 0.0f}, {0.94140625f}, 1, 5e-3f, 5e-3f},
+    {"rand (0, 1)", {kRand, 0.0f, 1.0f}, {0.11230469f}, 1, 5e-3f, 5e-3f},
+    {"rand (22.5, 9.0625)", {kRand, 22.5f, 9.0625f}, {0.74609375f}, 1, 5e-3f, 5e-3f},
     {"clamp NaN", {kClamp, kNaN}, {0.0f}, 1, 0.0f, 0.0f},
     {"clamp -0.5", {kClamp, -0.5f}, {0.0f}, 1, 0.0f, 0.0f},
     {"clamp 1.5", {kClamp, 1.5f}, {1.0f}, 1, 0.0f, 0.0f},

@@ -1,0 +1,153 @@
+// The render pass on PoCL (fast relaxed math) against the strict C++ stand-in, over
+// looks that exercise its stages: no NaN or infinity, a mean |difference| per
+// channel of at most 2e-3, and at least 99.5 % of the pixels within 0.02 in every
+// channel (99 % for looks whose events are gated by a hash).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "StoredProgramFixture.h"
+
+namespace kova {
+namespace {
+
+using test::Buf;
+using test::StoredProgramTest;
+using test::TestFrame;
+
+// The sine-scrambled randoms of the disturbances magnify any change of their
+// point some 40000 times, and fast math divides to within an ulp or two: a random
+// drawn at the warped position of a line is not the same draw in both arithmetics.
+// Such looks are kept to their gated share of the frame: head switching over its
+// last two lines, the sync tear at a density so low that a line's draw barely
+// moves with the last bits of its position, jitter on a flat tube.
+constexpr uint32_t kW = 256, kH = 256;
+
+// Gradients, colour bars with sharp edges, and an alpha that varies.
+TestFrame Picture() {
+  TestFrame f(kW, kH, int(kW) + 5, 0.0f);
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) {
+      const float u = float(x) / float(kW), v = float(y) / float(kH);
+      const float bar = ((x / 12 + y / 9) % 3 == 0) ? 0.3f : 0.0f;
+      float* px = f.at(x, y);
+      px[2] = 0.1f + 0.6f * u + bar;             // R
+      px[1] = 0.85f - 0.6f * v;                  // G
+      px[0] = 0.2f + 0.5f * u * v + 0.6f * bar;  // B
+      px[3] = 0.3f + 0.6f * v;
+    }
+  return f;
+}
+
+KOVAGPUParams Base() {
+  KOVAGPUParams p{};
+  p.fitScale = 1.0f, p.breathingScale = 1.0f, p.connType = 4.0f, p.signalType = 1.0f, p.edgeMode = 2.0f;
+  p.quality = 3.0f, p.downsampleScale = 1.0f, p.refreshRate = 1.0f, p.curvature = 35.0f, p.tubeShape = 1.0f;
+  p.timeValue = 3.0f, p.timeScale = 8.0f;
+  p.gainMul = 1.0f, p.sat = 1.0f, p.apl = 0.4f, p.beamGain = 1.0f, p.sigma = 1.0f;
+  p.ctR = p.ctG = p.ctB = p.red = p.green = p.blue = p.tintR = p.tintG = p.tintB = 1.0f;
+  return p;
+}
+
+struct Look {
+  const char* name;
+  bool hashGated;
+  std::function<void(KOVAGPUParams&)> set;
+};
+
+std::vector<Look> Looks() {
+  std::vector<Look> looks;
+  for (float signal : {1.0f, 2.0f})
+    for (float quality : {1.0f, 2.0f, 3.0f})
+      looks.push_back({signal == 1.0f ? "composite NTSC" : "composite PAL", false, [=](KOVAGPUParams& p) {
+                         p.connType = 2.0f, p.signalType = signal, p.quality = quality;
+                         p.dotCrawlStrength = 60.0f, p.dotCrawlFreq = 1.0f, p.dotCrawlSpeed = 1.0f;
+                         p.svmStrength = 50.0f, p.phaseError = 12.0f;
+                       }});
+  looks.push_back({"RF at half resolution", false, [](KOVAGPUParams& p) {
+                     p.connType = 1.0f, p.quality = 2.0f, p.downsampleScale = 2.0f;
+                   }});
+  looks.push_back({"direct path with sharpness and mirror edges", false, [](KOVAGPUParams& p) {
+                     p.sharpness = 80.0f, p.edgeMode = 3.0f, p.rotation = 4.0f, p.barrelPin = 30.0f;
+                   }});
+  // The disturbances whose randoms are drawn at the warped position, on a flat tube.
+  looks.push_back({"roll with jitter", true, [](KOVAGPUParams& p) {
+                     p.curvature = 0.0f, p.rollSpeed = 0.7f, p.jitter = 30.0f, p.jitterFreq = 2.0f;
+                   }});
+  looks.push_back({"head switching", true, [](KOVAGPUParams& p) {
+                     p.headSwitchStrength = 100.0f, p.headSwitchHeight = 3.0f;
+                   }});
+  looks.push_back({"wave warp", false, [](KOVAGPUParams& p) {
+                     p.warpStrength = 80.0f, p.warpFreqY = 12.0f, p.warpSpeed = 3.0f, p.warpStripesX = 2.0f;
+                   }});
+  looks.push_back({"sync tear", true, [](KOVAGPUParams& p) {
+                     p.tearStrength = 100.0f, p.tearDensity = 0.001f, p.tearSpeed = 1.0f;
+                   }});
+  looks.push_back({"sync-edge chew", true, [](KOVAGPUParams& p) {
+                     p.syncChewStrength = 100.0f, p.syncChewWidth = 40.0f;
+                   }});
+  looks.push_back({"field shift", false, [](KOVAGPUParams& p) {
+                     p.fieldShiftEnabled = 1.0f, p.fieldShift = 3.0f;
+                   }});
+  looks.push_back({"bad wire with blue screen and snow", true, [](KOVAGPUParams& p) {
+                     p.wireStrength = 60.0f, p.signalLoss = 45.0f, p.wireNoise = 50.0f, p.wireDropouts = 40.0f;
+                     p.wireSpeed = 30.0f, p.blueScreenEnable = 1.0f;
+                   }});
+  looks.push_back({"blue screen at full signal loss", true, [](KOVAGPUParams& p) {
+                     p.signalLoss = 100.0f, p.wireNoise = 30.0f, p.blueScreenEnable = 1.0f;
+                   }});
+  for (float mode : {1.0f, 2.0f, 3.0f})
+    looks.push_back({"glitch mode", true, [=](KOVAGPUParams& p) {
+                       p.glitchMode = mode, p.glitchIntensity = 50.0f, p.wireStrength = 20.0f;
+                     }});
+  return looks;
+}
+
+bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
+
+TEST_F(StoredProgramTest, RenderPassMatchesTheStandInOverTheLooks) {
+  TestFrame src = Picture();
+  TestFrame plain(kW, kH, int(kW), -9.0f);
+  const KOVAGPUParams base = Base();
+  CpuKOVARenderKernel(src.data.data(), plain.data.data(), src.pitch, plain.pitch, kW, kH, base);
+  for (const Look& look : Looks()) {
+    KOVAGPUParams p = Base();
+    look.set(p);
+    TestFrame strict(kW, kH, int(kW), -9.0f), fast(kW, kH, int(kW), -9.0f);
+    CpuKOVARenderKernel(src.data.data(), strict.data.data(), src.pitch, strict.pitch, kW, kH, p);
+    ASSERT_EQ(cl_->Run("KOVARenderKernel", kW, kH, Buf(src.data), Buf(fast.data), src.pitch, fast.pitch, kW, kH, p),
+              CL_SUCCESS)
+        << look.name;
+    // The look acts on the picture.
+    size_t changed = 0;
+    for (size_t i = 0; i < strict.data.size(); ++i) changed += std::fabs(strict.data[i] - plain.data[i]) > 0.01f;
+    EXPECT_GT(changed, strict.data.size() / 1000) << look.name << " leaves the picture as it was";
+    double sum[4] = {};
+    size_t within = 0, nonFinite = 0;
+    for (size_t i = 0; i < size_t(kW) * kH; ++i) {
+      bool near = true;
+      for (int c = 0; c < 4; ++c) {
+        const float a = strict.data[i * 4 + c], b = fast.data[i * 4 + c];
+        if (!Finite(a) || !Finite(b)) {
+          ++nonFinite;
+          near = false;
+          continue;
+        }
+        sum[c] += std::fabs(double(a) - double(b));
+        near = near && std::fabs(a - b) <= 0.02f;
+      }
+      within += near;
+    }
+    const double pixels = double(kW) * kH;
+    EXPECT_EQ(nonFinite, 0u) << look.name;
+    for (int c = 0; c < 4; ++c) EXPECT_LE(sum[c] / pixels, 2e-3) << look.name << ", channel " << c;
+    EXPECT_GE(double(within) / pixels, look.hashGated ? 0.99 : 0.995) << look.name;
+  }
+}
+
+}  // namespace
+}  // namespace kova

@@ -59,8 +59,66 @@ struct Look {
   std::function<void(KOVAGPUParams&)> set;
 };
 
-std::vector<Look> Looks() {
+// The looks of the middle stages: connection faults, focus, noise, camera, picture
+// controls, tube outline, circuit bending, ghost and ringing.
+std::vector<Look> MiddleStageLooks() {
   std::vector<Look> looks;
+  looks.push_back({"RF with noise, hum and stripes", false, [](KOVAGPUParams& p) {
+                     p.connType = 1.0f, p.rfEnabled = 1.0f, p.rfStrength = 40.0f, p.rfFreq = 6.0f, p.rfAngle = 20.0f;
+                     p.noise = 30.0f, p.humStrength = 15.0f, p.humFreq = 2.0f, p.humSpeed = 1.0f;
+                   }});
+  for (float quality : {1.0f, 2.0f, 3.0f})
+    looks.push_back({"composite with dot crawl and colour bleed", false, [=](KOVAGPUParams& p) {
+                       p.connType = 2.0f, p.quality = quality, p.dotCrawlStrength = 50.0f, p.dotCrawlFreq = 1.0f;
+                       p.dotCrawlSpeed = 1.0f, p.colorBleed = 60.0f, p.combQuality = 30.0f, p.ycDelay = 1.5f;
+                     }});
+  for (float astigmatism : {40.0f, -30.0f})
+    looks.push_back({"S-Video with defocus and astigmatism", false, [=](KOVAGPUParams& p) {
+                       p.connType = 3.0f, p.dynamicFocus = 80.0f, p.focusDrift = 30.0f, p.astigmatism = astigmatism;
+                     }});
+  looks.push_back({"convergence at high curvature", false, [](KOVAGPUParams& p) { p.curvature = 100.0f; }});
+  looks.push_back({"aberration and fringe", false, [](KOVAGPUParams& p) {
+                     p.chromAberr = 3.0f, p.verticalCA = 1.0f, p.fringeStrength = 40.0f;
+                   }});
+  looks.push_back({"rolling shutter", false, [](KOVAGPUParams& p) {
+                     p.shutterEnabled = 1.0f, p.shutterType = 2.0f, p.shutterSpeedMs = 4.0f, p.shutterReadoutMs = 10.0f;
+                     p.shutterPhase = 0.3f, p.shutterStrength = 80.0f, p.phosphorEnable = 1.0f;
+                     p.phosphorDecayR = 1.0f, p.phosphorDecayG = 2.0f, p.phosphorDecayB = 0.5f;
+                   }});
+  looks.push_back({"tie wires", false, [](KOVAGPUParams& p) {
+                     p.maskType = 2.0f, p.tieWireCount = 3.0f, p.tieWireDark = 50.0f;
+                   }});
+  looks.push_back({"edge brightness", false, [](KOVAGPUParams& p) { p.edgeBrightness = 60.0f; }});
+  looks.push_back({"colour products, saturation and beam-current limiting", false, [](KOVAGPUParams& p) {
+                     p.ctR = 1.1f, p.red = 0.9f, p.tintB = 1.2f, p.green = 1.05f, p.sat = 1.6f;
+                     p.beamCurrentLimit = 70.0f, p.apl = 0.6f, p.gainMul = 1.2f;
+                   }});
+  for (float shape : {2.0f, 3.0f})
+    looks.push_back({"cylinder tube with vignette and corner blur", false, [=](KOVAGPUParams& p) {
+                       p.tubeShape = shape, p.vignette = 70.0f, p.cornerBlur = 80.0f;
+                     }});
+  for (float mode = 2.0f; mode <= 9.0f; mode += 1.0f)
+    looks.push_back({"bend mode", mode == 8.0f, [=](KOVAGPUParams& p) {
+                       p.bendMode = mode, p.bendAmount = 60.0f, p.bendDCOffset = 10.0f, p.bendScramble = 20.0f;
+                       p.bendTexture = 30.0f, p.bendDecay = 50.0f, p.bendScale = 1.5f, p.bendSpeed = 1.0f;
+                     }});
+  const struct {
+    const char* name;
+    float connType, dynamicFocus;
+  } roads[] = {{"composite ghost", 2.0f, 0.0f}, {"defocused ghost", 4.0f, 80.0f}, {"beam-spot ghost", 4.0f, 0.0f}};
+  for (const auto& road : roads)
+    looks.push_back({road.name, false, [=](KOVAGPUParams& p) {
+                       p.connType = road.connType, p.dynamicFocus = road.dynamicFocus, p.ghostEnabled = 1.0f;
+                       p.ghostStrength = 40.0f, p.ghostOffX = 9.0f, p.ghostOffY = 2.0f, p.bloom = 50.0f;
+                       p.sigma = 1.5f, p.beamGain = 1.3f;
+                     }});
+  for (float scale : {1.0f, 2.0f})
+    looks.push_back({"ringing", false, [=](KOVAGPUParams& p) { p.ringing = 70.0f, p.downsampleScale = scale; }});
+  return looks;
+}
+
+std::vector<Look> Looks() {
+  std::vector<Look> looks = MiddleStageLooks();
   for (float signal : {1.0f, 2.0f})
     for (float quality : {1.0f, 2.0f, 3.0f})
       looks.push_back({signal == 1.0f ? "composite NTSC" : "composite PAL", false, [=](KOVAGPUParams& p) {

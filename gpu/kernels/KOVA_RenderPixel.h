@@ -44,7 +44,7 @@ typedef struct KovaRenderPixel {
 } KovaRenderPixel;
 
 /* A pixel with every value set: black, opaque, nothing sampled yet. */
-KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero(void) {
+KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero() {
   const float4 none = KovaFloat4(0.0f, 0.0f, 0.0f, 0.0f);
   KovaRenderPixel px;
   px.origNX = 0.0f;

@@ -162,6 +162,18 @@ TEST(RenderKernelGeometry, RippleRunsAt50HzForPalAndSecam) {
   }
 }
 
+// Modes 4 and 5 act in the blue screen: without a bad wire or a glitch intensity
+// the wiggle's amplitude is 0 and the position stays; modes 2 and 3 jump it.
+TEST(RenderKernelGeometry, GlitchModesFourAndFiveLeaveThePositionAlone) {
+  for (float mode : {2.0f, 3.0f, 4.0f, 5.0f, 4.4f}) {
+    KOVAGPUParams p = NeutralBlock();
+    p.glitchMode = mode;
+    const render::float2 n = render::crt_sync_disturb(p, render::float2{0.3f, -0.2f}, 10, 20, 64, 48, 0.5f, 0.0f);
+    const bool moved = n.x != 0.3f || n.y != -0.2f;
+    EXPECT_EQ(moved, mode < 3.5f) << "mode " << mode;
+  }
+}
+
 // ---- the composite decoder
 
 // A flat grey 0.5 (mirrored edges, so the frame is flat everywhere), quality 1,

@@ -101,6 +101,18 @@ KOVA_DEVICE float4 crt_yiq_to_rgb(float4 c) {
 KOVA_DEVICE float crt_luma709(float4 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
 KOVA_DEVICE float crt_luma601(float4 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
 
+/* Subcarrier cycles per line: PAL's (and SECAM's) or NTSC's subcarrier over its line rate. */
+KOVA_DEVICE float crt_subcarrier_cycles_per_line(int isPal) {
+  return isPal ? 4433618.75f / 15625.0f : 3579545.0f / 15734.0f;
+}
+
+/* (Y, I, Q, A) with the chroma (I, Q) turned by a radians. */
+KOVA_DEVICE float4 crt_rotate_chroma(float4 yiq, float a) {
+  const float ca = KovaCos(a);
+  const float sa = KovaSin(a);
+  return KovaFloat4(yiq.x, yiq.y * ca - yiq.z * sa, yiq.y * sa + yiq.z * ca, yiq.w);
+}
+
 /* A block value that names a choice, rounded half away from zero. */
 KOVA_DEVICE int crt_round_mode(float v) { return KovaTruncToInt(KovaRoundHalfAway(v)); }
 

@@ -20,18 +20,6 @@ KOVA_DEVICE float crt_connection_ringing(int cls) {
   return (cls == 0) ? 0.18f : ((cls == 1) ? 0.12f : ((cls == 2) ? 0.06f : 0.025f));
 }
 
-/* Subcarrier cycles per line: PAL's (and SECAM's) or NTSC's subcarrier over its line rate. */
-KOVA_DEVICE float crt_subcarrier_cycles_per_line(int isPal) {
-  return isPal ? 4433618.75f / 15625.0f : 3579545.0f / 15734.0f;
-}
-
-/* (Y, I, Q, A) with the chroma (I, Q) turned by a radians. */
-KOVA_DEVICE float4 crt_rotate_chroma(float4 yiq, float a) {
-  const float ca = KovaCos(a);
-  const float sa = KovaSin(a);
-  return KovaFloat4(yiq.x, yiq.y * ca - yiq.z * sa, yiq.y * sa + yiq.z * ca, yiq.w);
-}
-
 /* The colour channels of c each plus v, clamped; alpha kept. */
 KOVA_DEVICE float4 crt_add_clamped(float4 c, float v) {
   return crt_clamp01_nan3(KovaFloat4(c.x + v, c.y + v, c.z + v, c.w));

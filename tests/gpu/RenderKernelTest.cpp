@@ -1,14 +1,17 @@
 // The render kernel's first half: the tube geometry against the CPU's, the
 // composite decoder worked by hand, the neutral block reproducing its input, the
 // composite and direct paths, and the time effects (roll, posterised time, the
-// blue screen's flicker). The first stages run on the C++ stand-in; the neutral
-// block's whole pass also on PoCL against the stand-in.
+// blue screen's flicker). The first stages run as a whole, through a probe kernel
+// that writes their colour, on the C++ stand-in, and the neutral block also on PoCL.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "StoredProgramFixture.h"
@@ -22,6 +25,7 @@ namespace kova::render {
 #include "gpu/kernels/KOVA_RenderPixel.h"
 #include "gpu/kernels/KOVA_RenderGeometry.h"
 #include "gpu/kernels/KOVA_RenderDecode.h"
+#include "RenderFirstHalfProbe.h"
 }  // namespace kova::render
 
 namespace kova {
@@ -72,24 +76,10 @@ TestFrame Picture(uint32_t w, uint32_t h) {
   return f;
 }
 
+// The first stages on the stand-in, through the probe kernel that writes their colour.
 TestFrame RenderStandIn(const TestFrame& src, const KOVAGPUParams& p) {
   TestFrame out(src.w, src.h, int(src.w) + 1, -9.0f);
-  CpuKOVARenderKernel(src.data.data(), out.data.data(), src.pitch, out.pitch, src.w, src.h, p);
-  return out;
-}
-
-// The render kernel's first stages (position, geometry, disturbances, sampling
-// and decoding) on the stand-in, each pixel's working colour written (B, G, R, A)
-// as the kernel writes it: what the later stages start from.
-TestFrame RenderFirstHalf(const TestFrame& src, const KOVAGPUParams& p) {
-  TestFrame out(src.w, src.h, int(src.w) + 1, -9.0f);
-  for (uint32_t y = 0; y < src.h; ++y)
-    for (uint32_t x = 0; x < src.w; ++x) {
-      render::KovaRenderPixel px = render::crt_render_position(p, x, y, src.w, src.h);
-      px = render::crt_render_sample(p, px, src.data.data(), src.pitch, x, y, src.w, src.h);
-      float* o = out.at(x, y);
-      o[0] = px.col.z, o[1] = px.col.y, o[2] = px.col.x, o[3] = px.col.w;
-    }
+  render::CpuKovaRenderFirstHalf(src.data.data(), out.data.data(), src.pitch, out.pitch, src.w, src.h, p);
   return out;
 }
 
@@ -221,21 +211,22 @@ TEST(RenderKernelComposite, QualityOneTapsAQuarterPeriodApart) {
 
 TEST(RenderKernelPasses, NeutralBlockReproducesTheInput) {
   const TestFrame src = Picture(64, 48);
-  ExpectFramesNear(RenderFirstHalf(src, NeutralBlock()), src, 1e-5f, "neutral block");
+  ExpectFramesNear(RenderStandIn(src, NeutralBlock()), src, 1e-5f, "neutral block");
 }
 
-// The whole pass (the later stages always band-limit, ring and flicker a little)
-// on PoCL against the stand-in.
-TEST_F(StoredProgramTest, RenderKernelNeutralBlockMatchesTheStandIn) {
+TEST_F(StoredProgramTest, RenderKernelNeutralBlockReproducesTheInput) {
+  std::ifstream in(std::filesystem::path(KOVA_SOURCE_DIR) / "tests" / "gpu" / "RenderFirstHalfProbe.h");
+  std::stringstream probe;
+  probe << "\n" << in.rdbuf();
+  test::StoredOpenCLProgram* withProbe = test::StoredOpenCLProgram::GetWithAppended(probe.str());
+  ASSERT_TRUE(withProbe->built()) << withProbe->log();
   TestFrame src = Picture(64, 48);
   TestFrame out(src.w, src.h, int(src.w) + 1, -9.0f);
-  KOVAGPUParams p = NeutralBlock();
-  p.ctR = p.ctG = p.ctB = 1.0f, p.red = p.green = p.blue = 1.0f, p.tintR = p.tintG = p.tintB = 1.0f;
-  p.sat = 1.0f, p.gainMul = 1.0f;
-  ASSERT_EQ(cl_->Run("KOVARenderKernel", src.w, src.h, Buf(src.data), Buf(out.data), src.pitch, out.pitch, src.w,
+  const KOVAGPUParams p = NeutralBlock();
+  ASSERT_EQ(withProbe->Run("KovaRenderFirstHalf", src.w, src.h, Buf(src.data), Buf(out.data), src.pitch, out.pitch, src.w,
                      src.h, p),
             CL_SUCCESS);
-  ExpectFramesNear(out, RenderStandIn(src, p), 1e-4f, "neutral block on PoCL");
+  ExpectFramesNear(out, src, 1e-4f, "neutral block on PoCL");
 }
 
 TEST(RenderKernelPasses, RfAndCompositeSignalsTakeTheCompositePath) {
@@ -244,7 +235,7 @@ TEST(RenderKernelPasses, RfAndCompositeSignalsTakeTheCompositePath) {
     for (float type : {1.0f, 2.0f, 3.0f}) {
       KOVAGPUParams p = NeutralBlock();
       p.connType = conn, p.signalType = type;
-      const TestFrame out = RenderFirstHalf(src, p);
+      const TestFrame out = RenderStandIn(src, p);
       int differs = 0;
       for (uint32_t y = 0; y < src.h; ++y)
         for (uint32_t x = 0; x < src.w; ++x) {
@@ -267,7 +258,7 @@ TEST(RenderKernelPasses, DirectPathKeepsTheSource) {
     p.connType = path.conn, p.signalType = path.type;
     p.dotCrawlStrength = 100.0f, p.dotCrawlFreq = 1.0f, p.dotCrawlSpeed = 1.0f;
     if (path.conn == 4.0f) p.svmStrength = 100.0f;
-    ExpectFramesNear(RenderFirstHalf(src, p), src, 1e-5f, "direct path");
+    ExpectFramesNear(RenderStandIn(src, p), src, 1e-5f, "direct path");
   }
 }
 
@@ -281,7 +272,7 @@ TEST(RenderKernelPasses, PhaseErrorOf180DegreesNegatesIAndQ) {
     for (uint32_t x = 0; x < 16; ++x) SetRGBA(src, x, y, 0.6f, 0.4f, 0.2f, 1.0f);
   KOVAGPUParams p = NeutralBlock();
   p.phaseError = 180.0f;
-  const TestFrame out = RenderFirstHalf(src, p);
+  const TestFrame out = RenderStandIn(src, p);
   const RGBA c = At(out, 5, 7);
   EXPECT_NEAR(c.r, 0.273966f, 1e-4f);
   EXPECT_NEAR(c.g, 0.474074f, 1e-4f);
@@ -298,7 +289,7 @@ TEST(RenderKernelTime, RollWrapsThePicture) {
   KOVAGPUParams p = NeutralBlock();
   p.rollSpeed = 1.0f;
   p.timeValue = 1001.0f, p.timeScale = 1.0f;
-  const TestFrame out = RenderFirstHalf(src, p);
+  const TestFrame out = RenderStandIn(src, p);
   for (uint32_t y = 0; y < 32; ++y) {
     if (y == 23 || y == 24) continue;
     EXPECT_NEAR(At(out, 7, y).r, float((y + 8) % 32) / 32.0f, 1e-3f) << "row " << y;
@@ -317,7 +308,7 @@ TEST(RenderKernelTime, PosterisedTimeHoldsTheWaveWarpWithinAStep) {
     p.warpStrength = 100.0f, p.warpFreqY = 10.0f, p.warpSpeed = 5.0f;
     if (jitter) p.jitter = 100.0f, p.jitterFreq = 1.0f;
     p.timeValue = timeValue, p.timeScale = 100.0f;
-    return RenderFirstHalf(src, p).data;
+    return RenderStandIn(src, p).data;
   };
   EXPECT_EQ(render(101.0f, false), render(107.0f, false));
   EXPECT_NE(render(107.0f, false), render(109.0f, false));
@@ -337,7 +328,7 @@ TEST(RenderKernelTime, BlueScreenColourFollowsItsFlicker) {
     KOVAGPUParams p = NeutralBlock();
     p.blueScreenEnable = 1.0f, p.signalLoss = 100.0f;
     p.timeValue = t.timeValue, p.timeScale = t.timeScale;
-    const TestFrame out = RenderFirstHalf(src, p);
+    const TestFrame out = RenderStandIn(src, p);
     int blue = 0;
     for (uint32_t x = 0; x < 32; ++x) {
       const RGBA c = At(out, x, 8);

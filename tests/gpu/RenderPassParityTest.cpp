@@ -46,11 +46,11 @@ TestFrame Picture() {
 
 KOVAGPUParams Base() {
   KOVAGPUParams p{};
-  p.ctR = p.ctG = p.ctB = 1.0f, p.red = p.green = p.blue = 1.0f, p.tintR = p.tintG = p.tintB = 1.0f;
-  p.sat = 1.0f, p.gainMul = 1.0f, p.apl = 0.45f;
   p.fitScale = 1.0f, p.breathingScale = 1.0f, p.connType = 4.0f, p.signalType = 1.0f, p.edgeMode = 2.0f;
   p.quality = 3.0f, p.downsampleScale = 1.0f, p.refreshRate = 1.0f, p.curvature = 35.0f, p.tubeShape = 1.0f;
   p.timeValue = 3.0f, p.timeScale = 8.0f;
+  p.gainMul = 1.0f, p.sat = 1.0f, p.apl = 0.4f, p.beamGain = 1.0f, p.sigma = 1.0f;
+  p.ctR = p.ctG = p.ctB = p.red = p.green = p.blue = p.tintR = p.tintG = p.tintB = 1.0f;
   return p;
 }
 
@@ -60,51 +60,68 @@ struct Look {
   std::function<void(KOVAGPUParams&)> set;
 };
 
-std::vector<Look> Looks() {
+// The looks of the middle stages: connection faults, focus, noise, camera, picture
+// controls, tube outline, circuit bending, ghost and ringing.
+std::vector<Look> MiddleStageLooks() {
   std::vector<Look> looks;
-  for (float signal : {1.0f, 2.0f})
-    for (float quality : {1.0f, 2.0f, 3.0f})
-      looks.push_back({signal == 1.0f ? "composite NTSC" : "composite PAL", false, [=](KOVAGPUParams& p) {
-                         p.connType = 2.0f, p.signalType = signal, p.quality = quality;
-                         p.dotCrawlStrength = 60.0f, p.dotCrawlFreq = 1.0f, p.dotCrawlSpeed = 1.0f;
-                         p.svmStrength = 50.0f, p.phaseError = 12.0f;
-                       }});
-  looks.push_back({"RF at half resolution", false, [](KOVAGPUParams& p) {
-                     p.connType = 1.0f, p.quality = 2.0f, p.downsampleScale = 2.0f;
+  looks.push_back({"RF with noise, hum and stripes", false, [](KOVAGPUParams& p) {
+                     p.connType = 1.0f, p.rfEnabled = 1.0f, p.rfStrength = 40.0f, p.rfFreq = 6.0f, p.rfAngle = 20.0f;
+                     p.noise = 30.0f, p.humStrength = 15.0f, p.humFreq = 2.0f, p.humSpeed = 1.0f;
                    }});
-  looks.push_back({"direct path with sharpness and mirror edges", false, [](KOVAGPUParams& p) {
-                     p.sharpness = 80.0f, p.edgeMode = 3.0f, p.rotation = 4.0f, p.barrelPin = 30.0f;
-                   }});
-  // The disturbances whose randoms are drawn at the warped position, on a flat tube.
-  looks.push_back({"roll with jitter", true, [](KOVAGPUParams& p) {
-                     p.curvature = 0.0f, p.rollSpeed = 0.7f, p.jitter = 40.0f, p.jitterFreq = 2.0f;
-                   }});
-  looks.push_back({"head switching", true, [](KOVAGPUParams& p) {
-                     p.headSwitchStrength = 100.0f, p.headSwitchHeight = 3.0f;
-                   }});
-  looks.push_back({"wave warp", false, [](KOVAGPUParams& p) {
-                     p.warpStrength = 80.0f, p.warpFreqY = 12.0f, p.warpSpeed = 3.0f, p.warpStripesX = 2.0f;
-                   }});
-  looks.push_back({"sync tear", true, [](KOVAGPUParams& p) {
-                     p.tearStrength = 100.0f, p.tearDensity = 0.001f, p.tearSpeed = 1.0f;
-                   }});
-  looks.push_back({"sync-edge chew", true, [](KOVAGPUParams& p) {
-                     p.syncChewStrength = 100.0f, p.syncChewWidth = 40.0f;
-                   }});
-  looks.push_back({"field shift", false, [](KOVAGPUParams& p) {
-                     p.fieldShiftEnabled = 1.0f, p.fieldShift = 3.0f;
-                   }});
-  looks.push_back({"bad wire with blue screen and snow", true, [](KOVAGPUParams& p) {
-                     p.wireStrength = 60.0f, p.signalLoss = 45.0f, p.wireNoise = 50.0f, p.wireDropouts = 40.0f;
-                     p.wireSpeed = 30.0f, p.blueScreenEnable = 1.0f;
-                   }});
-  looks.push_back({"blue screen at full signal loss", true, [](KOVAGPUParams& p) {
-                     p.signalLoss = 100.0f, p.wireNoise = 30.0f, p.blueScreenEnable = 1.0f;
-                   }});
-  for (float mode : {1.0f, 2.0f, 3.0f})
-    looks.push_back({"glitch mode", true, [=](KOVAGPUParams& p) {
-                       p.glitchMode = mode, p.glitchIntensity = 50.0f, p.wireStrength = 20.0f;
+  for (float quality : {1.0f, 2.0f, 3.0f})
+    looks.push_back({"composite with dot crawl and colour bleed", false, [=](KOVAGPUParams& p) {
+                       p.connType = 2.0f, p.quality = quality, p.dotCrawlStrength = 50.0f, p.dotCrawlFreq = 1.0f;
+                       p.dotCrawlSpeed = 1.0f, p.colorBleed = 60.0f, p.combQuality = 30.0f, p.ycDelay = 1.5f;
                      }});
+  for (float astigmatism : {40.0f, -30.0f})
+    looks.push_back({"S-Video with defocus and astigmatism", false, [=](KOVAGPUParams& p) {
+                       p.connType = 3.0f, p.dynamicFocus = 80.0f, p.focusDrift = 30.0f, p.astigmatism = astigmatism;
+                     }});
+  looks.push_back({"convergence at high curvature", false, [](KOVAGPUParams& p) { p.curvature = 100.0f; }});
+  looks.push_back({"aberration and fringe", false, [](KOVAGPUParams& p) {
+                     p.chromAberr = 3.0f, p.verticalCA = 1.0f, p.fringeStrength = 40.0f;
+                   }});
+  looks.push_back({"rolling shutter", false, [](KOVAGPUParams& p) {
+                     p.shutterEnabled = 1.0f, p.shutterType = 2.0f, p.shutterSpeedMs = 4.0f, p.shutterReadoutMs = 10.0f;
+                     p.shutterPhase = 0.3f, p.shutterStrength = 80.0f, p.phosphorEnable = 1.0f;
+                     p.phosphorDecayR = 1.0f, p.phosphorDecayG = 2.0f, p.phosphorDecayB = 0.5f;
+                   }});
+  looks.push_back({"tie wires", false, [](KOVAGPUParams& p) {
+                     p.maskType = 2.0f, p.tieWireCount = 3.0f, p.tieWireDark = 50.0f;
+                   }});
+  looks.push_back({"edge brightness", false, [](KOVAGPUParams& p) { p.edgeBrightness = 60.0f; }});
+  looks.push_back({"colour products, saturation and beam-current limiting", false, [](KOVAGPUParams& p) {
+                     p.ctR = 1.1f, p.red = 0.9f, p.tintB = 1.2f, p.green = 1.05f, p.sat = 1.6f;
+                     p.beamCurrentLimit = 70.0f, p.apl = 0.6f, p.gainMul = 1.2f;
+                   }});
+  for (float shape : {2.0f, 3.0f})
+    looks.push_back({"cylinder tube with vignette and corner blur", false, [=](KOVAGPUParams& p) {
+                       p.tubeShape = shape, p.vignette = 70.0f, p.cornerBlur = 80.0f;
+                     }});
+  for (float mode = 2.0f; mode <= 9.0f; mode += 1.0f)
+    looks.push_back({"bend mode", mode == 8.0f, [=](KOVAGPUParams& p) {
+                       p.bendMode = mode, p.bendAmount = 60.0f, p.bendDCOffset = 10.0f, p.bendScramble = 20.0f;
+                       p.bendTexture = 30.0f, p.bendDecay = 50.0f, p.bendScale = 1.5f, p.bendSpeed = 1.0f;
+                     }});
+  const struct {
+    const char* name;
+    float connType, dynamicFocus;
+  } roads[] = {{"composite ghost", 2.0f, 0.0f}, {"defocused ghost", 4.0f, 80.0f}, {"beam-spot ghost", 4.0f, 0.0f}};
+  for (const auto& road : roads)
+    looks.push_back({road.name, false, [=](KOVAGPUParams& p) {
+                       p.connType = road.connType, p.dynamicFocus = road.dynamicFocus, p.ghostEnabled = 1.0f;
+                       p.ghostStrength = 40.0f, p.ghostOffX = 9.0f, p.ghostOffY = 2.0f, p.bloom = 50.0f;
+                       p.sigma = 1.5f, p.beamGain = 1.3f;
+                     }});
+  for (float scale : {1.0f, 2.0f})
+    looks.push_back({"ringing", false, [=](KOVAGPUParams& p) { p.ringing = 70.0f, p.downsampleScale = scale; }});
+  return looks;
+}
+
+// The looks of the last stages: scanlines, line modulations, interlace, tube line
+// faults, the phosphor mask and the viewer moire.
+std::vector<Look> LastStageLooks() {
+  std::vector<Look> looks;
   looks.push_back({"scanlines with bloom and dynamic focus", false, [](KOVAGPUParams& p) {
                      p.scanOpacityN = 1.0f, p.scanOpacity = 0.8f, p.scanStrength = 0.9f, p.scanThickness = 3.0f;
                      p.bloom = 45.0f, p.dynamicFocus = 60.0f, p.motionBlur = 20.0f;
@@ -145,6 +162,55 @@ std::vector<Look> Looks() {
                      p.ssOutputHeight = 512.0f, p.ssOffsetX = 3.0f, p.ssOffsetY = 1.0f;
                      p.scanOpacityN = 1.0f, p.scanStrength = 0.6f, p.scanThickness = 3.0f;
                    }});
+  return looks;
+}
+
+std::vector<Look> Looks() {
+  std::vector<Look> looks = MiddleStageLooks();
+  for (float signal : {1.0f, 2.0f})
+    for (float quality : {1.0f, 2.0f, 3.0f})
+      looks.push_back({signal == 1.0f ? "composite NTSC" : "composite PAL", false, [=](KOVAGPUParams& p) {
+                         p.connType = 2.0f, p.signalType = signal, p.quality = quality;
+                         p.dotCrawlStrength = 60.0f, p.dotCrawlFreq = 1.0f, p.dotCrawlSpeed = 1.0f;
+                         p.svmStrength = 50.0f, p.phaseError = 12.0f;
+                       }});
+  looks.push_back({"RF at half resolution", false, [](KOVAGPUParams& p) {
+                     p.connType = 1.0f, p.quality = 2.0f, p.downsampleScale = 2.0f;
+                   }});
+  looks.push_back({"direct path with sharpness and mirror edges", false, [](KOVAGPUParams& p) {
+                     p.sharpness = 80.0f, p.edgeMode = 3.0f, p.rotation = 4.0f, p.barrelPin = 30.0f;
+                   }});
+  // The disturbances whose randoms are drawn at the warped position, on a flat tube.
+  looks.push_back({"roll with jitter", true, [](KOVAGPUParams& p) {
+                     p.curvature = 0.0f, p.rollSpeed = 0.7f, p.jitter = 30.0f, p.jitterFreq = 2.0f;
+                   }});
+  looks.push_back({"head switching", true, [](KOVAGPUParams& p) {
+                     p.headSwitchStrength = 100.0f, p.headSwitchHeight = 3.0f;
+                   }});
+  looks.push_back({"wave warp", false, [](KOVAGPUParams& p) {
+                     p.warpStrength = 80.0f, p.warpFreqY = 12.0f, p.warpSpeed = 3.0f, p.warpStripesX = 2.0f;
+                   }});
+  looks.push_back({"sync tear", true, [](KOVAGPUParams& p) {
+                     p.tearStrength = 100.0f, p.tearDensity = 0.001f, p.tearSpeed = 1.0f;
+                   }});
+  looks.push_back({"sync-edge chew", true, [](KOVAGPUParams& p) {
+                     p.syncChewStrength = 100.0f, p.syncChewWidth = 40.0f;
+                   }});
+  looks.push_back({"field shift", false, [](KOVAGPUParams& p) {
+                     p.fieldShiftEnabled = 1.0f, p.fieldShift = 3.0f;
+                   }});
+  looks.push_back({"bad wire with blue screen and snow", true, [](KOVAGPUParams& p) {
+                     p.wireStrength = 60.0f, p.signalLoss = 45.0f, p.wireNoise = 50.0f, p.wireDropouts = 40.0f;
+                     p.wireSpeed = 30.0f, p.blueScreenEnable = 1.0f;
+                   }});
+  looks.push_back({"blue screen at full signal loss", true, [](KOVAGPUParams& p) {
+                     p.signalLoss = 100.0f, p.wireNoise = 30.0f, p.blueScreenEnable = 1.0f;
+                   }});
+  for (float mode : {1.0f, 2.0f, 3.0f})
+    looks.push_back({"glitch mode", true, [=](KOVAGPUParams& p) {
+                       p.glitchMode = mode, p.glitchIntensity = 50.0f, p.wireStrength = 20.0f;
+                     }});
+  for (Look& look : LastStageLooks()) looks.push_back(std::move(look));
   return looks;
 }
 

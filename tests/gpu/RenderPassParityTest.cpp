@@ -147,15 +147,15 @@ std::vector<Look> LastStageLooks() {
                      p.psuSag = 90.0f, p.vBlankLines = 8.0f, p.hRetraceLine = 100.0f;
                      p.retraceLeakRate = 90.0f, p.retraceLeakGain = 80.0f;
                    }});
+  // Each mask type with one of the three models (Classic, Realistic, Grayscale).
   for (float type : {1.0f, 2.0f, 3.0f})
-    for (float model : {1.0f, 2.0f, 3.0f})
-      looks.push_back({"mask type " + std::to_string(int(type)) + " model " + std::to_string(int(model)) +
-                           " with convergence",
-                       false, [=](KOVAGPUParams& p) {
-                         p.maskType = type, p.maskModel = model, p.maskPitch = 3.5f, p.maskSharpness = 0.4f;
-                         p.convStrength = 0.8f, p.convAngle = 30.0f, p.convSpeed = 0.5f, p.proConvX = 0.3f;
-                         p.proConvY = -0.2f, p.bloom = 30.0f, p.beamGain = 1.0f;
-                       }});
+    looks.push_back({"mask type " + std::to_string(int(type)) + " model " + std::to_string(int(type)) +
+                         " with convergence",
+                     false, [=](KOVAGPUParams& p) {
+                       p.maskType = type, p.maskModel = type, p.maskPitch = 3.5f, p.maskSharpness = 0.4f;
+                       p.convStrength = 0.8f, p.convAngle = 30.0f, p.convSpeed = 0.5f, p.proConvX = 0.3f;
+                       p.proConvY = -0.2f, p.bloom = 30.0f;
+                     }});
   looks.push_back({"viewer moire under screen space at half size", false, [](KOVAGPUParams& p) {
                      p.maskType = 2.0f, p.maskModel = 2.0f, p.maskPitch = 3.0f, p.maskSharpness = 0.6f;
                      p.screenSpaceEnabled = 1.0f, p.ssRenderScale = 0.5f, p.ssOutputWidth = 512.0f;

@@ -60,7 +60,8 @@ KOVA_DEVICE float4 crt_retrace_leak(KOVA_BLOCK p, KovaRenderPixel px, float4 col
   const float yRef = ((float)y < V) ? 0.5f * V : height - 0.5f * V;
   const float g = (px.fy - yRef) / (0.45f * KovaMax(1.0f, V));
   const float band = KovaExp(-(g * g));
-  const float steady = 1.0f + 0.18f * R * G * band * KovaSin(6.28318f * (3.0f * px.fx / (float)inWidth + 0.25f * px.tBase));
+  const float steady =
+      1.0f + 0.18f * R * G * band * KovaSin(6.28318f * (3.0f * px.fx / (float)inWidth + 0.25f * px.tBase));
   float burst = 1.0f;
   if (hash31(KovaFloor(59.0f * px.tRaw), (float)y, (float)inWidth) < R)
     burst = 1.0f + G * band * (0.6f + 0.4f * KovaSin(6.28318f * (2.0f * px.su + 0.4f * px.tRaw)));

@@ -15,6 +15,7 @@
 #include "KOVA_RenderGeometry.h"
 #include "KOVA_RenderDecode.h"
 #include "KOVA_RenderPasses.h"
+#include "KOVA_BloomComposite.h"
 #include "KOVA_SmallKernels.h"
 #include "KOVA_KernelSupportShaderMain.h"
 

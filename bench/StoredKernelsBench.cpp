@@ -31,14 +31,22 @@ std::vector<float> SourceFrame() {
 }
 
 // A composite television: NTSC over a composite cable at High quality (seven
-// decoder taps), a curved tube with a little dot crawl and roll; the block's
-// other fields 0.
+// decoder taps), a curved tube with a little dot crawl and roll, some noise,
+// a ghost and ringing, unit colour controls and gain, scanlines with bloom, a
+// dot-triad mask with convergence and the interlace combing; the block's other
+// fields 0.
 KOVAGPUParams Block() {
   KOVAGPUParams p{};
+  p.scanOpacityN = 1.0f, p.scanStrength = 0.8f, p.scanThickness = 3.0f, p.bloom = 30.0f;
+  p.maskType = 1.0f, p.maskModel = 2.0f, p.maskPitch = 3.0f, p.maskSharpness = 0.5f, p.convStrength = 0.5f;
+  p.interlaceMode = 2.0f;
   p.fitScale = 1.0f, p.breathingScale = 1.0f, p.edgeMode = 2.0f, p.refreshRate = 1.0f, p.downsampleScale = 1.0f;
   p.connType = 2.0f, p.signalType = 1.0f, p.quality = 3.0f, p.curvature = 30.0f, p.tubeShape = 1.0f;
   p.dotCrawlStrength = 30.0f, p.dotCrawlFreq = 1.0f, p.dotCrawlSpeed = 1.0f, p.rollSpeed = 0.01f;
   p.timeValue = 1001.0f, p.timeScale = 30000.0f;
+  p.gainMul = 1.0f, p.sat = 1.0f, p.apl = 0.45f, p.beamGain = 1.0f, p.sigma = 1.0f;
+  p.ctR = p.ctG = p.ctB = p.red = p.green = p.blue = p.tintR = p.tintG = p.tintB = 1.0f;
+  p.noise = 10.0f, p.ghostEnabled = 1.0f, p.ghostStrength = 15.0f, p.ghostOffX = 6.0f, p.ringing = 30.0f;
   return p;
 }
 

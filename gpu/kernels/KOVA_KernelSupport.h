@@ -18,7 +18,7 @@
      exists only where GF_OPENCL_SUPPORTS_16F is non-zero);
      KovaFloor, KovaFract (x - floor x), KovaAbs, KovaMin, KovaMax (NaN loses),
      KovaRoundHalfAway, KovaSaturate, KovaIsNaN and KovaIsFinite (by bits), KovaFloatBits,
-     KovaSin, KovaCos, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision),
+     KovaSin, KovaCos, KovaAtan2, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision),
      KovaHold (the value rounded to float as written: fast-math compilers may
      neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
@@ -84,6 +84,7 @@ KOVA_DEVICE float KovaExp(float v) { return exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
+KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
 KOVA_DEVICE float KovaHold(float v) {
   volatile float held = v;
   return held;
@@ -163,6 +164,7 @@ KOVA_DEVICE float KovaExp(float v) { return expf(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return powf(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return sqrtf(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmodf(a, b); }
+KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2f(y, x); }
 KOVA_DEVICE float KovaHold(float v) {
   volatile float held = v;
   return held;
@@ -209,6 +211,7 @@ KOVA_DEVICE float KovaExp(float v) { return exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
+KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
 KOVA_DEVICE float KovaHold(float v) {
   precise float held = v;
   return held;
@@ -249,6 +252,7 @@ KOVA_DEVICE float KovaExp(float v) { return std::exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return std::pow(a, b); }
 KOVA_DEVICE float KovaSqrt(float v) { return std::sqrt(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return std::fmod(a, b); }
+KOVA_DEVICE float KovaAtan2(float y, float x) { return std::atan2(y, x); }
 KOVA_DEVICE float KovaHold(float v) { return v; } /* strict arithmetic already rounds every step */
 KOVA_DEVICE int KovaTruncRawToInt(float v) { return ::kova::TruncFloatToInt32(v); }
 KOVA_DEVICE void KovaBarrier() {}

@@ -83,9 +83,7 @@ KOVA_DEVICE float4 crt_dot_crawl(KOVA_BLOCK p, KovaRenderPixel px, uint inWidth)
   if (p.connType < 1.5f) d = KovaMax(d, 0.25f);
   const float edge =
       KovaMin(1.0f, KovaAbs(px.nR.x - px.nL.x) + KovaAbs(px.nR.y - px.nL.y) + KovaAbs(px.nR.z - px.nL.z));
-  const float subcarrier = px.isPal ? 4433618.75f : 3579545.0f;
-  const float lineRate = px.isPal ? 15625.0f : 15734.0f;
-  const float c = subcarrier / lineRate;
+  const float c = crt_subcarrier_cycles_per_line(px.isPal);
   const float phase = 6.28318f * ((px.fx / (float)inWidth) * c + px.tRaw * p.dotCrawlSpeed * 0.25f);
   const float k = KovaSin(phase) * d * edge;
   float4 yiq = crt_rgb_to_yiq(px.col);
@@ -103,14 +101,7 @@ KOVA_DEVICE float4 crt_dot_crawl(KOVA_BLOCK p, KovaRenderPixel px, uint inWidth)
 /* The chroma turned by the block's phase error in degrees. */
 KOVA_DEVICE float4 crt_phase_error(KOVA_BLOCK p, float4 col) {
   const float a = p.phaseError * 3.14159f / 180.0f;
-  const float ca = KovaCos(a);
-  const float sa = KovaSin(a);
-  float4 yiq = crt_rgb_to_yiq(col);
-  const float I = yiq.y * ca - yiq.z * sa;
-  const float Q = yiq.y * sa + yiq.z * ca;
-  yiq.y = I;
-  yiq.z = Q;
-  return crt_clamp01_nan3(crt_yiq_to_rgb(yiq));
+  return crt_clamp01_nan3(crt_yiq_to_rgb(crt_rotate_chroma(crt_rgb_to_yiq(col), a)));
 }
 
 /* Sampling and decoding: from the warped position to the working colour and the

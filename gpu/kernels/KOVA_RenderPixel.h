@@ -35,8 +35,17 @@ typedef struct KovaRenderPixel {
   float lumND;
   int isPal;   /* PAL or SECAM signal */
   int useNTSC; /* the composite encode-decode path was taken */
+  /* where the scanlines and the mask are drawn: the pixel, or under screen space
+     its place in the full-size output (ssScale the reduced frame's factor) */
+  float patternX;
+  float patternY;
+  float ssScale;
   float4 col;  /* the working colour (R, G, B, A) */
-  float hardTubeMask;
+  float hardTubeMask; /* 1 inside the tube's outline, 0 outside */
+  float radSq;        /* nx^2 + ny^2 of the warped position */
+  float focusLoss;    /* the beam's defocus radius in pixels */
+  float humN;         /* the hum bars' brightness offset */
+  float nRF;          /* the RF interference stripes' brightness offset */
 } KovaRenderPixel;
 
 /* A pixel with every value set: black, opaque, nothing sampled yet. */
@@ -68,8 +77,15 @@ KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero() {
   px.lumND = 0.0f;
   px.isPal = 0;
   px.useNTSC = 0;
+  px.patternX = 0.0f;
+  px.patternY = 0.0f;
+  px.ssScale = 1.0f;
   px.col = KovaFloat4(0.0f, 0.0f, 0.0f, 1.0f);
   px.hardTubeMask = 1.0f;
+  px.radSq = 0.0f;
+  px.focusLoss = 0.0f;
+  px.humN = 0.0f;
+  px.nRF = 0.0f;
   return px;
 }
 
@@ -84,6 +100,18 @@ KOVA_DEVICE float4 crt_yiq_to_rgb(float4 c) {
 }
 KOVA_DEVICE float crt_luma709(float4 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
 KOVA_DEVICE float crt_luma601(float4 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+/* Subcarrier cycles per line: PAL's (and SECAM's) or NTSC's subcarrier over its line rate. */
+KOVA_DEVICE float crt_subcarrier_cycles_per_line(int isPal) {
+  return isPal ? 4433618.75f / 15625.0f : 3579545.0f / 15734.0f;
+}
+
+/* (Y, I, Q, A) with the chroma (I, Q) turned by a radians. */
+KOVA_DEVICE float4 crt_rotate_chroma(float4 yiq, float a) {
+  const float ca = KovaCos(a);
+  const float sa = KovaSin(a);
+  return KovaFloat4(yiq.x, yiq.y * ca - yiq.z * sa, yiq.y * sa + yiq.z * ca, yiq.w);
+}
 
 /* A block value that names a choice, rounded half away from zero. */
 KOVA_DEVICE int crt_round_mode(float v) { return KovaTruncToInt(KovaRoundHalfAway(v)); }

@@ -1,14 +1,17 @@
 // The render kernel's first half: the tube geometry against the CPU's, the
 // composite decoder worked by hand, the neutral block reproducing its input, the
 // composite and direct paths, and the time effects (roll, posterised time, the
-// blue screen's flicker). Whole passes run on the C++ stand-in, and the neutral
-// block also on PoCL.
+// blue screen's flicker). The first stages run as a whole, through a probe kernel
+// that writes their colour, on the C++ stand-in, and the neutral block also on PoCL.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "StoredProgramFixture.h"
@@ -22,6 +25,7 @@ namespace kova::render {
 #include "gpu/kernels/KOVA_RenderPixel.h"
 #include "gpu/kernels/KOVA_RenderGeometry.h"
 #include "gpu/kernels/KOVA_RenderDecode.h"
+#include "RenderFirstHalfProbe.h"
 }  // namespace kova::render
 
 namespace kova {
@@ -72,9 +76,10 @@ TestFrame Picture(uint32_t w, uint32_t h) {
   return f;
 }
 
+// The first stages on the stand-in, through the probe kernel that writes their colour.
 TestFrame RenderStandIn(const TestFrame& src, const KOVAGPUParams& p) {
   TestFrame out(src.w, src.h, int(src.w) + 1, -9.0f);
-  CpuKOVARenderKernel(src.data.data(), out.data.data(), src.pitch, out.pitch, src.w, src.h, p);
+  render::CpuKovaRenderFirstHalf(src.data.data(), out.data.data(), src.pitch, out.pitch, src.w, src.h, p);
   return out;
 }
 
@@ -210,10 +215,15 @@ TEST(RenderKernelPasses, NeutralBlockReproducesTheInput) {
 }
 
 TEST_F(StoredProgramTest, RenderKernelNeutralBlockReproducesTheInput) {
+  std::ifstream in(std::filesystem::path(KOVA_SOURCE_DIR) / "tests" / "gpu" / "RenderFirstHalfProbe.h");
+  std::stringstream probe;
+  probe << "\n" << in.rdbuf();
+  test::StoredOpenCLProgram* withProbe = test::StoredOpenCLProgram::GetWithAppended(probe.str());
+  ASSERT_TRUE(withProbe->built()) << withProbe->log();
   TestFrame src = Picture(64, 48);
   TestFrame out(src.w, src.h, int(src.w) + 1, -9.0f);
   const KOVAGPUParams p = NeutralBlock();
-  ASSERT_EQ(cl_->Run("KOVARenderKernel", src.w, src.h, Buf(src.data), Buf(out.data), src.pitch, out.pitch, src.w,
+  ASSERT_EQ(withProbe->Run("KovaRenderFirstHalf", src.w, src.h, Buf(src.data), Buf(out.data), src.pitch, out.pitch, src.w,
                      src.h, p),
             CL_SUCCESS);
   ExpectFramesNear(out, src, 1e-4f, "neutral block on PoCL");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "StoredProgramFixture.h"
@@ -48,17 +49,124 @@ KOVAGPUParams Base() {
   p.fitScale = 1.0f, p.breathingScale = 1.0f, p.connType = 4.0f, p.signalType = 1.0f, p.edgeMode = 2.0f;
   p.quality = 3.0f, p.downsampleScale = 1.0f, p.refreshRate = 1.0f, p.curvature = 35.0f, p.tubeShape = 1.0f;
   p.timeValue = 3.0f, p.timeScale = 8.0f;
+  p.gainMul = 1.0f, p.sat = 1.0f, p.apl = 0.4f, p.beamGain = 1.0f, p.sigma = 1.0f;
+  p.ctR = p.ctG = p.ctB = p.red = p.green = p.blue = p.tintR = p.tintG = p.tintB = 1.0f;
   return p;
 }
 
 struct Look {
-  const char* name;
+  std::string name;
   bool hashGated;
   std::function<void(KOVAGPUParams&)> set;
 };
 
-std::vector<Look> Looks() {
+// The looks of the middle stages: connection faults, focus, noise, camera, picture
+// controls, tube outline, circuit bending, ghost and ringing.
+std::vector<Look> MiddleStageLooks() {
   std::vector<Look> looks;
+  looks.push_back({"RF with noise, hum and stripes", false, [](KOVAGPUParams& p) {
+                     p.connType = 1.0f, p.rfEnabled = 1.0f, p.rfStrength = 40.0f, p.rfFreq = 6.0f, p.rfAngle = 20.0f;
+                     p.noise = 30.0f, p.humStrength = 15.0f, p.humFreq = 2.0f, p.humSpeed = 1.0f;
+                   }});
+  for (float quality : {1.0f, 2.0f, 3.0f})
+    looks.push_back({"composite with dot crawl and colour bleed", false, [=](KOVAGPUParams& p) {
+                       p.connType = 2.0f, p.quality = quality, p.dotCrawlStrength = 50.0f, p.dotCrawlFreq = 1.0f;
+                       p.dotCrawlSpeed = 1.0f, p.colorBleed = 60.0f, p.combQuality = 30.0f, p.ycDelay = 1.5f;
+                     }});
+  for (float astigmatism : {40.0f, -30.0f})
+    looks.push_back({"S-Video with defocus and astigmatism", false, [=](KOVAGPUParams& p) {
+                       p.connType = 3.0f, p.dynamicFocus = 80.0f, p.focusDrift = 30.0f, p.astigmatism = astigmatism;
+                     }});
+  looks.push_back({"convergence at high curvature", false, [](KOVAGPUParams& p) { p.curvature = 100.0f; }});
+  looks.push_back({"aberration and fringe", false, [](KOVAGPUParams& p) {
+                     p.chromAberr = 3.0f, p.verticalCA = 1.0f, p.fringeStrength = 40.0f;
+                   }});
+  looks.push_back({"rolling shutter", false, [](KOVAGPUParams& p) {
+                     p.shutterEnabled = 1.0f, p.shutterType = 2.0f, p.shutterSpeedMs = 4.0f, p.shutterReadoutMs = 10.0f;
+                     p.shutterPhase = 0.3f, p.shutterStrength = 80.0f, p.phosphorEnable = 1.0f;
+                     p.phosphorDecayR = 1.0f, p.phosphorDecayG = 2.0f, p.phosphorDecayB = 0.5f;
+                   }});
+  looks.push_back({"tie wires", false, [](KOVAGPUParams& p) {
+                     p.maskType = 2.0f, p.tieWireCount = 3.0f, p.tieWireDark = 50.0f;
+                   }});
+  looks.push_back({"edge brightness", false, [](KOVAGPUParams& p) { p.edgeBrightness = 60.0f; }});
+  looks.push_back({"colour products, saturation and beam-current limiting", false, [](KOVAGPUParams& p) {
+                     p.ctR = 1.1f, p.red = 0.9f, p.tintB = 1.2f, p.green = 1.05f, p.sat = 1.6f;
+                     p.beamCurrentLimit = 70.0f, p.apl = 0.6f, p.gainMul = 1.2f;
+                   }});
+  for (float shape : {2.0f, 3.0f})
+    looks.push_back({"cylinder tube with vignette and corner blur", false, [=](KOVAGPUParams& p) {
+                       p.tubeShape = shape, p.vignette = 70.0f, p.cornerBlur = 80.0f;
+                     }});
+  for (float mode = 2.0f; mode <= 9.0f; mode += 1.0f)
+    looks.push_back({"bend mode", mode == 8.0f, [=](KOVAGPUParams& p) {
+                       p.bendMode = mode, p.bendAmount = 60.0f, p.bendDCOffset = 10.0f, p.bendScramble = 20.0f;
+                       p.bendTexture = 30.0f, p.bendDecay = 50.0f, p.bendScale = 1.5f, p.bendSpeed = 1.0f;
+                     }});
+  const struct {
+    const char* name;
+    float connType, dynamicFocus;
+  } roads[] = {{"composite ghost", 2.0f, 0.0f}, {"defocused ghost", 4.0f, 80.0f}, {"beam-spot ghost", 4.0f, 0.0f}};
+  for (const auto& road : roads)
+    looks.push_back({road.name, false, [=](KOVAGPUParams& p) {
+                       p.connType = road.connType, p.dynamicFocus = road.dynamicFocus, p.ghostEnabled = 1.0f;
+                       p.ghostStrength = 40.0f, p.ghostOffX = 9.0f, p.ghostOffY = 2.0f, p.bloom = 50.0f;
+                       p.sigma = 1.5f, p.beamGain = 1.3f;
+                     }});
+  for (float scale : {1.0f, 2.0f})
+    looks.push_back({"ringing", false, [=](KOVAGPUParams& p) { p.ringing = 70.0f, p.downsampleScale = scale; }});
+  return looks;
+}
+
+// The looks of the last stages: scanlines, line modulations, interlace, tube line
+// faults, the phosphor mask and the viewer moire.
+std::vector<Look> LastStageLooks() {
+  std::vector<Look> looks;
+  looks.push_back({"scanlines with bloom and dynamic focus", false, [](KOVAGPUParams& p) {
+                     p.scanOpacityN = 1.0f, p.scanOpacity = 0.8f, p.scanStrength = 0.9f, p.scanThickness = 3.0f;
+                     p.bloom = 45.0f, p.dynamicFocus = 60.0f, p.motionBlur = 20.0f;
+                   }});
+  looks.push_back({"RF bar, blanking, IF bars and supply ripple", false, [](KOVAGPUParams& p) {
+                     p.rfEnabled = 1.0f, p.rfStrength = 70.0f, p.hBlankPercent = 6.0f, p.vBlankLines = 5.0f;
+                     p.ifBarStrength = 40.0f, p.ifBarFreq = 3.0f, p.ifBarSpeed = 1.5f;
+                     p.voltageRippleStrength = 25.0f, p.voltageRippleFreq = 2.0f, p.voltageSagCoupling = 60.0f;
+                     p.apl = 0.4f, p.beamGain = 1.5f;
+                   }});
+  looks.push_back({"dropouts and sparkles", true, [](KOVAGPUParams& p) {
+                     p.dropoutRate = 30.0f, p.dropoutDarken = 70.0f, p.wireDropouts = 20.0f;
+                     p.sparkleEnabled = 1.0f, p.sparkleRate = 1.0f, p.sparkleGain = 0.6f;
+                   }});
+  for (float scale : {1.0f, 2.0f})
+    for (float mode : {1.0f, 2.0f, 3.0f})
+      looks.push_back({"interlace mode " + std::to_string(int(mode)) + (scale == 1.0f ? " at Full" : " at Half"),
+                       false, [=](KOVAGPUParams& p) {
+                         p.interlaceMode = mode, p.downsampleScale = scale, p.apl = 0.3f;
+                         p.scanOpacityN = 1.0f, p.scanStrength = 0.5f, p.scanThickness = 2.0f * scale;
+                       }});
+  looks.push_back({"supply sag and retrace", true, [](KOVAGPUParams& p) {
+                     p.psuSag = 90.0f, p.vBlankLines = 8.0f, p.hRetraceLine = 100.0f;
+                     p.retraceLeakRate = 90.0f, p.retraceLeakGain = 80.0f;
+                   }});
+  // Each mask type with one of the three models (Classic, Realistic, Grayscale).
+  for (float type : {1.0f, 2.0f, 3.0f})
+    looks.push_back({"mask type " + std::to_string(int(type)) + " model " + std::to_string(int(type)) +
+                         " with convergence",
+                     false, [=](KOVAGPUParams& p) {
+                       p.maskType = type, p.maskModel = type, p.maskPitch = 3.5f, p.maskSharpness = 0.4f;
+                       p.convStrength = 0.8f, p.convAngle = 30.0f, p.convSpeed = 0.5f, p.proConvX = 0.3f;
+                       p.proConvY = -0.2f, p.bloom = 30.0f;
+                     }});
+  looks.push_back({"viewer moire under screen space at half size", false, [](KOVAGPUParams& p) {
+                     p.maskType = 2.0f, p.maskModel = 2.0f, p.maskPitch = 3.0f, p.maskSharpness = 0.6f;
+                     p.screenSpaceEnabled = 1.0f, p.ssRenderScale = 0.5f, p.ssOutputWidth = 512.0f;
+                     p.ssOutputHeight = 512.0f, p.ssOffsetX = 3.0f, p.ssOffsetY = 1.0f;
+                     p.scanOpacityN = 1.0f, p.scanStrength = 0.6f, p.scanThickness = 3.0f;
+                   }});
+  return looks;
+}
+
+std::vector<Look> Looks() {
+  std::vector<Look> looks = MiddleStageLooks();
   for (float signal : {1.0f, 2.0f})
     for (float quality : {1.0f, 2.0f, 3.0f})
       looks.push_back({signal == 1.0f ? "composite NTSC" : "composite PAL", false, [=](KOVAGPUParams& p) {
@@ -74,7 +182,7 @@ std::vector<Look> Looks() {
                    }});
   // The disturbances whose randoms are drawn at the warped position, on a flat tube.
   looks.push_back({"roll with jitter", true, [](KOVAGPUParams& p) {
-                     p.curvature = 0.0f, p.rollSpeed = 0.7f, p.jitter = 60.0f, p.jitterFreq = 2.0f;
+                     p.curvature = 0.0f, p.rollSpeed = 0.7f, p.jitter = 30.0f, p.jitterFreq = 2.0f;
                    }});
   looks.push_back({"head switching", true, [](KOVAGPUParams& p) {
                      p.headSwitchStrength = 100.0f, p.headSwitchHeight = 3.0f;
@@ -102,6 +210,7 @@ std::vector<Look> Looks() {
     looks.push_back({"glitch mode", true, [=](KOVAGPUParams& p) {
                        p.glitchMode = mode, p.glitchIntensity = 50.0f, p.wireStrength = 20.0f;
                      }});
+  for (Look& look : LastStageLooks()) looks.push_back(std::move(look));
   return looks;
 }
 

@@ -37,6 +37,17 @@ KOVA_DEVICE float crt_smooth01(float t) {
   return u * u * (3.0f - 2.0f * u);
 }
 
+/* floor(k g) for the frame coordinate g = 2 i / n - 1 of pixel i of n, worked in
+   integers: exact in every dialect, so a cell edge that falls on a pixel lies on
+   the same side under fast math too. */
+KOVA_DEVICE float crt_frame_cell(uint i, uint n, int k) {
+  const int a = k * (2 * (int)i - (int)n);
+  const int d = (int)n;
+  int q = a / d;
+  if (a % d != 0 && a < 0) q = q - 1;
+  return (float)q;
+}
+
 /* The tube's hard outline from the unwarped position, normalised over the first
    to the last pixel: 1 inside, 0 outside; shapes 2 and 3 narrow it across or up. */
 KOVA_DEVICE float crt_hard_tube_mask(KOVA_BLOCK p, uint x, uint y, uint inWidth, uint inHeight) {
@@ -160,7 +171,8 @@ KOVA_DEVICE float crt_finite_or_zero(float v) { return KovaIsFinite(v) ? v : 0.0
 
 /* The glass: its highlight, the room and the reference layer reflected in it,
    and glare, at glass position (gx, gy). */
-KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, float gx, float gy, float tBase, KOVA_FRAME_IN inRef,
+KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWidth, uint inHeight, float gx, float gy,
+                             float tBase, KOVA_FRAME_IN inRef,
                              int inRefPitch, uint inRefWidth, uint inRefHeight) {
   const float r = p.reflectivity * 0.01f;
   const float m = p.surfReflection * 0.01f;
@@ -172,8 +184,8 @@ KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, float gx, float gy, float
       crt_pow(KovaMax(0.0f, 1.0f - KovaAbs(u)), 3.0f) * 0.25f * r * (1.0f + 0.03f * KovaSin(6.28318f * tBase));
   const float radius = KovaMin(1.0f, KovaSqrt(gx * gx + gy * gy));
   if (m > 0.0001f) {
-    const float r1 = 0.5f * hash31(KovaFloor(KovaHold(24.0f * gx)), KovaFloor(KovaHold(24.0f * gy)), 42.0f) + 0.5f;
-    const float r2 = 0.5f * hash31(KovaFloor(KovaHold(7.0f * gx)), KovaFloor(KovaHold(7.0f * gy)), 77.0f) + 0.5f;
+    const float r1 = 0.5f * hash31(crt_frame_cell(x, inWidth, 24), crt_frame_cell(y, inHeight, 24), 42.0f) + 0.5f;
+    const float r2 = 0.5f * hash31(crt_frame_cell(x, inWidth, 7), crt_frame_cell(y, inHeight, 7), 77.0f) + 0.5f;
     const float v = crt_pow(KovaMax(0.0f, 1.0f - 0.85f * radius), 1.9f);
     const float room = v * (0.35f + 0.65f * (0.65f * r1 + 0.35f * r2)) * 0.22f * m;
     const float wob = 1.0f + 0.08f * KovaSin(6.28318f * (0.07f * tBase + 0.17f * u));
@@ -197,7 +209,7 @@ KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, float gx, float gy, float
     }
   }
   if (q > 0.0001f) {
-    const float spot = 0.5f * hash31(KovaFloor(KovaHold(18.0f * gx)), KovaFloor(KovaHold(18.0f * gy)), 131.0f) + 0.5f;
+    const float spot = 0.5f * hash31(crt_frame_cell(x, inWidth, 18), crt_frame_cell(y, inHeight, 18), 131.0f) + 0.5f;
     const float glare = q * (0.05f + 0.20f * crt_pow(KovaMax(0.0f, 1.0f - radius), 1.15f)) *
                         (0.35f + 0.65f * crt_pow(KovaMax(0.0f, 1.0f - KovaAbs(0.65f * u)), 2.2f)) *
                         (0.55f + 0.45f * spot) * (0.25f + 0.75f * KovaSqrt(KovaMax(0.0f, crt_luma709(col))));
@@ -208,13 +220,13 @@ KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, float gx, float gy, float
 }
 
 /* Dirt and scratches on the glass, fixed per glass cell. */
-KOVA_DEVICE float4 crt_glass_dirt(KOVA_BLOCK p, float4 col, float gx, float gy) {
+KOVA_DEVICE float4 crt_glass_dirt(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWidth, uint inHeight) {
   if (p.glassDirt * 0.01f <= 0.001f && p.glassScratches * 0.01f <= 0.001f) return col;
   const float dirt =
-      crt_smoothstep(0.7f, 1.0f, hash31(KovaFloor(KovaHold(200.0f * gx)), KovaFloor(KovaHold(200.0f * gy)), 101.0f)) *
+      crt_smoothstep(0.7f, 1.0f, hash31(crt_frame_cell(x, inWidth, 200), crt_frame_cell(y, inHeight, 200), 101.0f)) *
       p.glassDirt * 0.01f;
   const float scratch =
-      crt_smoothstep(0.98f, 1.0f, hash31(KovaFloor(KovaHold(50.0f * gx)), KovaFloor(KovaHold(1000.0f * gy)), 202.0f)) *
+      crt_smoothstep(0.98f, 1.0f, hash31(crt_frame_cell(x, inWidth, 50), crt_frame_cell(y, inHeight, 1000), 202.0f)) *
       p.glassScratches * 0.01f;
   col = col * (1.0f - (0.5f * dirt + 0.3f * scratch));
   const float mr = p.surfReflection * 0.01f + p.reflectivity * 0.01f;
@@ -258,8 +270,8 @@ KOVA_DEVICE float4 crt_picture_camera_grain(KOVA_BLOCK p, float4 col, uint x, ui
     const float nX = 2.0f * fxi / (float)inWidth - 1.0f;
     const float nY = 2.0f * fyi / (float)inHeight - 1.0f;
     const float stain =
-        0.65f * (0.5f * hash31(KovaFloor(KovaHold(10.0f * nX)), KovaFloor(KovaHold(10.0f * nY)), 901.0f) + 0.5f) +
-        0.35f * (0.5f * hash31(KovaFloor(KovaHold(4.0f * nX)), KovaFloor(KovaHold(4.0f * nY)), 902.0f) + 0.5f);
+        0.65f * (0.5f * hash31(crt_frame_cell(x, inWidth, 10), crt_frame_cell(y, inHeight, 10), 901.0f) + 0.5f) +
+        0.35f * (0.5f * hash31(crt_frame_cell(x, inWidth, 4), crt_frame_cell(y, inHeight, 4), 902.0f) + 0.5f);
     const float k = i * (0.15f + 0.35f * KovaMin(1.0f, KovaSqrt(nX * nX + nY * nY)));
     col = crt_rgb_scale(col, 1.0f + 1.4f * k * (stain - 0.5f), 1.0f - 0.9f * k * (stain - 0.5f),
                         1.0f + 1.2f * k * (0.5f - stain));
@@ -523,8 +535,8 @@ KOVA_KERNEL(KOVABloomCompositeKernel, inWidth, inHeight) {
   }
   col = crt_phosphor_type(p, col);
   col = crt_degauss(p, col, tBase);
-  col = crt_glass(p, col, gx, gy, tBase, inRef, inRefPitch, inRefWidth, inRefHeight);
-  col = crt_glass_dirt(p, col, gx, gy);
+  col = crt_glass(p, col, x, y, inWidth, inHeight, gx, gy, tBase, inRef, inRefPitch, inRefWidth, inRefHeight);
+  col = crt_glass_dirt(p, col, x, y, inWidth, inHeight);
   col = crt_picture_camera_grain(p, col, x, y, inWidth, inHeight, tBase);
   col = crt_tube_physics(p, col, inSrc, inSrcPitch, inWidth, inHeight, (float)x + 0.5f, (float)y + 0.5f, gx, gy, tBase);
   col = crt_output_gamma(p, col);

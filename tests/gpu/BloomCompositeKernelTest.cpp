@@ -134,29 +134,37 @@ TEST(BloomSpread, PhosphorTypesAndDegauss) {
 }
 
 // Dirt and scratches are a function of the glass cell: every pixel of a cell
-// takes the same factor, whatever the time.
+// takes the same factor, whatever the time. A cell is floor(k g) of the glass
+// coordinate g = 2 i / n - 1, worked exactly (k (2 i - n) divided by n, rounded down).
 TEST(BloomGlass, DirtAndScratchesAreFixedPerGlassCell) {
   auto smooth = [](float e0, float e1, float v) {
     const float t = std::fmin(std::fmax((v - e0) / (e1 - e0), 0.0f), 1.0f);
     return t * t * (3.0f - 2.0f * t);
   };
+  auto cell = [](uint32_t i, uint32_t n, int k) {
+    return float(std::floor(double(k) * (2.0 * double(i) - double(n)) / double(n)));
+  };
   KOVAGPUParams p = Neutral();
   p.glassDirt = 100.0f, p.glassScratches = 100.0f;
-  const uint32_t w = 1000;
+  const uint32_t w = 1000, h = 600, y = 301;
   int dirty = 0;
-  const float gy = 2.0f * 300.0f / 600.0f - 1.0f;
   for (uint32_t x = 0; x < w; ++x) {
-    const float gx = 2.0f * float(x) / float(w) - 1.0f;
-    const float dirt = smooth(0.7f, 1.0f, bloom::hash31(std::floor(200.0f * gx), std::floor(200.0f * gy), 101.0f));
-    const float scratch =
-        smooth(0.98f, 1.0f, bloom::hash31(std::floor(50.0f * gx), std::floor(1000.0f * gy), 202.0f));
+    const float dirt = smooth(0.7f, 1.0f, bloom::hash31(cell(x, w, 200), cell(y, h, 200), 101.0f));
+    const float scratch = smooth(0.98f, 1.0f, bloom::hash31(cell(x, w, 50), cell(y, h, 1000), 202.0f));
     const float want = 1.0f - (0.5f * dirt + 0.3f * scratch);
-    const B4 got = bloom::crt_glass_dirt(p, B4{1.0f, 1.0f, 1.0f, 1.0f}, gx, gy);
+    const B4 got = bloom::crt_glass_dirt(p, B4{1.0f, 1.0f, 1.0f, 1.0f}, x, y, w, h);
     ASSERT_NEAR(got.x, want, 1e-6f) << x;
     dirty += want < 0.999f;
   }
   EXPECT_GT(dirty, 50);
   EXPECT_LT(dirty, 950);
+  // The cells of the edge rows and columns, and of the centre, worked by hand.
+  EXPECT_EQ(bloom::crt_frame_cell(0, 1000, 200), -200.0f);
+  EXPECT_EQ(bloom::crt_frame_cell(2, 1000, 200), -200.0f);  // -199.2
+  EXPECT_EQ(bloom::crt_frame_cell(3, 1000, 200), -199.0f);  // -198.8
+  EXPECT_EQ(bloom::crt_frame_cell(500, 1000, 200), 0.0f);
+  EXPECT_EQ(bloom::crt_frame_cell(499, 1000, 200), -1.0f);  // -0.4
+  EXPECT_EQ(bloom::crt_frame_cell(999, 1000, 1000), 998.0f);
 }
 
 // ---- camera

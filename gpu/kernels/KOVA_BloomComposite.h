@@ -80,7 +80,8 @@ KOVA_DEVICE float crt_persistence_weight(float decayMs, float frameMs) {
 
 /* The beam's spread around (x, y): a golden-angle spiral of taps gathered into a
    blur that glows, halates, blooms, trails and diffuses into col. */
-KOVA_DEVICE float4 crt_bloom_spread(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH, uint x, uint y, int quality) {
+KOVA_DEVICE float4 crt_bloom_spread(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH,
+                                    uint x, uint y, int quality) {
   const float bg = KovaMin(KovaMax(p.beamGain, 0.0f), 3.0f);
   const float b = KovaMax(2.0f, 0.008f * (float)srcW) * (0.75f + 0.75f * bg);
   const float M = b * (1.5f + 3.0f * KovaMax(0.0f, p.beamSkirtGain * 0.01f));
@@ -92,7 +93,8 @@ KOVA_DEVICE float4 crt_bloom_spread(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
     const float r = 0.5f * b + M * KovaSqrt(f / (float)n);
     const float a = f * 2.39996323f;
     const float wt = KovaExp(-2.0f * r * r / (M * M + 0.01f));
-    blur = blur + crt_bloom_internal(p, src, pitch, srcW, srcH, (float)x + r * KovaCos(a), (float)y + r * KovaSin(a)) * wt;
+    blur =
+        blur + crt_bloom_internal(p, src, pitch, srcW, srcH, (float)x + r * KovaCos(a), (float)y + r * KovaSin(a)) * wt;
     weights = weights + wt;
   }
   blur = blur * (1.0f / weights);
@@ -172,8 +174,7 @@ KOVA_DEVICE float crt_finite_or_zero(float v) { return KovaIsFinite(v) ? v : 0.0
 /* The glass: its highlight, the room and the reference layer reflected in it,
    and glare, at glass position (gx, gy). */
 KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWidth, uint inHeight, float gx, float gy,
-                             float tBase, KOVA_FRAME_IN inRef,
-                             int inRefPitch, uint inRefWidth, uint inRefHeight) {
+                             float tBase, KOVA_FRAME_IN inRef, int inRefPitch, uint inRefWidth, uint inRefHeight) {
   const float r = p.reflectivity * 0.01f;
   const float m = p.surfReflection * 0.01f;
   const float q = p.surfGlare * 0.01f;
@@ -199,9 +200,9 @@ KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWi
       const float reach = KovaMin(1.0f, KovaSqrt(w.x * w.x + w.y * w.y));
       const float s = m * (0.1f + 0.9f * reach * reach);
       if (s > 0.001f) {
-        const float4 ref = sample_bilinear(inRef, inRefPitch, inRefWidth, inRefHeight,
-                                           (0.5f * w.x + 0.5f) * (float)(inRefWidth - 1u),
-                                           (0.5f * w.y + 0.5f) * (float)(inRefHeight - 1u), 3.0f);
+        const float4 ref =
+            sample_bilinear(inRef, inRefPitch, inRefWidth, inRefHeight, (0.5f * w.x + 0.5f) * (float)(inRefWidth - 1u),
+                            (0.5f * w.y + 0.5f) * (float)(inRefHeight - 1u), 3.0f);
         col.x = KovaMin(1.0f, col.x + s * crt_finite_or_zero(ref.x));
         col.y = KovaMin(1.0f, col.y + s * crt_finite_or_zero(ref.y));
         col.z = KovaMin(1.0f, col.z + s * crt_finite_or_zero(ref.z));
@@ -295,17 +296,20 @@ KOVA_DEVICE float4 crt_picture_camera_grain(KOVA_BLOCK p, float4 col, uint x, ui
 /* ------------------------------------------------------------ tube physics */
 
 /* The mean of the four reads at (fx -+ r, fy) and (fx, fy -+ r). */
-KOVA_DEVICE float4 crt_cross_mean(KOVA_BLOCK p, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH, float fx, float fy, float r) {
-  return (crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx - r, fy) + crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx + r, fy) +
-          crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx, fy - r) + crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx, fy + r)) *
+KOVA_DEVICE float4 crt_cross_mean(KOVA_BLOCK p, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH, float fx, float fy,
+                                  float r) {
+  return (crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx - r, fy) +
+          crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx + r, fy) +
+          crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx, fy - r) +
+          crt_bloom_bilinear(p, src, pitch, srcW, srcH, fx, fy + r)) *
          0.25f;
 }
 
 /* Focus breathing, vertical bandwidth, grid drift, beam diffraction, phosphor
    unevenness, tube aging, dynamic gamma and channel sag; the reads are of the
    source at the pixel's centre (fx, fy). */
-KOVA_DEVICE float4 crt_tube_physics(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH, float fx, float fy, float gx,
-                                    float gy, float tBase) {
+KOVA_DEVICE float4 crt_tube_physics(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH,
+                                    float fx, float fy, float gx, float gy, float tBase) {
   if (p.focusBreathing > 0.001f) {
     const float r = 2.5f * (p.focusBreathing * 0.01f) * crt_pow(KovaMax(0.0f, crt_luma709(col)), 0.333f);
     if (r > 0.05f) {
@@ -370,7 +374,8 @@ KOVA_DEVICE float4 crt_output_gamma(KOVA_BLOCK p, float4 col) {
 
 /* The frame's planned glitch window: the source redrawn inside it, displaced,
    colour-split and torn by lines; modes 2 and 4 shade around it. */
-KOVA_DEVICE float4 crt_glitch_window(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH, uint x, uint y, float tBase) {
+KOVA_DEVICE float4 crt_glitch_window(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH,
+                                     uint x, uint y, float tBase) {
   const float g = p.glitchIntensity / 100.0f;
   const int mode = crt_round_mode(p.glitchMode);
   if (g <= 0.0001f || crt_round_mode(p.glitchHold) <= 0 || mode == 0) return col;
@@ -447,8 +452,7 @@ KOVA_DEVICE float crt_power_reveal(int style, float p, float uP, float vP, float
 
 /* The power state: 1 switching on with the warm-up glow, 2 switching off with
    its afterglow, 3 a channel switch's static (at tRaw). */
-KOVA_DEVICE float4 crt_power_state(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWidth, uint inHeight,
-                                   float tRaw) {
+KOVA_DEVICE float4 crt_power_state(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWidth, uint inHeight, float tRaw) {
   if (p.powerMode <= 0.5f) return col;
   const int mode = crt_round_mode(p.powerMode);
   const float pr = KovaMin(KovaMax(p.powerProgress * 0.01f, 0.0f), 1.0f);
@@ -513,10 +517,17 @@ KOVA_DEVICE float crt_screen_mask(KOVA_BLOCK p, uint x, uint y, uint inWidth, ui
 
 /* ------------------------------------------------------------------ the pass */
 
-#define KOVA_ARGS_KOVABloomCompositeKernel(A, S)                                                     \
-  A(KOVA_FRAME_IN, inSrc) S A(KOVA_FRAME_IN, inRef) S A(KOVA_FRAME_OUT, outDst) S A(int, inSrcPitch) \
-  S A(int, inDstPitch) S A(uint, inWidth) S A(uint, inHeight) S A(int, inRefPitch) S A(uint, inRefWidth) \
-  S A(uint, inRefHeight) S A(KOVA_BLOCK, p)
+#define KOVA_ARGS_KOVABloomCompositeKernel(A, S)    \
+  A(KOVA_FRAME_IN, inSrc) S A(KOVA_FRAME_IN, inRef) \
+  S A(KOVA_FRAME_OUT, outDst)                       \
+  S A(int, inSrcPitch)                              \
+  S A(int, inDstPitch)                              \
+  S A(uint, inWidth)                                \
+  S A(uint, inHeight)                               \
+  S A(int, inRefPitch)                              \
+  S A(uint, inRefWidth)                             \
+  S A(uint, inRefHeight)                            \
+  S A(KOVA_BLOCK, p)
 KOVA_KERNEL(KOVABloomCompositeKernel, inWidth, inHeight) {
   if (x >= inWidth || y >= inHeight) return;
   const float tRaw = crt_time_raw(p);
@@ -525,7 +536,8 @@ KOVA_KERNEL(KOVABloomCompositeKernel, inWidth, inHeight) {
   const float gx = 2.0f * (float)x / (float)inWidth - 1.0f;
   const float gy = 2.0f * (float)y / (float)inHeight - 1.0f;
   float4 col = crt_texel(inSrc, inSrcPitch, x, y);
-  if (crt_bloom_spreads(p)) col = crt_bloom_spread(p, col, inSrc, inSrcPitch, inWidth, inHeight, x, y, crt_quality_level(p));
+  if (crt_bloom_spreads(p))
+    col = crt_bloom_spread(p, col, inSrc, inSrcPitch, inWidth, inHeight, x, y, crt_quality_level(p));
   if (p.shutterEnabled > 0.5f) {
     const float f = p.shutterFlicker / 100.0f;
     if (f > 0.0001f) {
@@ -555,8 +567,8 @@ KOVA_KERNEL(KOVABloomCompositeKernel, inWidth, inHeight) {
 
 #if KOVA_HAS_SHADERS
 KOVA_SHADER(KOVABloomCompositeKernel, BloomKernelConstants) {
-  KOVABloomCompositeKernelItem(x, y, t0, t1, u0, cb.inSrcPitch, cb.inDstPitch, cb.inWidth, cb.inHeight,
-                               cb.inRefPitch, cb.inRefWidth, cb.inRefHeight, cb.p);
+  KOVABloomCompositeKernelItem(x, y, t0, t1, u0, cb.inSrcPitch, cb.inDstPitch, cb.inWidth, cb.inHeight, cb.inRefPitch,
+                               cb.inRefWidth, cb.inRefHeight, cb.p);
 }
 #endif
 

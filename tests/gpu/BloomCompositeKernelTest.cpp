@@ -206,7 +206,8 @@ TEST(BloomCamera, ColourTemperatureShiftAndPurityStains) {
   // Purity 0 at the centre (nX = nY = 0): i = 1, k = 0.15.
   p = Neutral();
   p.proPurity = 0.0f;
-  const float stain = 0.65f * (0.5f * bloom::hash31(0, 0, 901) + 0.5f) + 0.35f * (0.5f * bloom::hash31(0, 0, 902) + 0.5f);
+  const float stain =
+      0.65f * (0.5f * bloom::hash31(0, 0, 901) + 0.5f) + 0.35f * (0.5f * bloom::hash31(0, 0, 902) + 0.5f);
   const float k = 0.15f;
   got = bloom::crt_picture_camera_grain(p, grey, 50, 50, 100, 100, 0.0f);
   ExpectRGB(B4{got.x - plain.x, got.y - plain.y, got.z - plain.z, 0}, 0.5f * 1.4f * k * (stain - 0.5f),

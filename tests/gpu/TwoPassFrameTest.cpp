@@ -30,8 +30,8 @@ TestFrame SmoothPicture() {
     for (uint32_t x = 0; x < kW; ++x) {
       const float u = float(x) / float(kW), v = float(y) / float(kH);
       float* px = f.at(x, y);
-      px[2] = 0.15f + 0.6f * u;                                         // R
-      px[1] = 0.7f - 0.4f * v;                                          // G
+      px[2] = 0.15f + 0.6f * u;                                           // R
+      px[1] = 0.7f - 0.4f * v;                                            // G
       px[0] = 0.3f + 0.3f * std::sin(3.0f * u + 2.0f * v) * 0.5f + 0.1f;  // B
       px[3] = 1.0f;
     }

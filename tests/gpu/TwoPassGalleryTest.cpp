@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
+#include "TestImage.h"
 #include "TwoPassLooks.h"
 #include "engine/CPURenderFromGPUParams.h"
 #include "engine/FloatToInt.h"
 #include "engine/PreparedSource.h"
 #include "engine/RenderPixelFloat.h"
 #include "host/Png.h"
-#include "TestImage.h"
 
 namespace kova {
 namespace {

@@ -123,8 +123,8 @@ inline bool TwoPassOpenCL(StoredOpenCLProgram* cl, const TestFrame& src, const K
     return false;
   if (ref) {
     std::vector<float> refData = ref->data;
-    return cl->Run("KOVABloomCompositeKernel", src.w, src.h, Buf(mid), Buf(refData), Buf(*out), int(src.w),
-                   int(src.w), src.w, src.h, ref->pitch, ref->w, ref->h, p) == CL_SUCCESS;
+    return cl->Run("KOVABloomCompositeKernel", src.w, src.h, Buf(mid), Buf(refData), Buf(*out), int(src.w), int(src.w),
+                   src.w, src.h, ref->pitch, ref->w, ref->h, p) == CL_SUCCESS;
   }
   return cl->Run("KOVABloomCompositeKernel", src.w, src.h, Buf(mid), ClNullBuffer{}, Buf(*out), int(src.w), int(src.w),
                  src.w, src.h, 0, 0u, 0u, p) == CL_SUCCESS;

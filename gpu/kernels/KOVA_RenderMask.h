@@ -16,7 +16,7 @@ KOVA_DEVICE float4 crt_interlace(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN
   const int field = KovaTruncToInt(60.0f * px.tBase) & 1;
   const int odd = (int)(y & 1u);
   const int inactive = odd != field;
-  const float step = (float)px.scaleI;
+  const float lineStep = (float)px.scaleI;
   if (mode == 1 && inactive) {
     const float dim = 0.55f + 0.20f * p.apl;
     col.x = col.x * dim;
@@ -24,9 +24,9 @@ KOVA_DEVICE float4 crt_interlace(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN
     col.z = col.z * dim;
   } else if (mode == 2 && inactive) {
     const float4 above = crt_finite_or_clamped4(
-        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy - step, p.edgeMode));
+        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy - lineStep, p.edgeMode));
     const float4 below = crt_finite_or_clamped4(
-        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + step, p.edgeMode));
+        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + lineStep, p.edgeMode));
     col.x = (0.55f * col.x + 0.45f * (above.x + below.x) * 0.5f) * 0.85f;
     col.y = (0.55f * col.y + 0.45f * (above.y + below.y) * 0.5f) * 0.85f;
     col.z = (0.55f * col.z + 0.45f * (above.z + below.z) * 0.5f) * 0.85f;
@@ -34,7 +34,7 @@ KOVA_DEVICE float4 crt_interlace(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN
     float o = odd ? 0.5f : -0.5f;
     if (field == 1) o = -o;
     const float4 s = crt_finite_or_clamped4(
-        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + o * step, p.edgeMode));
+        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + o * lineStep, p.edgeMode));
     col.x = 0.4f * col.x + 0.6f * s.x;
     col.y = 0.4f * col.y + 0.6f * s.y;
     col.z = 0.4f * col.z + 0.6f * s.z;
@@ -60,7 +60,8 @@ KOVA_DEVICE float4 crt_retrace_leak(KOVA_BLOCK p, KovaRenderPixel px, float4 col
   const float yRef = ((float)y < V) ? 0.5f * V : height - 0.5f * V;
   const float g = (px.fy - yRef) / (0.45f * KovaMax(1.0f, V));
   const float band = KovaExp(-(g * g));
-  const float steady = 1.0f + 0.18f * R * G * band * KovaSin(6.28318f * (3.0f * px.fx / (float)inWidth + 0.25f * px.tBase));
+  const float steady =
+      1.0f + 0.18f * R * G * band * KovaSin(6.28318f * (3.0f * px.fx / (float)inWidth + 0.25f * px.tBase));
   float burst = 1.0f;
   if (hash31(KovaFloor(59.0f * px.tRaw), (float)y, (float)inWidth) < R)
     burst = 1.0f + G * band * (0.6f + 0.4f * KovaSin(6.28318f * (2.0f * px.su + 0.4f * px.tRaw)));

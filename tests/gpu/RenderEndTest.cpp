@@ -286,6 +286,28 @@ TEST(RenderInterlace, CombingBlendsFromTheNeighbourLinesAndBobShiftsHalfALine) {
   EXPECT_NEAR(Interlaced(p, src, 4, 1.5f / 60.0f), 0.35f, 1e-6f);
 }
 
+// ---- tube line faults
+
+// Supply sag 50 on grey 0.5 at row 50 of 100: 1 - 0.12 x 0.5 x 0.5 x 0.75 = 0.9775,
+// so 0.48875. The retrace line under 4 blanked lines, at time 0: row 5 gains 0.15 x
+// 0.7 = 0.105, row 6 exp(-0.5) x 0.105 = 0.0636853, row 8 (3 lines off) nothing.
+TEST(RenderTubeLineFaults, SupplySagAndRetraceLineWorkedByHand) {
+  const TestFrame src = RowRamp();
+  auto channel = [&](const KOVAGPUParams& p, uint32_t y, float grey, uint32_t height) {
+    const k::KovaRenderPixel px = PixelAt(3, y, grey, grey, grey);
+    return k::crt_render_interlace_tube_mask(p, px, src.data.data(), src.pitch, y, 16, height).col.y;
+  };
+  KOVAGPUParams sag = NeutralBlock();
+  sag.psuSag = 50.0f;
+  EXPECT_NEAR(channel(sag, 50, 0.5f, 100), 0.48875f, 1e-6f);
+  KOVAGPUParams line = NeutralBlock();
+  line.vBlankLines = 4.0f, line.hRetraceLine = 100.0f;
+  EXPECT_NEAR(channel(line, 5, 0.2f, 100), 0.305f, 1e-6f);
+  EXPECT_NEAR(channel(line, 6, 0.2f, 100), 0.2636853f, 1e-6f);
+  EXPECT_EQ(channel(line, 8, 0.2f, 100), 0.2f);
+  EXPECT_EQ(channel(line, 5, 0.95f, 100), 1.0f);  // at most 1
+}
+
 // ---- the phosphor mask
 
 TEST(RenderMask, StrengthAndPitchFollowTheInternalScale) {

@@ -33,8 +33,10 @@ std::vector<float> SourceFrame() {
 // A composite television: NTSC over a composite cable at High quality (seven
 // decoder taps), a curved tube with a little dot crawl and roll, some noise,
 // a ghost and ringing, unit colour controls and gain, scanlines with bloom, a
-// dot-triad mask with convergence and the interlace combing; the block's other
-// fields 0.
+// dot-triad mask with convergence and the interlace combing; then the beam's
+// glow, halation, persistence and diffusion, and the glass's reflections and
+// glare, with a camera that keeps the picture (contrast, ISO 1, 6500 K, equal
+// gammas); the block's other fields 0.
 KOVAGPUParams Block() {
   KOVAGPUParams p{};
   p.scanOpacityN = 1.0f, p.scanStrength = 0.8f, p.scanThickness = 3.0f, p.bloom = 30.0f;
@@ -47,6 +49,10 @@ KOVAGPUParams Block() {
   p.gainMul = 1.0f, p.sat = 1.0f, p.apl = 0.45f, p.beamGain = 1.0f, p.sigma = 1.0f;
   p.ctR = p.ctG = p.ctB = p.red = p.green = p.blue = p.tintR = p.tintG = p.tintB = 1.0f;
   p.noise = 10.0f, p.ghostEnabled = 1.0f, p.ghostStrength = 15.0f, p.ghostOffX = 6.0f, p.ringing = 30.0f;
+  p.glow = 30.0f, p.halation = 20.0f, p.halationThreshold = 40.0f, p.halationRadius = 50.0f, p.persistence = 30.0f;
+  p.phosphor = 40.0f, p.frameMs = 33.4f, p.diffusion = 10.0f, p.reflectivity = 20.0f, p.surfReflection = 15.0f;
+  p.surfGlare = 10.0f, p.contrast = 1.0f, p.isoGain = 1.0f, p.wbKelvin = 6500.0f, p.crtGamma = 2.2f;
+  p.outputGamma = 2.2f, p.proPurity = 100.0f;
   return p;
 }
 

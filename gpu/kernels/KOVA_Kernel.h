@@ -21,6 +21,7 @@
 #include "KOVA_RenderScanlines.h"
 #include "KOVA_RenderMask.h"
 #include "KOVA_RenderPasses.h"
+#include "KOVA_BloomComposite.h"
 #include "KOVA_SmallKernels.h"
 #include "KOVA_KernelSupportShaderMain.h"
 

@@ -23,6 +23,15 @@ KOVA_DEVICE float crt_rand(float2 co) {
   return s - KovaFloor(s);
 }
 
+/* base^e through one rule in every dialect: any base to the power 0 is 1, and 0
+   to a positive power is 0 (a library pow under fast math may give NaN for
+   both). Callers keep the base at or above 0. */
+KOVA_DEVICE float crt_pow(float base, float e) {
+  if (e == 0.0f) return 1.0f;
+  if (base == 0.0f && e > 0.0f) return 0.0f;
+  return KovaPow(base, e);
+}
+
 KOVA_DEVICE float crt_mod(float x, float y) { return x - y * KovaFloor(x / y); }
 
 /* v reflected into 0..maxV (0 when maxV is not above 0). */

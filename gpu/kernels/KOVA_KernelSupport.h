@@ -22,7 +22,7 @@
      KovaHold (the value rounded to float as written: fast-math compilers may
      neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
-     KovaPixelIndex, KovaGroupCount, KovaBarrier;
+     KovaPixelIndex, KovaGroupCount, KovaBarrier, KovaFrameGiven (an optional frame);
      KOVA_KERNEL / KOVA_SHADER to declare a kernel body with its entries. */
 #ifndef KOVA_KERNEL_SUPPORT_H
 #define KOVA_KERNEL_SUPPORT_H
@@ -345,6 +345,14 @@ KOVA_VECTOR_OPERATOR(/)
 #undef KOVA_VECTOR_OPERATOR
 KOVA_DEVICE float4 operator*(float s, float4 a) { return a * s; }
 KOVA_DEVICE float2 operator*(float s, float2 a) { return a * s; }
+#endif
+
+/* Whether an optional source frame was given: the pointer tested where frames are
+   pointers; the compute-shader form has no null view and tests the frame's size. */
+#if defined(KOVA_HLSL)
+KOVA_DEVICE int KovaFrameGiven(KOVA_FRAME_IN f) { return 1; }
+#else
+KOVA_DEVICE int KovaFrameGiven(KOVA_FRAME_IN f) { return f != 0; }
 #endif
 
 /* NaN tested by its bits: fast-math compilers fold v != v away. */

@@ -110,11 +110,9 @@ KOVA_DEVICE KovaRenderPixel crt_render_sample(KOVA_BLOCK p, KovaRenderPixel px, 
                                               uint x, uint y, uint inWidth, uint inHeight) {
   const float width = (float)inWidth;
   const float height = (float)inHeight;
-  px.scale = KovaMax(1.0f, p.downsampleScale);
-  px.scaleI = crt_round_mode(px.scale);
-  if (px.scaleI < 1) px.scaleI = 1;
-  const int quality = crt_round_mode(p.quality);
-  px.quality = (quality < 1) ? 1 : ((quality > 3) ? 3 : quality);
+  px.scale = crt_internal_scale(p);
+  px.scaleI = crt_internal_scale_i(p);
+  px.quality = crt_quality_level(p);
   px.su = 0.5f * px.nx + 0.5f;
   px.sv = 0.5f * px.ny + 0.5f;
   if (KovaAbs(p.rollSpeed) > 0.0001f) px.sv = px.sv - KovaFloor(px.sv);

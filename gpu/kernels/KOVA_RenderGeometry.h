@@ -12,27 +12,51 @@ KOVA_DEVICE float crt_time_base(KOVA_BLOCK p, float tRaw) {
   return tRaw;
 }
 
-/* The tube's geometry at tBase: fit, curvature by tube shape and barrel, the
-   physics pincushion, the mains ripple, keystone, rotation, glass tilt, linearity,
-   overscan and breathing. */
-KOVA_DEVICE float2 crt_warp(KOVA_BLOCK p, float2 n, float tBase) {
-  float nx = n.x;
-  float ny = n.y;
-  if (p.fitScale > 0.0001f && KovaAbs(p.fitScale - 1.0f) > 0.0001f) {
-    nx = nx * p.fitScale;
-    ny = ny * p.fitScale;
-  }
-  /* Curvature: the integer part of the tube shape picks the axes' weights. */
-  const int shape = KovaTruncToInt(p.tubeShape);
+/* Curvature by tube shape (shape 2 and 3 cylinders across and upright, 4 flat,
+   any other round) and barrel: both axes divided from the values before. */
+KOVA_DEVICE float2 crt_warp_curvature(KOVA_BLOCK p, float2 n, int shape) {
   const float ax = (shape == 2) ? 0.7f : ((shape == 3) ? 1.3f : ((shape == 4) ? 0.5f : 1.0f));
   const float ay = (shape == 2) ? 1.3f : ((shape == 3) ? 0.7f : ((shape == 4) ? 0.5f : 1.0f));
   const float k = -p.curvature * 0.0004f;
   const float b = -p.barrelPin * 0.00002f;
-  const float r2 = nx * nx + ny * ny;
-  const float cx = nx / (1.0f + k * (ax * r2 + 0.25f * (ny * ny)) + b * r2);
-  const float cy = ny / (1.0f + k * (ay * r2 + 0.25f * (nx * nx)) + b * r2);
-  nx = cx;
-  ny = cy;
+  const float r2 = n.x * n.x + n.y * n.y;
+  const float cx = n.x / (1.0f + k * (ax * r2 + 0.25f * (n.y * n.y)) + b * r2);
+  const float cy = n.y / (1.0f + k * (ay * r2 + 0.25f * (n.x * n.x)) + b * r2);
+  return KovaFloat2(cx, cy);
+}
+/* The keystone's horizontal and vertical factors, and the glass tilt's, at the
+   position that drives each. */
+KOVA_DEVICE float crt_keystone_h(KOVA_BLOCK p, float drive) { return 1.0f + p.keystoneH * 0.0005f * drive; }
+KOVA_DEVICE float crt_keystone_v(KOVA_BLOCK p, float drive) { return 1.0f + p.keystoneV * 0.0005f * drive; }
+KOVA_DEVICE float crt_glass_tilt_scale(KOVA_BLOCK p, float drive) { return 1.0f - p.glassTilt * 0.0016f * drive; }
+/* The rotation in degrees, skipped when negligible. */
+KOVA_DEVICE float2 crt_warp_rotation(KOVA_BLOCK p, float2 n) {
+  const float a = p.rotation * 3.14159f / 180.0f;
+  if (KovaAbs(a) <= 0.0001f) return n;
+  const float ca = KovaCos(a);
+  const float sa = KovaSin(a);
+  return KovaFloat2(n.x * ca - n.y * sa, n.x * sa + n.y * ca);
+}
+/* Linearity, then overscan with breathing. */
+KOVA_DEVICE float2 crt_warp_linearity_overscan(KOVA_BLOCK p, float2 n) {
+  float nx = n.x + p.hLinearity * 0.001f * (n.x * n.x * n.x);
+  float ny = n.y + p.vLinearity * 0.001f * (n.y * n.y * n.y);
+  const float s = (1.0f + p.overscan * 0.01f) * p.breathingScale;
+  if (s > 0.0001f) {
+    nx = nx / s;
+    ny = ny / s;
+  }
+  return KovaFloat2(nx, ny);
+}
+
+/* The tube's geometry at tBase: fit, curvature by the integer part of the tube
+   shape and barrel, the physics pincushion, the mains ripple, keystone, rotation,
+   glass tilt, linearity, overscan and breathing. */
+KOVA_DEVICE float2 crt_warp(KOVA_BLOCK p, float2 n, float tBase) {
+  if (p.fitScale > 0.0001f && KovaAbs(p.fitScale - 1.0f) > 0.0001f) n = n * p.fitScale;
+  n = crt_warp_curvature(p, n, KovaTruncToInt(p.tubeShape));
+  float nx = n.x;
+  float ny = n.y;
   if (p.pincushion > 0.001f) {
     const float g = 1.0f + p.pincushion * 0.0004f * (nx * nx + ny * ny);
     nx = nx * g;
@@ -47,26 +71,11 @@ KOVA_DEVICE float2 crt_warp(KOVA_BLOCK p, float2 n, float tBase) {
     nx = nx + KovaSin(phase) * m * 0.003f * w;
     ny = ny + KovaCos(0.5f * phase) * m * 0.0015f * w;
   }
-  nx = nx * (1.0f + p.keystoneH * 0.0005f * ny);
-  ny = ny * (1.0f + p.keystoneV * 0.0005f * nx);
-  const float a = p.rotation * 3.14159f / 180.0f;
-  if (KovaAbs(a) > 0.0001f) {
-    const float ca = KovaCos(a);
-    const float sa = KovaSin(a);
-    const float rx = nx * ca - ny * sa;
-    const float ry = nx * sa + ny * ca;
-    nx = rx;
-    ny = ry;
-  }
-  nx = nx * (1.0f - p.glassTilt * 0.0016f * ny);
-  nx = nx + p.hLinearity * 0.001f * (nx * nx * nx);
-  ny = ny + p.vLinearity * 0.001f * (ny * ny * ny);
-  const float s = (1.0f + p.overscan * 0.01f) * p.breathingScale;
-  if (s > 0.0001f) {
-    nx = nx / s;
-    ny = ny / s;
-  }
-  return KovaFloat2(nx, ny);
+  nx = nx * crt_keystone_h(p, ny);
+  ny = ny * crt_keystone_v(p, nx);
+  n = crt_warp_rotation(p, KovaFloat2(nx, ny));
+  n.x = n.x * crt_glass_tilt_scale(p, n.y);
+  return crt_warp_linearity_overscan(p, n);
 }
 
 /* The bad wire's wiggle and the sync glitch modes 1-3 (mode 1 a flagging band,
@@ -86,7 +95,7 @@ KOVA_DEVICE float2 crt_wire_glitch(KOVA_BLOCK p, float2 n, float t, float badWir
   const float f = 1.0f + 5.0f * badWire + 2.0f * gL;
   const float c = t * (2.0f + 3.0f * wS);
   const float breath = 0.6f + 0.2f * KovaSin(c + 100.0f * wE) + 0.2f * KovaSin(1.618f * c + 50.0f * wE);
-  const float curve = KovaPow(KovaMax(0.0f, breath), 3.0f - 2.0f * KovaMin(1.0f, badWire));
+  const float curve = crt_pow(KovaMax(0.0f, breath), 3.0f - 2.0f * KovaMin(1.0f, badWire));
   float A = (badWire * badWire + 0.05f * gL) * 0.05f * curve;
   if (on) A = A * (1.8f + 1.2f * wD);
   /* The wave down the picture. */
@@ -119,7 +128,7 @@ KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint
     const float H = KovaMax(1.0f, p.headSwitchHeight);
     const float d = (1.0f - (0.5f * ny + 0.5f)) * (float)inHeight;
     if (d > 0.0f && d < H) {
-      const float k = KovaPow(1.0f - d / H, 1.5f);
+      const float k = crt_pow(1.0f - d / H, 1.5f);
       const float r = 2.0f * crt_rand(KovaFloat2(KovaHold(60.0f * tBase), KovaHold(10.0f * ny))) - 1.0f;
       nx = nx + r * k * p.headSwitchStrength * 0.002f;
     }

@@ -20,12 +20,12 @@ KOVA_DEVICE float4 crt_ghost_colour(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME
   /* The beam spot grows with the drive on bright parts. */
   const float drive = 1.0f + 0.8f * (p.beamGain - 1.0f);
   const float4 centre = sample_internal(f, pitch, w, h, gx, gy, px.scaleI, p.edgeMode);
-  const float l = KovaPow(KovaMax(0.0f, crt_luma601(centre) * drive), 1.2f);
+  const float l = crt_pow(KovaMax(0.0f, crt_luma601(centre) * drive), 1.2f);
   float sigma = p.sigma * (1.0f + 2.5f * l * p.bloom / 100.0f);
   if (sigma < 0.1f) sigma = 0.5f;
   const float4 g = sample_gaussian_q(f, pitch, w, h, gx, gy, sigma, px.scaleI, p.edgeMode, px.quality);
-  return KovaFloat4(KovaPow(KovaMax(0.0f, g.x * drive), 1.15f), KovaPow(KovaMax(0.0f, g.y * drive), 1.15f),
-                    KovaPow(KovaMax(0.0f, g.z * drive), 1.15f), 0.0f);
+  return KovaFloat4(crt_pow(KovaMax(0.0f, g.x * drive), 1.15f), crt_pow(KovaMax(0.0f, g.y * drive), 1.15f),
+                    crt_pow(KovaMax(0.0f, g.z * drive), 1.15f), 0.0f);
 }
 
 /* The ghost blended in with weight s, from (fx, fy) shifted by the offsets; none

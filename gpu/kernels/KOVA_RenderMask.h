@@ -111,7 +111,7 @@ KOVA_DEVICE float4 crt_phosphor_mask(KOVA_BLOCK p, KovaRenderPixel px, uint inWi
   float wB = get_phosphor_mask(type, px.patternX - dx, px.patternY - dy, P, p.maskSharpness).z;
   /* Bright light blooms over the mask's dark gaps. */
   const float e =
-      0.8f * KovaMin(0.95f, KovaPow(KovaMax(crt_luma709(col), 0.0f), 1.2f) * (0.4f + 1.6f * p.bloom / 100.0f));
+      0.8f * KovaMin(0.95f, crt_pow(KovaMax(crt_luma709(col), 0.0f), 1.2f) * (0.4f + 1.6f * p.bloom / 100.0f));
   wR = wR * (1.0f - e) + e;
   wG = wG * (1.0f - e) + e;
   wB = wB * (1.0f - e) + e;

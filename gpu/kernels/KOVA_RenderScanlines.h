@@ -40,7 +40,7 @@ KOVA_DEVICE float crt_scan_beam(KOVA_BLOCK p, float4 col, float y0, float r) {
   const float pos = (y0 + sag) / KovaMax(0.5f, p.scanThickness);
   const float d = pos - KovaFloor(pos + 0.5f);
   const float sigma = (0.25f + 0.005f * p.scanThickness) * (1.0f + 0.25f * r * r * p.dynamicFocus / 100.0f) +
-                      (0.15f + 0.6f * b) * KovaPow(mix, 1.5f) + 0.002f * p.motionBlur;
+                      (0.15f + 0.6f * b) * crt_pow(mix, 1.5f) + 0.002f * p.motionBlur;
   const float beam = KovaExp(-(d * d) / (2.0f * sigma * sigma));
   const float opacity = KovaMax(p.scanOpacityN, p.scanOpacity) * p.scanStrength * (1.0f - 0.7f * mix * b);
   return 1.0f - opacity * (1.0f - beam);
@@ -115,7 +115,7 @@ KOVA_DEVICE float crt_flicker(KOVA_BLOCK p, float4 col, float ny, float tBase) {
   if (v > 0.0001f)
     f = f * (1.0f + v * KovaSin(6.28318f * (tBase * p.voltageRippleFreq + 0.15f * ny)) *
                         (0.3f + 0.7f * (p.voltageSagCoupling / 100.0f) * (0.5f + 0.5f * p.apl)));
-  return f * (1.0f - KovaMin(0.05f, 0.02f * p.beamGain) * KovaPow(l, 1.5f));
+  return f * (1.0f - KovaMin(0.05f, 0.02f * p.beamGain) * crt_pow(l, 1.5f));
 }
 
 /* The pattern position, then scanMul from the line profile and the line

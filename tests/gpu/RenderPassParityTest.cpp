@@ -1,5 +1,5 @@
-// The render pass on PoCL (fast relaxed math) against the strict C++ stand-in, over
-// looks that exercise its stages: no NaN or infinity, a mean |difference| per
+// The render pass, and both passes, on PoCL (fast relaxed math) against the strict
+// C++ stand-in, over looks that exercise their stages: no NaN or infinity, a mean |difference| per
 // channel of at most 2e-3, and at least 99.5 % of the pixels within 0.02 in every
 // channel (99 % for looks whose events are gated by a hash).
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
+#include "TwoPassLooks.h"
 
 namespace kova {
 namespace {
@@ -216,6 +217,31 @@ std::vector<Look> Looks() {
 
 bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
 
+// strict and fast: kW x kH frames of 4 floats a pixel, the pitch kW.
+void ExpectParity(const std::vector<float>& strict, const std::vector<float>& fast, bool hashGated,
+                  const std::string& name) {
+  double sum[4] = {};
+  size_t within = 0, nonFinite = 0;
+  for (size_t i = 0; i < size_t(kW) * kH; ++i) {
+    bool near = true;
+    for (int c = 0; c < 4; ++c) {
+      const float a = strict[i * 4 + c], b = fast[i * 4 + c];
+      if (!Finite(a) || !Finite(b)) {
+        ++nonFinite;
+        near = false;
+        continue;
+      }
+      sum[c] += std::fabs(double(a) - double(b));
+      near = near && std::fabs(a - b) <= 0.02f;
+    }
+    within += near;
+  }
+  const double pixels = double(kW) * kH;
+  EXPECT_EQ(nonFinite, 0u) << name;
+  for (int c = 0; c < 4; ++c) EXPECT_LE(sum[c] / pixels, 2e-3) << name << ", channel " << c;
+  EXPECT_GE(double(within) / pixels, hashGated ? 0.99 : 0.995) << name;
+}
+
 TEST_F(StoredProgramTest, RenderPassMatchesTheStandInOverTheLooks) {
   TestFrame src = Picture();
   TestFrame plain(kW, kH, int(kW), -9.0f);
@@ -233,26 +259,24 @@ TEST_F(StoredProgramTest, RenderPassMatchesTheStandInOverTheLooks) {
     size_t changed = 0;
     for (size_t i = 0; i < strict.data.size(); ++i) changed += std::fabs(strict.data[i] - plain.data[i]) > 0.01f;
     EXPECT_GT(changed, strict.data.size() / 1000) << look.name << " leaves the picture as it was";
-    double sum[4] = {};
-    size_t within = 0, nonFinite = 0;
-    for (size_t i = 0; i < size_t(kW) * kH; ++i) {
-      bool near = true;
-      for (int c = 0; c < 4; ++c) {
-        const float a = strict.data[i * 4 + c], b = fast.data[i * 4 + c];
-        if (!Finite(a) || !Finite(b)) {
-          ++nonFinite;
-          near = false;
-          continue;
-        }
-        sum[c] += std::fabs(double(a) - double(b));
-        near = near && std::fabs(a - b) <= 0.02f;
-      }
-      within += near;
-    }
-    const double pixels = double(kW) * kH;
-    EXPECT_EQ(nonFinite, 0u) << look.name;
-    for (int c = 0; c < 4; ++c) EXPECT_LE(sum[c] / pixels, 2e-3) << look.name << ", channel " << c;
-    EXPECT_GE(double(within) / pixels, look.hashGated ? 0.99 : 0.995) << look.name;
+    ExpectParity(strict.data, fast.data, look.hashGated, look.name);
+  }
+}
+
+// Both passes over the final looks, the picture itself as the reference layer.
+TEST_F(StoredProgramTest, BothPassesMatchTheStandInOverTheFinalLooks) {
+  const TestFrame src = Picture();
+  const std::vector<float> plain = test::TwoPassStandIn(src, test::TwoPassBase());
+  for (const test::TwoPassLook& look : test::FinalLooks()) {
+    KOVAGPUParams p = test::TwoPassBase();
+    look.set(p);
+    const std::vector<float> strict = test::TwoPassStandIn(src, p, &src);
+    std::vector<float> fast;
+    ASSERT_TRUE(test::TwoPassOpenCL(cl_, src, p, &fast, &src)) << look.name;
+    size_t changed = 0;
+    for (size_t i = 0; i < strict.size(); ++i) changed += std::fabs(strict[i] - plain[i]) > 0.01f;
+    EXPECT_GT(changed, strict.size() / 1000) << look.name << " leaves the picture as it was";
+    ExpectParity(strict, fast, look.hashGated, look.name);
   }
 }
 

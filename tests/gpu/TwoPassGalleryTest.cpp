@@ -1,0 +1,97 @@
+// Not a test: the gallery of the final looks. Run by scripts/gpu-gallery.sh (it is
+// disabled in ordinary runs). For each look of the final table, one PNG of three
+// panels side by side: both passes on PoCL, on the stand-in, and the CPU float
+// kernel rendering the same block. KOVA_GPU_GALLERY_DIR names the folder;
+// KOVA_GPU_GALLERY_PHOTO an input PNG (else tests/data/photos/coffee.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "StoredProgramFixture.h"
+#include "TestImage.h"
+#include "TwoPassLooks.h"
+#include "engine/CPURenderFromGPUParams.h"
+#include "engine/FloatToInt.h"
+#include "engine/PreparedSource.h"
+#include "engine/RenderPixelFloat.h"
+#include "host/Png.h"
+
+namespace kova {
+namespace {
+
+using test::StoredProgramTest;
+using test::TestFrame;
+
+TestFrame FromPng(const host::RgbaImage& img) {
+  TestFrame f(uint32_t(img.width), uint32_t(img.height), img.width, 0.0f);
+  const float scale = 1.0f / float(img.full_scale());
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint16_t* s = img.pixel(x, y);
+      float* d = f.at(uint32_t(x), uint32_t(y));
+      d[0] = float(s[2]) * scale, d[1] = float(s[1]) * scale, d[2] = float(s[0]) * scale, d[3] = float(s[3]) * scale;
+    }
+  return f;
+}
+
+std::vector<float> CpuFloat(const TestFrame& src, const KOVAGPUParams& p) {
+  kova_test::TestImage world(int32_t(src.w), int32_t(src.h), int32_t(src.w) * 16);
+  for (uint32_t y = 0; y < src.h; ++y)
+    for (uint32_t x = 0; x < src.w; ++x) {
+      const float* s = src.data.data() + (size_t(y) * src.pitch + x) * 4;
+      world.SetPixel<float>(int32_t(x), int32_t(y), s[3], s[2], s[1], s[0]);
+    }
+  KOVARenderContext ctx{};
+  BuildRenderContextFromBlock(p, &world.world, ctx);
+  PrepareSourceView(ctx);
+  std::vector<float> out(size_t(src.w) * src.h * 4);
+  for (uint32_t y = 0; y < src.h; ++y)
+    for (uint32_t x = 0; x < src.w; ++x) {
+      const PF_PixelFloat o = RenderPixelFloatAt(ctx, A_long(x), A_long(y));
+      float* d = &out[(size_t(y) * src.w + x) * 4];
+      d[0] = o.blue, d[1] = o.green, d[2] = o.red, d[3] = o.alpha;
+    }
+  return out;
+}
+
+// Panel `i` of the sheet from a (B, G, R, A) frame of w x h, pitch w, shown opaque.
+void Paste(host::RgbaImage& sheet, int i, const std::vector<float>& f, uint32_t w, uint32_t h) {
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float* s = &f[(size_t(y) * w + x) * 4];
+      uint16_t* d = sheet.pixel(int(i * (w + 4) + x), int(y));
+      d[0] = uint16_t(TruncClamped(double(s[2]) * 255.0 + 0.5, 255));
+      d[1] = uint16_t(TruncClamped(double(s[1]) * 255.0 + 0.5, 255));
+      d[2] = uint16_t(TruncClamped(double(s[0]) * 255.0 + 0.5, 255));
+      d[3] = 255;
+    }
+}
+
+TEST_F(StoredProgramTest, DISABLED_WritesTheFinalLooks) {
+  const char* dir = std::getenv("KOVA_GPU_GALLERY_DIR");
+  ASSERT_NE(dir, nullptr) << "set KOVA_GPU_GALLERY_DIR";
+  const char* photo = std::getenv("KOVA_GPU_GALLERY_PHOTO");
+  const TestFrame src = FromPng(host::ReadPng(photo ? photo : KOVA_TEST_DATA_DIR "/photos/coffee.png"));
+  int index = 0;
+  for (const test::TwoPassLook& look : test::FinalLooks()) {
+    KOVAGPUParams p = test::TwoPassBase();
+    look.set(p);
+    std::vector<float> fast;
+    ASSERT_TRUE(test::TwoPassOpenCL(cl_, src, p, &fast, &src)) << look.name;
+    host::RgbaImage sheet(int(src.w) * 3 + 8, int(src.h), 8);
+    Paste(sheet, 0, fast, src.w, src.h);
+    Paste(sheet, 1, test::TwoPassStandIn(src, p, &src), src.w, src.h);
+    Paste(sheet, 2, CpuFloat(src, p), src.w, src.h);
+    std::string name = look.name;
+    for (char& c : name)
+      if (c == ' ') c = '-';
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", ++index);
+    host::WritePng(std::string(dir) + "/" + prefix + name + ".png", sheet);
+  }
+}
+
+}  // namespace
+}  // namespace kova

@@ -53,16 +53,8 @@ KOVA_DEVICE float crt_frame_cell(uint i, uint n, int k) {
 KOVA_DEVICE float crt_hard_tube_mask(KOVA_BLOCK p, uint x, uint y, uint inWidth, uint inHeight) {
   const float nx = 2.0f * (float)x / KovaMax(1.0f, (float)inWidth - 1.0f) - 1.0f;
   const float ny = 2.0f * (float)y / KovaMax(1.0f, (float)inHeight - 1.0f) - 1.0f;
-  float vx = KovaAbs(nx);
-  float vy = KovaAbs(ny);
-  if (p.tubeShape == 2.0f) {
-    vx = vx * 0.8f;
-    vy = vy * 1.2f;
-  } else if (p.tubeShape == 3.0f) {
-    vx = vx * 1.2f;
-    vy = vy * 0.8f;
-  }
-  return (vx <= 1.0f && vy <= 1.0f) ? 1.0f : 0.0f;
+  const float2 a = crt_tube_outline_axes(p, nx, ny);
+  return (a.x <= 1.0f && a.y <= 1.0f) ? 1.0f : 0.0f;
 }
 
 /* ------------------------------------------------------------ beam spread */

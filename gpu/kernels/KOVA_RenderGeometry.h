@@ -180,4 +180,19 @@ KOVA_DEVICE KovaRenderPixel crt_render_position(KOVA_BLOCK p, uint x, uint y, ui
   return px;
 }
 
+/* |nx|, |ny| measured against the tube's outline, which is 1 on both axes: a
+   cylinder (shapes 2 and 3) is narrower across its curved axis. */
+KOVA_DEVICE float2 crt_tube_outline_axes(KOVA_BLOCK p, float nx, float ny) {
+  float vx = KovaAbs(nx);
+  float vy = KovaAbs(ny);
+  if (p.tubeShape == 2.0f) {
+    vx = vx * 0.8f;
+    vy = vy * 1.2f;
+  } else if (p.tubeShape == 3.0f) {
+    vx = vx * 1.2f;
+    vy = vy * 0.8f;
+  }
+  return KovaFloat2(vx, vy);
+}
+
 #endif /* KOVA_RENDER_GEOMETRY_H */

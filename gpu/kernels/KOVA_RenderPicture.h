@@ -108,15 +108,9 @@ KOVA_DEVICE float4 crt_gain_control(KOVA_BLOCK p, float4 col) {
    cylinder's outline is narrower across its curved axis); fall is the vignette's
    fall-off inside, 1 elsewhere. */
 KOVA_DEVICE float2 crt_tube_outline(KOVA_BLOCK p, float origNX, float origNY) {
-  float vx = KovaAbs(origNX);
-  float vy = KovaAbs(origNY);
-  if (p.tubeShape == 2.0f) {
-    vx = vx * 0.8f;
-    vy = vy * 1.2f;
-  } else if (p.tubeShape == 3.0f) {
-    vx = vx * 1.2f;
-    vy = vy * 0.8f;
-  }
+  const float2 a = crt_tube_outline_axes(p, origNX, origNY);
+  const float vx = a.x;
+  const float vy = a.y;
   const float inside = (vx <= 1.0f && vy <= 1.0f) ? 1.0f : 0.0f;
   const float v = p.vignette * 0.01f;
   const float fall = (v > 0.0001f && inside > 0.0f) ? KovaMax(0.0f, 1.0f - 0.35f * v * (vx * vx + vy * vy)) : 1.0f;

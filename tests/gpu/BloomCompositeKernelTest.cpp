@@ -31,6 +31,9 @@ namespace {
 using test::Buf;
 using test::ClNullBuffer;
 using test::StoredProgramTest;
+using test::At;
+using test::RGBA;
+using test::SetRGBA;
 using test::TestFrame;
 using B4 = bloom::float4;
 
@@ -44,17 +47,6 @@ KOVAGPUParams Neutral() {
   return p;
 }
 
-void SetRGBA(TestFrame& f, uint32_t x, uint32_t y, float r, float g, float b, float a) {
-  float* px = f.at(x, y);
-  px[0] = b, px[1] = g, px[2] = r, px[3] = a;
-}
-struct RGBA {
-  float r, g, b, a;
-};
-RGBA At(const TestFrame& f, uint32_t x, uint32_t y) {
-  const float* px = f.data.data() + (size_t(y) * f.pitch + x) * 4;
-  return {px[2], px[1], px[0], px[3]};
-}
 TestFrame Flat(uint32_t w, uint32_t h, float r, float g, float b) {
   TestFrame f(w, h, int(w) + 2, 0.0f);
   for (uint32_t y = 0; y < h; ++y)

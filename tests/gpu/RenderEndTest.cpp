@@ -31,6 +31,9 @@ namespace {
 namespace k = render_end;
 using test::Buf;
 using test::StoredProgramTest;
+using test::At;
+using test::RGBA;
+using test::SetRGBA;
 using test::TestFrame;
 
 // Fit and breathing 1, colour controls and gain 1, RGB, opaque black edges, every
@@ -59,17 +62,6 @@ k::KovaRenderPixel PixelAt(uint32_t x, uint32_t y, float r, float g, float b) {
   return px;
 }
 
-void SetRGBA(TestFrame& f, uint32_t x, uint32_t y, float r, float g, float b, float a) {
-  float* px = f.at(x, y);
-  px[0] = b, px[1] = g, px[2] = r, px[3] = a;
-}
-struct RGBA {
-  float r, g, b, a;
-};
-RGBA At(const TestFrame& f, uint32_t x, uint32_t y) {
-  const float* px = f.data.data() + (size_t(y) * f.pitch + x) * 4;
-  return {px[2], px[1], px[0], px[3]};
-}
 
 // Smooth gradients, colour bars and an alpha 0.25 .. 0.75 down the frame.
 TestFrame Picture(uint32_t w, uint32_t h) {

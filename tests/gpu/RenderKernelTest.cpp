@@ -33,6 +33,9 @@ namespace {
 
 using test::Buf;
 using test::StoredProgramTest;
+using test::At;
+using test::RGBA;
+using test::SetRGBA;
 using test::TestFrame;
 
 // The neutral block: no geometry, fit and breathing 1, RGB, opaque black edges,
@@ -50,18 +53,6 @@ KOVAGPUParams NeutralBlock() {
   return p;
 }
 
-void SetRGBA(TestFrame& f, uint32_t x, uint32_t y, float r, float g, float b, float a) {
-  float* px = f.at(x, y);
-  px[0] = b, px[1] = g, px[2] = r, px[3] = a;
-}
-// (R, G, B, A) of pixel (x, y) of a frame stored (B, G, R, A).
-struct RGBA {
-  float r, g, b, a;
-};
-RGBA At(const TestFrame& f, uint32_t x, uint32_t y) {
-  const float* px = f.data.data() + (size_t(y) * f.pitch + x) * 4;
-  return {px[2], px[1], px[0], px[3]};
-}
 
 // A picture with smooth gradients, colour edges and an alpha that varies.
 TestFrame Picture(uint32_t w, uint32_t h) {

@@ -160,4 +160,17 @@ struct TestFrame {
   float* at(uint32_t x, uint32_t y) { return data.data() + (size_t(y) * pitch + x) * 4; }
 };
 
+// Frames hold (B, G, R, A); these write and read a pixel as (R, G, B, A).
+inline void SetRGBA(TestFrame& f, uint32_t x, uint32_t y, float r, float g, float b, float a) {
+  float* px = f.at(x, y);
+  px[0] = b, px[1] = g, px[2] = r, px[3] = a;
+}
+struct RGBA {
+  float r, g, b, a;
+};
+inline RGBA At(const TestFrame& f, uint32_t x, uint32_t y) {
+  const float* px = f.data.data() + (size_t(y) * f.pitch + x) * 4;
+  return {px[2], px[1], px[0], px[3]};
+}
+
 }  // namespace kova::test

@@ -19,6 +19,7 @@ namespace kova {
 namespace {
 
 using test::StoredProgramTest;
+using test::CpuFloatFrame;
 using test::TestFrame;
 
 constexpr uint32_t kW = 160, kH = 120;
@@ -47,28 +48,6 @@ KOVAGPUParams NeutralBlock() {
 }
 
 bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
-
-// The CPU float kernel on the same block: the block becomes a render context, the
-// picture a float world (A, R, G, B); out is (B, G, R, A) like the GPU frames.
-std::vector<float> CpuFloatFrame(const TestFrame& src, const KOVAGPUParams& p) {
-  kova_test::TestImage world(int32_t(src.w), int32_t(src.h), int32_t(src.w) * 16);
-  for (uint32_t y = 0; y < src.h; ++y)
-    for (uint32_t x = 0; x < src.w; ++x) {
-      const float* s = src.data.data() + (size_t(y) * src.pitch + x) * 4;
-      world.SetPixel<float>(int32_t(x), int32_t(y), s[3], s[2], s[1], s[0]);
-    }
-  KOVARenderContext ctx{};
-  BuildRenderContextFromBlock(p, &world.world, ctx);
-  PrepareSourceView(ctx);
-  std::vector<float> out(size_t(src.w) * src.h * 4);
-  for (uint32_t y = 0; y < src.h; ++y)
-    for (uint32_t x = 0; x < src.w; ++x) {
-      const PF_PixelFloat o = RenderPixelFloatAt(ctx, A_long(x), A_long(y));
-      float* d = &out[(size_t(y) * src.w + x) * 4];
-      d[0] = o.blue, d[1] = o.green, d[2] = o.red, d[3] = o.alpha;
-    }
-  return out;
-}
 
 // The largest |difference| of the colour channels, the left 3 % of the columns
 // and a one-pixel border left out.

@@ -36,26 +36,6 @@ TestFrame FromPng(const host::RgbaImage& img) {
   return f;
 }
 
-std::vector<float> CpuFloat(const TestFrame& src, const KOVAGPUParams& p) {
-  kova_test::TestImage world(int32_t(src.w), int32_t(src.h), int32_t(src.w) * 16);
-  for (uint32_t y = 0; y < src.h; ++y)
-    for (uint32_t x = 0; x < src.w; ++x) {
-      const float* s = src.data.data() + (size_t(y) * src.pitch + x) * 4;
-      world.SetPixel<float>(int32_t(x), int32_t(y), s[3], s[2], s[1], s[0]);
-    }
-  KOVARenderContext ctx{};
-  BuildRenderContextFromBlock(p, &world.world, ctx);
-  PrepareSourceView(ctx);
-  std::vector<float> out(size_t(src.w) * src.h * 4);
-  for (uint32_t y = 0; y < src.h; ++y)
-    for (uint32_t x = 0; x < src.w; ++x) {
-      const PF_PixelFloat o = RenderPixelFloatAt(ctx, A_long(x), A_long(y));
-      float* d = &out[(size_t(y) * src.w + x) * 4];
-      d[0] = o.blue, d[1] = o.green, d[2] = o.red, d[3] = o.alpha;
-    }
-  return out;
-}
-
 // Panel `i` of the sheet from a (B, G, R, A) frame of w x h, pitch w, shown opaque.
 void Paste(host::RgbaImage& sheet, int i, const std::vector<float>& f, uint32_t w, uint32_t h) {
   for (uint32_t y = 0; y < h; ++y)
@@ -83,7 +63,7 @@ TEST_F(StoredProgramTest, DISABLED_WritesTheFinalLooks) {
     host::RgbaImage sheet(int(src.w) * 3 + 8, int(src.h), 8);
     Paste(sheet, 0, fast, src.w, src.h);
     Paste(sheet, 1, test::TwoPassStandIn(src, p, &src), src.w, src.h);
-    Paste(sheet, 2, CpuFloat(src, p), src.w, src.h);
+    Paste(sheet, 2, test::CpuFloatFrame(src, p), src.w, src.h);
     std::string name = look.name;
     for (char& c : name)
       if (c == ' ') c = '-';

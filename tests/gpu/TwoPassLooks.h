@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
+#include "TestImage.h"
+#include "engine/CPURenderFromGPUParams.h"
+#include "engine/PreparedSource.h"
+#include "engine/RenderPixelFloat.h"
 
 namespace kova::test {
 
@@ -128,6 +132,28 @@ inline bool TwoPassOpenCL(StoredOpenCLProgram* cl, const TestFrame& src, const K
   }
   return cl->Run("KOVABloomCompositeKernel", src.w, src.h, Buf(mid), ClNullBuffer{}, Buf(*out), int(src.w), int(src.w),
                  src.w, src.h, 0, 0u, 0u, p) == CL_SUCCESS;
+}
+
+// The CPU float kernel on the same block: the block becomes a render context, the
+// picture a float world (A, R, G, B); out is (B, G, R, A) like the GPU frames.
+inline std::vector<float> CpuFloatFrame(const TestFrame& src, const KOVAGPUParams& p) {
+  kova_test::TestImage world(int32_t(src.w), int32_t(src.h), int32_t(src.w) * 16);
+  for (uint32_t y = 0; y < src.h; ++y)
+    for (uint32_t x = 0; x < src.w; ++x) {
+      const float* s = src.data.data() + (size_t(y) * src.pitch + x) * 4;
+      world.SetPixel<float>(int32_t(x), int32_t(y), s[3], s[2], s[1], s[0]);
+    }
+  KOVARenderContext ctx{};
+  BuildRenderContextFromBlock(p, &world.world, ctx);
+  PrepareSourceView(ctx);
+  std::vector<float> out(size_t(src.w) * src.h * 4);
+  for (uint32_t y = 0; y < src.h; ++y)
+    for (uint32_t x = 0; x < src.w; ++x) {
+      const PF_PixelFloat o = RenderPixelFloatAt(ctx, A_long(x), A_long(y));
+      float* d = &out[(size_t(y) * src.w + x) * 4];
+      d[0] = o.blue, d[1] = o.green, d[2] = o.red, d[3] = o.alpha;
+    }
+  return out;
 }
 
 }  // namespace kova::test

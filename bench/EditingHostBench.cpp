@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/CPURenderFromGPUParams.h"
-#include "engine/ContextFieldValues.h"
-#include "engine/RenderContextBuild.h"
+#include "engine/frame/CPURenderFromGPUParams.h"
+#include "engine/frame/ContextFieldValues.h"
+#include "engine/frame/RenderContextBuild.h"
 #include "host/HostWorld.h"
 #include "host/ImageConvert.h"
 #include "host/ModuleLoader.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/GlitchPlan.h"
-#include "engine/HostTime.h"
-#include "engine/PictureLevelFeedback.h"
-#include "engine/TubePhysics.h"
+#include "engine/frame/GlitchPlan.h"
+#include "engine/base/HostTime.h"
+#include "engine/frame/PictureLevelFeedback.h"
+#include "engine/frame/TubePhysics.h"
 
 namespace kova {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova {
 #include "gpu/kernels/KOVA_Kernel.h"

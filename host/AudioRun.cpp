@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova::host {
 namespace {

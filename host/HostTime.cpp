@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "host/HostError.h"
 
 namespace kova::host {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova::host {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova::host {
 

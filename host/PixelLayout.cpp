@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "platform/ae/FourCC.h"
 
 namespace kova::host {

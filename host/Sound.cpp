@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova::host {
 

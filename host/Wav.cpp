@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "host/HostError.h"
 #include "host/InputFile.h"
 #include "host/OutputFile.h"

@@ -1,6 +1,6 @@
 #include "presets/ApplyBuiltinPreset.h"
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "presets/BuiltinLooks.h"
 #include "presets/PresetNameList.h"
 #include "presets/PresetResets.h"

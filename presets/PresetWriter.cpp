@@ -1,6 +1,6 @@
 #include "presets/PresetWriter.h"
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "shell/ParamIndex.h"
 
 namespace kova {

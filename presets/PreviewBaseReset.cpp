@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "shell/ParamTable.h"
 
 namespace kova {

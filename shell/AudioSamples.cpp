@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "shell/AudioPassThrough.h"
 #include "shell/EffectIdentity.h"
 

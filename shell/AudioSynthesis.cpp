@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/HashNoise.h"
+#include "engine/base/HashNoise.h"
 #include "shell/AudioDistortion.h"
 #include "shell/AudioSpeaker.h"
 #include "shell/AudioVoices.h"

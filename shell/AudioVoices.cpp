@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/FloatToInt.h"
-#include "engine/HashNoise.h"
-#include "engine/HashPolynomial.h"
+#include "engine/base/FloatToInt.h"
+#include "engine/base/HashNoise.h"
+#include "engine/base/HashPolynomial.h"
 
 namespace kova {
 namespace {

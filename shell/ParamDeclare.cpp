@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 #include "shell/ParamText.h"
 
 namespace kova {

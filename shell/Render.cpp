@@ -1,4 +1,4 @@
-#include "engine/RenderInternal.h"
+#include "engine/frame/RenderInternal.h"
 #include "shell/EffectIdentity.h"
 #include "shell/Handlers.h"
 

@@ -6,7 +6,7 @@
      HLSL      (__HLSL_VERSION)      the compute-shader form;
      C++       (anything else)       the stand-in compiled into the module.
    The C++ stand-in's translation unit includes <bit>, <cmath>, <cstdint> and
-   engine/FloatToInt.h before this header; the CUDA build includes <cuda_fp16.h>.
+   engine/base/FloatToInt.h before this header; the CUDA build includes <cuda_fp16.h>.
    The kernel files include nothing with angle brackets, so the stored text holds
    no include at all.
 

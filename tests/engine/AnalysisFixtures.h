@@ -7,7 +7,7 @@
 #include <vector>
 #include <memory>
 
-#include "engine/PixelDepth.h"
+#include "engine/formats/PixelDepth.h"
 #include "TestImage.h"
 
 namespace kova_test {

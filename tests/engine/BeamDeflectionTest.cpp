@@ -5,7 +5,7 @@
 
 #include "DisplacementFixture.h"
 #include "TestImage.h"
-#include "engine/BeamDeflection.h"
+#include "engine/stages/BeamDeflection.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that blurs without any skirt gain, and one pixel worked out by hand.
 #include <gtest/gtest.h>
 
-#include "engine/BeamSkirt.h"
+#include "engine/stages/BeamSkirt.h"
 #include "engine/SkirtMaskFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "PictureStageFixture.h"
-#include "engine/BeamSpot.h"
-#include "engine/PixelStages8.h"
+#include "engine/stages/BeamSpot.h"
+#include "engine/kernels/PixelStages8.h"
 
 namespace {
 

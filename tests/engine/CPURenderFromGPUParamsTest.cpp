@@ -11,12 +11,12 @@
 
 #include "AnalysisFixtures.h"
 #include "TestImage.h"
-#include "engine/CPURenderFromGPUParams.h"
-#include "engine/ContextFieldValues.h"
-#include "engine/PreparedSource.h"
-#include "engine/RenderContextBuild.h"
-#include "engine/RenderPixel8.h"
-#include "engine/SamplerState.h"
+#include "engine/frame/CPURenderFromGPUParams.h"
+#include "engine/frame/ContextFieldValues.h"
+#include "engine/frame/PreparedSource.h"
+#include "engine/frame/RenderContextBuild.h"
+#include "engine/kernels/RenderPixel8.h"
+#include "engine/base/SamplerState.h"
 #include "shell/ParamDeclare.h"
 #include "shell/ParamTable.h"
 

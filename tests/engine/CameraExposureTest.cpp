@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/CameraExposure.h"
-#include "engine/KOVARenderContext.h"
+#include "engine/stages/CameraExposure.h"
+#include "engine/frame/KOVARenderContext.h"
 
 namespace {
 

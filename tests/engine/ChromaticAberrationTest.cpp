@@ -2,7 +2,7 @@
 // shifted apart along the tube (three times as far in the 16-bit kernel).
 #include <gtest/gtest.h>
 
-#include "engine/ChromaticAberration.h"
+#include "engine/stages/ChromaticAberration.h"
 #include "engine/SkirtMaskFixture.h"
 
 namespace {

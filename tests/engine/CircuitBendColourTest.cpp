@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TestImage.h"
-#include "engine/CircuitBendColour.h"
-#include "engine/HashNoise.h"
-#include "engine/PixelStages8.h"
+#include "engine/stages/CircuitBendColour.h"
+#include "engine/base/HashNoise.h"
+#include "engine/kernels/PixelStages8.h"
 #include "engine/SkirtMaskFixture.h"
 #include "platform/ae/FourCC.h"
 

@@ -8,11 +8,11 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/ColourEncoding.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelState.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/ColourEncoding.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "TestImage.h"
-#include "engine/CompositeDecode.h"
-#include "engine/PixelShared.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/CompositeDecode.h"
+#include "engine/base/PixelShared.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TestImage.h"
-#include "engine/HashNoise.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PosterizeTime.h"
-#include "engine/SamplerState.h"
-#include "engine/ShutterRefresh.h"
-#include "engine/TrailSampler.h"
+#include "engine/base/HashNoise.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/base/PosterizeTime.h"
+#include "engine/base/SamplerState.h"
+#include "engine/stages/ShutterRefresh.h"
+#include "engine/base/TrailSampler.h"
 
 namespace {
 

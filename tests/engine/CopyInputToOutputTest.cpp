@@ -3,7 +3,7 @@
 
 #include "FakeSuites.h"
 #include "TestImage.h"
-#include "engine/CopyInputToOutput.h"
+#include "engine/frame/CopyInputToOutput.h"
 #include "platform/ae/SuiteHandler.h"
 
 namespace {

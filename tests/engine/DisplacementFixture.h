@@ -6,10 +6,10 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/KOVARenderContext.h"
-#include "engine/PixelEntry.h"
-#include "engine/PixelStages8.h"
-#include "engine/PixelState.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/PixelState.h"
 
 namespace kova_test {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "tests/support/DefaultPixelState.h"
-#include "engine/FinalComposition.h"
-#include "engine/HashNoise.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PixelStages8.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/FinalComposition.h"
+#include "engine/base/HashNoise.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

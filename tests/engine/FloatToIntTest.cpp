@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 TEST(FloatToInt, DefinedForEveryInput) {
   const double inf = std::numeric_limits<double>::infinity();

@@ -7,15 +7,15 @@
 #include <cmath>
 
 #include "tests/support/DefaultPixelState.h"
-#include "engine/EdgeHueTwist.h"
-#include "engine/FilmGrain.h"
-#include "engine/FlickerAmounts.h"
-#include "engine/Gammas.h"
-#include "engine/GlassGlare.h"
-#include "engine/HighlightRolloff.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelStages8.h"
-#include "engine/TubePhysicsControls.h"
+#include "engine/stages/EdgeHueTwist.h"
+#include "engine/stages/FilmGrain.h"
+#include "engine/stages/FlickerAmounts.h"
+#include "engine/stages/Gammas.h"
+#include "engine/stages/GlassGlare.h"
+#include "engine/stages/HighlightRolloff.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/TubePhysicsControls.h"
 #include "tests/support/TestImage.h"
 
 namespace {

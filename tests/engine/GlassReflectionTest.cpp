@@ -7,9 +7,9 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/GlassReflection.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/GlassReflection.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

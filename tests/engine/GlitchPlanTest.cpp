@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "engine/GlitchPlan.h"
+#include "engine/frame/GlitchPlan.h"
 
 namespace kova {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "PictureStageFixture.h"
-#include "engine/Halation.h"
-#include "engine/InlineExposure.h"
-#include "engine/InterferenceBurst.h"
-#include "engine/PixelStages8.h"
+#include "engine/stages/Halation.h"
+#include "engine/stages/InlineExposure.h"
+#include "engine/stages/InterferenceBurst.h"
+#include "engine/kernels/PixelStages8.h"
 
 namespace {
 

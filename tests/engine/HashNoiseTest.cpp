@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/HashNoise.h"
-#include "engine/HashPolynomial.h"
+#include "engine/base/HashNoise.h"
+#include "engine/base/HashPolynomial.h"
 
 namespace {
 

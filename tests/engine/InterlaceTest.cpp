@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "TestImage.h"
-#include "engine/Interlace.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/Interlace.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

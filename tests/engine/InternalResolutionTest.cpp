@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestImage.h"
-#include "engine/InternalResolution.h"
-#include "engine/KOVARenderContext.h"
+#include "engine/frame/InternalResolution.h"
+#include "engine/frame/KOVARenderContext.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/HighlightKnee.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/KernelTraits.h"
-#include "engine/LineGain.h"
-#include "engine/LineNoise.h"
-#include "engine/PixelShared.h"
-#include "engine/PixelStages8.h"
-#include "engine/PixelState.h"
-#include "engine/RetraceLeak.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/HighlightKnee.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/LineGain.h"
+#include "engine/stages/LineNoise.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/stages/RetraceLeak.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/KOVARenderContext.h"
-#include "engine/MaskPattern.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/MaskPattern.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "tests/support/DefaultPixelState.h"
-#include "engine/ColourReclamp.h"
-#include "engine/NeighbourFilters.h"
+#include "engine/stages/ColourReclamp.h"
+#include "engine/stages/NeighbourFilters.h"
 #include "engine/SkirtMaskFixture.h"
 
 namespace {

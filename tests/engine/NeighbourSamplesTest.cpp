@@ -2,8 +2,8 @@
 // (only with RF on), and the RF colour that acts on edges alone.
 #include <gtest/gtest.h>
 
-#include "engine/PixelStages8.h"
-#include "engine/RfColour.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/RfColour.h"
 #include "engine/SkirtMaskFixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 
 #include "NeutralRenderContext.h"
 #include "TestImage.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelEntry.h"
-#include "engine/PixelOutput.h"
-#include "engine/PixelStages8.h"
-#include "engine/Quantize.h"
-#include "engine/RenderPixel8.h"
-#include "engine/SamplerState.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelOutput.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/formats/Quantize.h"
+#include "engine/kernels/RenderPixel8.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

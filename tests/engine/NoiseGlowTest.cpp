@@ -6,9 +6,9 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/NoiseGlow.h"
-#include "engine/SamplerState.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/NoiseGlow.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

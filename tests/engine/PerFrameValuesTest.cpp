@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/AnalysisFixtures.h"
-#include "engine/PerFrameValues.h"
+#include "engine/frame/PerFrameValues.h"
 
 namespace kova {
 namespace {

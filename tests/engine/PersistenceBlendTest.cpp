@@ -12,8 +12,8 @@
 #include "TestImage.h"
 #include "FakeBroker.h"
 #include "FakeHandles.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PersistenceBlend.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/frame/PersistenceBlend.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // compensation that keeps white white.
 #include <gtest/gtest.h>
 
-#include "engine/MaskPattern.h"
-#include "engine/PhosphorMask.h"
+#include "engine/stages/MaskPattern.h"
+#include "engine/stages/PhosphorMask.h"
 #include "engine/SkirtMaskFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/PhosphorTrail.h"
+#include "engine/stages/PhosphorTrail.h"
 #include "engine/SkirtMaskFixture.h"
 #include "platform/ae/FourCC.h"
 

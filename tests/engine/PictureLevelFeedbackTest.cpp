@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PictureLevelFeedback.h"
+#include "engine/frame/PictureLevelFeedback.h"
 
 namespace kova {
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/KOVARenderContext.h"
-#include "engine/PixelEntry.h"
-#include "engine/PixelOutput.h"
-#include "engine/PixelStages8.h"
-#include "engine/RenderPixel8.h"
-#include "engine/SamplerState.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelOutput.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RenderPixel8.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/PixelFormats.h"
-#include "engine/PremierePixel.h"
-#include "engine/Quantize.h"
+#include "engine/formats/PixelFormats.h"
+#include "engine/formats/PremierePixel.h"
+#include "engine/formats/Quantize.h"
 
 namespace {
 

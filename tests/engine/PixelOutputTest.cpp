@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "tests/support/DefaultPixelState.h"
-#include "engine/PixelOutput.h"
+#include "engine/kernels/PixelOutput.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "TestImage.h"
-#include "engine/HashNoise.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelShared.h"
+#include "engine/base/HashNoise.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
 
 namespace {
 

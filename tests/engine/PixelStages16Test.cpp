@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/CircuitBendColour.h"
-#include "engine/HashNoise.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelShared.h"
-#include "engine/PixelStages16.h"
+#include "engine/stages/CircuitBendColour.h"
+#include "engine/base/HashNoise.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelStages16.h"
 #include "engine/Source16Fixture.h"
 
 namespace {

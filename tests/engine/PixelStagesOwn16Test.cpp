@@ -9,11 +9,11 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/HashNoise.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelShared.h"
-#include "engine/PixelStagesOwn16.h"
-#include "engine/SamplerState.h"
+#include "engine/base/HashNoise.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelStagesOwn16.h"
+#include "engine/base/SamplerState.h"
 #include "engine/Source16Fixture.h"
 
 namespace {

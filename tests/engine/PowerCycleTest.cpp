@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/HashNoise.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PowerCycle.h"
+#include "engine/base/HashNoise.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/PowerCycle.h"
 
 namespace {
 

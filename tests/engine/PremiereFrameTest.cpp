@@ -5,7 +5,7 @@
 
 #include "FakeSuites.h"
 #include "TestImage.h"
-#include "engine/PremiereFrame.h"
+#include "engine/formats/PremiereFrame.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/KernelTraits.h"
-#include "engine/NeighbourSamples.h"
-#include "engine/PreparedSource.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/frame/PreparedSource.h"
 #include "tests/support/DefaultPixelState.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "FakeHandles.h"
 #include "FakeSuites.h"
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/RenderContextBuild.h"
-#include "engine/RenderInternal.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/frame/RenderContextBuild.h"
+#include "engine/frame/RenderInternal.h"
 #include "shell/ParamDeclare.h"
 #include "shell/ParamTable.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/KOVARenderContext.h"
+#include "engine/frame/KOVARenderContext.h"
 
 namespace kova {
 namespace {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "TestImage.h"
-#include "engine/BeamSpot.h"
-#include "engine/CompositeDecode.h"
-#include "engine/HashNoise.h"
-#include "engine/PixelEndFloat.h"
-#include "engine/PixelStagesFloat.h"
-#include "engine/RenderPixelFloat.h"
-#include "engine/Samplers.h"
-#include "engine/SamplerState.h"
+#include "engine/stages/BeamSpot.h"
+#include "engine/stages/CompositeDecode.h"
+#include "engine/base/HashNoise.h"
+#include "engine/kernels/PixelEndFloat.h"
+#include "engine/kernels/PixelStagesFloat.h"
+#include "engine/kernels/RenderPixelFloat.h"
+#include "engine/base/Samplers.h"
+#include "engine/base/SamplerState.h"
 
 namespace {
 

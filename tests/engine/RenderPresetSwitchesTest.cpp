@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestImage.h"
-#include "engine/ContextFieldValues.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/RenderContextBuild.h"
-#include "engine/StoredLooks.h"
+#include "engine/frame/ContextFieldValues.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/frame/RenderContextBuild.h"
+#include "engine/frame/StoredLooks.h"
 #include "presets/ApplyBuiltinPreset.h"
 #include "presets/BuiltinLooks.h"
 #include "shell/ParamDeclare.h"

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "TestImage.h"
-#include "engine/KernelTraits.h"
-#include "engine/SamplerState.h"
-#include "engine/Samplers.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/SamplerState.h"
+#include "engine/base/Samplers.h"
 
 namespace {
 

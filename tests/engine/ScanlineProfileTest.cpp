@@ -8,11 +8,11 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PixelStages8.h"
-#include "engine/PixelState.h"
-#include "engine/SamplerState.h"
-#include "engine/ScanlineProfile.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/base/SamplerState.h"
+#include "engine/stages/ScanlineProfile.h"
 
 namespace {
 

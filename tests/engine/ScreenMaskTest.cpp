@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "tests/support/DefaultPixelState.h"
-#include "engine/PixelEntry.h"
-#include "engine/PixelOutput.h"
-#include "engine/Quantize.h"
-#include "engine/ScreenMask.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelOutput.h"
+#include "engine/formats/Quantize.h"
+#include "engine/stages/ScreenMask.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "PictureStageFixture.h"
-#include "engine/PixelStages8.h"
-#include "engine/SignalLoss.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/SignalLoss.h"
 
 namespace {
 

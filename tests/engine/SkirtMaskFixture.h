@@ -7,10 +7,10 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PixelEntry.h"
-#include "engine/PixelState.h"
-#include "engine/SamplerState.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/base/SamplerState.h"
 
 namespace kova_test {
 

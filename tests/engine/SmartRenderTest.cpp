@@ -8,8 +8,8 @@
 
 #include "FakeBroker.h"
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/RenderInternal.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/frame/RenderInternal.h"
 #include "platform/ae/EffectSuites.h"
 #include "shell/Handlers.h"
 #include "shell/ParamDeclare.h"

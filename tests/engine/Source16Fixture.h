@@ -7,10 +7,10 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/KernelTraits.h"
-#include "engine/PixelState.h"
-#include "engine/SamplerState.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/base/SamplerState.h"
 #include "platform/ae/FourCC.h"
 
 namespace kova_test {

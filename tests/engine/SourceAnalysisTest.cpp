@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/AnalysisFixtures.h"
-#include "engine/SourceAnalysis.h"
+#include "engine/frame/SourceAnalysis.h"
 
 namespace kova {
 namespace {

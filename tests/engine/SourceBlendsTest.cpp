@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/SkirtMaskFixture.h"
-#include "engine/SourceBlends.h"
+#include "engine/stages/SourceBlends.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/StagingRows.h"
+#include "engine/formats/StagingRows.h"
 
 namespace {
 

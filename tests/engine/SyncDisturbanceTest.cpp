@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "DisplacementFixture.h"
-#include "engine/LineDisplacement.h"
-#include "engine/SyncDisturbance.h"
+#include "engine/stages/LineDisplacement.h"
+#include "engine/stages/SyncDisturbance.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "tests/support/DefaultPixelState.h"
-#include "engine/CameraShutterChannels.h"
-#include "engine/ColourTemperature.h"
-#include "engine/DamperWires.h"
-#include "engine/KernelTraits.h"
-#include "engine/LocalVignette.h"
-#include "engine/PhosphorGrain.h"
-#include "engine/PixelStages8.h"
-#include "engine/ShutterRefresh.h"
+#include "engine/stages/CameraShutterChannels.h"
+#include "engine/stages/ColourTemperature.h"
+#include "engine/stages/DamperWires.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/LocalVignette.h"
+#include "engine/stages/PhosphorGrain.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/ShutterRefresh.h"
 #include "tests/support/TestImage.h"
 
 namespace {

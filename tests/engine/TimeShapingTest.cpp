@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/HostTime.h"
-#include "engine/PosterizeTime.h"
-#include "engine/ShutterRefresh.h"
-#include "engine/Smoothstep.h"
+#include "engine/base/HostTime.h"
+#include "engine/base/PosterizeTime.h"
+#include "engine/stages/ShutterRefresh.h"
+#include "engine/base/Smoothstep.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplacementFixture.h"
-#include "engine/TubeFace.h"
+#include "engine/stages/TubeFace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/TubeGeometry.h"
+#include "engine/stages/TubeGeometry.h"
 
 namespace kova {
 namespace {

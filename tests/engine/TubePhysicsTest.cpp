@@ -1,7 +1,7 @@
 // Expected values worked out by hand from the formulas (constants as 32-bit floats).
 #include <gtest/gtest.h>
 
-#include "engine/TubePhysics.h"
+#include "engine/frame/TubePhysics.h"
 
 namespace kova {
 namespace {

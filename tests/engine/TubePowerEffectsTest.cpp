@@ -3,8 +3,8 @@
 // Expected values worked out by hand from the formulas.
 #include <gtest/gtest.h>
 
-#include "engine/KOVARenderContext.h"
-#include "engine/TubePowerEffects.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/TubePowerEffects.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplacementFixture.h"
-#include "engine/WiringGlitch.h"
+#include "engine/stages/WiringGlitch.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "FakeSuites.h"
 #include "TestImage.h"
-#include "engine/WorldConvert.h"
-#include "engine/WorldPixelFormat.h"
+#include "engine/formats/WorldConvert.h"
+#include "engine/formats/WorldPixelFormat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/GlitchPlan.h"
-#include "engine/TubePhysics.h"
+#include "engine/frame/GlitchPlan.h"
+#include "engine/frame/TubePhysics.h"
 #include "gpu/BlockDerivations.h"
 
 namespace kova {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
-#include "engine/CameraExposure.h"
-#include "engine/FloatToInt.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/PowerCycle.h"
+#include "engine/stages/CameraExposure.h"
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/PowerCycle.h"
 
 namespace kova::bloom {
 #include "gpu/kernels/KOVA_KernelSupport.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
-#include "engine/FloatToInt.h"
-#include "engine/MaskPattern.h"
-#include "engine/ShutterRefresh.h"
+#include "engine/base/FloatToInt.h"
+#include "engine/stages/MaskPattern.h"
+#include "engine/stages/ShutterRefresh.h"
 
 namespace kova::helpers {
 #include "gpu/kernels/KOVA_KernelSupport.h"

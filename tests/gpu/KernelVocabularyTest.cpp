@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 namespace kova::vocabulary {
 #include "gpu/kernels/KOVA_KernelSupport.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
-#include "engine/FloatToInt.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/MaskPattern.h"
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/MaskPattern.h"
 
 namespace kova::render_end {
 #include "gpu/kernels/KOVA_KernelSupport.h"

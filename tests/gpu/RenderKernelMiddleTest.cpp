@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
-#include "engine/FloatToInt.h"
+#include "engine/base/FloatToInt.h"
 
 // clang-format off
 namespace kova::middle {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "StoredProgramFixture.h"
-#include "engine/FloatToInt.h"
-#include "engine/KOVARenderContext.h"
-#include "engine/TubeGeometry.h"
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/TubeGeometry.h"
 
 namespace kova::render {
 #include "gpu/kernels/KOVA_KernelSupport.h"

@@ -11,9 +11,9 @@
 #include "StoredProgramFixture.h"
 #include "TestImage.h"
 #include "TwoPassLooks.h"
-#include "engine/CPURenderFromGPUParams.h"
-#include "engine/PreparedSource.h"
-#include "engine/RenderPixelFloat.h"
+#include "engine/frame/CPURenderFromGPUParams.h"
+#include "engine/frame/PreparedSource.h"
+#include "engine/kernels/RenderPixelFloat.h"
 
 namespace kova {
 namespace {

@@ -12,10 +12,10 @@
 #include "StoredProgramFixture.h"
 #include "TestImage.h"
 #include "TwoPassLooks.h"
-#include "engine/CPURenderFromGPUParams.h"
-#include "engine/FloatToInt.h"
-#include "engine/PreparedSource.h"
-#include "engine/RenderPixelFloat.h"
+#include "engine/frame/CPURenderFromGPUParams.h"
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/PreparedSource.h"
+#include "engine/kernels/RenderPixelFloat.h"
 #include "host/Png.h"
 
 namespace kova {

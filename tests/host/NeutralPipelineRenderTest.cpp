@@ -12,7 +12,7 @@
 
 #include "HostTestSupport.h"
 #include "NeutralRenderContext.h"
-#include "engine/RenderPixel8.h"
+#include "engine/kernels/RenderPixel8.h"
 #include "host/ImageConvert.h"
 #include "host/Session.h"
 #include "host/TestPicture.h"

@@ -2,7 +2,7 @@
 // video-standard detection at every depth: Refresh Rate "Auto" renders it as NTSC.
 #include <gtest/gtest.h>
 
-#include "engine/SourceAnalysis.h"
+#include "engine/frame/SourceAnalysis.h"
 #include "host/HostWorld.h"
 #include "host/ImageConvert.h"
 #include "host/TestPicture.h"

@@ -3,7 +3,7 @@
 // factor of 1, a picture size of 1, spot gain 1, 60 fields a second, line gain
 // and screen-mask cover 1). Tests set what their case needs on top.
 #pragma once
-#include "engine/PixelState.h"
+#include "engine/kernels/PixelState.h"
 
 namespace kova::test {
 

@@ -57,8 +57,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/KOVARenderContext.h"
-#include "engine/PixelEntry.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelEntry.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova::test {

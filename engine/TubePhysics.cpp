@@ -1,7 +1,0 @@
-#include "engine/TubePhysics.h"
-
-namespace kova {
-
-void DeriveTubeParams(KOVARenderContext& ctx) { DeriveTubePhysicsInPlace<double>(ctx); }
-
-}  // namespace kova

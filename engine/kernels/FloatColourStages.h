@@ -1,0 +1,67 @@
+// The colour stages of the float pixel kernel, from the ghost to the tube
+// physics, in the order the kernel's table (engine/kernels/PixelStagesFloat.cpp) runs
+// them: after the source is read and before the final clamp, alpha and screen
+// mask. Most call the stage formulas
+// the 8-bit and 16-bit kernels are built from, with KernelFloat (unseeded hash,
+// float source samples as stored) and this kernel's choices as arguments; the
+// rest are this kernel's own. Each reads and writes the pixel's working colour.
+// The stages whose shared function already fits the table (the tube-edge
+// brightness, the picture-level gain, the cosine scanline and the float mask)
+// are in the table under their own names.
+#pragma once
+#include "engine/stages/BeamSpot.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// The ghost's colour at (gx, gy) with the composite phase of its line: the
+// kernel's main path (composite decode, defocused or focused spot), its focused
+// spot sized with the clamped spot gain where the main spot takes the unclamped one.
+BeamColour GhostColourFloat(const KOVARenderContext& ctx, const PixelState& s, float gx, float gy, float phase);
+
+// Ghost (its focused spot sized with the clamped spot gain), chroma smear (the
+// first clamp of every channel), ringing, composite phase jitter, left-edge tint
+// and curvature fringe.
+void ApplySignalPathFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// The circuit-bend colour modes (the 16-bit kernel's table), when bendMode > 1.
+void ApplyBendColoursFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// Sharpness against fresh taps one pixel left and right.
+void ApplySharpnessFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// While the wiring model or a glitch event is active: glitch events 4 (colour
+// kill) and 5 (digital noise) on the field's slot, a hue wobble and chroma turn
+// growing with the wire severity, luma dips, a luma floor above severity 0.6,
+// back to RGB without a clamp, then the blue screen with its snow.
+void ApplySyncGlitchColourFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// The phosphor trail of the earlier frames, with the afterglow lifting dark trail values.
+void ApplyPhosphorTrailFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// Halation and the inline camera exposure (with the vignette gain).
+void ApplyHalationExposureFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// The interference burst at this kernel's chance (noise and RF only), without a
+// phase-error turn; the beam smear and the RF band.
+void ApplyBurstSmearRfBandFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// The broadcast colour encoding: the dot crawl without an edge factor, the RF
+// chroma noise and the decode of the refresh mode's pair (t unposterised).
+void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// The tube power effects at row fy of the picture's rows.
+void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// Interlace on the float source with a line step of 1.
+void ApplyInterlaceStageFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// Film grain (not clamped above: the final clamp limits it).
+void ApplyGrainFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// The eight tube-physics controls: the percentages taken first, tube aging
+// centred on the screen, no clamp after them.
+void ApplyTubePhysicsFloat(const KOVARenderContext& ctx, PixelState& s);
+
+}  // namespace kova

@@ -1,0 +1,81 @@
+// What differs between the three CPU pixel kernels where their stages share a
+// formula: the depth the source is fetched in and whether the hash noise is
+// seeded with the context's wire seed (the 8-bit kernel) or not (the 16-bit
+// and float kernels). A stage formula written once is a template over one of
+// these traits and calls K::H, SampleSource<K> and SaltedHashNoise<K>; it sees
+// source samples only as working values (WorkPixel, channels on the 0..1 scale).
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/base/HashNoise.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/formats/PixelDepth.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/frame/PreparedSource.h"
+#include "engine/base/Samplers.h"
+
+namespace kova {
+
+struct Kernel8 {
+  using Depth = Depth8;
+  // HashNoiseSeeded: the context's wire seed folded into the third input.
+  static float H(const KOVARenderContext& ctx, int32_t a, int32_t b, int32_t c) {
+    return HashNoiseWithSeed(ctx.wireSeed, a, b, c);
+  }
+};
+
+struct Kernel16 {
+  using Depth = Depth16;
+  static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
+};
+
+// The float kernel: unseeded like the 16-bit kernel (the wire seed reaches it
+// only through the wiring state's wSeed); its samples are the stored floats as
+// they are, over-range, negative and NaN values included.
+struct KernelFloat {
+  using Depth = DepthFloat;
+  static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
+};
+
+// A pixel of depth D as working values.
+template <typename D>
+inline WorkPixel ToWork(const typename D::Pixel& p) {
+  return WorkPixel{D::ToUnit(p.alpha), D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
+}
+
+// A bilinear sample of depth D through a resolved view, as working values: the
+// same values as ToWork of SampleBilinear's pixel (the 8-bit sample goes from
+// the blend to the working values without packing to bytes in between).
+template <typename D>
+inline WorkPixel SampleViewWork(const SamplerView& view, float x, float y) {
+  float u[4];
+  SampleViewUnits<D>(view, x, y, u);
+  return WorkPixel{u[0], u[1], u[2], u[3]};
+}
+
+// The sampler settings every pixel kernel sets for its thread at the start of a
+// pixel, taken from the context they come from: the edge mode clamped to 1..3
+// and the origin switch from useWorldOrigin.
+inline SamplerThreadState KernelSamplerState(const KOVARenderContext& ctx) {
+  return SamplerThreadState{ctx.useWorldOrigin, ClampedEdgeMode(ctx.edgeMode)};
+}
+
+// sample(x, y): the bilinear source sample of srcWorld at the kernel's depth,
+// with the kernel's sampler settings (no thread-local look-up), through the
+// context's prepared source view when it has one.
+template <typename K>
+inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
+  using D = typename K::Depth;
+  if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) return SampleViewWork<D>(*view, x, y);
+  return SampleViewWork<D>(sampler_detail::ResolveView<D>(KernelSamplerState(ctx), ctx.srcWorld, ctx.width, ctx.height),
+                           x, y);
+}
+
+// H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.
+template <typename K>
+inline float SaltedHashNoise(const KOVARenderContext& ctx, int32_t a, int32_t b) {
+  return K::H(ctx, int32_t(uint32_t(a) + 10007u), int32_t(uint32_t(b) + 7001u), 501);
+}
+
+}  // namespace kova

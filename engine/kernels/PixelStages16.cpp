@@ -1,0 +1,346 @@
+#include "engine/kernels/PixelStages16.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/stages/BeamDeflection.h"
+#include "engine/stages/BeamSkirt.h"
+#include "engine/stages/BeamSpot.h"
+#include "engine/stages/CameraShutterChannels.h"
+#include "engine/stages/ColourEncoding.h"
+#include "engine/stages/ColourReclamp.h"
+#include "engine/stages/ChromaticAberration.h"
+#include "engine/stages/CircuitBendColour.h"
+#include "engine/stages/ColourTemperature.h"
+#include "engine/stages/FinalComposition.h"
+#include "engine/stages/FlickerAmounts.h"
+#include "engine/stages/GlassGlare.h"
+#include "engine/stages/GlassReflection.h"
+#include "engine/stages/GlitchWindow.h"
+#include "engine/stages/Glow16.h"
+#include "engine/stages/GrainToGamma.h"
+#include "engine/stages/Halation.h"
+#include "engine/stages/HighlightKnee.h"
+#include "engine/stages/HighlightRolloff.h"
+#include "engine/stages/InlineExposure.h"
+#include "engine/stages/InterferenceBurst.h"
+#include "engine/stages/Interlace.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/LineBlend.h"
+#include "engine/stages/LineDisplacement.h"
+#include "engine/stages/LineGain.h"
+#include "engine/stages/LineNoise.h"
+#include "engine/stages/LocalVignette.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/NoiseGlow.h"
+#include "engine/stages/PhosphorGrain.h"
+#include "engine/stages/PhosphorMask.h"
+#include "engine/stages/PhosphorTrail.h"
+#include "engine/kernels/PixelOutput.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelStagesOwn16.h"
+#include "engine/stages/PowerCycle.h"
+#include "engine/stages/RfColour.h"
+#include "engine/stages/ScanlineProfile.h"
+#include "engine/stages/ScreenMask.h"
+#include "engine/stages/SignalPath.h"
+#include "engine/stages/SmearRfBand.h"
+#include "engine/stages/SourceBlends.h"
+#include "engine/stages/SyncDisturbance.h"
+#include "engine/stages/TubeFace.h"
+#include "engine/stages/TubePowerEffects.h"
+#include "engine/stages/WiringGlitch.h"
+
+namespace kova {
+
+namespace {
+
+using K = Kernel16;
+
+void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
+  MapTubeCoordinates(ctx, s, /*breathing=*/false);
+  TestTubeShape(ctx, s);
+  SetGeometryPosition(ctx, s);
+  SetBorderFade(ctx, s, 6.0f * float(s.d));
+  // The tube radius the temperature, vignette and mask read (the 8-bit kernel
+  // writes it in its radial defocus, which this kernel does not run).
+  s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
+}
+
+void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
+  HeadSwitching<K>(ctx, s);
+  WarpDisplacement(ctx, s);
+  CircuitBendDisplacement<K>(ctx, s);
+}
+
+// The wiring state, tear and vertical bounce as the 8-bit kernel's; this
+// kernel's own flagging and line shift.
+void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) { WiringAndGlitch<K>(ctx, s, GlitchEventSet::kPlain); }
+
+void Roll(const KOVARenderContext& ctx, PixelState& s) { VerticalRoll<K>(ctx, s, s.tBase); }
+void Shift(const KOVARenderContext& ctx, PixelState& s) { FieldShift(ctx, s, s.t); }
+
+void TearJitterSwayNoise(const KOVARenderContext& ctx, PixelState& s) {
+  SyncTear<K>(ctx, s);
+  LineJitter<K>(ctx, s);
+  WarpSway(ctx, s);
+  SyncNoise<K>(ctx, s);
+}
+
+void ChewAndBand(const KOVARenderContext& ctx, PixelState& s) {
+  SyncChew<K>(ctx, s, s.t);
+  HeadSwitchBand<K>(ctx, s, s.t);
+}
+
+void Spikes(const KOVARenderContext& ctx, PixelState& s) {
+  RfSpikes<K>(ctx, s, s.t, RfSpikePush{0.35f, /*edgeWeighted=*/true});
+}
+
+void Quantise(const KOVARenderContext& ctx, PixelState& s) { ResolutionQuantise(ctx, s); }
+void AlwaysFieldOffset(const KOVARenderContext&, PixelState& s) { FieldOffset(s, /*on=*/true); }
+
+void JitterAndDeflection(const KOVARenderContext& ctx, PixelState& s) {
+  QualityJitter<K>(ctx, s);
+  BloomDeflection<K>(ctx, s);
+  ScanVelocityModulation<K>(ctx, s);
+  FadeDisplacementAtBorder(s);
+}
+
+void FocusRadius(const KOVARenderContext& ctx, PixelState& s) { SetFocusRadius(ctx, s, /*withDrift=*/false); }
+
+void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
+  const BeamColour c = MainPathColourPlain<K>(ctx, s, s.fx, s.fy, CompositeLinePhase(s));
+  s.R = c.r;
+  s.G = c.g;
+  s.B = c.b;
+  s.centerSample = CenterSamplePlain<K>(ctx, s);
+}
+
+void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyGhost(ctx, s, [&](float gx, float gy, float phase) { return MainPathColourPlain<K>(ctx, s, gx, gy, phase); });
+  ApplyChromaSmear<K>(ctx, s);
+  ApplyRinging<K>(ctx, s);
+  ApplyCompositePhaseJitter<K>(ctx, s);
+  ApplyLeftEdgeTint(ctx, s);
+  ApplyCurvatureFringe<K>(ctx, s);
+}
+
+void BendColours(const KOVARenderContext& ctx, PixelState& s) { ApplyBendColoursDeep<K>(ctx, s); }
+
+void HalationToRfBand(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyHalation<K>(ctx, s);
+  ApplyInlineExposure<K>(ctx, s);
+  ApplyInterferenceBurst<K>(ctx, s, InterferenceBurstChance(ctx, s), /*rotatePhaseError=*/false);
+  ApplyBeamSmear<K>(ctx, s);
+  ApplyRfBand<K>(ctx, s);
+}
+
+void Encoding(const KOVARenderContext& ctx, PixelState& s) {
+  EncodeDecodeColour<K>(ctx, s, s.t, DotCrawlOptions{/*edgeFactor=*/false, /*gateOnPercent=*/true});
+}
+
+void PowerEffects(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyTubePowerEffects(ctx, ScanlineRow(ctx, s), ScanlineRows(ctx), L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+}
+
+// The profile applied to the colour at once, half a line down on odd fields
+// (refresh modes 1 to 3); lineGain stays 1.
+void ScanlineProfile(const KOVARenderContext& ctx, PixelState& s) {
+  const bool resolvedMode = ctx.refreshRate >= 1 && ctx.refreshRate <= 3;
+  const bool oddField = (FloorToInt32(s.t * s.fieldRate) & 1) != 0;
+  ApplyScanlineProfile(ctx, s, ScanlineRow(ctx, s),
+                       ScanlineProfileOptions{resolvedMode && oddField ? 0.5f : 0.0f, /*applyAtOnce=*/true});
+}
+
+void Interlace(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyInterlace16(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B);
+}
+
+void HeadSwitchModulation(const KOVARenderContext& ctx, PixelState& s) { HeadSwitchScanModulation(ctx, s, s.t); }
+
+// The warp's stripes on the line gain, by the fresh source gradient around
+// (fx, fy): scale 0.02, at most 0.2.
+void WarpModulation(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.warpStrength > 0.0001)) return;
+  WarpScanModulation(ctx, s, SourceCrossGradient<K>(ctx, s.fx, s.fy), 0.02f, 0.2f);
+}
+
+void HumRippleSag(const KOVARenderContext& ctx, PixelState& s) {
+  HumBars(ctx, s);
+  RippleGhost<K>(ctx, s);
+  PictureLevelSag(ctx, s);
+}
+
+void LineDropouts(const KOVARenderContext& ctx, PixelState& s) { Dropouts<K>(ctx, s, s.t, /*withWireDrop=*/false); }
+void SparkleDots(const KOVARenderContext& ctx, PixelState& s) { Sparkles<K>(ctx, s, s.t); }
+void Ripple(const KOVARenderContext& ctx, PixelState& s) { ApplyRippleAndLineGain(ctx, s, s.t); }
+void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); }
+void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyBeamSkirt<K>(ctx, s, PixelSourceCross<K>(ctx, s, s.fx, s.fy), kBeamSkirt16);
+}
+void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
+// The neighbour samples around (fx, fy); with chromatic aberration on, the edge
+// gradient from them, the aberration with both shifts three times as large, then
+// the fringe: red pushed by the horizontal red step, blue pulled by the blue one.
+void AberrationAndFringe(const KOVARenderContext& ctx, PixelState& s) {
+  SetNeighbourSamples(s, PixelSourceCross<K>(ctx, s, s.fx, s.fy));
+  if (ctx.chromAberr > 0.0001) s.edgeGrad = NeighbourEdgeGradient(s);
+  ApplyChromaticAberration<K>(ctx, s, 3.0f);
+  const float f = float(ctx.fringeStrength) / 100.0f;
+  if (!(ctx.fringeStrength > 0.0001)) return;
+  s.R += (s.nR.r - s.nL.r) * f * 2.0f;
+  s.B -= (s.nR.b - s.nL.b) * f * 2.0f;
+}
+
+// Single pixels darkened at a tenth of the line dropouts' chance.
+void PixelDropouts(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.dropoutRate > 0.0001)) return;
+  const int32_t c = int32_t(100u * uint32_t(ctx.timeValue));
+  if (!(K::H(ctx, s.px, s.py, c) < float(ctx.dropoutRate) / 100.0f * 0.1f)) return;
+  const float k = 1.0f - float(ctx.dropoutDarken) / 100.0f;
+  s.R *= k;
+  s.G *= k;
+  s.B *= k;
+}
+
+void PhosphorTrail(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPhosphorTrail(ctx, s, AfterglowRule::kLiftDark);
+}
+
+void SecondPhosphorTrail(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPhosphorTrail(ctx, s, AfterglowRule::kNone);
+}
+
+void RfColour(const KOVARenderContext& ctx, PixelState& s) { ApplyRfColour(ctx, s, s.tBase); }
+void Reclamp(const KOVARenderContext&, PixelState& s) { ReclampLumaYIQ(s); }
+
+void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyColourTemperature(ctx, s);
+  ApplyLocalVignette<K>(ctx, s);
+  ApplyCameraShutter(ctx, s);
+}
+
+void GlassGlare(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyGlassGlare(ctx, s, NeighbourContrast(s), GlassGlareOptions{s.t, /*refreshFlicker=*/false});
+}
+void PhosphorGrain(const KOVARenderContext& ctx, PixelState& s) { ApplyPhosphorGrain<K>(ctx, s, kPhosphorGrainTaps16); }
+void SignalNoise(const KOVARenderContext& ctx, PixelState& s) {
+  AddSignalNoise<K>(ctx, s, SignalNoiseAmount(ctx, s), kSignalNoiseHashes16);
+}
+void SpeckleAndGlints(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyGlassSpeckle<K>(ctx, s, s.vignetteGain);
+  AddScratchGlints<K>(ctx, s, s.vignetteGain);
+}
+
+void TieWires(const KOVARenderContext& ctx, PixelState& s) { ApplyTieWires(ctx, s); }
+void ScreenMask(const KOVARenderContext& ctx, PixelState& s) { ApplyScreenMask(ctx, s, kFull16); }
+
+// The flicker and RF-pattern amounts, then the lift of dark areas by the
+// flicker: each channel + (1 - L709) × 0.15 × noiseFlicker, clamped to 0..1.
+void FlickerAndLift(const KOVARenderContext& ctx, PixelState& s) {
+  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
+  s.rfPattern = RfPatternAmount(ctx, s);
+  const float lift = (1.0f - L709(s.R, s.G, s.B)) * 0.15f * s.noiseFlicker;
+  s.R = Clamp01(s.R + lift);
+  s.G = Clamp01(s.G + lift);
+  s.B = Clamp01(s.B + lift);
+}
+
+void RefreshFlicker(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyRefreshFlickerGain<K>(ctx, s, /*withShutterFlicker=*/false);
+}
+void Glow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlow16(ctx, s); }
+void CurvatureShading(const KOVARenderContext& ctx, PixelState& s) { ApplyCurvatureShading(ctx, s); }
+
+// The glass's reflectivity band alone (no glass gate), skipped in fast mode.
+void ReflectivityBand(const KOVARenderContext& ctx, PixelState& s) {
+  const float rf = float(ctx.reflectivity) / 100.0f;
+  if (ctx.fastMode || !(rf > 0.0001f)) return;
+  AddReflectivityBand(s, rf, GlassTiltOf(ctx, s));
+}
+
+void GlitchWindow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlitchWindow(ctx, s); }
+
+void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
+  if (!ctx.fastMode) ApplyGlowSpread<K>(ctx, s);
+}
+
+void Alpha(const KOVARenderContext& ctx, PixelState& s) { DecideAlpha(ctx.isPremiere, kFull16, s); }
+void Rolloff(const KOVARenderContext& ctx, PixelState& s) { CompressHighlights(ctx, s); }
+void GrainToGammas(const KOVARenderContext& ctx, PixelState& s) { ApplyGrainPhysicsExposureGammas<K>(ctx, s); }
+void Trail(const KOVARenderContext& ctx, PixelState& s) { AddTrail(ctx, s); }
+
+void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPowerCycle(ctx, s.px, s.py, s.nx, s.ny, &s.R, &s.G, &s.B);
+  ApplyScreenMaskMultiply(ctx, s);
+}
+
+constexpr PixelStage16 kStages[] = {
+    {1, "tube geometry", TubeGeometry},
+    {2, "line displacement", LineDisplacements},
+    {3, "wiring and glitch", WiringGlitch},
+    {4, "vertical roll", Roll},
+    {5, "field shift", Shift},
+    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise},
+    {7, "sync chew and head-switch band", ChewAndBand},
+    {8, "RF spikes", Spikes},
+    {9, "resolution quantise", Quantise},
+    {10, "field offset", AlwaysFieldOffset},
+    {11, "quality jitter and deflection", JitterAndDeflection},
+    {12, "focus radius", FocusRadius},
+    {13, "beam spot", SpotAndCentre},
+    {14, "signal path", SignalPath},
+    {15, "circuit-bend colours", BendColours},
+    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
+    {17, "signal loss", ApplySignalLoss16},
+    {18, "phosphor trail", PhosphorTrail},
+    {19, "halation to RF band", HalationToRfBand},
+    {20, "colour encoding", Encoding},
+    {21, "tube power effects", PowerEffects},
+    {22, "scanline profile", ScanlineProfile},
+    {23, "interlace", Interlace},
+    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
+    {25, "head-switch scan modulation", HeadSwitchModulation},
+    {26, "warp scan modulation", WarpModulation},
+    {27, "hum bars, ripple ghost, sag", HumRippleSag},
+    {28, "dropouts", LineDropouts},
+    {29, "sparkles", SparkleDots},
+    {30, "ripple", Ripple},
+    {31, "highlight knee", Knee},
+    {32, "beam skirt", BeamSkirt},
+    {33, "diffusion", Diffusion},
+    {34, "highlight smear", ApplyHighlightSmear16},
+    {35, "chromatic aberration and fringe", AberrationAndFringe},
+    {36, "second dropouts", PixelDropouts},
+    {37, "RF colour", RfColour},
+    {38, "second phosphor trail", SecondPhosphorTrail},
+    {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
+    {40, "YIQ re-clamp", Reclamp},
+    {41, "phosphor mask", ApplyPhosphorMask16},
+    {42, "temperature, vignette, shutter", TemperatureVignetteShutter},
+    {43, "tie wires", TieWires},
+    {44, "screen mask", ScreenMask},
+    {45, "glass glare", GlassGlare},
+    {46, "phosphor grain", PhosphorGrain},
+    {47, "mask stripe ripple", ApplyMaskStripeRipple16},
+    {48, "flicker amounts and lift", FlickerAndLift},
+    {49, "signal noise", SignalNoise},
+    {50, "refresh flicker and gain", RefreshFlicker},
+    {51, "glow", Glow},
+    {52, "curvature shading", CurvatureShading},
+    {53, "reflectivity band", ReflectivityBand},
+    {54, "glass speckle and glints", SpeckleAndGlints},
+    {55, "glitch window", GlitchWindow},
+    {56, "glow spread", GlowSpread},
+    {57, "alpha decision", Alpha},
+    {58, "highlight rolloff", Rolloff},
+    {59, "grain to gammas", GrainToGammas},
+    {60, "trail add", Trail},
+    {61, "power cycle and screen-mask multiply", PowerCycleAndMask},
+};
+
+}  // namespace
+
+std::span<const PixelStage16> PixelStages16() { return kStages; }
+
+}  // namespace kova

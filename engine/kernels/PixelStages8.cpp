@@ -1,0 +1,33 @@
+#include "engine/kernels/PixelStages8.h"
+
+namespace kova {
+
+namespace {
+
+constexpr PixelStageGroup8 kGroups[] = {
+    {1, "tube geometry", StageTubeGeometry},
+    {2, "line displacement", StageLineDisplacement},
+    {3, "wiring and glitch", StageWiringGlitch},
+    {4, "sync disturbance", StageSyncDisturbance},
+    {5, "beam deflection", StageBeamDeflection},
+    {6, "beam spot", StageBeamSpot},
+    {7, "signal path", StageSignalPath},
+    {8, "signal loss", StageSignalLoss},
+    {9, "halation and exposure", StageHalationExposure},
+    {10, "encoding and scanline", StageEncodingScanline},
+    {11, "scan modulation", StageScanModulation},
+    {12, "line gain", StageLineGain},
+    {13, "beam skirt and trail", StageBeamSkirtTrail},
+    {14, "phosphor mask", StagePhosphorMask},
+    {15, "temperature and screen mask", StageTemperatureScreenMask},
+    {16, "glare and gammas", StageGlareGamma},
+    {17, "noise and glow", StageNoiseGlow},
+    {18, "glass reflection", StageGlassReflection},
+    {20, "final composition", StageFinalComposition},
+};
+
+}  // namespace
+
+std::span<const PixelStageGroup8> PixelStageGroups8() { return kGroups; }
+
+}  // namespace kova

@@ -1,0 +1,27 @@
+// The rows of the float pixel kernel, in the order RenderPixelFloat runs them.
+// Rows 1 to 6 (geometry, displacements, deflection and the beam's source) call
+// the stage formulas the 8-bit and 16-bit kernels are built from, with
+// KernelFloat (unseeded hash, samples as stored) and this kernel's choices as
+// arguments; rows 7 to 22 are its colour stages (engine/kernels/FloatColourStages.h);
+// row 23 is the end of the pipeline (engine/kernels/PixelEndFloat.h).
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// One row: its number in the kernel's order, a short name and the function.
+struct PixelStageFloat {
+  int32_t number;
+  const char* name;
+  void (*run)(const KOVARenderContext& ctx, PixelState& s);
+};
+
+// Rows 1 to 23 in order (the output pixel that ends the call is
+// RenderPixelFloat's own).
+std::span<const PixelStageFloat> PixelStagesFloat();
+
+}  // namespace kova

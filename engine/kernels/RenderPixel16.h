@@ -1,0 +1,17 @@
+// The 16-bit pixel kernel: one pixel of the CRT picture in a 16-bit output,
+// from the source image (sampled by the steps themselves; the host's input
+// pixel is never read) to the packed channels A, R, G, B on the 0..32768
+// scale. An iterate-suite pixel callback whose refcon is the frame's
+// KOVARenderContext; re-entrant, allocates nothing, always returns 0.
+#pragma once
+#include "engine/frame/KOVARenderContext.h"
+#include "platform/ae/EffectAPI.h"
+
+namespace kova {
+
+// The packed pixel at (x, y) of the world being iterated.
+PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y);
+
+PF_Err RenderPixel16(void* refcon, A_long x, A_long y, PF_Pixel16* inPixel, PF_Pixel16* outPixel);
+
+}  // namespace kova

@@ -1,0 +1,22 @@
+// The 8-bit kernel's group on the neighbour samples and the mask: colour bleed,
+// subcarrier crawl, corner softening, pitch shimmer, sharpness, YIQ re-clamp,
+// purity tint, and the phosphor mask with its moire, in that order.
+#include "engine/stages/ColourReclamp.h"
+#include "engine/stages/NeighbourFilters.h"
+#include "engine/stages/PhosphorMask.h"
+#include "engine/kernels/PixelStages8.h"
+
+namespace kova {
+
+void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyColourBleed(ctx, s);
+  ApplySubcarrierCrawl(ctx, s);
+  ApplyCornerSoftening(ctx, s);
+  ApplyPitchShimmer(ctx, s);
+  ApplySharpness(ctx, s);
+  ReclampLumaYIQ(s);
+  ApplyPurityTint(ctx, s);
+  ApplyPhosphorMask8(ctx, s);
+}
+
+}  // namespace kova

@@ -1,0 +1,44 @@
+// Float kernel: the phosphor trail, halation and the inline camera, the
+// interference burst with smear and RF band, the colour encoding and the tube
+// power effects.
+#include "engine/stages/ColourEncoding.h"
+#include "engine/kernels/FloatColourStages.h"
+#include "engine/stages/Halation.h"
+#include "engine/stages/InlineExposure.h"
+#include "engine/stages/InterferenceBurst.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/PhosphorTrail.h"
+#include "engine/base/PixelShared.h"
+#include "engine/stages/SmearRfBand.h"
+#include "engine/stages/TubePowerEffects.h"
+
+namespace kova {
+
+namespace {
+using K = KernelFloat;
+}  // namespace
+
+void ApplyPhosphorTrailFloat(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyPhosphorTrail(ctx, s, AfterglowRule::kLiftDark);
+}
+
+void ApplyHalationExposureFloat(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyHalation<K>(ctx, s);
+  ApplyInlineExposure<K>(ctx, s);
+}
+
+void ApplyBurstSmearRfBandFloat(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyInterferenceBurst<K>(ctx, s, InterferenceBurstChanceFloat(ctx), /*rotatePhaseError=*/false);
+  ApplyBeamSmear<K>(ctx, s);
+  ApplyRfBand<K>(ctx, s);
+}
+
+void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s) {
+  EncodeDecodeColour<K>(ctx, s, s.t, DotCrawlOptions{/*edgeFactor=*/false, /*gateOnPercent=*/false});
+}
+
+void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyTubePowerEffects(ctx, s.fy, float(ctx.height), L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+}
+
+}  // namespace kova

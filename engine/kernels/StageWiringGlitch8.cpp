@@ -1,0 +1,13 @@
+// The 8-bit kernel's wiring and sync-glitch stage: the state on every pixel;
+// the tear wave, the event's displacement and the faded tear when the contact
+// is bad or a glitch event runs.
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/WiringGlitch.h"
+
+namespace kova {
+
+void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s) {
+  WiringAndGlitch<Kernel8>(ctx, s, GlitchEventSet::kFull);
+}
+
+}  // namespace kova

@@ -1,0 +1,83 @@
+// The last moves of the sample position before the beam reads the source: the
+// raster pulled in by bright content (bloom), the scan velocity modulation at
+// edges, the fade of every displacement towards the picture border, and the
+// defocus radius of the beam. Written once for the CPU kernels; the focus-drift
+// term is the caller's choice. Templated on the kernel traits for the samples.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+namespace beam_deflection_detail {
+// L601 of the source sample at (x, y).
+template <typename K>
+inline float SourceLuma601(const KOVARenderContext& ctx, float x, float y) {
+  const WorkPixel p = SampleSource<K>(ctx, x, y);
+  return L601(p.r, p.g, p.b);
+}
+}  // namespace beam_deflection_detail
+
+// Bloom deflection, when bloom is above 0.0001: the position is pulled towards
+// the picture centre by the brightness under it (beamGain not clamped).
+template <typename K>
+inline void BloomDeflection(const KOVARenderContext& ctx, PixelState& s) {
+  const float bloom = float(ctx.bloom);
+  if (!(bloom > 0.0001f)) return;
+  const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
+  const float k =
+      beam_deflection_detail::SourceLuma601<K>(ctx, s.fx, s.fy) * ((float(ctx.beamGain) * 0.5f + 1.0f) * (bloom / 100.0f * 0.08f));
+  s.fy = s.fy - (s.fy - hh) * k;
+  s.fx = s.fx - (s.fx - hw) * k;
+}
+
+// Scan velocity modulation, when svmStrength is above 0.0001: the beam slows on
+// rising brightness, by connection (RF 2.5, Composite 1.5, S-Video 0.5, RGB 0,
+// else 1); the shift is at most 8 pixels, none when the difference is not a number.
+template <typename K>
+inline void ScanVelocityModulation(const KOVARenderContext& ctx, PixelState& s) {
+  const float strength = float(ctx.svmStrength);
+  if (!(strength > 0.0001f)) return;
+  float mult = 1.0f;
+  switch (ctx.connType) {
+    case 1: mult = 2.5f; break;
+    case 2: mult = 1.5f; break;
+    case 3: mult = 0.5f; break;
+    case 4: mult = 0.0f; break;
+    default: break;
+  }
+  const float sv = ClampF(strength / 100.0f * mult, 0.0f, 1.0f);
+  if (!(sv > 0.0001f)) return;
+  float dx = (beam_deflection_detail::SourceLuma601<K>(ctx, s.fx + 1.0f, s.fy) -
+              beam_deflection_detail::SourceLuma601<K>(ctx, s.fx - 1.0f, s.fy)) *
+             sv * 2.0f;
+  if (std::isnan(dx)) dx = 0.0f;
+  s.fx = s.fx - ClampF(dx, -8.0f, 8.0f);
+}
+
+// Every displacement faded towards the border: 0 at the outermost pixels (the
+// pure geometry position), in full from the fade width inwards.
+inline void FadeDisplacementAtBorder(PixelState& s) {
+  s.fx = (s.fx - s.baseFx) * s.borderFade + s.baseFx;
+  s.fy = (s.fy - s.baseFy) * s.borderFade + s.baseFy;
+}
+
+// tubeR2 and the defocus radius: dynamic focus grows towards the tube edge; with
+// `withDrift`, a slow focus drift (t) adds up to 6·focusDrift/100 pixels.
+inline void SetFocusRadius(const KOVARenderContext& ctx, PixelState& s, bool withDrift) {
+  s.tubeR2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
+  s.focusRadius = std::max(0.0f, float(ctx.dynamicFocus) / 100.0f * (s.tubeR2 - 0.1f) * 4.0f);
+  const float fd = float(ctx.focusDrift) / 100.0f;
+  if (withDrift && fd > 0.0001f) {
+    const float z =
+        ((std::sin(s.t * 0.17f + 1.5f) * 0.4f + std::sin(s.t * 0.3f) * 0.6f) * 0.5f + 0.5f) * fd * 2.0f;
+    s.focusRadius = s.focusRadius + 3.0f * z;
+  }
+}
+
+}  // namespace kova

@@ -1,0 +1,159 @@
+// The broadcast colour path of one pixel: the colour is split into luma and a
+// colour-difference pair of the refresh mode's standard (NTSC YIQ, PAL or SECAM),
+// disturbed by dot crawl and RF chroma noise, and decoded again; then the line's
+// chroma phase jitters. The steps are separate so that every kernel (and the
+// 16-bit kernel's second encoding) puts them together in its own way.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// The connection with 0 read as 2 (Composite): 1 RF, 2 Composite, 3 S-Video, 4 RGB.
+inline int32_t EncodingConnection(int32_t connType) { return connType == 0 ? 2 : connType; }
+
+// A colour in transit: the luma of the source colour (y0), the luma that will be
+// decoded (yc, moved by the RF noise) and the colour-difference pair (v, u).
+struct EncodedColour {
+  float y0, yc, v, u;
+};
+
+// The colour-difference pair (V, U) of a colour. PAL (refresh mode 2) and SECAM
+// (3) share one pair, the one that DecodeColour inverts; every other mode uses
+// YIQ with V = Q and U = I.
+inline void ColourDifferencePair(int32_t refreshRate, float r, float g, float b, float& v, float& u) {
+  if (refreshRate == 2 || refreshRate == 3) {
+    v = 0.615f * r - 0.515f * g - 0.1f * b;
+    u = -0.147f * r - 0.289f * g + 0.436f * b;
+    return;
+  }
+  const YIQ c = ToYIQ(r, g, b);
+  v = c.q;
+  u = c.i;
+}
+
+// Luma and pair of a colour, before any disturbance (yc = y0).
+inline EncodedColour EncodeColour(int32_t refreshRate, float r, float g, float b) {
+  EncodedColour e;
+  e.y0 = L601(r, g, b);
+  e.yc = e.y0;
+  ColourDifferencePair(refreshRate, r, g, b, e.v, e.u);
+  return e;
+}
+
+// Dot crawl strength k: dotCrawlStrength / 100, at least 0.25 on the RF connection.
+inline float DotCrawlStrength(const KOVARenderContext& ctx) {
+  const float k = float(ctx.dotCrawlStrength) / 100.0f;
+  return ctx.connType == 1 ? std::max(0.25f, k) : k;
+}
+
+// The crawling subcarrier pattern s at a pixel and time, −1..1.
+inline float DotCrawlWave(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
+  const float f = std::max(0.1f, float(ctx.dotCrawlFreq));
+  return std::sin((float(px) * 0.5f * f + float(py) * 0.5f * f + float(ctx.dotCrawlSpeed) * t * 6.0f) * kPi);
+}
+
+// The dot crawl's edge factor 0.2..1: larger where the luma y0 differs from the
+// source to the right and to the left.
+inline float DotCrawlEdgeFactor(float y0, const WorkPixel& right, const WorkPixel& left) {
+  const float diff = std::fabs(y0 - L601(right.r, right.g, right.b)) + std::fabs(y0 - L601(left.r, left.g, left.b));
+  return std::min(1.0f, diff * 4.0f) * 0.8f + 0.2f;
+}
+
+// The RF connection, or RF interference switched on, adds chroma noise.
+inline bool RfChromaNoiseOn(const KOVARenderContext& ctx) { return ctx.rfEnabled || ctx.connType == 1; }
+
+// The RF chroma noise amount n at a pixel: a hash around 0 times rfStrength / 100,
+// at least 0.15 on the RF connection.
+template <typename K>
+inline float RfChromaNoise(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
+  float a = float(ctx.rfStrength) / 100.0f;
+  if (ctx.connType == 1) a = std::max(0.15f, a);
+  return (K::H(ctx, px, py, TruncToInt32(t * 1234.0f)) - 0.5f) * a;
+}
+
+// V and U move by 0.8 n, the decoded luma by 0.4 n (from y0 when nothing else moved it).
+inline void AddRfChromaNoise(EncodedColour& e, float n) {
+  e.v += 0.8f * n;
+  e.u += 0.8f * n;
+  e.yc = e.yc + 0.4f * n;
+}
+
+// Decodes by refresh mode, each channel clamped to 0..1. conn is the connection
+// with 0 read as 2. PAL: odd rows (py) lose part of V (10 % for S-Video, 40 %
+// otherwise). SECAM: where the RF noise moved the luma by more than 0.1 on RF or
+// Composite, a red/blue flare. NTSC (every other mode): YIQ with I = U, Q = V.
+template <typename K>
+inline void DecodeColour(const KOVARenderContext& ctx, int32_t conn, int32_t px, int32_t py, float t,
+                         const EncodedColour& e, float& r, float& g, float& b) {
+  if (ctx.refreshRate == 2) {
+    float v = e.v;
+    if (py & 1) v *= 1.0f - 2.0f * (conn == 3 ? 0.05f : 0.2f);
+    r = e.yc + 1.14f * v;
+    g = e.yc - 0.395f * e.u - 0.581f * v;
+    b = e.yc + 2.032f * e.u;
+  } else if (ctx.refreshRate == 3) {
+    float extra = 0.0f;
+    if (conn <= 2 && std::fabs(e.yc - e.y0) > 0.1f) extra = K::H(ctx, px, py, TruncToInt32(t * 100.0f)) * 0.2f;
+    r = e.yc + 1.14f * e.v + extra;
+    g = e.yc - 0.395f * e.u - 0.581f * e.v;
+    b = e.yc + 2.032f * e.u - extra;
+  } else {
+    FromYIQ(YIQ{e.yc, e.u, e.v}, r, g, b);
+  }
+  r = Clamp01(r);
+  g = Clamp01(g);
+  b = Clamp01(b);
+}
+
+// How a kernel runs the dot crawl of the colour encoding.
+struct DotCrawlOptions {
+  bool edgeFactor = true;       // the 16-bit and float kernels leave the edge factor out
+  bool gateOnPercent = false;   // the 16-bit kernel: on when dotCrawlStrength > 0.0001 or on RF,
+                                // instead of k > 0.0001
+};
+
+// The whole encoding of the pixel's colour at time t (unposterised): skipped on
+// the RGB connection; dot crawl on RF and Composite; RF chroma noise; decode.
+template <typename K>
+inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o = {}) {
+  const int32_t conn = EncodingConnection(ctx.connType);
+  if (conn == 4) return;
+  EncodedColour e = EncodeColour(ctx.refreshRate, s.R, s.G, s.B);
+  if (conn <= 2) {
+    const float k = DotCrawlStrength(ctx);
+    const bool on = o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : k > 0.0001f;
+    if (on) {
+      float edge = 1.0f;
+      if (o.edgeFactor)
+        edge = DotCrawlEdgeFactor(e.y0, SampleSource<K>(ctx, s.fx + 1.0f, s.fy), SampleSource<K>(ctx, s.fx - 1.0f, s.fy));
+      const float d = edge * k * DotCrawlWave(ctx, s.px, s.py, t) * 0.15f;
+      e.v -= d;
+      e.u += d;
+    }
+  }
+  if (RfChromaNoiseOn(ctx)) AddRfChromaNoise(e, RfChromaNoise<K>(ctx, s.px, s.py, t));
+  DecodeColour<K>(ctx, conn, s.px, s.py, t, e, s.R, s.G, s.B);
+}
+
+// Rotates the pixel's chroma (YIQ) by angle a; channels clamped to 0..1.
+inline void RotatePixelChroma(PixelState& s, float a) {
+  FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);
+}
+
+// The line's chroma phase-noise angle: a hash of the row and the posterised
+// time, within ±0.01 rad, widening with RF interference to at most ±0.03.
+template <typename K>
+inline float ChromaPhaseNoiseAngle(const KOVARenderContext& ctx, int32_t py, float tBase) {
+  const float c = ctx.rfEnabled ? float(ctx.rfStrength) / 100.0f : 0.0f;
+  return (K::H(ctx, py, TruncToInt32(tBase * 101.0f), 557) - 0.5f) * std::min(0.06f, c * 0.04f + 0.02f);
+}
+
+}  // namespace kova

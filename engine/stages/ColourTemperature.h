@@ -1,0 +1,15 @@
+// The tube's colour temperature and tint: each channel times its temperature and
+// tint factors with a slow drift over the height and time, then a desaturation
+// that grows towards the tube edge and a small shift of the edges towards red
+// (warm) or blue (cool). Shared by the 8-bit and 16-bit kernels.
+#pragma once
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// Reads tubeY, tubeR and tBase; always runs.
+void ApplyColourTemperature(const KOVARenderContext& ctx, PixelState& s);
+
+}  // namespace kova

@@ -1,0 +1,14 @@
+// A small twist of the hue near the top and bottom of the tube (beyond 60 % of
+// its half-height), stronger on edges and on saturated colours.
+#pragma once
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// g: the neighbour contrast (NeighbourContrast of engine/stages/GlassGlare.h). Acts
+// only where |tubeY| > 0.6; the colour ends clamped to 0..1 there.
+void ApplyEdgeHueTwist(const KOVARenderContext& ctx, PixelState& s, float g);
+
+}  // namespace kova

@@ -1,0 +1,127 @@
+// The last colour stages of the pixel kernels, after the alpha decision: a
+// slight shading of the outermost columns, the picture-wide glitch events of
+// the master glitch intensity, the earlier frames' phosphor trail added, glass
+// speckle and scratch glints, the phosphor's own colour, the power cycle and
+// the screen-mask multiply.
+//
+// Written once over the render context and the pixel's state; the steps that
+// hash or sample are templates on the kernel traits K. The 16-bit kernel calls
+// the trail add, the speckle and glints (with vignetteGain as their gain) and
+// the screen-mask multiply.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/stages/GlitchColourEvents.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// Edge shading (always runs): the leftmost 2 % of the columns × max(0.85, 1 -
+// overscan × 0.001), the rightmost 2 % × a slowly breathing 0.95; clamped.
+void ApplyEdgeShading(const KOVARenderContext& ctx, PixelState& s);
+
+// Picture-wide glitch events, when g = glitchIntensity / 100 > 0.0001: one
+// chance per 1/60 s slot, raised by signalLoss, of a flagging, jumped or bounced
+// frame (the raw source resampled), a colour kill, or digital noise; in a slot
+// where an event ran, some pixels also flash brighter.
+template <typename K>
+inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
+  const float g = float(ctx.glitchIntensity) / 100.0f;
+  if (!(g > 0.0001f)) return;
+  const float t = s.t;
+  const float f = std::floor(t * 60.0f);
+  const int32_t k = TruncToInt32(f);
+  if (!(K::H(ctx, k, 0, 999) < (float(ctx.signalLoss) / 100.0f * 0.2f + 0.1f) * g)) return;
+
+  const float v = K::H(ctx, k, 1, 888);
+  const float W = float(ctx.width), Hgt = float(ctx.height);
+  const float y = float(s.py);
+  const float yn = y / Hgt;
+  const float px = float(s.px);
+  auto take = [&](const WorkPixel& c) {
+    s.R = c.r;
+    s.G = c.g;
+    s.B = c.b;
+  };
+  if (v < 0.3f) {  // flagging: the top of the picture bends sideways most
+    const float e = std::exp((8.0f - 4.0f * g) * (-yn));
+    const float r = std::sin((K::H(ctx, k, 10, 333) * 10.0f + 30.0f) * yn);
+    const float x =
+        (r * 0.25f * e + e) * ((std::sin(t * 12.0f) * 0.5f + 0.5f) * (g + 1.0f) * W * 0.15f) + px;
+    take(SampleSource<K>(ctx, x, y));
+  } else if (v < 0.5f) {  // jump: the whole frame shifted sideways, wrapping
+    float x = std::fmod(std::sin((K::H(ctx, k, 9, 222) * 10.0f + 5.0f) * yn + t * 10.0f) * W * 0.05f * (g + 1.0f) +
+                            (K::H(ctx, k, 2, 777) - 0.5f) * W * (g * 0.5f + 0.8f) + px,
+                        W);
+    if (x < 0.0f) x += W;
+    take(SampleSource<K>(ctx, x, y));
+  } else if (v < 0.7f) {  // bounce: the frame shifted vertically, wrapping
+    float y2 = (K::H(ctx, k, 3, 666) - 0.5f) * Hgt * (g * 0.2f + 0.1f) + y;
+    if (y2 < 0.0f) y2 += Hgt;
+    else if (y2 > Hgt) y2 -= Hgt;
+    take(SampleSource<K>(ctx, px, y2));
+  } else if (v < 0.85f) {
+    GlitchColourKill<K>(ctx, s, k);
+  } else {
+    GlitchDigitalNoise<K>(ctx, s, k, TruncToInt32(f * 1.1f));
+  }
+  if (K::H(ctx, s.px, s.py, TruncToInt32(t * 99.0f)) > 0.85f) {
+    const float add = (g + 1.0f) * 0.2f;
+    s.R += add;
+    s.G += add;
+    s.B += add;
+  }
+}
+
+// Trail add, when phosphorEnable and trailValid: the earlier frames at the
+// pixel's own integer position, × phosphorWeightR, G, B, added (no clamp).
+void AddTrail(const KOVARenderContext& ctx, PixelState& s);
+
+// Glass speckle, when glassDirt > 0.001: on about half the pixels the colour is
+// dimmed and a little of its own light scattered back. gain scales the amount
+// (1 in the 8-bit kernel; the 16-bit kernel passes vignetteGain).
+template <typename K>
+inline void ApplyGlassSpeckle(const KOVARenderContext& ctx, PixelState& s, float gain) {
+  if (!(float(ctx.glassDirt) > 0.001f)) return;
+  const float n = K::H(ctx, s.px, s.py, 1234);
+  if (!(n > 0.5f)) return;
+  const float a = float(ctx.glassDirt) / 100.0f * (n - 0.5f) * 2.0f;
+  const float k = 1.0f - 0.8f * a * gain;
+  const float sv = L709(s.R, s.G, s.B) * a * 3.0f * gain;
+  s.R = k * s.R + 0.9f * sv;
+  s.G = k * s.G + 0.85f * sv;
+  s.B = k * s.B + 0.8f * sv;
+}
+
+// Scratch glints, when glassScratches > 0.001: rare pixels along short runs
+// light up by glassScratches / 100 × gain (no clamp).
+template <typename K>
+inline void AddScratchGlints(const KOVARenderContext& ctx, PixelState& s, float gain) {
+  if (!(float(ctx.glassScratches) > 0.001f)) return;
+  const int32_t a = int32_t(uint32_t(s.px / 300) + uint32_t(s.py / 2));
+  if (!(K::H(ctx, a, s.py / 100, 5678) > 0.995f)) return;
+  const float add = float(ctx.glassScratches) / 100.0f * gain;
+  s.R += add;
+  s.G += add;
+  s.B += add;
+}
+
+// The phosphor's own colour, by phosphorType, from the Rec. 601 luma: 2 P31
+// green, 3 P4 grey, 4 amber, 5 white P4; 1 and 6 (and others) unchanged.
+void ApplyPhosphorColour(const KOVARenderContext& ctx, PixelState& s);
+
+// When screenMaskEnabled, the colour × screenMaskCover.
+inline void ApplyScreenMaskMultiply(const KOVARenderContext& ctx, PixelState& s) {
+  if (!ctx.screenMaskEnabled) return;
+  s.R *= s.screenMaskCover;
+  s.G *= s.screenMaskCover;
+  s.B *= s.screenMaskCover;
+}
+
+}  // namespace kova

@@ -1,0 +1,33 @@
+#include "engine/stages/GlassGlare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/PixelShared.h"
+
+namespace kova {
+
+float NeighbourContrast(const PixelState& s) {
+  const float sum = std::fabs(s.nR.r - s.nL.r) + std::fabs(s.nD.r - s.nU.r) + std::fabs(s.nR.g - s.nL.g) +
+                    std::fabs(s.nD.g - s.nU.g) + std::fabs(s.nR.b - s.nL.b) + std::fabs(s.nD.b - s.nU.b);
+  return std::min(1.0f, sum);
+}
+
+void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options) {
+  const float m = std::sin((options.time * 0.05f + s.nx * 0.5f) * kTwoPi) * 0.2f + 0.8f;
+  const float dy = s.ny + 0.28f, dx = s.nx + 0.35f;
+  const float dist = std::sqrt(dy * dy + dx * dx);
+  const float a = ClampF(float(ctx.screenMaskSoftness) / 100.0f, 0.0f, 1.0f);
+  const float f = std::pow(std::max(0.0f, 1.0f - dist), 5.0f);
+  float v = f;
+  if (options.refreshFlicker) {
+    const float fl = std::sin(s.fieldRate / 60.0f * options.time * kTwoPi);
+    v = v * (fl * 0.03f + 1.0f);
+  }
+  v = v * m * a * 0.015f * (g * 0.7f + 0.3f) * (L709(s.R, s.G, s.B) * 0.5f + 0.5f);
+  s.R = ClampF(s.R + v, 0.0f, 1.0f);
+  s.G = ClampF(s.G + v, 0.0f, 1.0f);
+  s.B = ClampF(s.B + v, 0.0f, 1.0f);
+}
+
+}  // namespace kova

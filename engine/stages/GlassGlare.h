@@ -1,0 +1,26 @@
+// A faint glare hotspot on the glass, up and to the left of the centre: brighter
+// on edges and on bright pixels, breathing slowly across the picture. Its
+// strength is taken from the screen mask's softness (whether or not the mask
+// is on). The 8-bit kernel drives it with the posterised time and a refresh
+// flicker; the 16-bit kernel with the plain time and no flicker.
+#pragma once
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+struct GlassGlareOptions {
+  float time;            // seconds for the slow breathing and the flicker
+  bool refreshFlicker;   // multiply by (sin(fieldRate/60 × time × 2π) × 0.03 + 1)
+};
+
+// min(1, Σ over R, G, B of |nR − nL| + |nD − nU|): how much of an edge the
+// neighbour samples show.
+float NeighbourContrast(const PixelState& s);
+
+// Adds the glare (at most 0.015 × 1.03) and clamps each channel to 0..1.
+// g is NeighbourContrast(s).
+void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options);
+
+}  // namespace kova

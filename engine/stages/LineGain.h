@@ -1,0 +1,154 @@
+// The factors that finish the scanline's brightness lineGain, and its
+// application to the colour: the picture-level sag, blanking at the picture
+// edges, IF bars, tape dropouts, the RF bar near the bottom, sparkling lines,
+// and the supply ripple.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// The picture level the raster reacts to: clamp(apl, 0, 1) × 0.9 + L × 0.1, L
+// the pixel's luma; the raster swells below 0.48 and sags above it.
+inline float PictureLevel(const KOVARenderContext& ctx, float L) { return Clamp01(float(ctx.apl)) * 0.9f + L * 0.1f; }
+
+// Picture-level sag, always on: the raster sags as the picture level (apl and
+// the pixel's luma) rises above 0.48 and swells below it; the factor stays
+// within 0.88 − 0.18·wireSeverity .. 1.12 + 0.25·wireSeverity.
+inline void PictureLevelSag(const KOVARenderContext& ctx, PixelState& s) {
+  const float L = L709(s.R, s.G, s.B);
+  const float ws = s.wireSeverity;
+  const float amp = std::min(0.22f, (float(ctx.beamGain) * 0.04f + 0.04f) * (ws * 3.0f + 1.0f));
+  const float level = PictureLevel(ctx, L);
+  const float m = (std::sin((s.tubeY * 0.15f + s.tBase * 0.25f) * kTwoPi) * 0.4f + 0.6f) * amp * (0.48f - level) + 1.0f;
+  s.lineGain = s.lineGain * std::min(ws * 0.25f + 1.12f, std::max(0.88f - ws * 0.18f, m));
+}
+
+// The float kernel's picture-level gain, always on, where it also applies
+// gainMul: m = (0.48 − level) × min(0.35, 0.32·ws + 0.08) + 1, within 0.88 −
+// 0.22·ws .. 1.12 + 0.35·ws (ws the wire severity); each channel × gainMul × m,
+// clamped to 0..1.
+inline float PictureLevelGainFactor(const KOVARenderContext& ctx, float ws, float L) {
+  const float k = std::min(0.35f, ws * 0.32f + 0.08f);
+  const float m = (0.48f - PictureLevel(ctx, L)) * k + 1.0f;
+  return std::min(ws * 0.35f + 1.12f, std::max(0.88f - ws * 0.22f, m));
+}
+
+inline void ApplyPictureLevelGain(const KOVARenderContext& ctx, PixelState& s) {
+  const float m = PictureLevelGainFactor(ctx, s.wireSeverity, L709(s.R, s.G, s.B));
+  const float gain = float(ctx.gainMul);
+  s.R = Clamp01(s.R * gain * m);
+  s.G = Clamp01(s.G * gain * m);
+  s.B = Clamp01(s.B * gain * m);
+}
+
+// Blanking: the leftmost and rightmost hBlankPercent of the columns fade out
+// with a smoothstep; the top and bottom vBlankLines rows fade out linearly
+// (row 0 is black, the last row keeps 1/vBlankLines).
+inline void Blanking(const KOVARenderContext& ctx, PixelState& s) {
+  const float hb = float(ctx.hBlankPercent) / 100.0f;
+  if (hb > 0.0001f) {
+    const float u = float(s.px) / float(ctx.width);
+    const float a = ClampF(std::min(u, 1.0f - u) / std::max(0.0001f, hb), 0.0f, 1.0f);
+    s.lineGain = s.lineGain * (a * a * (3.0f - 2.0f * a));
+  }
+  const int32_t vb = ctx.vBlankLines;
+  if (vb > 0) {
+    const int64_t fromBottom = int64_t(ctx.height) - int64_t(s.py);
+    float f = 1.0f;
+    if (s.py < vb)
+      f = float(s.py) / float(vb);
+    else if (int64_t(ctx.height) - vb < int64_t(s.py))
+      f = float(fromBottom) / float(vb);
+    s.lineGain = s.lineGain * ClampF(f, 0.0f, 1.0f);
+  }
+}
+
+// IF bars at time t, with ifBarStrength > 0.0001: bands across the tube, the
+// factor within 0.3..1.8.
+inline void IfBars(const KOVARenderContext& ctx, PixelState& s, float t) {
+  if (!(ctx.ifBarStrength > 0.0001)) return;
+  const float wave = std::sin((t * float(ctx.ifBarSpeed) * 0.2f + float(ctx.ifBarFreq) * s.tubeY) * kTwoPi);
+  s.lineGain = s.lineGain * ClampF(wave * float(ctx.ifBarStrength) / 100.0f * 0.6f + 1.0f, 0.3f, 1.8f);
+}
+
+// Tape dropouts at time t: a line picked by a hash with chance dropoutRate / 100
+// (plus wDrop × 0.5 when withWireDrop) darkens by up to dropoutDarken, most near
+// a band that wanders up and down the picture.
+template <typename K>
+inline void Dropouts(const KOVARenderContext& ctx, PixelState& s, float t, bool withWireDrop) {
+  float chance = float(ctx.dropoutRate) / 100.0f;
+  if (withWireDrop) chance = chance + s.wDrop * 0.5f;
+  if (!(K::H(ctx, s.py, TruncToInt32(t * 100.0f), 17) < chance)) return;
+  const float hgt = float(ctx.height);
+  const float z = s.fy - (std::sin(t * 0.08f * kTwoPi) * 0.48f + 0.5f) * hgt;
+  const float w = hgt * 0.15f;
+  s.lineGain = s.lineGain * (1.0f - std::exp(-(z * z) / (w * w)) * float(ctx.dropoutDarken) / 100.0f);
+}
+
+// The RF bar at time t, with RF interference on and rfStrength > 0.01 %: a
+// shimmering band centred at 92 % of the picture height, factor 0.7..1.3.
+inline void RfBar(const KOVARenderContext& ctx, PixelState& s, float t) {
+  const float r = float(ctx.rfStrength) / 100.0f;
+  if (!(ctx.rfEnabled && r > 0.0001f)) return;
+  const float hgt = float(ctx.height);
+  const float z = s.fy - hgt * 0.92f;
+  const float w = hgt * 0.08f;
+  const float e = std::exp(-(z * z) / (w * w));
+  const float wave = std::sin((t * 0.8f + s.fx * 0.083333336f) * kTwoPi);
+  s.lineGain = s.lineGain * ClampF(e * (r * 0.25f) * wave + 1.0f, 0.7f, 1.3f);
+}
+
+// Sparkles at time t, with sparkleEnabled, sparkleRate > 0.0001 and sparkleGain >
+// 0.0001: a line picked with chance sparkleRate × 0.15 (the rate taken as it
+// is) brightens or darkens by sparkleGain, and the lines one and two away may
+// join in at half and a quarter of it.
+template <typename K>
+inline void Sparkles(const KOVARenderContext& ctx, PixelState& s, float t) {
+  const float r = float(ctx.sparkleRate);
+  const float gain = float(ctx.sparkleGain);
+  if (!(ctx.sparkleEnabled && r > 0.0001f && gain > 0.0001f)) return;
+  const int32_t py = s.py;
+  if (!(K::H(ctx, py, TruncToInt32(t * 83.0f), 101) < r * 0.15f)) return;
+  const float g = K::H(ctx, py, TruncToInt32(t * 41.0f), 7) < 0.5f ? -gain : gain;
+  s.lineGain = s.lineGain * (g + 1.0f);
+  if (!(1 < py && int64_t(py) < int64_t(ctx.height) - 2)) return;
+  auto row = [py](int32_t k) { return int32_t(uint32_t(py) + uint32_t(k)); };
+  if (K::H(ctx, row(-1), TruncToInt32(t * 39.0f), 13) < r * 0.1f) s.lineGain = s.lineGain * (g * 0.5f + 1.0f);
+  if (K::H(ctx, row(1), TruncToInt32(t * 45.0f), 17) < r * 0.1f) s.lineGain = s.lineGain * (g * 0.5f + 1.0f);
+  if (K::H(ctx, row(-2), TruncToInt32(t * 31.0f), 19) < r * 0.06f) s.lineGain = s.lineGain * (g * 0.25f + 1.0f);
+  if (K::H(ctx, row(2), TruncToInt32(t * 27.0f), 23) < r * 0.06f) s.lineGain = s.lineGain * (g * 0.25f + 1.0f);
+}
+
+// The ripple factor at time `time` for luma L: a faint ±2 % × L ripple up the
+// tube, times the voltage ripple when voltageRippleStrength > 0.01 %.
+inline float RippleFactor(const KOVARenderContext& ctx, const PixelState& s, float time, float L) {
+  float rf = std::sin((time * 0.6f + s.tubeY * 1.3f) * kTwoPi) * 0.02f * L + 1.0f;
+  const float vr = float(ctx.voltageRippleStrength) / 100.0f;
+  if (vr > 0.0001f) {
+    const float coupling = (float(ctx.apl) * 0.5f + 0.5f) * (float(ctx.voltageSagCoupling) / 100.0f) * 0.7f + 0.3f;
+    rf = rf * (std::sin((float(ctx.voltageRippleFreq) * time + s.tubeY * 0.15f) * kTwoPi) * vr * coupling + 1.0f);
+  }
+  return rf;
+}
+
+// The ripple factor at `time` and lineGain applied to the colour, bright colour
+// losing a little more with the beam gain: each channel × (1 − L^1.5 ×
+// min(0.05, beamGain × 0.02)) × rf × lineGain.
+inline void ApplyRippleAndLineGain(const KOVARenderContext& ctx, PixelState& s, float time) {
+  const float L = L709(s.R, s.G, s.B);
+  const float rf = RippleFactor(ctx, s, time, L);
+  const float beam = 1.0f - std::pow(L, 1.5f) * std::min(0.05f, float(ctx.beamGain) * 0.02f);
+  s.R = s.R * beam * rf * s.lineGain;
+  s.G = s.G * beam * rf * s.lineGain;
+  s.B = s.B * beam * rf * s.lineGain;
+}
+
+}  // namespace kova

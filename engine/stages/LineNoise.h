@@ -1,0 +1,64 @@
+// Noise of the received signal on one line: chroma dropouts (a stretch of the
+// line loses its colour) and luma and chroma noise, both stronger with the
+// wiring faults, the picture gain and RF interference.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// RF interference strength c: rfStrength / 100 when RF interference is on, else 0.
+inline float RfInterference(const KOVARenderContext& ctx) {
+  return ctx.rfEnabled ? float(ctx.rfStrength) / 100.0f : 0.0f;
+}
+
+// The signal noise amount n: (wireSeverity × 2 + 1) × noise / 100 × gainMul
+// (gainMul limited to 1..3).
+inline float SignalNoiseAmount(const KOVARenderContext& ctx, const PixelState& s) {
+  const float i = ClampF(float(ctx.gainMul), 1.0f, 3.0f);
+  return (s.wireSeverity * 2.0f + 1.0f) * (float(ctx.noise) / 100.0f * i);
+}
+
+// Chroma dropout at time t: on a line picked by a hash (chance p × 0.2), a
+// Gaussian stretch around a hashed column loses up to all of its chroma.
+template <typename K>
+inline void ChromaDropout(const KOVARenderContext& ctx, PixelState& s, float t) {
+  const float c = RfInterference(ctx);
+  const float p = std::min(1.0f, SignalNoiseAmount(ctx, s) * 0.3f + c * 0.25f);
+  if (!(K::H(ctx, s.py, TruncToInt32(t * 89.0f), 271) < p * 0.2f)) return;
+  const float W = float(ctx.width);
+  const float pos = K::H(ctx, s.py, TruncToInt32(t * 53.0f), 19);
+  const float w = std::max(6.0f, (p * 0.05f + 0.015f) * W);
+  const float x = float(s.px) - pos * W;
+  const float e = std::exp(-(x * x) / (w * w));
+  const float keep = 1.0f - e * std::min(1.0f, c * 0.3f + 0.7f);
+  YIQ q = ToYIQ(s.R, s.G, s.B);
+  q.i *= keep;
+  q.q *= keep;
+  FromYIQClamped(q, s.R, s.G, s.B);
+}
+
+// Luma noise per pixel and frame (PF) and chroma noise at half the horizontal
+// resolution; back to RGB clamped. Skipped when both amounts are 0.0001 or less.
+template <typename K>
+inline void ChromaLumaNoise(const KOVARenderContext& ctx, PixelState& s) {
+  const float c = RfInterference(ctx);
+  const float n = SignalNoiseAmount(ctx, s);
+  const float yn = std::min(0.2f, (c * 0.2f + 0.12f) * n);
+  const float cn = std::min(0.12f, (c * 0.18f + 0.08f) * n);
+  if (!(yn > 0.0001f || cn > 0.0001f)) return;
+  YIQ q = ToYIQ(s.R, s.G, s.B);
+  q.y += (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * yn;
+  q.i += (K::H(ctx, s.px >> 1, s.py, 777) - 0.5f) * cn;
+  q.q += (K::H(ctx, s.py, s.px >> 1, 313) - 0.5f) * cn;
+  FromYIQClamped(q, s.R, s.G, s.B);
+}
+
+}  // namespace kova

@@ -1,0 +1,97 @@
+// The four source samples one pixel left, right, above and below the sample
+// position, and the gradients the stages take of them. Several stages of a
+// group read the same four taps at the same position; the group takes them once.
+#pragma once
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// sample(x − 1, y), sample(x + 1, y), sample(x, y − 1), sample(x, y + 1).
+struct SourceCross {
+  WorkPixel l, r, u, d;
+};
+
+// Mixes the colour by k towards the mean of four samples, summed in the order
+// given (the order is part of each caller's result).
+inline void MixTowardsMeanOf4(PixelState& s, const WorkPixel& a, const WorkPixel& b, const WorkPixel& c,
+                              const WorkPixel& d, float k) {
+  const float mr = (a.r + b.r + c.r + d.r) / 4.0f;
+  const float mg = (a.g + b.g + c.g + d.g) / 4.0f;
+  const float mb = (a.b + b.b + c.b + d.b) / 4.0f;
+  s.R = mr * k + (1.0f - k) * s.R;
+  s.G = mg * k + (1.0f - k) * s.G;
+  s.B = mb * k + (1.0f - k) * s.B;
+}
+
+template <typename K>
+inline SourceCross SampleCross(const KOVARenderContext& ctx, float x, float y) {
+  return SourceCross{SampleSource<K>(ctx, x - 1.0f, y), SampleSource<K>(ctx, x + 1.0f, y),
+                     SampleSource<K>(ctx, x, y - 1.0f), SampleSource<K>(ctx, x, y + 1.0f)};
+}
+
+// The cross at (x, y) of the pixel: the kept one when it was taken at
+// bit-identical x and y (the same four samples), else sampled now and kept.
+template <typename K>
+inline SourceCross PixelSourceCross(const KOVARenderContext& ctx, PixelState& s, float x, float y) {
+  if (!(s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
+        std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y))) {
+    const SourceCross c = SampleCross<K>(ctx, x, y);
+    s.crossL = c.l;
+    s.crossR = c.r;
+    s.crossU = c.u;
+    s.crossD = c.d;
+    s.crossX = x;
+    s.crossY = y;
+    s.crossTaken = true;
+  }
+  return SourceCross{s.crossL, s.crossR, s.crossU, s.crossD};
+}
+
+// sample(x, y − 1) and sample(x, y + 1): from the pixel's kept cross when it
+// was taken at bit-identical x and y, else sampled (and not kept).
+template <typename K>
+inline void PixelSourceAboveBelow(const KOVARenderContext& ctx, const PixelState& s, float x, float y, WorkPixel* up,
+                                  WorkPixel* dn) {
+  if (s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
+      std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y)) {
+    *up = s.crossU;
+    *dn = s.crossD;
+    return;
+  }
+  *up = SampleSource<K>(ctx, x, y - 1.0f);
+  *dn = SampleSource<K>(ctx, x, y + 1.0f);
+}
+
+// Σ over R, G, B of |a − b|.
+inline float ColourDistance(const WorkPixel& a, const WorkPixel& b) {
+  return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// The pixel's neighbour samples nL, nR, nU, nD, from a cross taken at (fx, fy).
+inline void SetNeighbourSamples(PixelState& s, const SourceCross& c) {
+  s.nL = c.l;
+  s.nR = c.r;
+  s.nU = c.u;
+  s.nD = c.d;
+}
+
+// min(1, 0.5 × (Σ|nD − nU| + Σ|nR − nL|)): the local gradient of the neighbour samples.
+inline float NeighbourEdgeGradient(const PixelState& s) {
+  return std::min(1.0f, 0.5f * (ColourDistance(s.nD, s.nU) + ColourDistance(s.nR, s.nL)));
+}
+
+// min(1, |L709(d) − L709(u)| + |L709(r) − L709(l)|): the luma detail around a pixel.
+inline float LumaDetail(const WorkPixel& l, const WorkPixel& r, const WorkPixel& u, const WorkPixel& d) {
+  return std::min(1.0f, std::fabs(L709(d.r, d.g, d.b) - L709(u.r, u.g, u.b)) +
+                            std::fabs(L709(r.r, r.g, r.b) - L709(l.r, l.g, l.b)));
+}
+
+}  // namespace kova

@@ -1,0 +1,70 @@
+#include "engine/stages/NoiseGlow.h"
+
+namespace kova {
+
+namespace {
+
+constexpr int32_t kApertureGrille = 2;
+
+}  // namespace
+
+float TieWireFactor(const KOVARenderContext& ctx, float fy) {
+  static constexpr float kOne[] = {0.0f};
+  static constexpr float kTwo[] = {0.1666f, -0.1666f};
+  static constexpr float kThree[] = {0.25f, 0.0f, -0.25f};
+  const float* pos = nullptr;
+  int count = 0;
+  switch (ctx.tieWireCount) {
+    case 1: pos = kOne, count = 1; break;
+    case 2: pos = kTwo, count = 2; break;
+    case 3: pos = kThree, count = 3; break;
+    default: return 1.0f;
+  }
+  const float dk = float(ctx.tieWireDark) / 100.0f;
+  const float Hgt = float(ctx.height);
+  const float th = 6.0f / Hgt;
+  const float yr = fy / Hgt - 0.5f;
+  float a = 0.0f;
+  for (int i = 0; i < count; ++i) a = std::max(a, std::max(0.0f, 1.0f - std::fabs(yr - pos[i]) / th));
+  return ClampF(1.0f - (float(ctx.beamGain) * 0.2f + 0.8f) * 3.0f * dk * a, 0.0f, 1.0f);
+}
+
+void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s) {
+  if (ctx.maskType != kApertureGrille || ctx.tieWireCount <= 0) return;
+  if (!(float(ctx.tieWireDark) / 100.0f > 0.0001f)) return;
+  const float m = TieWireFactor(ctx, s.fy);
+  s.R *= m;
+  s.G *= m;
+  s.B *= m;
+}
+
+void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s) {
+  const float k = std::fabs(float(ctx.curvature)) * 0.0008f;
+  if (!(k > 0.00001f)) return;
+  const float f = 1.0f - std::pow(std::min(1.0f, s.tubeR), 2.2f) * std::min(0.08f, k) *
+                             ((1.0f - L709(s.R, s.G, s.B)) * 0.1f + 0.9f);
+  s.R = Clamp01(s.R * f);
+  s.G = Clamp01(s.G * f);
+  s.B = Clamp01(s.B * f);
+}
+
+void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
+  const float e =
+      std::min(0.06f, std::exp(-0.7f * s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
+  if (!(e > 0.0001f)) return;
+  const float a = std::sin((s.tubeY * 0.6f + s.tubeX * 0.4f) * kTwoPi + s.t * 1.2f) * e;
+  FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);
+}
+
+void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s) {
+  const float r = float(ctx.voltageRippleStrength) / 100.0f;
+  if (!(r > 0.0001f)) return;
+  const float sn = std::sin((s.tBase * float(ctx.voltageRippleFreq) + s.tubeY * 0.15f) * kTwoPi) * r *
+                   ((float(ctx.apl) * 0.5f + 0.5f) * float(ctx.voltageSagCoupling) / 100.0f * 0.7f + 0.3f) *
+                   std::min(0.03f, float(ctx.beamGain) * 0.01f + 0.02f);
+  s.R = Clamp01((1.0f + 0.5f * sn) * s.R);
+  s.G = Clamp01((1.0f + 0.1f * sn) * s.G);
+  s.B = Clamp01((1.0f - 0.5f * sn) * s.B);
+}
+
+}  // namespace kova

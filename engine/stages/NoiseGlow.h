@@ -1,0 +1,253 @@
+// The picture's signal and light after the gammas: the chroma delay and comb
+// filter, signal noise with the noise flicker and RF pattern, the glow that
+// spreads from brighter neighbours, the shadows of an aperture grille's tie
+// wires, the refresh flicker and overall gain, the bloom glow of the beam, the
+// darkening of the curved glass towards its edges, the hue drift of a tube just
+// switched on, and the supply ripple on the channels.
+//
+// Each step is written once, over the render context and the pixel's state; the
+// steps that hash or sample are templates on the kernel traits K. The 16-bit
+// kernel calls the tie wires, refresh flicker and gain (without the shutter
+// flicker), curvature shading, glow spread, signal noise (with its own k and
+// hash offsets) and the glow's light (with its own taps) in its own order.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+namespace noise_glow_detail {
+
+inline int32_t Wrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline float IOf(const WorkPixel& p) { return 0.596f * p.r - 0.275f * p.g - 0.321f * p.b; }
+inline float QOf(const WorkPixel& p) { return 0.212f * p.r - 0.523f * p.g + 0.311f * p.b; }
+inline float L601Of(const WorkPixel& p) { return L601(p.r, p.g, p.b); }
+inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
+
+}  // namespace noise_glow_detail
+
+// Chroma delay and comb filter (always runs). The centre chroma comes from the
+// source ycDelay pixels to the side when |ycDelay| > 0.01, else from the colour;
+// it is mixed with the left and right neighbours' chroma by the colour bleed,
+// filtered by the quality setting (Low only desaturates: I × 0.85, Q × 0.7),
+// given the cross-colour of the subcarrier at luminance edges, and converted
+// back with the luminance of the colour before the delay, clamped.
+template <typename K>
+inline void ApplyChromaDelayComb(const KOVARenderContext& ctx, PixelState& s) {
+  using namespace noise_glow_detail;
+  const float Y = L601(s.R, s.G, s.B);
+  float Ic, Qc;
+  const float delay = float(ctx.ycDelay);
+  if (std::fabs(delay) > 0.01f) {
+    const WorkPixel c = SampleSource<K>(ctx, s.fx + delay, s.fy);
+    Ic = IOf(c);
+    Qc = QOf(c);
+  } else {
+    const YIQ c = ToYIQ(s.R, s.G, s.B);
+    Ic = c.i;
+    Qc = c.q;
+  }
+
+  const float k = float(ctx.colorBleed) / 100.0f;
+  const float ki = std::min(1.0f, k * 0.3f + 0.3f);
+  const float kq = std::min(1.0f, k * 0.35f + 0.55f);
+  float I2 = (IOf(s.nL) + IOf(s.nR)) * 0.5f * ki + (1.0f - ki) * Ic;
+  float Q2 = (QOf(s.nL) + QOf(s.nR)) * 0.5f * kq + (1.0f - kq) * Qc;
+  const float I4 = (IOf(s.nL) + IOf(s.nR) + IOf(s.nU) + IOf(s.nD)) * 0.25f;
+  const float Q4 = (QOf(s.nL) + QOf(s.nR) + QOf(s.nU) + QOf(s.nD)) * 0.25f;
+
+  if (ctx.quality == 3) {
+    I2 = 0.5f * I4 + 0.5f * I2;
+    Q2 = 0.6f * Q4 + 0.4f * Q2;
+  } else if (ctx.quality == 2) {
+    I2 = 0.7f * I2 + 0.3f * I4;
+    Q2 = 0.45f * Q4 + 0.55f * Q2;
+  } else {
+    I2 = I2 * 0.85f;
+    Q2 = Q2 * 0.7f;
+  }
+
+  const bool fifty = s.fieldRate == 50.0f;
+  const float fsc = fifty ? 4433619.0f : 3579545.0f;
+  const float fl = fifty ? 15625.0f : 15734.0f;
+  const float W = float(ctx.width);
+  const float sn = std::sin((float(s.px) / W * fsc / fl + s.tubeY) * kTwoPi);
+  const float edge = std::fabs(L601Of(s.nR) - L601Of(s.nL)) + std::fabs(IOf(s.nR) - IOf(s.nL)) * 0.5f +
+                     std::fabs(QOf(s.nR) - QOf(s.nL)) * 0.5f;
+  const float e = std::min(1.0f, edge) * sn *
+                  (std::max(0.0f, 1.0f - float(ctx.combQuality) / 100.0f) * 0.15f + k * 0.06f);
+  I2 += e;
+  Q2 -= e;
+  FromYIQClamped(YIQ{Y, I2, Q2}, s.R, s.G, s.B);
+}
+
+// The hash offsets of the signal noise: the chroma noise I from H(px + iDx,
+// py + iDy, PF), Q from H(px + qDx, py + qDy, PF), and the two sync-chew
+// chroma terms likewise. The luma noise always draws H(px, py, PF).
+struct SignalNoiseHashes {
+  int32_t iDx, iDy, qDx, qDy;
+  int32_t chewIDx, chewIDy, chewQDx, chewQDy;
+};
+inline constexpr SignalNoiseHashes kSignalNoiseHashes8{13, -7, -9, 5, 23, 3, -21, -11};
+// The 16-bit kernel's offsets.
+inline constexpr SignalNoiseHashes kSignalNoiseHashes16{17, -11, -12, 9, 27, 5, -18, -13};
+
+// The 8-bit kernel's noise amount k: noise / 100.
+inline float SignalNoiseAmount8(const KOVARenderContext& ctx) { return float(ctx.noise) / 100.0f; }
+
+// Signal noise in YIQ (luma noise stronger in the dark), the sync-chew chroma
+// noise near the left edge, the noise flicker and the RF pattern; each channel
+// clamped to 0..1 (always runs).
+template <typename K>
+inline void AddSignalNoise(const KOVARenderContext& ctx, PixelState& s, float k, const SignalNoiseHashes& h) {
+  using noise_glow_detail::Wrap;
+  const int32_t px = s.px, py = s.py, pf = s.pf;
+  const float h1 = K::H(ctx, px, py, pf);
+  const float h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
+  const float h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
+  const float Yn = ((1.0f - L709(s.R, s.G, s.B)) * 0.6f + 0.4f) * (h1 - 0.5f) * 2.0f * k * 0.12f;
+  float In = (h2 - 0.5f) * 2.0f * k * 0.06f;
+  float Qn = (h3 - 0.5f) * 2.0f * k * 0.05f;
+
+  const float strength = float(ctx.syncChewStrength);
+  const float u = float(px) / float(ctx.width);
+  const float cw = float(ctx.syncChewWidth) / 100.0f;
+  if (strength > 0.0001f && u < cw) {
+    const float f = 1.0f - u / std::max(0.0001f, cw);
+    const float sc = strength / 100.0f;
+    In += (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
+    Qn -= (K::H(ctx, Wrap(px, h.chewQDx), Wrap(py, h.chewQDy), pf) - 0.5f) * 2.0f * k * sc * 0.04f * f;
+  }
+
+  const float lift = s.noiseFlicker, rf = s.rfPattern;
+  s.R = Clamp01(s.R + Yn + 0.956f * In + 0.621f * Qn + lift + rf);
+  s.G = Clamp01(s.G + Yn - 0.272f * In - 0.647f * Qn + lift + rf);
+  s.B = Clamp01(s.B + Yn - 1.106f * In + 1.703f * Qn + lift + rf);
+}
+
+// Glow spread (the glass's diffusion), when d = clamp(diffusion / 100, 0, 1) >
+// 0.0001: a lift towards the brightest of four neighbours 1.25 px away, a pull
+// towards their mean, and a blend with a coarser, jittered sample.
+template <typename K>
+inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
+  using noise_glow_detail::L709Of;
+  const float d = ClampF(float(ctx.diffusion) / 100.0f, 0.0f, 1.0f);
+  if (!(d > 0.0001f)) return;
+  const float l0 = L709Of(SampleSource<K>(ctx, s.fx - 1.25f, s.fy));
+  const float l1 = L709Of(SampleSource<K>(ctx, s.fx + 1.25f, s.fy));
+  const float l2 = L709Of(SampleSource<K>(ctx, s.fx, s.fy - 1.25f));
+  const float l3 = L709Of(SampleSource<K>(ctx, s.fx, s.fy + 1.25f));
+  const float L = L709(s.R, s.G, s.B);
+
+  const float a = std::max(0.0f, std::max(std::max(l0, l1), std::max(l2, l3)) - L) * (d * 0.45f + 0.35f);
+  s.R = Clamp01(s.R + a);
+  s.G = Clamp01(s.G + a);
+  s.B = Clamp01(s.B + a);
+
+  const float b = ((l0 + l1 + l2 + l3) * 0.25f - L) * d * 0.2f;
+  s.R = Clamp01(s.R + b);
+  s.G = Clamp01(s.G + b);
+  s.B = Clamp01(s.B + b);
+
+  const float j = (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * 0.25f * d;
+  const WorkPixel c =
+      SampleSource<K>(ctx, std::floor(s.fx * 0.75f) / 0.75f + j, std::floor(s.fy * 0.75f) / 0.75f + j);
+  const float k = d * 0.12f;
+  s.R = Clamp01(c.r * k + s.R * (1.0f - k));
+  s.G = Clamp01(c.g * k + s.G * (1.0f - k));
+  s.B = Clamp01(c.b * k + s.B * (1.0f - k));
+}
+
+// The horizontal tie wires of an aperture grille (maskType 2), when
+// tieWireCount > 0 and tieWireDark / 100 > 0.0001: one wire at the centre, two
+// at ±0.1666 of the height from it, or three at +0.25, 0 and -0.25; each a dip
+// 6 rows deep on either side; the colour × m.
+void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s);
+
+// The tie-wire factor m at source row fy (1 away from every wire), for the
+// kernels and the tests alike.
+float TieWireFactor(const KOVARenderContext& ctx, float fy);
+
+// Refresh flicker and the overall gain (no clamp): gainMul × a slight sine at
+// the field rate × refreshFlicker, the flicker optionally further scaled by the
+// camera shutter's per-frame flicker (the 16-bit kernel leaves it out).
+template <typename K>
+inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s, bool withShutterFlicker) {
+  float fl = float(ctx.refreshFlicker);
+  if (withShutterFlicker && ctx.shutterEnabled && float(ctx.shutterFlicker) > 0.0001f) {
+    const float k = float(ctx.shutterFlicker) / 100.0f;
+    fl = fl * (K::H(ctx, TruncToInt32(s.t * 60.0f), 99, 1) * k + (1.0f - k * 0.5f));
+  }
+  const float m = float(ctx.gainMul) * (std::sin(s.tBase * (s.fieldRate / 60.0f) * kTwoPi) * 0.02f + 1.0f) * fl;
+  s.R *= m;
+  s.G *= m;
+  s.B *= m;
+}
+
+// The light of the glow once its colour gc is gathered (r: the glow radius in
+// pixels; g = glow / 100): the beam skirt's side taps 3r away when
+// beamSkirtGain / 100 > 0.01, then v × gc added (no clamp). The 16-bit kernel
+// gathers gc with its own taps and calls this.
+template <typename K>
+inline void AddGlowLight(const KOVARenderContext& ctx, PixelState& s, float r, float gcR, float gcG, float gcB,
+                         float g) {
+  const float bg = float(ctx.beamGain);
+  const float v = (L709(gcR, gcG, gcB) * 0.7f * (bg * 0.5f + 1.0f) + 0.3f) * g * 0.5f;
+  const float sk = float(ctx.beamSkirtGain) / 100.0f;
+  if (sk > 0.01f) {
+    const WorkPixel a = SampleSource<K>(ctx, s.fx - 3.0f * r, s.fy);
+    const WorkPixel b = SampleSource<K>(ctx, s.fx + 3.0f * r, s.fy);
+    s.R += (a.r + b.r) * 0.5f * sk * v * 0.5f;
+    s.G += (a.g + b.g) * 0.5f * sk * v * 0.5f;
+    s.B += (a.b + b.b) * 0.5f * sk * v * 0.5f;
+  }
+  s.R += v * gcR;
+  s.G += v * gcG;
+  s.B += v * gcB;
+}
+
+// The beam's glow, when g = glow / 100 > 0.001: eight taps around the sample
+// position at a radius that grows towards the tube edge and with brightness;
+// adds light only.
+template <typename K>
+inline void ApplyGlow(const KOVARenderContext& ctx, PixelState& s) {
+  const float g = float(ctx.glow) / 100.0f;
+  if (!(g > 0.001f)) return;
+  const float bg = float(ctx.beamGain);
+  const float r = (std::pow(s.tubeR, 2.5f) * 0.8f + (L709(s.R, s.G, s.B) * bg * 1.5f + 1.0f)) *
+                  std::max(2.0f, float(ctx.width) * 0.004f);
+  const float c = 0.6f * r;
+  const WorkPixel d0 = SampleSource<K>(ctx, s.fx - r, s.fy - r);
+  const WorkPixel d1 = SampleSource<K>(ctx, s.fx + r, s.fy - r);
+  const WorkPixel d2 = SampleSource<K>(ctx, s.fx - r, s.fy + r);
+  const WorkPixel d3 = SampleSource<K>(ctx, s.fx + r, s.fy + r);
+  const WorkPixel c0 = SampleSource<K>(ctx, s.fx, s.fy - c);
+  const WorkPixel c1 = SampleSource<K>(ctx, s.fx, s.fy + c);
+  const WorkPixel c2 = SampleSource<K>(ctx, s.fx - c, s.fy);
+  const WorkPixel c3 = SampleSource<K>(ctx, s.fx + c, s.fy);
+  const float gcR = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
+  const float gcG = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;
+  const float gcB = (1.5f * (c0.b + c1.b + c2.b + c3.b) + (d0.b + d1.b + d2.b + d3.b)) * 0.1f;
+  AddGlowLight<K>(ctx, s, r, gcR, gcG, gcB, g);
+}
+
+// Curvature shading, when k = |curvature| × 0.0008 > 0.00001: the curved glass
+// darkens towards the tube edge, dark areas a little more; clamped.
+void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s);
+
+// Warm-up hue drift (always evaluated): a chroma rotation that fades with
+// exp(-0.7 t) after the clip starts; applied when its size is above 0.0001.
+void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s);
+
+// Voltage ripple on the colour, when voltageRippleStrength / 100 > 0.0001: red
+// and blue pulled in opposite directions by the supply's ripple; clamped.
+void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s);
+
+}  // namespace kova

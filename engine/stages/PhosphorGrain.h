@@ -1,0 +1,42 @@
+// A fine grain of the phosphor coating: per-channel hash noise plus a faint
+// stripe across the mask pitch, scaled by the picture level, slightly weaker on
+// even rows. The kernels differ only in the offsets of the green and blue hash
+// inputs, which the caller passes.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// Green hashes (px + greenX, py + greenY), blue (px + blueX, py + blueY).
+struct PhosphorGrainTaps {
+  int32_t greenX, greenY, blueX, blueY;
+};
+constexpr PhosphorGrainTaps kPhosphorGrainTaps8{5, -3, -7, 2};
+constexpr PhosphorGrainTaps kPhosphorGrainTaps16{7, -5, -9, 3};
+
+// Only with phosphor emulation on; channels end clamped to 0..1.
+template <typename K>
+inline void ApplyPhosphorGrain(const KOVARenderContext& ctx, PixelState& s, const PhosphorGrainTaps& taps) {
+  if (!ctx.phosphorEnable) return;
+  auto wrap = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+  const float p = float(ctx.phosphor) / 100.0f;
+  const float a = float(ctx.glassTilt) * 0.01745f * 0.03f;
+  const float stripe =
+      std::cos((std::sin(a) * s.fy + std::cos(a) * s.fx) / std::max(0.001f, float(ctx.maskPitch)) * kTwoPi);
+  const float row = (s.py & 1) ? 1.0f : 0.96f;
+  const float k = std::min(0.03f, (L709(s.R, s.G, s.B) * 0.5f + 0.5f) * p * 0.02f * row);
+  const float st = stripe * k * 0.5f;
+  const int32_t px = s.px, py = s.py, pf = s.pf;
+  s.R = ClampF(s.R + (K::H(ctx, px, py, pf) - 0.5f) * k + st, 0.0f, 1.0f);
+  s.G = ClampF(s.G + (K::H(ctx, wrap(px, taps.greenX), wrap(py, taps.greenY), pf) - 0.5f) * k + st, 0.0f, 1.0f);
+  s.B = ClampF(s.B + (K::H(ctx, wrap(px, taps.blueX), wrap(py, taps.blueY), pf) - 0.5f) * k + st, 0.0f, 1.0f);
+}
+
+}  // namespace kova

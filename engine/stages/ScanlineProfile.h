@@ -1,0 +1,165 @@
+// The scanline's brightness factor lineGain as the beam draws it: the profile
+// across the line (wider for bright or saturated colour), a relief at source
+// edges, and the modulations of the line by warp, head switching and hum bars.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/stages/ColourEncoding.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// The row the scanlines and the tube power count in: the screen-space mask row
+// when the kernel renders in screen space, else the source row fy.
+inline float ScanlineRow(const KOVARenderContext& ctx, const PixelState& s) {
+  return ctx.screenSpaceEnabled && ctx.ssRenderScale > 0.001 ? s.maskY : s.fy;
+}
+
+// The number of rows that row counts in: the screen-space output height when
+// there is one, else the picture height.
+inline float ScanlineRows(const KOVARenderContext& ctx) {
+  return ctx.screenSpaceEnabled && ctx.ssOutputHeight > 1.0 ? float(ctx.ssOutputHeight) : float(ctx.height);
+}
+
+// How a kernel applies the scanline profile.
+struct ScanlineProfileOptions {
+  float halfLine = 0.0f;     // added to the line position (the 16-bit kernel's field offset, 0 or 0.5)
+  bool applyAtOnce = false;  // multiply the colour now and leave lineGain at 1, instead of collecting it
+};
+
+// The profile factor across the line at row for the pixel's colour: 1 at a line
+// centre, falling towards the gap between lines by up to scanOpacityN.
+inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, float r, float g, float b,
+                                   float halfLine) {
+  const float opacity = float(ctx.scanOpacityN);
+  const float bl = float(ctx.bloom) / 100.0f;
+  const float L = L709(r, g, b);
+  const float shift = bl > 0.01f ? (L - 0.5f) * 0.08f * bl : 0.0f;
+  const float pos = (row + shift) * float(ctx.invScanThickness) + halfLine;
+  const float d = pos - std::floor(pos + 0.5f);
+  const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+  const float sat = (hi - lo) / (hi + 0.001f) * 0.8f;
+  const float e = std::max(L, sat);
+  float width = std::pow(e, 1.5f) * (bl * 0.6f + 0.15f) + (float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f);
+  const float raster = float(ctx.rasterBloom) / 100.0f;
+  if (raster > 0.0001f) width += (e * 0.24f + 0.08f) * raster;
+  const float p = std::exp(-(d * d) / (2.0f * (width * width)));
+  return 1.0f - (1.0f - p) * ((1.0f - e * 0.7f * bl) * opacity);
+}
+
+// Starts lineGain at 1 and, with the scanlines on (scanOpacityN > 0.0001),
+// applies the profile at row.
+inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, float row,
+                                 ScanlineProfileOptions o = {}) {
+  s.lineGain = 1.0f;
+  if (!(ctx.scanOpacityN > 0.0001)) return;
+  const float f = ScanlineProfileFactor(ctx, row, s.R, s.G, s.B, o.halfLine);
+  if (o.applyAtOnce) {
+    s.R *= f;
+    s.G *= f;
+    s.B *= f;
+  } else {
+    s.lineGain = f;
+  }
+}
+
+// The float kernel's cosine profile at row for the pixel's colour: q = (cos(2π
+// row / scanThickness (+ the jitter's wobble)) × 0.5 + 0.5)^(1/th), th the
+// thickness widened by the raster bloom on bright colour; the gap darkens by
+// (1 − q) × scanOpacityN, less by the bloom's lift of bright colour.
+inline float CosineScanlineFactor(const KOVARenderContext& ctx, float row, float t, float r, float g, float b) {
+  const float L = L709(r, g, b);
+  const float bl = float(ctx.bloom) / 100.0f;
+  const float lift = bl > 0.01f ? L * bl * 2.0f : 0.0f;
+  float pos = row * float(ctx.invScanThickness);
+  if (ctx.jitter > 0.0001) pos += std::sin(t * 5.0f + float(ctx.jitterFreq) * row * 0.1f) * float(ctx.jitter) * 0.2f;
+  const float c = std::cos(pos * kTwoPi);
+  float th = float(ctx.scanThickness);
+  const float raster = float(ctx.rasterBloom) / 100.0f;
+  if (raster > 0.0001f) th += raster * L * 0.3f;
+  const float q = std::pow(c * 0.5f + 0.5f, 1.0f / std::max(0.01f, th));
+  const float opacity = float(ctx.scanOpacityN);
+  if (bl > 0.01f) return 1.0f - (1.0f - q) * (1.0f - std::min(1.0f, lift)) * opacity;
+  return 1.0f - (1.0f - q) * opacity;
+}
+
+// With the scanlines on (scanOpacityN > 0.0001), the cosine profile at fy applied
+// to the colour at once.
+inline void ApplyCosineScanline(const KOVARenderContext& ctx, PixelState& s) {
+  if (!(ctx.scanOpacityN > 0.0001)) return;
+  const float f = CosineScanlineFactor(ctx, s.fy, s.t, s.R, s.G, s.B);
+  s.R *= f;
+  s.G *= f;
+  s.B *= f;
+}
+
+// The source gradient of a cross: over R, G and B, |right − left| plus
+// |below − above| (six terms, not limited).
+inline float SourceCrossGradient(const SourceCross& c) {
+  const WorkPixel &r = c.r, &l = c.l, &dn = c.d, &up = c.u;
+  return std::fabs(r.r - l.r) + std::fabs(dn.r - up.r) + std::fabs(r.g - l.g) + std::fabs(dn.g - up.g) +
+         std::fabs(r.b - l.b) + std::fabs(dn.b - up.b);
+}
+
+// The source gradient around (fx, fy).
+template <typename K>
+inline float SourceCrossGradient(const KOVARenderContext& ctx, float fx, float fy) {
+  return SourceCrossGradient(SampleCross<K>(ctx, fx, fy));
+}
+
+// Edge relief of the scanlines: lineGain × ((1 − min(1, g)) × 0.08 + 0.92) ×
+// ((1 − L709) × 0.05 + 0.95), g the source gradient; so flat white keeps 0.95.
+inline void ApplyEdgeRelief(PixelState& s, float g) {
+  const float L = L709(s.R, s.G, s.B);
+  s.lineGain = s.lineGain * ((1.0f - std::min(1.0f, g)) * 0.08f + 0.92f) * ((1.0f - L) * 0.05f + 0.95f);
+}
+
+// Warp scan modulation, with warpStrength > 0.0001: the warp's stripes darken
+// the line by w = |wave| × scale × (min(1, g) × 0.4 + 0.6), at most cap; g is the
+// source gradient. The 8-bit kernel uses scale 0.008 and cap 0.06.
+inline void WarpScanModulation(const KOVARenderContext& ctx, PixelState& s, float g, float scale = 0.008f,
+                               float cap = 0.06f) {
+  if (!(ctx.warpStrength > 0.0001)) return;
+  const float stripes =
+      std::sin((float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi) * 0.5f + 0.5f;
+  const float wave = std::sin((float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi);
+  const float w = std::fabs(wave * float(ctx.warpStrength) * stripes) * scale * (std::min(1.0f, g) * 0.4f + 0.6f);
+  s.lineGain = s.lineGain * (1.0f - std::min(cap, w));
+}
+
+// Head-switch scan modulation at time `time`, with headSwitchStrength > 0.0001:
+// near the bottom of the picture the line brightens or darkens by a × 0.25 and
+// its chroma turns by a × 0.06.
+inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!(ctx.headSwitchStrength > 0.0001)) return;
+  const float hgt = float(ctx.height);
+  const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * hgt);
+  const float z = s.fy - (hgt - bh * 0.5f);
+  const float a = std::sin((time * 0.6f + s.tubeX * 0.2f) * kTwoPi) * std::exp(-(z * z) / (bh * bh)) *
+                  float(ctx.headSwitchStrength) / 100.0f;
+  s.lineGain = s.lineGain * (a * 0.25f + 1.0f);
+  RotatePixelChroma(s, a * 0.06f);
+}
+
+// Hum bars, with humEnabled, humStrength > 0.001 % and humFreq > 0.00001: two
+// slow bars rolling up the tube; the factor stays within 0.5..1.5.
+inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
+  if (!ctx.humEnabled) return;
+  const float a = float(ctx.humStrength) / 100.0f;
+  const float c = s.fieldRate == 60.0f ? 1.0f : 0.83f;
+  if (!(a > 0.00001f && float(ctx.humFreq) > 0.00001f)) return;
+  const float f = c * float(ctx.humFreq);
+  const float tq = s.tBase * c * float(ctx.humSpeed);
+  const float m = (std::sin((f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi) * 0.4f +
+                   std::sin((f * s.tubeY + tq * 0.2f) * kTwoPi) * 0.6f) *
+                      a * 0.5f +
+                  1.0f;
+  s.lineGain = s.lineGain * std::min(1.5f, std::max(0.5f, m));
+}
+
+}  // namespace kova

@@ -1,0 +1,40 @@
+// The screen mask: cuts the picture to a rectangle with rounded corners (a
+// super-ellipse) or to an ellipse, with a soft edge, in screen coordinates.
+// Its coverage multiplies the colour at the end of the pipeline, and in
+// Transparent Outside mode it also becomes the output alpha. Written once: the
+// 8-bit and 16-bit kernels run ApplyScreenMask at their own alpha scale; the
+// float kernel takes ScreenMaskCover as its alpha unrounded.
+#pragma once
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// The mask's shape as the context sets it.
+struct ScreenMaskShape {
+  float scale;     // s: clamp(screenMaskScale / 100, 0.1, 1.5)
+  float edge;      // e: the soft edge's width, 0.06..0.30 of the normalised radius
+  bool circle;     // shape 2; every other shape is the rectangle
+};
+
+ScreenMaskShape ScreenMaskShapeOf(const KOVARenderContext& ctx);
+
+// cover(a, b) = 1 - S((rho(a, b) - 1) / e) at screen coordinates a, b.
+float ScreenMaskCoverAt(const ScreenMaskShape& m, float a, float b);
+
+// The coverage at screen position (nx, ny): one tap, or with the HQ option the
+// mean of five taps one pixel apart, summed centre, right, left, down, up. (The
+// float kernel's order right, centre, left, down, up gives the same sum: only
+// the first two swap, and one addition does not depend on its order.)
+float ScreenMaskCover(const KOVARenderContext& ctx, const ScreenMaskShape& m, float nx, float ny);
+
+// int(cover × full + 0.5), at most full: the coverage at the caller's alpha scale.
+int32_t ScreenMaskAlpha(float cover, int32_t fullAlpha);
+
+// screenMaskCover = 1 and maskAlpha = fullAlpha; with the mask on, the coverage
+// at (nx, ny), and in Transparent Outside mode (1) that coverage as maskAlpha.
+void ApplyScreenMask(const KOVARenderContext& ctx, PixelState& s, int32_t fullAlpha);
+
+}  // namespace kova

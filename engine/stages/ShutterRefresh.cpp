@@ -1,0 +1,79 @@
+#include "engine/stages/ShutterRefresh.h"
+
+#include <cmath>
+
+#include "engine/base/FieldRate.h"
+#include "engine/base/HostTime.h"
+
+namespace kova {
+
+float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {
+  if (!s.enabled) return 1.0f;
+
+  const float rateHz = FieldRateOf(s.refreshRate);
+  const float P = 1000.0f / rateHz;
+
+  float S = float(s.speedMs);
+  if (!(S >= 0.01f)) S = 0.01f;  // NaN or below 0.01
+
+  float R = 0.0f;
+  if (s.type == 2) {
+    R = float(s.readoutMs);
+    if (!(R >= 0.0f)) R = 0.0f;  // NaN or negative
+  }
+
+  // Seconds by the CPU convention; not posterised.
+  const float t = CpuSeconds(s.timeValue, s.timeScale);
+
+  float phase = float(s.phase);
+  if (phase != phase) phase = 0.0f;
+  phase = phase < 0.0f ? 0.0f : (phase > 1.0f ? 1.0f : phase);
+
+  const float centre = (P * 0.001f * phase + t + R * yFrac * 0.001f) * 1000.0f;
+  const float open = centre - S / 2.0f;
+  const float close = centre + S / 2.0f;
+
+  float tau = decayMs;
+  if (!(tau >= 0.1f)) tau = 0.1f;  // NaN or below 0.1
+
+  // The beam lights this row at k*P + yFrac*P; find the latest pulse at or before the close.
+  const double Pd = double(P);
+  double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
+  if (delta != delta) delta = 0.0;
+  if (delta < 0.0) delta += Pd;
+  const double p0 = double(close) - delta;
+
+  // Light of the last three pulses over the part of the exposure after each pulse.
+  float light = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float p = float(p0 - double(i) * Pd);
+    const float start = open > p ? open : p;
+    if (start < close && (start - p) / tau < 10.0f)
+      light += tau * (std::exp(-(start - p) / tau) - std::exp(-(close - p) / tau));
+  }
+
+  float a = (light / S) * (P / tau);
+  a = a * a;
+  const float k = float(s.strength) / 100.0f;
+  return 1.0f - k + k * a;
+}
+
+ShutterSettings ShutterSettingsOf(const KOVARenderContext& ctx) {
+  ShutterSettings s;
+  s.enabled = ctx.shutterEnabled;
+  s.type = ctx.shutterType;
+  s.speedMs = ctx.shutterSpeedMs;
+  s.readoutMs = ctx.shutterReadoutMs;
+  s.phase = ctx.shutterPhase;
+  s.strength = ctx.shutterStrength;
+  s.refreshRate = ctx.refreshRate;
+  s.timeValue = ctx.timeValue;
+  s.timeScale = ctx.timeScale;
+  return s;
+}
+
+float ShutterRefreshFactor(const KOVARenderContext* ctx, float yFrac, float decayMs) {
+  return ctx ? ShutterRefreshFactor(ShutterSettingsOf(*ctx), yFrac, decayMs) : 1.0f;
+}
+
+}  // namespace kova

@@ -1,0 +1,168 @@
+// Signal-loss degradation: while the wiring model reports a bad connection or a
+// sync-glitch event is on, the colour loses chroma and gains phase errors, the
+// luminance flickers, line pairs drop out, snow is added and, with the blue
+// screen enabled, a set that loses the signal shows a blue field. Written as
+// numbered steps over one working record so that a kernel can swap single steps
+// (the 16-bit kernel keeps 1-7, 11 and 13 and replaces 8-10).
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/base/Smoothstep.h"
+
+namespace kova {
+
+// What the steps hand on to each other.
+struct SignalLossWork {
+  float slot = 0.0f;     // the time slot, floored
+  int32_t slotI = 0;     // int(slot)
+  int32_t seedKey = 0;   // int(wSeed × 100000)
+  float burst = 0.0f;    // 1 in a burst slot, else 0
+  float loss = 0.0f;     // 0..1
+  float keep = 0.0f;     // 1 − loss
+  float a = 0.0f;        // max(0, keep)^1.6
+  float chromaLoss = 0.0f;
+  YIQ c{0.0f, 0.0f, 0.0f};  // the working Y′, I′, Q′
+};
+
+// The stage runs only while the wiring model or a glitch event is active.
+inline bool SignalLossActive(const PixelState& s) { return s.wireSeverity > 0.001f || s.glitchEvent != 0; }
+
+// Steps 1-3: the time slot, the burst and the loss; glitch event 4 deepens the
+// loss, event 5 raises wDrop and wNoise for the rest of the pixel.
+template <typename K>
+inline void SignalLossSlotAndLoss(const KOVARenderContext& ctx, PixelState& s, SignalLossWork& w) {
+  w.slot = std::floor((s.wSpd * 2.2f + 0.8f + s.wDrop * 4.0f) * s.tBase);
+  w.slotI = TruncToInt32(w.slot);
+  w.seedKey = TruncToInt32(s.wSeed * 100000.0f);
+  const float r = K::H(ctx, w.slotI, 21, w.seedKey);
+  w.burst = r < std::min(0.95f, s.wDrop * 0.28f + 0.03f + s.wireSeverity * 0.18f) ? 1.0f : 0.0f;
+  w.loss = std::min(1.0f, (r * 0.7f + 0.2f) * w.burst + s.wireSeverity);
+  if (s.glitchEvent == 4) {
+    w.loss = std::min(1.0f, K::H(ctx, TruncToInt32(s.fieldIndex), 4, 111) * 0.35f + w.loss + 0.25f);
+  } else if (s.glitchEvent == 5) {
+    s.wDrop = std::min(1.0f, s.wDrop + 0.25f);
+    s.wNoise = std::min(1.0f, s.wNoise + 0.2f);
+  }
+}
+
+// Step 4: keep, a and chromaLoss.
+inline void SignalLossKeep(SignalLossWork& w) {
+  w.keep = 1.0f - w.loss;
+  w.a = std::pow(std::max(0.0f, w.keep), 1.6f);
+  w.chromaLoss = 1.0f - w.a;
+}
+
+// Step 5: the chroma phase error φ (phaseError in degrees).
+template <typename K>
+inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
+  return std::sin((s.tubeY * 0.11f + s.tBase * 0.18f + s.wSeed * 2.0f) * kTwoPi) * (w.chromaLoss * 0.45f + 0.15f) +
+         ((K::H(ctx, w.slotI, s.py, 331) - 0.5f) * 2.0f * (w.chromaLoss * 0.9f + 0.05f) +
+          float(ctx.phaseError) * 0.01745328f);
+}
+
+// Step 6: the colour's chroma turned by φ and scaled by g = Smoothstep(0.06,
+// 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1).
+inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
+  const YIQ c = ToYIQ(s.R, s.G, s.B);
+  const float g = Smoothstep(0.06f, 0.18f, w.a) * w.a * gScale;
+  const float cp = std::cos(phi), sp = std::sin(phi);
+  w.c.i = (c.i * cp - c.q * sp) * g;
+  w.c.q = (c.q * cp + c.i * sp) * g;
+}
+
+// Step 7: the luminance flicker, Y′ from the colour's L601.
+template <typename K>
+inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  w.c.y = (std::sin((s.tBase * 0.07f + s.wSeed * 1.7f) * kTwoPi) * (w.loss * 0.1f + 0.03f) +
+           ((float(ctx.beamGain) * 0.2f + 0.8f) * (w.loss * 0.25f + 0.05f) *
+                ((K::H(ctx, w.slotI, 901, w.seedKey) - 0.5f) * 2.0f) +
+            1.0f)) *
+          L601(s.R, s.G, s.B);
+}
+
+// Step 8: edge cross-colour (not on RGB).
+template <typename K>
+inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  if (ctx.connType == 4) return;
+  const float wave =
+      std::sin(((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi);
+  const WorkPixel r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+  const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy);
+  const float e = std::min(1.0f, (std::fabs(w.c.y - L601(r.r, r.g, r.b)) + std::fabs(w.c.y - L601(l.r, l.g, l.b))) *
+                                     4.0f) *
+                  ((w.loss * 0.6f + 0.2f) * w.chromaLoss) * wave;
+  w.c.i += e * 0.12f;
+  w.c.q -= e * 0.11f;
+}
+
+// Step 9: line-pair dropout, chosen per pair of rows (py >> 1) and time slot.
+// Returns whether the pixel's row pair dropped out.
+template <typename K>
+inline bool SignalLossLinePairDropout(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  if (!(s.wDrop > 0.001f) && !(w.burst > 0.001f)) return false;
+  const float chance = std::min(0.95f, (s.wDrop * 0.18f + 0.01f + w.loss * 0.06f) * (w.burst * 0.65f + 0.35f));
+  if (!(K::H(ctx, s.py >> 1, w.slotI, 913) < chance)) return false;
+  const float o = (K::H(ctx, s.py, w.slotI, 914) * 0.75f + 0.25f) * (s.wDrop * 0.65f + 0.35f);
+  const float cg = 1.0f - std::min(1.0f, o * 1.1f);
+  w.c.i *= cg;
+  w.c.q *= cg;
+  w.c.y *= 1.0f - std::min(0.95f, o);
+  return true;
+}
+
+// Step 10: snow, when wNoise > 0.001 or loss > 0.1; the fine grain of the step
+// is added inside that gate.
+template <typename K>
+inline void SignalLossSnow(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  if (!(s.wNoise > 0.001f) && !(w.loss > 0.1f)) return;
+  const float m = w.loss * 0.75f + 0.25f;
+  if (K::H(ctx, w.slotI, s.py >> 2, 771) < (s.wNoise * 0.1f + 0.02f) * m) {
+    const float v = s.wNoise * 0.55f;
+    const float flake = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 11.0f)) > 0.5f ? 1.0f : 0.0f;
+    w.c.y = (1.0f - v) * w.c.y + v * flake;
+  }
+  w.c.y += (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 3.0f + 99.0f)) - 0.5f) * (s.wNoise * 0.06f + 0.01f) * m;
+}
+
+// Above a level of 0.6 (the loss, or the float kernel's wire severity) the
+// luminance y does not fall below 0.1.
+inline void RaiseLumaFloor(float level, float& y) {
+  if (level > 0.6f && y < 0.1f) y = 0.1f;
+}
+
+// Step 11: at a loss above 0.6 the luminance does not fall below 0.1.
+inline void SignalLossLumaFloor(SignalLossWork& w) { RaiseLumaFloor(w.loss, w.c.y); }
+
+// The wave of the 16-bit and float kernels' hue wobble along the line:
+// sin(px × 0.6 + wireTear × 0.1 + py × 0.6 + t × 20), t unposterised.
+inline float SignalLossHueWave(const PixelState& s) {
+  return std::sin(float(s.px) * 0.6f + s.wireTear * 0.1f + float(s.py) * 0.6f + s.t * 20.0f);
+}
+
+// Step 13: the blue screen of a set that has lost the signal, with snow.
+template <typename K>
+inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, const SignalLossWork& w) {
+  if (!ctx.blueScreenEnable) return;
+  const float q = (K::H(ctx, w.slotI, 0, 0) - 0.5f) * 0.12f + std::sin(2.0f * s.tBase) * 0.08f + w.keep;
+  const float lim = s.wDrop * 0.05f + 0.06f + w.burst * 0.06f;
+  const float c = std::min(0.9f, (s.wDrop * 2.0f + 2.4f) * (lim + 0.1f - q));
+  bool blue = q < lim;
+  if (!blue && q < lim + 0.1f)
+    blue = K::H(ctx, FloorToInt32((s.wSpd * 0.45f + 0.25f) * s.tBase), 55, w.seedKey) < std::max(0.0f, c);
+  if (!blue) return;
+  if (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 41.0f)) > 0.82f - s.wNoise * 0.3f) {
+    s.R = s.G = s.B = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 43.0f));
+    return;
+  }
+  const float level = std::sin((s.tBase * 0.9f + s.tubeY * 0.05f) * kTwoPi) * 0.2f + 0.75f;
+  s.R = level * 0.02f;
+  s.G = level * 0.05f;
+  s.B = level * 0.78f;
+}
+
+}  // namespace kova

@@ -1,0 +1,41 @@
+// A short horizontal smear of the beam and the diagonal RF interference band.
+// Written once for every CPU kernel.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+
+namespace kova {
+
+// Smear, always: the colour is mixed with the source 0.6 pixel to the left.
+template <typename K>
+inline void ApplyBeamSmear(const KOVARenderContext& ctx, PixelState& s) {
+  const WorkPixel p = SampleSource<K>(ctx, s.fx - 0.6f, s.fy);
+  const float k = std::min(0.12f, (L709(p.r, p.g, p.b) * 0.4f + 0.6f) * (float(ctx.beamGain) * 0.07f + 0.05f));
+  s.R = k * p.r + (1.0f - k) * s.R;
+  s.G = k * p.g + (1.0f - k) * s.G;
+  s.B = k * p.b + (1.0f - k) * s.B;
+}
+
+// RF band: on some lines of a frame a diagonal band loses chroma and darkens;
+// driven by the noise and the RF strength whether or not RF is on.
+template <typename K>
+inline void ApplyRfBand(const KOVARenderContext& ctx, PixelState& s) {
+  const float rf = ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f);
+  if (!(K::H(ctx, TruncToInt32(s.tBase * 91.0f), s.py, 115) <
+        std::min(1.0f, float(ctx.noise) / 100.0f * 0.6f + rf * 0.3f) * 0.15f))
+    return;
+  const float g = s.tubeY * 0.35f + s.tubeX * 0.65f - std::sin((s.tubeX * 0.11f + s.tBase * 0.13f) * kTwoPi) * 0.2f;
+  const float e = std::exp(g * g / -0.0144f);
+  YIQ c = ToYIQ(s.R, s.G, s.B);
+  const float cg = 1.0f - std::min(1.0f, rf * 0.4f + 0.6f) * e;
+  c.i *= cg;
+  c.q *= cg;
+  c.y *= 1.0f - std::min(0.35f, rf * 0.15f + 0.2f) * e;
+  FromYIQClamped(c, s.R, s.G, s.B);
+}
+
+}  // namespace kova

@@ -1,0 +1,76 @@
+// Small blends of nearby source samples into the colour: the wobbling flag at
+// the left edge of the source, glass diffusion, the radial defocus towards the
+// tube edge and the colour split of a tube just powered up.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// A faint flag along the first 6 % of the source, waving with tBase and tubeY.
+template <typename K>
+inline void ApplyLeftEdgeFlag(const KOVARenderContext& ctx, PixelState& s) {
+  float m = 1.0f - s.fx / std::max(1.0f, float(ctx.width) * 0.06f);
+  if (m < 0.0f) return;
+  m = std::min(1.0f, m);
+  if (!(m > 0.0001f)) return;
+  const float k = s.fieldRate == 50.0f ? 4.0f : 3.0f;
+  const float wave = std::sin((s.tBase * 0.6f + k * s.tubeY) * kTwoPi);
+  const WorkPixel c = SampleSource<K>(ctx, s.fx + wave * ((float(ctx.beamGain) * 0.2f + 0.8f) * m * 0.5f), s.fy);
+  const float a = std::min(0.15f, m * 0.1f);
+  s.R = c.r * a + (1.0f - a) * s.R;
+  s.G = c.g * a + (1.0f - a) * s.G;
+  s.B = c.b * a + (1.0f - a) * s.B;
+}
+
+// Glass diffusion (diffusion/100 > 0.0001): the ring of eight samples 3.5 pixels
+// around, lifted by the spot gain and the power 1.15, mixed in by up to 0.6.
+template <typename K>
+inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
+  const float df = float(ctx.diffusion) / 100.0f;
+  if (!(df > 0.0001f)) return;
+  float r = 0.0f, g = 0.0f, b = 0.0f;
+  for (int j = -1; j <= 1; ++j)
+    for (int k = -1; k <= 1; ++k) {
+      if (j == 0 && k == 0) continue;
+      const WorkPixel p = SampleSource<K>(ctx, s.fx + 3.5f * float(k), s.fy + 3.5f * float(j));
+      r += p.r;
+      g += p.g;
+      b += p.b;
+    }
+  const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
+  s.R = std::pow(r * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.R;
+  s.G = std::pow(g * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.G;
+  s.B = std::pow(b * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.B;
+}
+
+// Writes tubeR = sqrt(tubeX² + tubeY²), then mixes the mean of the four samples
+// around (fx, fy) (cross) in by up to 0.12 towards the tube edge.
+inline void ApplyRadialDefocus(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross) {
+  s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
+  const float a = std::min(0.12f, (float(ctx.beamGain) * 0.4f + 0.6f) * std::min(1.0f, s.tubeR) * 0.18f);
+  if (!(a > 0.0001f)) return;
+  MixTowardsMeanOf4(s, cross.l, cross.r, cross.u, cross.d, a);
+}
+
+// Red drawn from inwards and blue from outwards along the tube radius, strongest
+// in the first seconds (exp(−2·tBase), held at exp(−4) later).
+template <typename K>
+inline void ApplyPowerUpColourSplit(const KOVARenderContext& ctx, PixelState& s) {
+  const float q = std::exp(-std::min(4.0f, 2.0f * s.tBase));
+  const float z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
+  if (!(z > 0.0001f)) return;
+  const float th = std::atan2(s.tubeY, s.tubeX);
+  const float zc = z * std::cos(th), zs = z * std::sin(th);
+  const float a = std::min(0.1f, q * 0.06f);
+  s.R = SampleSource<K>(ctx, s.fx - zc, s.fy - zs).r * a + (1.0f - a) * s.R;
+  s.B = SampleSource<K>(ctx, s.fx + zc, s.fy + zs).b * a + (1.0f - a) * s.B;
+}
+
+}  // namespace kova

@@ -1,0 +1,244 @@
+// The disturbances of the sync and deflection that move the sample position
+// after the wiring model: vertical roll, field shift, sync tear, line jitter
+// with the sync kick, warp sway, sync noise, sync chew, the head-switch band,
+// RF spikes, the degauss wobble, the resolution quantise, the field offset and
+// the quality jitter. Written once for the CPU kernels; where the kernels run a
+// step on a different time (t or the posterised tBase) the time is an argument,
+// and the field offset's gate is the caller's. Templated on the kernel traits
+// where a step draws a hash.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/base/Smoothstep.h"
+
+namespace kova {
+
+// Vertical roll, when rollEnabled: the picture runs at rollSpeed heights per
+// second with a slow wander, plus half a line on odd fields; fy wrapped into
+// 0..Hgt. `time` is t in the 8-bit kernel.
+template <typename K>
+inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!ctx.rollEnabled) return;
+  const float Hgt = float(ctx.height);
+  const float v = float(ctx.rollSpeed);
+  const int32_t pf = FloorToInt32(s.fieldRate * time);
+  const float x = (std::fabs(v) * 0.15f + 0.2f) * time;
+  const float kf = std::floor(x);
+  const float f = x - kf;
+  const int32_t k = TruncToInt32(kf);
+  const float z0 = K::H(ctx, k, 77, 611);
+  const float z1 = K::H(ctx, int32_t(uint32_t(k) + 1u), 77, 611);
+  const float wander = (z1 - z0) * (3.0f - 2.0f * f) * (f * f) + z0 - 0.5f;
+  const float half = (pf & 1) != 0 ? 0.5f : 0.0f;
+  float y = std::fmod((wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt +
+                          s.fy + half,
+                      Hgt);
+  if (y < 0.0f) y = y + Hgt;
+  s.fy = y;
+}
+
+// Field shift, when fieldShiftEnabled and fieldShift above 0.0001: even rows
+// move left and odd rows right by a slowly varying amount. `time` is tBase in
+// the 8-bit kernel.
+inline void FieldShift(const KOVARenderContext& ctx, PixelState& s, float time) {
+  const float shift = float(ctx.fieldShift);
+  if (!ctx.fieldShiftEnabled || !(shift > 0.0001f)) return;
+  const float w = std::sin((time * 0.1f + s.tubeY * 0.15f) * kTwoPi);
+  const float a = (w * 0.4f + 0.6f) * shift;
+  s.fx = (s.py & 1) != 0 ? s.fx + a : s.fx - a;
+}
+
+// Sync tear, when tearEnabled with tearStrength and tearDensity above 0.0001:
+// bands of at least 8 rows, each torn sideways in some time slots (tBase).
+template <typename K>
+inline void SyncTear(const KOVARenderContext& ctx, PixelState& s) {
+  const float strength = float(ctx.tearStrength), density = float(ctx.tearDensity);
+  if (!ctx.tearEnabled || !(strength > 0.0001f) || !(density > 0.0001f)) return;
+  const float Hgt = float(ctx.height), tb = s.tBase;
+  const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
+  const float spd = ClampF(float(ctx.tearSpeed) / 10.0f, 0.0f, 1.0f);
+  const float band = std::max(8.0f, Hgt / (density * 8.0f + 1.0f));
+  const int32_t idx = TruncToInt32(s.fy / band);
+  const float chance = ClampF(float(ctx.noise) / 100.0f * 0.4f + 0.6f, 0.0f, 1.0f);
+  if (!(K::H(ctx, idx, FloorToInt32((spd * 6.0f + 1.0f) * tb), 311) < chance)) return;
+  const float a = (spd * 3.0f + 0.6f) * tb;
+  const float kf = std::floor(a);
+  const float f = a - kf;
+  const int32_t k = TruncToInt32(kf);
+  const float h0 = K::H(ctx, idx, k, 37);
+  const float v = (K::H(ctx, idx, int32_t(uint32_t(k) + 1u), 37) - h0) * (3.0f - 2.0f * f) * (f * f) + h0 - 0.5f;
+  const float m = s.fy - (float(idx) * band + band * 0.5f + wob * band * 0.4f);
+  const float width = band * 0.45f;
+  const float g = std::exp(-(m * m) / (width * width)) * (std::fabs(2.0f * v) * 0.35f + 0.65f);
+  s.fx = s.fx + 2.0f * v * strength * g;
+}
+
+// The sync kick of the line jitter: in some fields (tBase) the picture below a
+// hashed row is kicked sideways, dying away downwards.
+template <typename K>
+inline void SyncKick(const KOVARenderContext& ctx, PixelState& s) {
+  const float jitter = float(ctx.jitter);
+  float amp = jitter * 0.35f, extra = 0.0f;
+  if (ctx.tearEnabled) {
+    amp = float(ctx.tearStrength) * 0.55f + jitter * 0.35f;
+    extra = 0.25f;
+  }
+  const float u = s.gL * 0.7f + s.wireSeverity;
+  const float chance = u + extra > 1.0f ? 1.0f : u + extra;
+  if (!(amp > 0.0001f) || !(chance > 0.0001f)) return;
+  const int32_t k2 = FloorToInt32(s.fieldRate * s.tBase);
+  if (!(std::min(0.18f, chance * 0.06f + 0.006f) > K::H(ctx, k2, 91, 901))) return;
+  const float Hgt = float(ctx.height);
+  const float at = K::H(ctx, k2, 94, 904);
+  const float pos = K::H(ctx, k2, 92, 902);
+  const float len = (K::H(ctx, k2, 93, 903) * 0.25f + 0.1f) * Hgt;
+  const float e = std::exp(-std::max(0.0f, s.fy - pos * Hgt) / std::max(1.0f, len));
+  s.fx = s.fx + e * (at - 0.5f) * 2.0f * amp * (Smoothstep(0.0f, 0.12f, 1.0f - std::fabs(s.nx)) * 0.4f + 0.6f);
+}
+
+// Line jitter, when jitter and jitterFreq are above 0.0001: value noise over
+// bands of rows and time (tBase), stronger at the top with glitches, then the
+// sync kick.
+template <typename K>
+inline void LineJitter(const KOVARenderContext& ctx, PixelState& s) {
+  const float jitter = float(ctx.jitter), freq = float(ctx.jitterFreq);
+  if (!(jitter > 0.0001f) || !(freq > 0.0001f)) return;
+  const float Hgt = float(ctx.height);
+  const float rows = Hgt / (freq * 18.0f + 8.0f);
+  const float b = s.fy / std::max(2.0f, rows);
+  const float jf = std::floor(b);
+  const float tt = (std::min(6.0f, freq) * 2.0f + 8.0f) * s.tBase;
+  const float kf = std::floor(tt);
+  const float st = SmoothS(tt - kf), sb = SmoothS(b - jf);
+  const int32_t j = TruncToInt32(jf), k = TruncToInt32(kf);
+  const int32_t j1 = int32_t(uint32_t(j) + 1u), k1 = int32_t(uint32_t(k) + 1u);
+  const float h00 = SaltedHashNoise<K>(ctx, j, k), h10 = SaltedHashNoise<K>(ctx, j1, k);
+  const float h01 = SaltedHashNoise<K>(ctx, j, k1), h11 = SaltedHashNoise<K>(ctx, j1, k1);
+  const float lower = (h01 - h00) * st + h00;
+  const float upper = (h11 - h10) * st + h10;
+  const float v = (upper - lower) * sb + lower - 0.5f;
+  const float top = Smoothstep(0.35f, 0.0f, s.fy / Hgt);
+  const float a = std::min(1.0f, s.gL * 0.4f + s.wireSeverity * 0.6f + float(ctx.noise) / 100.0f * 0.15f);
+  s.fx = s.fx + (top * a * (K::H(ctx, j, k, 777) - 0.5f) * 2.0f * jitter * 0.18f + v * jitter * 2.0f);
+  SyncKick<K>(ctx, s);
+}
+
+// Warp sway, when warpStrength is above 0.0001: a slow sideways sway (t).
+inline void WarpSway(const KOVARenderContext& ctx, PixelState& s) {
+  const float strength = float(ctx.warpStrength);
+  if (!(strength > 0.0001f)) return;
+  s.fx = s.fx + (std::sin(s.t * 3.7f + 2.0f) * 0.5f + std::sin(s.t * 1.5f)) * strength * float(ctx.width) * 0.0005f;
+}
+
+// Sync noise, always: each row moves by a hash of the row and the posterised frame.
+template <typename K>
+inline void SyncNoise(const KOVARenderContext& ctx, PixelState& s) {
+  s.fx = s.fx + (K::H(ctx, s.py, 0, s.pf) - 0.5f) * (float(ctx.noise) * 0.0008f) * float(ctx.width) * 0.05f;
+}
+
+// Sync chew, when syncChewStrength is above 0.0001: the leftmost syncChewWidth
+// percent of the columns jitter by row, fading to 0 at that width. `time` is
+// tBase in the 8-bit kernel.
+template <typename K>
+inline void SyncChew(const KOVARenderContext& ctx, PixelState& s, float time) {
+  const float strength = float(ctx.syncChewStrength);
+  if (!(strength > 0.0001f)) return;
+  const float W = float(ctx.width);
+  const float cw = float(ctx.syncChewWidth) / 100.0f;
+  const float u = float(s.px) / W;
+  if (!(cw > u)) return;
+  s.fx = s.fx + (K::H(ctx, s.py, TruncToInt32(time * 83.0f), 777) - 0.5f) * strength / 100.0f *
+                    (1.0f - u / std::max(0.0001f, cw)) * W * 0.02f;
+}
+
+// Head-switch band, when headSwitchStrength is above 0.0001: a wavy band at the
+// bottom whose height is headSwitchHeight percent of the picture. `time` is
+// tBase in the 8-bit kernel.
+template <typename K>
+inline void HeadSwitchBand(const KOVARenderContext& ctx, PixelState& s, float time) {
+  const float strength = float(ctx.headSwitchStrength);
+  if (!(strength > 0.0001f)) return;
+  const float Hgt = float(ctx.height);
+  const float n = K::H(ctx, s.py, TruncToInt32(time * 51.0f), 9);
+  const float w = std::sin((s.tubeX * 0.3f + time * 0.9f) * kTwoPi);
+  const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * Hgt);
+  const float z = s.fy - (Hgt - bh * 0.5f);
+  s.fx = s.fx + ((n - 0.5f) * 0.4f + w * 0.6f) * std::exp(-(z * z) / (bh * bh)) * strength / 100.0f * 2.0f;
+}
+
+// How a kernel pushes a spike's row sideways: (tearStrength + jitter) × push ×
+// the spike's shape, and with edgeWeighted also × (v × 0.5 + 0.5), v = min(1, Σ
+// over R, G, B of |sample(fx + 1) − sample(fx − 1)|). The 8-bit kernel pushes by
+// 0.5 without the edge weight, the 16-bit one by 0.35 with it.
+struct RfSpikePush {
+  float push = 0.5f;
+  bool edgeWeighted = false;
+};
+
+// RF spikes: single rows torn around a hashed column, some also moved
+// vertically. `time` is tBase in the 8-bit kernel, t in the 16-bit one.
+template <typename K>
+inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, RfSpikePush o = {}) {
+  const float c = ctx.rfEnabled ? ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f) : 0.0f;
+  const float p = std::min(1.0f, float(ctx.noise) / 100.0f * 0.35f + c * 0.2f);
+  if (!(K::H(ctx, s.py, TruncToInt32(time * 67.0f), 903) < p)) return;
+  const float W = float(ctx.width);
+  const float pos = K::H(ctx, s.py, TruncToInt32(time * 59.0f), 37);
+  const float wd = std::max(10.0f, (p * 0.1f + 0.03f) * W);
+  const float dx = float(s.px) - pos * W;
+  const float sign = K::H(ctx, s.py, TruncToInt32(time * 23.0f), 17) < 0.5f ? -1.0f : 1.0f;
+  const float g = std::exp(-(dx * dx) / (wd * wd)) * sign;
+  float push = (float(ctx.tearStrength) * o.push + float(ctx.jitter) * o.push) * g;
+  if (o.edgeWeighted) {
+    const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy), r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+    const float v = std::min(1.0f, std::fabs(r.r - l.r) + std::fabs(r.g - l.g) + std::fabs(r.b - l.b));
+    push = push * (v * 0.5f + 0.5f);
+  }
+  s.fx = s.fx + push;
+  if (K::H(ctx, s.py, TruncToInt32(time * 71.0f), 29) < 0.3f)
+    s.fy = s.fy + (K::H(ctx, s.px, s.py, 11) * 1.5f + 0.5f) * g;
+}
+
+// Degauss wobble, when deGaussState is above 0.001 (t).
+inline void DegaussWobble(const KOVARenderContext& ctx, PixelState& s) {
+  const float state = float(ctx.deGaussState);
+  if (!(state > 0.001f)) return;
+  const float a = state / 100.0f;
+  s.fx = s.fx + (std::sin(s.fy * 0.1f + s.t * 20.0f) * a * 10.0f + std::sin(s.t * 50.0f) * a * 20.0f);
+}
+
+// Resolution quantise, when drsEnabled: fx and fy snapped down to multiples of
+// drsScale (a scale below 1 counts as 1).
+inline void ResolutionQuantise(const KOVARenderContext& ctx, PixelState& s) {
+  if (!ctx.drsEnabled) return;
+  const float q = std::max(1.0f, float(ctx.drsScale));
+  s.fx = std::floor(s.fx / q) * q;
+  s.fy = std::floor(s.fy / q) * q;
+}
+
+// Field offset: every row half a line down on odd fields and up on even ones
+// (floor(t·fieldRate)). The 8-bit kernel applies it with the field shift on; the
+// others always.
+inline void FieldOffset(PixelState& s, bool on) {
+  if (!on) return;
+  s.fy = s.fy + ((FloorToInt32(s.t * s.fieldRate) & 1) != 0 ? 0.5f : -0.5f);
+}
+
+// Quality jitter, always: a small sideways jitter, 0.003 of the width at High
+// quality, 0.006 at Medium, 0.012 otherwise (t).
+template <typename K>
+inline void QualityJitter(const KOVARenderContext& ctx, PixelState& s) {
+  const float q = ctx.quality == 3 ? 0.003f : (ctx.quality == 2 ? 0.006f : 0.012f);
+  s.fx = s.fx + ((K::H(ctx, s.py, TruncToInt32(s.t * 120.0f), 5) - 0.5f) * 0.3f +
+                 std::sin((s.tubeY * 0.35f + s.t * 0.9f) * kTwoPi) * 0.7f) *
+                    q * float(ctx.width);
+}
+
+}  // namespace kova

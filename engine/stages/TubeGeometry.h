@@ -1,0 +1,28 @@
+// The tube's geometry: where on the picture the beam lands for a point of the
+// screen, and the scale that keeps the warped screen inside the frame.
+#pragma once
+
+#include "engine/frame/KOVARenderContext.h"
+
+namespace kova {
+
+// Maps a screen point (normalised, edges at -1 and +1) to the picture point the
+// beam shows there: fit scale, glass curvature by tube shape, barrel/pincushion,
+// tube-physics pincushion, magnetic ripple, keystone, rotation, glass tilt,
+// linearity, overscan and breathing. 32-bit float throughout.
+void MapCurvature(const KOVARenderContext& ctx, float x, float y, float& outX, float& outY);
+
+// The same mapping without the fit-scale multiplication (the editing host's
+// block-side fit works on the bare warp).
+void WarpScreenPoint(const KOVARenderContext& ctx, float x, float y, float& outX, float& outY);
+
+// 1 / (largest mapped coordinate over a ring of 16 points and the 8 edge and
+// corner points), on a copy of the context with fitScale and breathingScale 1.
+// Returns 1 when the largest coordinate is at most 0.000001. Callers replace a
+// NaN or non-positive result by 1 (see SanitizeFitScale).
+float ComputeFitScale(const KOVARenderContext& ctx);
+
+// A fit scale that is NaN or not above 0 becomes 1.
+inline float SanitizeFitScale(float s) { return s > 0.0f ? s : 1.0f; }
+
+}  // namespace kova

@@ -1,0 +1,156 @@
+// The eight tube-physics controls that act on a pixel's colour, in order: focus
+// breathing, vertical bandwidth, grid bias drift, beam diffraction, phosphor
+// unevenness, tube aging, dynamic gamma and channel sag. Each runs when its
+// control (a percentage) is above 0.001. Shared by the three CPU kernels; the
+// samples are taken at the kernel's depth and the kernels' differences are
+// TubePhysicsOptions. The grid bias drift follows the plain time.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// How a kernel runs the eight controls.
+struct TubePhysicsOptions {
+  // The float kernel takes a = control × 0.01 first and multiplies by a; the
+  // 8-bit and 16-bit kernels multiply by the control, then by 0.01 (the two
+  // round differently in single precision).
+  bool percentFirst = false;
+  // Tube aging centred on the screen coordinates (nx, ny) instead of the tube's (tubeX, tubeY).
+  bool screenAging = false;
+  // Every channel clamped to 0..1 after the eight (the float kernel leaves that to its final clamp).
+  bool clampAfter = true;
+};
+
+namespace tube_physics_detail {
+
+// x × control × 0.01 in the kernel's order.
+inline float TimesPercent(float x, float control, const TubePhysicsOptions& o) {
+  return o.percentFirst ? x * (control * 0.01f) : x * control * 0.01f;
+}
+
+// The channel sums of the four samples at (fx ± o, fy) and (fx, fy ± o).
+template <typename K>
+inline WorkPixel CrossSum(const KOVARenderContext& ctx, const PixelState& s, float o) {
+  const WorkPixel l = SampleSource<K>(ctx, s.fx - o, s.fy);
+  const WorkPixel r = SampleSource<K>(ctx, s.fx + o, s.fy);
+  const WorkPixel u = SampleSource<K>(ctx, s.fx, s.fy - o);
+  const WorkPixel d = SampleSource<K>(ctx, s.fx, s.fy + o);
+  return WorkPixel{0.0f, l.r + r.r + u.r + d.r, l.g + r.g + u.g + d.g, l.b + r.b + u.b + d.b};
+}
+
+}  // namespace tube_physics_detail
+
+// Focus breathing: bright pixels blur with their four neighbours r pixels away.
+template <typename K>
+inline void ApplyFocusBreathing(const KOVARenderContext& ctx, PixelState& s, float fb,
+                                const TubePhysicsOptions& o = {}) {
+  const float r =
+      tube_physics_detail::TimesPercent(std::pow(std::max(0.0f, L709(s.R, s.G, s.B)), 0.333f), fb, o) * 2.5f;
+  if (!(r > 0.05f)) return;
+  const float k = std::min(0.6f, r * 0.4f);
+  const WorkPixel n = tube_physics_detail::CrossSum<K>(ctx, s, r);
+  s.R = n.r * k * 0.25f + s.R * (1.0f - k);
+  s.G = n.g * k * 0.25f + s.G * (1.0f - k);
+  s.B = n.b * k * 0.25f + s.B * (1.0f - k);
+}
+
+// Vertical bandwidth: a blur with the samples o pixels above and below.
+template <typename K>
+inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, float vb) {
+  const float o = vb * 0.01f * 1.5f;
+  const float k = std::min(0.35f, vb * 0.01f * 0.35f);
+  const WorkPixel u = SampleSource<K>(ctx, s.fx, s.fy - o);
+  const WorkPixel d = SampleSource<K>(ctx, s.fx, s.fy + o);
+  s.R = (u.r + d.r) * 0.5f * k + s.R * (1.0f - k);
+  s.G = (u.g + d.g) * 0.5f * k + s.G * (1.0f - k);
+  s.B = (u.b + d.b) * 0.5f * k + s.B * (1.0f - k);
+}
+
+// Grid bias drift: a slow brightness wander over the plain time t.
+inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
+  const float wander = std::sin(s.t * 0.071f + 2.1f) * 0.4f + std::sin(s.t * 0.19f) * 0.6f;
+  const float f = tube_physics_detail::TimesPercent(wander, gd, o) * 0.05f + 1.0f;
+  s.R *= f;
+  s.G *= f;
+  s.B *= f;
+}
+
+// Beam diffraction: pixels brighter than 0.15 gather light from o pixels away.
+template <typename K>
+inline void ApplyBeamDiffraction(const KOVARenderContext& ctx, PixelState& s, float bd) {
+  const float l = L709(s.R, s.G, s.B);
+  if (!(l > 0.15f)) return;
+  const float z = bd * 0.01f;
+  const float o = z * 2.0f + 1.5f;
+  const float k = z * 0.08f * l;
+  const WorkPixel n = tube_physics_detail::CrossSum<K>(ctx, s, o);
+  s.R = std::min(1.0f, s.R + n.r * 0.25f * k);
+  s.G = std::min(1.0f, s.G + n.g * 0.25f * k);
+  s.B = std::min(1.0f, s.B + n.b * 0.25f * k);
+}
+
+// Phosphor unevenness: blue a little weaker, red a little stronger.
+inline void ApplyPhosphorUnevenness(PixelState& s, float pu) {
+  const float j = pu * 0.01f;
+  s.B *= 1.0f - j * 0.03f;
+  s.R *= 1.0f + j * 0.05f;
+}
+
+// Tube aging: the centre of the tube (or of the screen) darkens and yellows.
+inline void ApplyTubeAging(PixelState& s, float ta, const TubePhysicsOptions& o = {}) {
+  const float x = o.screenAging ? s.nx : s.tubeX, y = o.screenAging ? s.ny : s.tubeY;
+  const float c = std::max(0.0f, 1.0f - (x * x + y * y));
+  const float n = ta * 0.01f;
+  const float k = 1.0f - n * 0.12f * c;
+  const float e = n * 0.04f * c;
+  s.G = k * s.G;
+  s.R = std::min(1.0f, k * s.R + e * 0.5f);
+  s.B = std::max(0.0f, k * s.B - e);
+}
+
+// Dynamic gamma: the tube's gamma follows the average picture level (none at 0.5).
+inline void ApplyDynamicGamma(const KOVARenderContext& ctx, PixelState& s, float dg, const TubePhysicsOptions& o = {}) {
+  const float crt = float(ctx.crtGamma);
+  const float swing = tube_physics_detail::TimesPercent(float(ctx.apl) - 0.5f, dg, o) * 0.5f;
+  const float p = (swing + crt) / std::max(0.001f, crt);
+  if (!(std::fabs(p - 1.0f) > 0.005f)) return;
+  s.R = std::pow(std::max(0.0f, s.R), p);
+  s.G = std::pow(std::max(0.0f, s.G), p);
+  s.B = std::pow(std::max(0.0f, s.B), p);
+}
+
+// Channel sag: bright pixels lose red most and blue least.
+inline void ApplyChannelSag(PixelState& s, float cs) {
+  const float z = cs * 0.01f;
+  const float l = L709(s.R, s.G, s.B);
+  s.R *= 1.0f - z * 0.12f * l;
+  s.G *= 1.0f - z * 0.08f * l;
+  s.B *= 1.0f - z * 0.04f * l;
+}
+
+template <typename K>
+inline void ApplyTubePhysicsControls(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
+  const float fb = float(ctx.focusBreathing), vb = float(ctx.vertBandwidth), gd = float(ctx.gridBiasDrift);
+  const float bd = float(ctx.beamDiffraction), pu = float(ctx.phosphorUnevenness), ta = float(ctx.tubeAging);
+  const float dg = float(ctx.dynamicGamma), cs = float(ctx.channelSag);
+  if (fb > 0.001f) ApplyFocusBreathing<K>(ctx, s, fb, o);
+  if (vb > 0.001f) ApplyVerticalBandwidth<K>(ctx, s, vb);
+  if (gd > 0.001f) ApplyGridBiasDrift(s, gd, o);
+  if (bd > 0.001f) ApplyBeamDiffraction<K>(ctx, s, bd);
+  if (pu > 0.001f) ApplyPhosphorUnevenness(s, pu);
+  if (ta > 0.001f) ApplyTubeAging(s, ta, o);
+  if (dg > 0.001f) ApplyDynamicGamma(ctx, s, dg, o);
+  if (cs > 0.001f) ApplyChannelSag(s, cs);
+  if (!o.clampAfter) return;
+  s.R = Clamp01(s.R);
+  s.G = Clamp01(s.G);
+  s.B = Clamp01(s.B);
+}
+
+}  // namespace kova

@@ -1,0 +1,204 @@
+// The wiring and sync-glitch model: a loose contact that tears the picture
+// sideways in slots of time, and the field-long sync-glitch events. Written
+// once for the CPU kernels and split so that a kernel can swap single parts:
+//   WiringState            — the per-frame state (always computed);
+//   WiringTearWave         — the contact's tear wave of the row;
+//   GlitchFlagging, GlitchLineJump, GlitchVerticalBounce — the per-event
+//                            displacements of the 8-bit kernel (events 1, 2, 3);
+//   GlitchFlaggingPlain, GlitchLineShiftPlain — events 1 and 2 of the 16-bit
+//                            and float kernels;
+//   ApplyWiringTear        — the tear faded out at the left and right edges;
+//   WiringAndGlitch        — the whole stage in that order, the event set chosen.
+// Templated on the kernel traits for the hash.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/base/Smoothstep.h"
+
+namespace kova {
+
+// wNoise, wDrop, wSpd, wSeed, badWire, gL, the field index and its half-line
+// offset (refresh modes 1 to 3), the contact event
+// (evtOn) and its severity, and the field's glitch event; wireTear starts at 0.
+// A contact event is possible only while badWire, wDrop or gL is above 0.
+template <typename K>
+inline void WiringState(const KOVARenderContext& ctx, PixelState& s) {
+  s.wNoise = float(ctx.wireNoise) / 100.0f;
+  s.wDrop = float(ctx.wireDropouts) / 100.0f;
+  s.wSpd = float(ctx.wireSpeed) / 50.0f;
+  s.wSeed = float(ctx.wireSeed) / 1000.0f;
+  s.badWire = std::min(1.0f, float(ctx.wireStrength) / 100.0f + float(ctx.signalLoss) / 100.0f);
+  s.gL = float(ctx.glitchIntensity) / 100.0f;
+  s.wireTear = 0.0f;
+
+  s.fieldIndex = std::floor(s.fieldRate * s.t);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float r0 = K::H(ctx, fi, 0, 999);
+  const bool resolvedMode = ctx.refreshRate >= 1 && ctx.refreshRate <= 3;
+  s.halfLineOffset = (resolvedMode && (fi & 1) != 0) ? 0.5f : 0.0f;
+
+  const int32_t slot = FloorToInt32(s.tBase * (s.wSpd * 1.4f + 0.6f + s.wDrop * 4.0f));
+  const int32_t seedKey = TruncToInt32(s.wSeed * 100000.0f);
+  s.evtOn = 0.0f;
+  if (s.badWire > 0.0f || s.wDrop > 0.0f || s.gL > 0.0f) {
+    const float chance = std::min(0.95f, s.wDrop * 0.35f + 0.04f + s.badWire * 0.2f + s.gL * 0.08f);
+    s.evtOn = K::H(ctx, slot, 17, seedKey) < chance ? 1.0f : 0.0f;
+  }
+  s.wireSeverity =
+      std::min(1.0f, (K::H(ctx, slot, 18, seedKey) * 0.75f + 0.25f) * s.evtOn * (s.badWire * 0.8f + 0.2f) + s.badWire);
+
+  s.glitchEvent = 0;
+  if (s.gL > 0.0001f && (s.wireSeverity * 0.2f + 0.1f) * s.gL > r0) {
+    const float v = K::H(ctx, fi, 1, 888);
+    s.glitchEvent = v < 0.3f ? 1 : v < 0.5f ? 2 : v < 0.7f ? 3 : v < 0.85f ? 4 : 5;
+  }
+}
+
+// Whether the wiring displacement runs for this pixel.
+inline bool WiringDisplacementRuns(const PixelState& s) { return s.wireSeverity > 0.001f || s.glitchEvent != 0; }
+
+// linePos (the half-line offset plus fy) and the contact's tear of the row:
+// three sine waves down the picture, the breathing of the contact and a small
+// per-row hash.
+template <typename K>
+inline float WiringTearWave(const KOVARenderContext& ctx, PixelState& s) {
+  const float t = s.t, W = float(ctx.width);
+  s.linePos = s.halfLineOffset + s.fy;
+  const float L = s.linePos * 0.02f;
+  const float k = ((std::sin(s.wSeed * 10.0f + t * 0.5f) * 0.5f + 1.0f) *
+                       ((s.gL * 2.0f + (s.wireSeverity * 5.0f + 1.0f)) * 15.0f * s.wSpd) +
+                   2.0f) *
+                      t +
+                  s.wSeed * 500.0f + (s.wSpd * 10.0f + 6.0f) * s.evtOn;
+  const int32_t m = TruncToInt32(s.wSeed * 100.0f);
+  const float wave = std::sin(((K::H(ctx, m, 0, 2) - 0.5f) * 0.3f + 1.0f) * (L * 2.7f) - k * 1.5f) * 0.6f +
+                     std::sin(((K::H(ctx, m, 0, 1) - 0.5f) * 0.3f + 1.0f) * L + k);
+  const float w3 = std::sin(((K::H(ctx, m, 0, 3) - 0.5f) * 0.3f + 1.0f) * (L * 5.2f) + k * 0.7f);
+  const float c = (s.wSpd * 3.0f + 2.0f) * t;
+  const float b = std::sin(s.wSeed * 50.0f + c * 1.618f) * 0.2f + (std::sin(s.wSeed * 100.0f + c) * 0.2f + 0.6f);
+  const float curve = std::pow(std::max(0.0f, b), 3.0f - std::min(1.0f, s.wireSeverity) * 2.0f);
+  const float rowHash =
+      K::H(ctx, TruncToInt32(s.wSeed * 1000.0f + s.fieldRate * t), s.py, 101) * 0.3f + 0.7f;
+  return (wave + w3 * 0.3f) * 0.6f *
+         (curve * ((s.wireSeverity * s.wireSeverity + s.gL * 0.05f) * W * 0.05f) *
+          ((s.wDrop * 1.2f + 0.8f) * s.evtOn + 1.0f)) *
+         rowHash;
+}
+
+// Event 1 (flagging) of the 8-bit kernel: a ringing tear that dies away down the picture.
+template <typename K>
+inline void GlitchFlagging(const KOVARenderContext& ctx, const PixelState& s, float& tear) {
+  const float Hgt = float(ctx.height), W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float yn = s.linePos / Hgt;
+  const float a = std::sin(s.t * 12.0f * s.wSpd);
+  const float ring = std::sin(yn * (K::H(ctx, fi, 10, 333) * 20.0f + 10.0f));
+  const float rec = std::exp((8.0f - std::min(1.0f, s.gL) * 5.0f) * -yn);
+  float extra = 0.0f;
+  if (s.gL > 0.5f)
+    extra = (K::H(ctx, s.py, TruncToInt32(s.fieldIndex * 10.0f), 5) - 0.5f) * 0.05f * std::exp(-2.0f * yn);
+  tear = tear + (a * 0.5f + 0.5f) * ((s.gL + 1.0f) * (W * 0.15f)) * (ring * rec * 0.8f + extra);
+}
+
+// Event 2 (line jump) of the 8-bit kernel: with gL above 0.3 the rows near a
+// hashed height jump vertically; every row shifts sideways, fx wrapped into 0..W.
+template <typename K>
+inline void GlitchLineJump(const KOVARenderContext& ctx, PixelState& s) {
+  const float Hgt = float(ctx.height), W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float p = K::H(ctx, fi, 2, 777);
+  const float q = K::H(ctx, fi, 9, 222);
+  const float wv = std::sin((q * 10.0f + 5.0f) * (s.linePos / Hgt) + s.t * 10.0f * s.wSpd);
+  if (s.gL > 0.3f && Hgt * 0.2f > std::fabs(s.fy - K::H(ctx, fi, 8, 444) * Hgt))
+    s.fy = s.fy + (K::H(ctx, TruncToInt32(s.fy), fi, 99) - 0.5f) * Hgt * 0.05f * s.gL;
+  float x = std::fmod(W * 0.05f * (s.gL + 1.0f) * wv + (p - 0.5f) * W * (s.gL * 0.5f + 0.8f) + s.fx, W);
+  if (x < 0.0f) x = x + W;
+  s.fx = x;
+}
+
+// Event 1 of the 16-bit and float kernels: e = exp(−(8 − 4 gL) × yn) (gL not limited);
+// the tear grows by (ring × 0.25 × e + e) × (pulse × (gL + 1) × W × 0.15).
+template <typename K>
+inline void GlitchFlaggingPlain(const KOVARenderContext& ctx, const PixelState& s, float& tear) {
+  const float W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float yn = s.linePos / float(ctx.height);
+  const float e = std::exp(-(8.0f - 4.0f * s.gL) * yn);
+  const float ring = std::sin(yn * (K::H(ctx, fi, 10, 333) * 10.0f + 30.0f));
+  tear = tear + (ring * 0.25f * e + e) * ((std::sin(s.t * 12.0f) * 0.5f + 0.5f) * (s.gL + 1.0f) * W * 0.15f);
+}
+
+// Event 2 of the 16-bit and float kernels: every row shifts sideways, fx wrapped into 0..W;
+// no vertical jump and no wire-speed factor.
+template <typename K>
+inline void GlitchLineShiftPlain(const KOVARenderContext& ctx, PixelState& s) {
+  const float W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float yn = s.linePos / float(ctx.height);
+  const float wv = std::sin((K::H(ctx, fi, 9, 222) * 10.0f + 5.0f) * yn + s.t * 10.0f);
+  float x = std::fmod(wv * W * 0.05f * (s.gL + 1.0f) + (K::H(ctx, fi, 2, 777) - 0.5f) * W * (s.gL * 0.5f + 0.8f) + s.fx,
+                      W);
+  if (x < 0.0f) x = x + W;
+  s.fx = x;
+}
+
+// Event 3 (vertical bounce): the whole field jumps vertically, fy wrapped into 0..Hgt.
+template <typename K>
+inline void GlitchVerticalBounce(const KOVARenderContext& ctx, PixelState& s) {
+  const float Hgt = float(ctx.height);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  float y = s.fy + (K::H(ctx, fi, 3, 666) - 0.5f) * Hgt * (s.gL * 0.2f + 0.1f);
+  if (y < 0.0f)
+    y = y + Hgt;
+  else if (y > Hgt)
+    y = y - Hgt;
+  s.fy = y;
+}
+
+// The tear faded out within 10 % of the half-width from the left and right
+// edges, added to fx and kept as wireTear.
+inline void ApplyWiringTear(PixelState& s, float tear) {
+  s.wireTear = Smoothstep(0.0f, 0.1f, 1.0f - std::fabs(s.nx)) * tear;
+  s.fx = s.fx + s.wireTear;
+}
+
+// Which displacements glitch events 1 and 2 make: the 8-bit kernel's flagging
+// and line jump, or the plain flagging and line shift of the 16-bit and float
+// kernels. Event 3 is the same bounce in every kernel.
+enum class GlitchEventSet { kFull, kPlain };
+
+// The wiring and sync-glitch stage: the state on every pixel; the tear wave,
+// the event's displacement and the faded tear (wireTear) when the contact is
+// bad or a glitch event runs. Events 4 and 5 act later, on the colour.
+template <typename K>
+inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
+  WiringState<K>(ctx, s);
+  if (!WiringDisplacementRuns(s)) return;
+  float tear = WiringTearWave<K>(ctx, s);
+  const bool plain = events == GlitchEventSet::kPlain;
+  switch (s.glitchEvent) {
+    case 1:
+      if (plain)
+        GlitchFlaggingPlain<K>(ctx, s, tear);
+      else
+        GlitchFlagging<K>(ctx, s, tear);
+      break;
+    case 2:
+      if (plain)
+        GlitchLineShiftPlain<K>(ctx, s);
+      else
+        GlitchLineJump<K>(ctx, s);
+      break;
+    case 3: GlitchVerticalBounce<K>(ctx, s); break;
+    default: break;
+  }
+  ApplyWiringTear(s, tear);
+}
+
+}  // namespace kova

@@ -2,7 +2,7 @@
 // settings that give the neutral render context (tests/support/
 // NeutralRenderContext.h) render the same bytes through a host session as the
 // kernel gives over the hand-made context, and the hand-worked values of
-// tests/engine/NeutralPipelineTest.cpp come out of the module. Also: a long
+// tests/engine/kernels/NeutralPipelineTest.cpp come out of the module. Also: a long
 // phosphor decay with afterglow no longer brightens the picture.
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST(NeutralPipelineRender, BlackSourceStaysBlack) {
 }
 
 // Flat grey 128 at the tube centre: 123, 123, 123 (derived step by step in
-// tests/engine/NeutralPipelineTest.cpp), through the driver, and the whole frame
+// tests/engine/kernels/NeutralPipelineTest.cpp), through the driver, and the whole frame
 // as the kernel renders it over the neutral context.
 TEST(NeutralPipelineRender, FlatGreyGivesTheAlwaysOnValue) {
   std::string gain;

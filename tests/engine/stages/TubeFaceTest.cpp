@@ -2,7 +2,7 @@
 // geometry position, breathing and the border fade.
 #include <gtest/gtest.h>
 
-#include "DisplacementFixture.h"
+#include "tests/engine/stages/DisplacementFixture.h"
 #include "engine/stages/TubeFace.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and the focus radius.
 #include <gtest/gtest.h>
 
-#include "DisplacementFixture.h"
+#include "tests/engine/stages/DisplacementFixture.h"
 #include "TestImage.h"
 #include "engine/stages/BeamDeflection.h"
 

@@ -2,7 +2,7 @@
 // left-edge flag, glass diffusion, radial defocus and the power-up colour split.
 #include <gtest/gtest.h>
 
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 #include "engine/stages/SourceBlends.h"
 
 namespace {

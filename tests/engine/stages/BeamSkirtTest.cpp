@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/stages/BeamSkirt.h"
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/stages/PhosphorTrail.h"
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 #include "platform/ae/FourCC.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // seeded hash (the wire seed folded into the third input).
 #include <gtest/gtest.h>
 
-#include "DisplacementFixture.h"
+#include "tests/engine/stages/DisplacementFixture.h"
 #include "engine/stages/WiringGlitch.h"
 
 namespace {

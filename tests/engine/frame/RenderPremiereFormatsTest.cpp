@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FakeHandles.h"
-#include "FakeSuites.h"
+#include "tests/engine/FakeSuites.h"
 #include "NeutralRenderContext.h"
 #include "TestImage.h"
 #include "engine/frame/PersistenceBlend.h"

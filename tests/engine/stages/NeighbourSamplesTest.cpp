@@ -4,7 +4,7 @@
 
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/RfColour.h"
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 
 namespace {
 

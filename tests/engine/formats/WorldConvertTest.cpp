@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "FakeSuites.h"
+#include "tests/engine/FakeSuites.h"
 #include "TestImage.h"
 #include "engine/formats/WorldConvert.h"
 #include "engine/formats/WorldPixelFormat.h"

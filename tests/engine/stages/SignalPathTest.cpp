@@ -4,7 +4,7 @@
 #include <tuple>
 #include <utility>
 
-#include "PictureStageFixture.h"
+#include "tests/engine/PictureStageFixture.h"
 #include "engine/stages/BeamSpot.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/SignalPath.h"

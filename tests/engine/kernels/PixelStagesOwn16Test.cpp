@@ -14,7 +14,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelStagesOwn16.h"
 #include "engine/base/SamplerState.h"
-#include "engine/Source16Fixture.h"
+#include "tests/engine/kernels/Source16Fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/stages/CircuitBendColour.h"
 #include "engine/base/HashNoise.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 #include "platform/ae/FourCC.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The pass-through copy in both hosts.
 #include <gtest/gtest.h>
 
-#include "FakeSuites.h"
+#include "tests/engine/FakeSuites.h"
 #include "TestImage.h"
 #include "engine/frame/CopyInputToOutput.h"
 #include "platform/ae/SuiteHandler.h"

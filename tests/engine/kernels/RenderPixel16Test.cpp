@@ -19,7 +19,7 @@
 #include "engine/kernels/RenderPixel16.h"
 #include "engine/base/SamplerState.h"
 #include "engine/stages/ScreenMask.h"
-#include "engine/Source16Fixture.h"
+#include "tests/engine/kernels/Source16Fixture.h"
 
 namespace {
 

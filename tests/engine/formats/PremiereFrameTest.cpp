@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "FakeSuites.h"
+#include "tests/engine/FakeSuites.h"
 #include "TestImage.h"
 #include "engine/formats/PremiereFrame.h"
 

@@ -7,7 +7,7 @@
 #include "tests/support/DefaultPixelState.h"
 #include "engine/stages/ColourReclamp.h"
 #include "engine/stages/NeighbourFilters.h"
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 
 namespace {
 

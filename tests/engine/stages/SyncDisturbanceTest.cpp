@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "DisplacementFixture.h"
+#include "tests/engine/stages/DisplacementFixture.h"
 #include "engine/stages/LineDisplacement.h"
 #include "engine/stages/SyncDisturbance.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "PictureStageFixture.h"
+#include "tests/engine/PictureStageFixture.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/SignalLoss.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/AnalysisFixtures.h"
+#include "tests/engine/frame/AnalysisFixtures.h"
 #include "engine/frame/SourceAnalysis.h"
 
 namespace kova {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "PictureStageFixture.h"
+#include "tests/engine/PictureStageFixture.h"
 #include "engine/stages/BeamSpot.h"
 #include "engine/kernels/PixelStages8.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "PictureStageFixture.h"
+#include "tests/engine/PictureStageFixture.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FakeHandles.h"
-#include "FakeSuites.h"
+#include "tests/engine/FakeSuites.h"
 #include "TestImage.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/frame/RenderContextBuild.h"

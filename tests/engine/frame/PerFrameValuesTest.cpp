@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/AnalysisFixtures.h"
+#include "tests/engine/frame/AnalysisFixtures.h"
 #include "engine/frame/PerFrameValues.h"
 
 namespace kova {

@@ -5,7 +5,7 @@
 
 #include "engine/stages/MaskPattern.h"
 #include "engine/stages/PhosphorMask.h"
-#include "engine/SkirtMaskFixture.h"
+#include "tests/engine/stages/SkirtMaskFixture.h"
 
 namespace {
 

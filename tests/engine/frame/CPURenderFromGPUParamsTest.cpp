@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "AnalysisFixtures.h"
+#include "tests/engine/frame/AnalysisFixtures.h"
 #include "TestImage.h"
 #include "engine/frame/CPURenderFromGPUParams.h"
 #include "engine/frame/ContextFieldValues.h"

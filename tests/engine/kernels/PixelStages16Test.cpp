@@ -14,7 +14,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelStages16.h"
-#include "engine/Source16Fixture.h"
+#include "tests/engine/kernels/Source16Fixture.h"
 
 namespace {
 

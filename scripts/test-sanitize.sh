@@ -1,30 +1,31 @@
 #!/usr/bin/env bash
 # Builds every test program with AddressSanitizer and UndefinedBehaviorSanitizer
-# (float-to-integer overflow checks included; the first report stops the program)
-# into ./build-asan (or $KOVA_ASAN_BUILD_DIR) and runs them all; then builds the
-# module, kova-host and the host tests with ThreadSanitizer into ./build-tsan (or
+# (float-to-integer overflow checks included; the first report stops the program;
+# LeakSanitizer checks every program, kova-host's runs included) into ./build-asan
+# (or $KOVA_ASAN_BUILD_DIR) and runs them all; then builds the module, kova-host
+# and the threaded-render tests with ThreadSanitizer into ./build-tsan (or
 # $KOVA_TSAN_BUILD_DIR) and runs the renders and sounds made on several threads.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$here/scripts/configure.sh"
 jobs="${KOVA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# One OpenCL kernel cache for every run of the test command: the plain tree's.
+kova_test_environment "${KOVA_BUILD_DIR:-$here/build}" "$here"
 
 asan="${KOVA_ASAN_BUILD_DIR:-$here/build-asan}"
-cmake -S "$here" -B "$asan" -DKOVA_SANITIZE=ON -DKOVA_BUILD_BENCH=OFF >/dev/null
+kova_configure "$here" "$asan" -DKOVA_SANITIZE=ON -DKOVA_BUILD_BENCH=OFF
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-for area in platform shell engine gpu presets; do
+for area in platform shell engine gpu presets host; do
   "$asan/tests/kova_tests_$area" --gtest_brief=1
 done
-# Leak checks stay off where the module is loaded and unloaded again: the OpenCL
-# loader it pulls in leaves its platform list behind when it is unloaded.
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$asan/tests/kova_tests_host" --gtest_brief=1
 echo "address and undefined-behaviour sanitizer tests passed"
 
 tsan="${KOVA_TSAN_BUILD_DIR:-$here/build-tsan}"
-cmake -S "$here" -B "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$tsan" -j "$jobs" --target kova_tests_host kova kova-host
+kova_configure "$here" "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF
+cmake --build "$tsan" -j "$jobs" --target kova_tests_threads kova kova-host
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
-"$tsan/tests/kova_tests_host" --gtest_brief=1 \
+"$tsan/tests/kova_tests_threads" --gtest_brief=1 \
   --gtest_filter='*RenderDeterminism*:*SessionsAtOnce*:Threads/IterateSuites*'
 echo "thread sanitizer tests passed"

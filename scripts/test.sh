@@ -6,14 +6,16 @@
 # summary closes the output.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$here/scripts/configure.sh"
 bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
+build="${KOVA_BUILD_DIR:-$here/build}"
+kova_test_environment "$build" "$here"
 if [ "${KOVA_SKIP_SANITIZE:-0}" != "1" ]; then
   bash "$here/scripts/test-sanitize.sh"
 fi
 if [ "${KOVA_SKIP_FUZZ:-0}" != "1" ]; then
   bash "$here/scripts/fuzz.sh"
 fi
-build="${KOVA_BUILD_DIR:-$here/build}"
 cd "$build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

@@ -20,7 +20,7 @@
 namespace kova::host {
 namespace {
 
-constexpr int kW = 64, kH = 48;
+constexpr int kFrameW = 64, kFrameH = 48;
 
 // The apl the driver measures on a flat 8-bit source of level v.
 double FlatApl(int v) { return 0.2126 * v / 255.0 + 0.7152 * v / 255.0 + 0.0722 * v / 255.0; }
@@ -73,11 +73,11 @@ struct Frame {
 Frame RenderFlat(int v, const std::vector<std::string>& settings) {
   Frame f;
   const uint32_t format = WorldFormatFor(Personality::EffectHost, 8);
-  f.input = std::make_unique<HostWorld>(kW, kH, format);
-  f.output = std::make_unique<HostWorld>(kW, kH, format);
-  RgbaImage picture(kW, kH, 8);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  f.input = std::make_unique<HostWorld>(kFrameW, kFrameH, format);
+  f.output = std::make_unique<HostWorld>(kFrameW, kFrameH, format);
+  RgbaImage picture(kFrameW, kFrameH, 8);
+  for (int y = 0; y < kFrameH; ++y)
+    for (int x = 0; x < kFrameW; ++x) {
       uint16_t* p = picture.pixel(x, y);
       p[0] = p[1] = p[2] = uint16_t(v);
       p[3] = 255;
@@ -99,8 +99,8 @@ Frame RenderFlat(int v, const std::vector<std::string>& settings) {
 // The frame through the driver equals the kernel over the hand-made context.
 void ExpectSameAsDirect(const Frame& f, const KOVARenderContext& ctx) {
   int differing = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < kFrameH; ++y)
+    for (int x = 0; x < kFrameW; ++x) {
       PF_Pixel8 in{}, direct{};
       RenderPixel8(const_cast<KOVARenderContext*>(&ctx), x, y, &in, &direct);
       const PF_Pixel8 driven = f.At(x, y);
@@ -120,8 +120,8 @@ void ExpectSameAsDirect(const Frame& f, const KOVARenderContext& ctx) {
 // black (see the engine test) stay below one level.
 TEST(NeutralPipelineRender, BlackSourceStaysBlack) {
   const Frame f = RenderFlat(0, NeutralSettings());
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < kFrameH; ++y)
+    for (int x = 0; x < kFrameW; ++x) {
       const PF_Pixel8 p = f.At(x, y);
       ASSERT_EQ(p.alpha, 255) << x << "," << y;
       ASSERT_EQ(p.red + p.green + p.blue, 0) << x << "," << y;

@@ -68,6 +68,7 @@ int RunAudio(CommandLine& args, CliStreams& io) {
     throw HostError(kExitBadInput, "--seconds at this rate and channel count is too long for a WAV file");
 
   CheckOutputFile(*out_path, "WAV");  // before the work, not after it
+  project.CheckApartFrom("--out", *out_path);
 
   CliHost host = OpenCliHost(options);
   StartRun(host, project, settings, io.err);

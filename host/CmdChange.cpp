@@ -85,6 +85,7 @@ int RunChange(CommandLine& args, CliStreams& io) {
       ParamSetting setting;
       setting.index = index;
       setting.value = *value;
+      setting.option = "--value";
       session.params().Set(setting);
     }
   } catch (const HostError& e) {
@@ -110,6 +111,11 @@ int RunChange(CommandLine& args, CliStreams& io) {
   io.out << doc.Dump(-1) << "\n";
   io.out.flush();
   EndRun(host, project, r.err, "the user-changed-parameter command", io.err);
+  // A gesture the effect answers with an error message (a file that did not
+  // load or export, a link that did not open) did not do what was asked.
+  if (r.out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE)
+    throw HostError(kExitBadInput, "the effect reports: " +
+                                       std::string(r.out.return_msg, strnlen(r.out.return_msg, sizeof r.out.return_msg)));
   return 0;
 }
 

@@ -74,10 +74,8 @@ std::string IndexPathOf(const std::string& sheet) {
   return sheet + ".txt";
 }
 
-// One fresh instance with look `look` picked, one frame at `time`.
-RgbaImage RenderLook(const CliHostOptions& options, const HostTime& time, const RgbaImage& picture, int look,
-                     std::vector<std::string>* names, std::ostream& err) {
-  CliHost host = OpenCliHost(options);
+// Starts a fresh instance of the effect at `time`.
+void StartInstance(CliHost& host, const HostTime& time, std::ostream& err) {
   Session& session = *host.session;
   session.SetTime(time);
   if (PF_Err e = session.Start()) {
@@ -85,10 +83,27 @@ RgbaImage RenderLook(const CliHostOptions& options, const HostTime& time, const 
     ReportHost(session, host.verbose, err);
     throw HostError(kExitFailure, "setting up the effect failed with error " + std::to_string(e));
   }
-  if (names->empty()) {
-    const PF_ParamDef preset = session.params().Get(kParamPreset);
-    if (preset.param_type == PF_Param_POPUP) *names = SplitItems(preset.u.pd.namesptr);
-  }
+}
+
+// The items of the "Preset" popup, as a fresh instance declares them.
+std::vector<std::string> LookNames(const CliHostOptions& options, const HostTime& time, std::ostream& err) {
+  CliHost host = OpenCliHost(options);
+  StartInstance(host, time, err);
+  std::vector<std::string> names;
+  const PF_ParamDef preset = host.session->params().Get(kParamPreset);
+  if (preset.param_type == PF_Param_POPUP) names = SplitItems(preset.u.pd.namesptr);
+  host.session->Finish();
+  ReportHost(*host.session, host.verbose, err);
+  if (names.empty()) throw HostError(kExitFailure, "the effect declares no \"Preset\" popup items");
+  return names;
+}
+
+// One fresh instance with look `look` picked, one frame at `time`.
+RgbaImage RenderLook(const CliHostOptions& options, const HostTime& time, const RgbaImage& picture, int look,
+                     std::ostream& err) {
+  CliHost host = OpenCliHost(options);
+  Session& session = *host.session;
+  StartInstance(host, time, err);
   std::ostringstream messages;  // the effect's "Preset: ..." lines
   PickLooks(host, {look}, messages);
   const uint32_t format = WorldFormatFor(options.host.personality, 8);
@@ -121,22 +136,23 @@ int RunLooks(CommandLine& args, CliStreams& io) {
   CheckOutputFile(*out, "PNG");
   CheckOutputTarget(index_path, "index");
 
+  CheckDistinctOutputs({{"--out", *out}, {"the index beside it", index_path}});
+
   const RgbaImage picture = in_path ? FitToTile(ReadPng(*in_path), tile) : MakeTestPicture(tile.width, tile.height);
   const HostTime time = HostTime::At(seconds);
-  std::vector<std::string> names;
-  std::vector<RgbaImage> tiles;
-  int count = 0;
-  for (int look = 1; count == 0 || look <= count; ++look) {
-    tiles.push_back(RenderLook(options, time, picture, look, &names, io.err));
-    count = int(names.size());
-    if (count < 1) throw HostError(kExitFailure, "the effect declares no \"Preset\" popup items");
-  }
-
+  const std::vector<std::string> names = LookNames(options, time, io.err);
+  const int count = int(names.size());
+  // The sheet's size is known before the first look renders: one too large is
+  // refused at once, and each tile goes onto the sheet as soon as it is made.
   SheetLayout layout;
   layout.columns = columns;
   layout.cellWidth = picture.width;
   layout.cellHeight = picture.height;
-  RgbaImage sheet = MakeContactSheet(tiles, layout);
+  ContactSheet contact(size_t(count), layout);
+  for (int look = 1; look <= count; ++look)
+    contact.Place(size_t(look - 1), RenderLook(options, time, picture, look, io.err));
+
+  RgbaImage& sheet = contact.picture();
   const int scale = std::max(1, tile.height / 54);
   for (int i = 0; i < count; ++i)
     DrawNumber(sheet, layout.gap + (i % columns) * (layout.cellWidth + layout.gap),

@@ -146,6 +146,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     } else {
       CheckOutputTarget(file, "PNG");
     }
+    project.CheckApartFrom("--out", file);
   }
 
   RgbaImage picture;

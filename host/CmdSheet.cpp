@@ -1,7 +1,10 @@
 // kova-host sheet: PNG files laid out as one contact sheet.
+#include <cstdint>
+
 #include "host/CommandTable.h"
 #include "host/ContactSheet.h"
 #include "host/HostError.h"
+#include "host/OutputFile.h"
 #include "host/Png.h"
 
 namespace kova::host {
@@ -18,11 +21,18 @@ int RunSheet(CommandLine& args, CliStreams& io) {
     layout.cellHeight = CommandLine::ToInt("cell", v->substr(x + 1), 1, kMaxPictureSide);
   }
   args.Finish();
-  std::vector<RgbaImage> pictures;
-  pictures.reserve(inputs.size());
-  for (const std::string& path : inputs) pictures.push_back(ReadPng(path));
-  WritePng(out, MakeContactSheet(pictures, layout));
-  io.err << "wrote " << out << " (" << pictures.size() << " pictures)\n";
+  CheckOutputFile(out, "PNG");
+  // Each picture is scaled into its cell as its rows are read: only one row of
+  // an input is held at a time, however many inputs there are.
+  ContactSheet sheet(inputs.size(), layout);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    ReadPngRows(
+        inputs[i], [&](const PngHeader& h) { sheet.Begin(i, h.width, h.height, h.bits); },
+        [&](int y, const uint16_t* samples) { sheet.AddRow(y, samples); });
+    sheet.End();
+  }
+  WritePng(out, sheet.picture());
+  io.err << "wrote " << out << " (" << inputs.size() << " pictures)\n";
   return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "host/ContactSheet.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "host/HostError.h"
 
@@ -11,58 +10,111 @@ namespace {
 // The checkerboard behind a cell: 8-pixel squares of two greys.
 uint16_t Checker(int x, int y) { return ((x / 8 + y / 8) & 1) ? 96 : 64; }
 
-// Box average of the source area that maps onto target pixel (tx, ty), composited
-// over the checkerboard at sheet position (sx, sy). Channels come out as 8 bits.
-void ScaledPixel(const RgbaImage& src, double scale, int tx, int ty, int sx, int sy, uint16_t* out) {
-  const int x0 = int(tx / scale), x1 = std::max(x0 + 1, std::min(src.width, int((tx + 1) / scale)));
-  const int y0 = int(ty / scale), y1 = std::max(y0 + 1, std::min(src.height, int((ty + 1) / scale)));
-  const double full = src.full_scale();
-  double sum[4] = {0, 0, 0, 0};
-  int n = 0;
-  for (int y = y0; y < y1 && y < src.height; ++y)
-    for (int x = x0; x < x1 && x < src.width; ++x, ++n)
-      for (int c = 0; c < 4; ++c) sum[c] += src.pixel(x, y)[c] / full;
-  if (n == 0) n = 1;
-  const double a = sum[3] / n;
-  const double back = Checker(sx, sy) / 255.0;
-  for (int c = 0; c < 3; ++c) {
-    const double v = sum[c] / n * a + back * (1.0 - a);
-    out[c] = uint16_t(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
-  }
-  out[3] = 255;
+// The source span [first, last) that target pixel t averages: scaled down by
+// `scale` (at most 1), at least one pixel, within the source's `size`.
+int SpanFirst(int t, double scale) { return int(t / scale); }
+int SpanLast(int t, double scale, int size) {
+  return std::max(SpanFirst(t, scale) + 1, std::min(size, int((t + 1) / scale)));
 }
 
 }  // namespace
 
-RgbaImage MakeContactSheet(const std::vector<RgbaImage>& pictures, const SheetLayout& layout) {
-  if (pictures.empty()) throw HostError(kExitBadInput, "a contact sheet needs at least one picture");
+ContactSheet::ContactSheet(size_t count, const SheetLayout& layout) : layout_(layout) {
+  if (count == 0) throw HostError(kExitBadInput, "a contact sheet needs at least one picture");
   if (layout.columns < 1 || layout.cellWidth < 1 || layout.cellHeight < 1 || layout.gap < 0)
     throw HostError(kExitBadInput, "a contact sheet needs at least one column and cells of at least 1x1");
-  const int columns = std::min<int>(layout.columns, int(pictures.size()));
-  const int rows = int((pictures.size() + size_t(columns) - 1) / size_t(columns));
-  const int64_t w = int64_t(columns) * (layout.cellWidth + layout.gap) + layout.gap;
-  const int64_t h = int64_t(rows) * (layout.cellHeight + layout.gap) + layout.gap;
+  columns_ = int(std::min<size_t>(size_t(layout.columns), count));
+  const int64_t rows = int64_t((count + size_t(columns_) - 1) / size_t(columns_));
+  const int64_t w = int64_t(columns_) * (int64_t(layout.cellWidth) + layout.gap) + layout.gap;
+  const int64_t h = rows * (int64_t(layout.cellHeight) + layout.gap) + layout.gap;
   if (w > kMaxPictureSide || h > kMaxPictureSide)
-    throw HostError(kExitBadInput, "the contact sheet would be larger than 16384 pixels a side");
-
-  RgbaImage sheet(int(w), int(h), 8);
-  for (int y = 0; y < sheet.height; ++y)
-    for (int x = 0; x < sheet.width; ++x) {
-      uint16_t* p = sheet.pixel(x, y);
+    throw HostError(kExitBadInput, "the contact sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
+                                       ", larger than 16384 pixels a side");
+  sheet_ = RgbaImage(int(w), int(h), 8);
+  for (int y = 0; y < sheet_.height; ++y)
+    for (int x = 0; x < sheet_.width; ++x) {
+      uint16_t* p = sheet_.pixel(x, y);
       p[0] = p[1] = p[2] = 24;
       p[3] = 255;
     }
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    const RgbaImage& src = pictures[i];
-    if (src.width < 1 || src.height < 1) continue;
-    const double scale = std::min({1.0, double(layout.cellWidth) / src.width, double(layout.cellHeight) / src.height});
-    const int tw = std::max(1, int(src.width * scale)), th = std::max(1, int(src.height * scale));
-    const int cx = layout.gap + int(i % size_t(columns)) * (layout.cellWidth + layout.gap) + (layout.cellWidth - tw) / 2;
-    const int cy = layout.gap + int(i / size_t(columns)) * (layout.cellHeight + layout.gap) + (layout.cellHeight - th) / 2;
-    for (int ty = 0; ty < th; ++ty)
-      for (int tx = 0; tx < tw; ++tx) ScaledPixel(src, scale, tx, ty, cx + tx, cy + ty, sheet.pixel(cx + tx, cy + ty));
+}
+
+void ContactSheet::Begin(size_t index, int width, int height, int bits) {
+  srcWidth_ = std::max(0, width);
+  srcHeight_ = std::max(0, height);
+  full_ = bits == 16 ? 65535.0 : 255.0;
+  targetRow_ = -1;
+  targetWidth_ = targetHeight_ = 0;
+  if (srcWidth_ < 1 || srcHeight_ < 1) return;
+  scale_ = std::min({1.0, double(layout_.cellWidth) / srcWidth_, double(layout_.cellHeight) / srcHeight_});
+  targetWidth_ = std::max(1, int(srcWidth_ * scale_));
+  targetHeight_ = std::max(1, int(srcHeight_ * scale_));
+  const int step_x = layout_.cellWidth + layout_.gap, step_y = layout_.cellHeight + layout_.gap;
+  cellX_ = layout_.gap + int(index % size_t(columns_)) * step_x + (layout_.cellWidth - targetWidth_) / 2;
+  cellY_ = layout_.gap + int(index / size_t(columns_)) * step_y + (layout_.cellHeight - targetHeight_) / 2;
+  columnOf_.assign(size_t(srcWidth_), -1);
+  for (int t = 0; t < targetWidth_; ++t)
+    for (int x = SpanFirst(t, scale_); x < SpanLast(t, scale_, srcWidth_) && x < srcWidth_; ++x) columnOf_[size_t(x)] = t;
+  sums_.assign(size_t(targetWidth_) * 4, 0.0);
+  counts_.assign(size_t(targetWidth_), 0);
+}
+
+void ContactSheet::AddRow(int y, const uint16_t* samples) {
+  if (targetWidth_ < 1 || y < 0 || y >= srcHeight_) return;
+  // The target row whose span holds source row y (the spans follow each other).
+  int t = std::max(targetRow_, 0);
+  while (t < targetHeight_ && y >= SpanLast(t, scale_, srcHeight_)) ++t;
+  if (t >= targetHeight_ || y < SpanFirst(t, scale_)) return;
+  if (t != targetRow_) {
+    if (targetRow_ >= 0) FinishTargetRow();
+    targetRow_ = t;
   }
-  return sheet;
+  for (int x = 0; x < srcWidth_; ++x) {
+    const int tx = columnOf_[size_t(x)];
+    if (tx < 0) continue;
+    double* sum = &sums_[size_t(tx) * 4];
+    for (int c = 0; c < 4; ++c) sum[c] += samples[size_t(x) * 4 + size_t(c)] / full_;
+    ++counts_[size_t(tx)];
+  }
+}
+
+// Box average of the source area under each pixel of the target row, composited
+// over the checkerboard. Channels come out as 8 bits.
+void ContactSheet::FinishTargetRow() {
+  const int sy = cellY_ + targetRow_;
+  for (int tx = 0; tx < targetWidth_; ++tx) {
+    const int sx = cellX_ + tx;
+    double* sum = &sums_[size_t(tx) * 4];
+    const int n = std::max(counts_[size_t(tx)], 1);
+    const double a = sum[3] / n;
+    const double back = Checker(sx, sy) / 255.0;
+    uint16_t* out = sheet_.pixel(sx, sy);
+    for (int c = 0; c < 3; ++c) {
+      const double v = sum[c] / n * a + back * (1.0 - a);
+      out[c] = uint16_t(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
+    }
+    out[3] = 255;
+    std::fill(sum, sum + 4, 0.0);
+    counts_[size_t(tx)] = 0;
+  }
+}
+
+void ContactSheet::End() {
+  if (targetRow_ >= 0) FinishTargetRow();
+  targetRow_ = -1;
+  targetWidth_ = 0;
+}
+
+void ContactSheet::Place(size_t index, const RgbaImage& picture) {
+  Begin(index, picture.width, picture.height, picture.bits);
+  for (int y = 0; y < picture.height; ++y) AddRow(y, picture.pixel(0, y));
+  End();
+}
+
+RgbaImage MakeContactSheet(const std::vector<RgbaImage>& pictures, const SheetLayout& layout) {
+  ContactSheet sheet(pictures.size(), layout);
+  for (size_t i = 0; i < pictures.size(); ++i) sheet.Place(i, pictures[i]);
+  return std::move(sheet.picture());
 }
 
 }  // namespace kova::host

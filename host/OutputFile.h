@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/os/ReplaceFile.h"
 
 namespace kova::host {
 
@@ -16,7 +19,8 @@ using FileFiller = std::function<std::string(std::FILE*)>;
 // Writes `path` through `fill`. Throws HostError (bad input) "cannot write
 // <what> '<path>': <reason>" when the target is not a regular file, its folder
 // cannot take a new file, `fill` fails, or flushing, closing or renaming fails.
-// A symbolic link at `path` is followed: the file it names is replaced.
+// A symbolic link at `path` is followed: the file it names is replaced, or
+// created when the link dangles.
 void WriteOutputFile(const std::string& path, const std::string& what, const FileFiller& fill);
 
 // The checks WriteOutputFile makes before writing, for a run that wants to know
@@ -26,7 +30,14 @@ void WriteOutputFile(const std::string& path, const std::string& what, const Fil
 void CheckOutputFile(const std::string& path, const std::string& what);
 // Only the first of those checks, for more files in a folder already checked.
 void CheckOutputTarget(const std::string& path, const std::string& what);
-// The folder part of a path ("." for a bare name).
-std::string FolderOf(const std::string& path);
+// An output of a run and the option that names it.
+struct NamedOutput {
+  std::string option;  // e.g. "--out"
+  std::string path;
+};
+// Throws HostError (bad input) "<option> and <option> name the same file
+// '<path>'" when two outputs land in the same file: the same device and inode
+// where the file exists, else the same name in the same folder (links followed).
+void CheckDistinctOutputs(const std::vector<NamedOutput>& outputs);
 
 }  // namespace kova::host

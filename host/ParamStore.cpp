@@ -210,9 +210,10 @@ void ParamStore::Set(const ParamSetting& setting, ValueSource source) {
                                        std::to_string(count - 1) + ")");
   PF_ParamDef& def = defs_[size_t(index)];
   const std::string& text = setting.value;
-  const std::string label = source == ValueSource::kUserEntry
-                                ? "--set " + (setting.name.empty() ? std::to_string(index) : setting.name)
-                                : "the stored value of parameter " + std::to_string(index);
+  const std::string label =
+      source == ValueSource::kSavedState ? "the stored value of parameter " + std::to_string(index)
+      : !setting.option.empty()          ? setting.option
+                                         : "--set " + (setting.name.empty() ? std::to_string(index) : setting.name);
   switch (def.param_type) {
     case PF_Param_FLOAT_SLIDER: {
       const double v = FiniteNumber(label, text);

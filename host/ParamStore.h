@@ -18,6 +18,7 @@ struct ParamSetting {
   int index = 0;      // 0 when given by name
   std::string value;
   std::string name;   // empty when given by index
+  std::string option; // the option a user's entry came from, in messages; "--set INDEX|NAME" when empty
   static ParamSetting Parse(const std::string& text);  // throws HostError (bad input)
 };
 

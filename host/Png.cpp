@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -39,20 +40,21 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 [[noreturn]] void BadPicture(const std::string& path, const std::string& why) { InputFileFails(path, "PNG", why); }
 
-// One decoded row (RGBA, 8 or 16 bits, native order) into row y of the picture.
-void StoreRow(const uint8_t* row, RgbaImage& image, int y) {
-  uint16_t* to = image.pixel(0, y);
-  const size_t count = size_t(image.width) * 4;
-  if (image.bits == 16) {
-    std::memcpy(to, row, count * 2);
+// One decoded row (RGBA, 8 or 16 bits, native order) as samples.
+void RowSamples(const uint8_t* row, int bits, std::vector<uint16_t>& to) {
+  if (bits == 16) {
+    std::memcpy(to.data(), row, to.size() * 2);
   } else {
-    for (size_t i = 0; i < count; ++i) to[i] = row[i];
+    for (size_t i = 0; i < to.size(); ++i) to[i] = row[i];
   }
 }
 
+// libpng's text for data that ends before the picture does.
+bool CutShort(const char* message) { return std::strcmp(message, "Read Error") == 0; }
+
 }  // namespace
 
-RgbaImage ReadPng(const std::string& path) {
+void ReadPngRows(const std::string& path, const PngBegin& begin, const PngRow& row) {
   InputFile in = OpenInputFile(path, "PNG");
   unsigned char sig[8];
   if (std::fread(sig, 1, 8, in.file.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0) BadPicture(path, "not a PNG file");
@@ -62,12 +64,15 @@ RgbaImage ReadPng(const std::string& path) {
   if (!png) BadPicture(path, "out of memory");
   png_infop info = png_create_info_struct(png);
   // Everything with a destructor lives outside the longjmp range.
-  RgbaImage image;
   std::vector<uint8_t> bytes;
+  std::vector<uint16_t> samples;
+  std::exception_ptr stopped;  // thrown by a callback, thrown on once libpng is done
   std::vector<png_bytep> rows;
   char refusal[160];  // the host's own reasons go through png_error too
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
+    if (stopped) std::rethrow_exception(stopped);
+    if (CutShort(state.message)) BadPicture(path, "the file is damaged or cut short (its picture data ends early)");
     BadPicture(path, state.message[0] ? state.message : "damaged file");
   }
   if (!info) png_error(png, "out of memory");
@@ -105,13 +110,26 @@ RgbaImage ReadPng(const std::string& path) {
 
   const size_t stride = size_t(w) * 4 * (bits / 8);
   if (png_get_channels(png, info) != 4 || png_get_rowbytes(png, info) != stride) png_error(png, "unsupported layout");
-  image = RgbaImage(int(w), int(h), bits);
+  samples.resize(size_t(w) * 4);
+  // A callback's exception is kept and thrown once libpng has let go.
+  auto call = [&](auto&& f) {
+    try {
+      f();
+    } catch (...) {
+      stopped = std::current_exception();
+    }
+    if (stopped) png_error(png, "stopped");
+  };
+  call([&] { begin(PngHeader{int(w), int(h), bits}); });
   if (passes == 1) {
-    // Row by row as libpng decodes them: a damaged file fails before a second copy exists.
+    // Row by row as libpng decodes them: only one row is held at a time.
     bytes.resize(stride);
     for (png_uint_32 y = 0; y < h; ++y) {
       png_read_row(png, bytes.data(), nullptr);
-      StoreRow(bytes.data(), image, int(y));
+      call([&] {
+        RowSamples(bytes.data(), bits, samples);
+        row(int(y), samples.data());
+      });
     }
   } else {
     // Interlaced passes revisit every row, so they need the whole picture at once.
@@ -119,12 +137,25 @@ RgbaImage ReadPng(const std::string& path) {
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = bytes.data() + y * stride;
     png_read_image(png, rows.data());
-    for (png_uint_32 y = 0; y < h; ++y) StoreRow(rows[y], image, int(y));
+    for (png_uint_32 y = 0; y < h; ++y)
+      call([&] {
+        RowSamples(rows[y], bits, samples);
+        row(int(y), samples.data());
+      });
   }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+}
+
+RgbaImage ReadPng(const std::string& path) {
+  RgbaImage image;
+  ReadPngRows(
+      path, [&](const PngHeader& h) { image = RgbaImage(h.width, h.height, h.bits); },
+      [&](int y, const uint16_t* samples) { std::memcpy(image.pixel(0, y), samples, size_t(image.width) * 4 * 2); });
   return image;
 }
+
+
 
 void WritePng(const std::string& path, const RgbaImage& image) {
   if (image.width <= 0 || image.height <= 0 || (image.bits != 8 && image.bits != 16))

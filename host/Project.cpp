@@ -140,8 +140,9 @@ std::optional<Project> ReadProjectFile(const std::string& path) {
   bool magic = false, ended = false, needs_end = true;
   for (size_t at = 0; at < text.size();) {
     const size_t eol = text.find('\n', at);
-    const std::string line = text.substr(at, eol - at);
+    std::string line = text.substr(at, eol - at);
     at = eol + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file whose line ends became CR LF
     if (line.size() > kMaxProjectLine) bad("a line longer than " + std::to_string(kMaxProjectLine) + " bytes");
     if (!magic) {
       if (line != kMagic && line != kMagicWithoutEnd) bad("not a kova-host project");
@@ -181,6 +182,10 @@ ProjectOption::ProjectOption(CommandLine& args) : path_(args.Value("project")) {
   stored_ = ReadProjectFile(*path_);
   // The project is saved at the end of the run: that it can be is known before the run.
   CheckOutputFile(*path_, "the project");
+}
+
+void ProjectOption::CheckApartFrom(const std::string& option, const std::string& output) const {
+  if (path_) CheckDistinctOutputs({{option, output}, {"--project", *path_}});
 }
 
 PF_Err ProjectOption::Start(Session& session, const std::vector<ParamSetting>& settings) {

@@ -66,6 +66,8 @@ class ProjectOption {
   // the file is written only when flattening succeeded. Throws HostError when
   // the file cannot be written.
   PF_Err Save(Session& session);
+  // Throws HostError (bad input) when `output`, named by `option`, is the project file.
+  void CheckApartFrom(const std::string& option, const std::string& output) const;
 
  private:
   std::optional<std::string> path_;

@@ -9,6 +9,7 @@
 // in CR LF; the reader also takes LF alone. Files of the older 224-entry layout
 // (PARAM_COUNT 224) have every index from 3 on two lower than today.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ namespace kova {
 inline constexpr char kPresetFileMagic[] = "KOVA_PRESET_V1";
 inline constexpr int kPresetFileParamCount = kParamCount;  // 226, the input layer included
 inline constexpr int kOlderPresetFileParamCount = 224;
+// The largest preset file read: a full one is about 2.2 KB.
+inline constexpr uint64_t kPresetFileMaxBytes = uint64_t(1) << 20;
 
 // True for the indices a preset file may carry: 1..225 except the library,
 // export and load buttons and the Preset popup.
@@ -51,8 +54,9 @@ bool SavePresetFile(const char* path, PF_ParamDef* const table[]);
 // the first line is not exactly the magic line.
 bool ReadPresetText(std::string_view text, PF_ParamDef* params[], PF_OutData* out_data);
 
-// ReadPresetText over the contents of the file at `path`; false when the file
-// cannot be opened.
+// ReadPresetText over the contents of the file at `path`; false, with nothing
+// changed, when it is no regular file (a pipe is refused without waiting on it),
+// cannot be read or holds more than kPresetFileMaxBytes.
 bool LoadPresetFile(const char* path, PF_ParamDef* params[], PF_OutData* out_data);
 
 }  // namespace kova

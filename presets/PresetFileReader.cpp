@@ -1,8 +1,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/os/RegularFile.h"
 #include "presets/PresetFile.h"
 
 namespace kova {
@@ -173,13 +173,8 @@ bool ReadPresetText(std::string_view text, PF_ParamDef* params[], PF_OutData* ou
 
 bool LoadPresetFile(const char* path, PF_ParamDef* params[], PF_OutData* out_data) {
   if (!path || !params || !out_data) return false;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
   std::string text;
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  if (!ReadRegularFile(path, kPresetFileMaxBytes, &text)) return false;
   return ReadPresetText(text, params, out_data);
 }
 

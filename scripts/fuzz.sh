@@ -24,7 +24,7 @@ fi
 "$cxx" -std=c++20 -O2 -g -fno-omit-frame-pointer -ffp-contract=off \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$here" -I"$here/tests" \
-  "$here/tests/fuzz/PresetReaderFuzz.cpp" "$here/presets/PresetFileReader.cpp" \
+  "$here/tests/fuzz/PresetReaderFuzz.cpp" "$here/presets/PresetFileReader.cpp" "$here/platform/os/RegularFile.cpp" \
   -o "$out/preset_reader_fuzz"
 rm -rf "$out/corpus"
 mkdir -p "$out/corpus"

@@ -17,9 +17,19 @@ inline double FloatParamOr(PF_ParamDef* const params[], int32_t index, double fa
   return p ? p->u.fs_d.value : fallback;
 }
 
+// A stored popup keeps any value, the items' range or not. Every popup read
+// holds it to 0..kPopupItemCeiling first, so that arithmetic on the item
+// (item - 1 and the like) cannot overflow: a value beyond the items still acts
+// as one beyond them, 0 and below act alike.
+inline constexpr int32_t kPopupItemCeiling = 1 << 16;
+
+inline int32_t PopupItemWithinCeiling(int32_t stored) {
+  return stored < 0 ? 0 : (stored > kPopupItemCeiling ? kPopupItemCeiling : stored);
+}
+
 inline int32_t PopupParamOr(PF_ParamDef* const params[], int32_t index, int32_t fallback) {
   const PF_ParamDef* p = ParamAt(params, index);
-  return p ? p->u.pd.value : fallback;
+  return PopupItemWithinCeiling(p ? p->u.pd.value : fallback);
 }
 
 inline bool CheckboxParamOr(PF_ParamDef* const params[], int32_t index, bool fallback) {

@@ -98,13 +98,18 @@ void BuildRenderContextFromBlock(const KOVAGPUParams& block, PF_EffectWorld* src
   ctx.rollEnabled = std::fabs(block.rollSpeed) > 0.001f;
   ctx.fieldShiftEnabled = block.fieldShift > 0.001f;
   ctx.humEnabled = block.humStrength > 0.001f;
+  // Held to what the kernels honour: CRT Gamma to its slider's range (NaN to its
+  // low end), the internal-resolution divisor to its largest.
+  ctx.crtGamma = double(std::fmin(KOVA_CRT_GAMMA_MAX, std::fmax(KOVA_CRT_GAMMA_MIN, block.crtGamma)));
 
   // 2. Refresh mode: truncated, within 0..3; Auto decided from the source.
   ctx.refreshRate = std::clamp(TruncFloatToInt32(block.refreshRate), 0, 3);
   if (ctx.refreshRate == 0) ctx.refreshRate = DetectVideoStandard(srcWorld, ctx.width, ctx.height, kSourceDepth8);
 
   // 3. Grid step.
-  const int32_t s = GridStepFromDownsampleScale(double(block.downsampleScale), ctx.width, ctx.height);
+  const float most = float(KOVA_DOWNSAMPLE_SCALE_MAX);
+  const float scale = block.downsampleScale > most ? most : block.downsampleScale;  // NaN stays NaN: step 1
+  const int32_t s = GridStepFromDownsampleScale(double(scale), ctx.width, ctx.height);
   ctx.downsampleFactor = s;
   ctx.lowResWidth = (ctx.width + s - 1) / s;
   ctx.lowResHeight = (ctx.height + s - 1) / s;

@@ -20,7 +20,9 @@ namespace kova {
 // off, wire seed 0, no persistence weights, scanline opacity in percent, the
 // screen-space fallbacks, the glitch on-flags from their strengths, the refresh
 // mode (Auto decided from the source), the grid step and the beam spot,
-// flicker and scanline values of the frame).
+// flicker and scanline values of the frame). CRT Gamma and `downsampleScale`
+// are held to the ranges the kernels honour (KOVA_CRT_GAMMA_MIN .. _MAX, at most
+// KOVA_DOWNSAMPLE_SCALE_MAX), so a hostile block neither gives NaN nor runs long.
 void BuildRenderContextFromBlock(const KOVAGPUParams& block, PF_EffectWorld* srcWorld, KOVARenderContext& ctx);
 
 }  // namespace kova

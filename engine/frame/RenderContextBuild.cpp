@@ -302,7 +302,7 @@ double FrameMilliseconds(A_long time_step, A_u_long time_scale) {
 
 }  // namespace
 
-int32_t RefreshModeOfItem(int32_t item) { return std::clamp(item - 1, 0, 3); }
+int32_t RefreshModeOfItem(int32_t item) { return std::clamp(item, 1, 4) - 1; }
 
 void CopyParameterFields(PF_ParamDef* const params[], KOVARenderContext& ctx) {
   const ParamReader p{params};

@@ -297,6 +297,12 @@ KOVA_DEVICE float4 crt_cross_mean(KOVA_BLOCK p, KOVA_FRAME_IN src, int pitch, ui
          0.25f;
 }
 
+/* CRT Gamma within its slider's valid range (NaN gives the low end): a
+   negative gamma would raise black to a negative power. */
+KOVA_DEVICE float crt_gamma(KOVA_BLOCK p) {
+  return KovaMin(KOVA_CRT_GAMMA_MAX, KovaMax(KOVA_CRT_GAMMA_MIN, p.crtGamma));
+}
+
 /* Focus breathing, vertical bandwidth, grid drift, beam diffraction, phosphor
    unevenness, tube aging, dynamic gamma and channel sag; the reads are of the
    source at the pixel's centre (fx, fy). */
@@ -339,7 +345,8 @@ KOVA_DEVICE float4 crt_tube_physics(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
     col.z = KovaMax(0.0f, col.z - w);
   }
   if (p.dynamicGamma > 0.001f) {
-    const float r = (p.crtGamma + 0.5f * (p.apl - 0.5f) * p.dynamicGamma * 0.01f) / KovaMax(0.001f, p.crtGamma);
+    const float g = crt_gamma(p);
+    const float r = (g + 0.5f * (p.apl - 0.5f) * p.dynamicGamma * 0.01f) / KovaMax(0.001f, g);
     if (KovaAbs(r - 1.0f) > 0.005f)
       col = KovaFloat4(crt_pow(KovaMax(0.0f, col.x), r), crt_pow(KovaMax(0.0f, col.y), r),
                        crt_pow(KovaMax(0.0f, col.z), r), col.w);
@@ -355,7 +362,7 @@ KOVA_DEVICE float4 crt_tube_physics(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
 /* The clamp to 0..1 (NaN to 0), then the output gamma. */
 KOVA_DEVICE float4 crt_output_gamma(KOVA_BLOCK p, float4 col) {
   col = crt_clamp01_nan3(col);
-  const float r = p.crtGamma / KovaMax(0.001f, p.outputGamma);
+  const float r = crt_gamma(p) / KovaMax(0.001f, p.outputGamma);
   if (KovaAbs(r - 1.0f) > 0.01f)
     col = KovaFloat4(crt_pow(KovaMax(0.0f, col.x), r), crt_pow(KovaMax(0.0f, col.y), r),
                      crt_pow(KovaMax(0.0f, col.z), r), col.w);

@@ -148,9 +148,11 @@ KOVA_DEVICE float4 sample_bilinear(KOVA_FRAME_IN f, int pitch, uint w, uint h, f
   return crt_lerp4(top, bottom, ty);
 }
 
-/* The mean of scale x scale bilinear taps centred on (x, y), one pixel apart. */
+/* The mean of scale x scale bilinear taps centred on (x, y), one pixel apart;
+   scale at most KOVA_DOWNSAMPLE_SCALE_MAX, so a launch stays bounded. */
 KOVA_DEVICE float4 sample_box(KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y, int scale,
                               float edgeMode) {
+  if (scale > KOVA_DOWNSAMPLE_SCALE_MAX) scale = KOVA_DOWNSAMPLE_SCALE_MAX;
   const float start = (float)(scale - 1) / 2.0f;
   float4 sum = KovaFloat4(0.0f, 0.0f, 0.0f, 0.0f);
   for (int l = 0; l < scale; ++l)

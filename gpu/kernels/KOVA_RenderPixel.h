@@ -116,9 +116,11 @@ KOVA_DEVICE float4 crt_rotate_chroma(float4 yiq, float a) {
 /* A block value that names a choice, rounded half away from zero. */
 KOVA_DEVICE int crt_round_mode(float v) { return KovaTruncToInt(KovaRoundHalfAway(v)); }
 
-/* The internal resolution's sampler footprint: downsampleScale (at least 1)
-   rounded, at least 1. */
-KOVA_DEVICE float crt_internal_scale(KOVA_BLOCK p) { return KovaMax(1.0f, p.downsampleScale); }
+/* The internal resolution's sampler footprint: downsampleScale within 1 ..
+   KOVA_DOWNSAMPLE_SCALE_MAX (NaN gives 1), and that rounded. */
+KOVA_DEVICE float crt_internal_scale(KOVA_BLOCK p) {
+  return KovaMin((float)KOVA_DOWNSAMPLE_SCALE_MAX, KovaMax(1.0f, p.downsampleScale));
+}
 KOVA_DEVICE int crt_internal_scale_i(KOVA_BLOCK p) {
   const int s = crt_round_mode(crt_internal_scale(p));
   return (s < 1) ? 1 : s;

@@ -14,6 +14,15 @@ typedef struct KOVAGPUParams {
 #undef KOVA_FIELD
 } KOVAGPUParams;
 
+/* The ranges the kernels honour for two fields; block builders hold the fields
+   to them and the kernels hold them again. CRT Gamma: its slider's valid range.
+   downsampleScale: the largest internal-resolution divisor (the Internal
+   Resolution popup asks for at most 4, Dynamic Resolution Scaling at its 10 %
+   floor for 10); it bounds the sampler's scale x scale box of taps. */
+#define KOVA_CRT_GAMMA_MIN 0.1f
+#define KOVA_CRT_GAMMA_MAX 5.0f
+#define KOVA_DOWNSAMPLE_SCALE_MAX 10
+
 /* Every compiler that sees the block checks its size (a negative array size fails the build). */
 typedef char KOVAGPUParamsSizeCheck[(sizeof(KOVAGPUParams) == KOVA_GPU_PARAMS_SIZE) ? 1 : -1];
 

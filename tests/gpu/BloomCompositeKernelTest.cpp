@@ -445,8 +445,9 @@ TEST_F(StoredProgramTest, BloomReferenceLayerOnlyUnderItsConditions) {
 }
 
 // A zero-filled block is valid input: contrast 0 makes every channel 0.5, gain 0
-// makes it 0, and the output gamma 0 / 0.001 = 0 raises 0 to the power 0: white.
-TEST_F(StoredProgramTest, BloomZeroBlockIsFiniteWhite) {
+// makes it 0, and the CRT gamma 0, held to its slider's 0.1, over the output
+// gamma 0 taken as 0.001 raises 0 to the power 100: black, alpha 1.
+TEST_F(StoredProgramTest, BloomZeroBlockIsFiniteBlack) {
   TestFrame src(32, 32, 32, 0.0f);
   for (uint32_t y = 0; y < 32; ++y)
     for (uint32_t x = 0; x < 32; ++x) SetRGBA(src, x, y, float(x) / 32.0f, float(y) / 32.0f, 0.5f, 0.5f);
@@ -459,7 +460,7 @@ TEST_F(StoredProgramTest, BloomZeroBlockIsFiniteWhite) {
     for (uint32_t y = 0; y < 32; ++y)
       for (uint32_t x = 0; x < 32; ++x) {
         const RGBA c = At(*out, x, y);
-        ASSERT_TRUE(c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f)
+        ASSERT_TRUE(c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 1.0f)
             << x << ", " << y << ": " << c.r << " " << c.g << " " << c.b << " " << c.a;
       }
 }

@@ -25,7 +25,7 @@ Change RunChange(const std::vector<std::string>& args, const std::vector<std::st
   std::vector<std::string> all = {"change"};
   all.insert(all.end(), args.begin(), args.end());
   Change c{test::RunHostExe(all, env), Json()};
-  if (c.run.status == 0) {
+  if (!c.run.out.empty()) {  // printed also when the effect reports an error (status 2)
     EXPECT_EQ(std::count(c.run.out.begin(), c.run.out.end(), '\n'), 1) << c.run.out;
     c.doc = Json::Parse(c.run.out);
   }
@@ -94,8 +94,10 @@ TEST(ChangeCommand, OutputKeysAndTheDialogsAsTheEffectShowsThem) {
   EXPECT_EQ(d["filters"][1][0].AsString(), "All Files (*.*)");
   EXPECT_EQ(d["filters"][1][1].AsString(), "*.*");
 
+  // A file that does not load: the effect's error message, status 2, the JSON line still printed.
   const Change open = RunChange({"--param", "10", "--file", dir.File("missing.kova")});
-  ASSERT_EQ(open.run.status, 0) << open.run.err;
+  ASSERT_EQ(open.run.status, 2) << open.run.err;
+  EXPECT_NE(open.run.err.find("the effect reports: Failed to load .kova preset"), std::string::npos) << open.run.err;
   EXPECT_EQ(open.doc["dialog"]["kind"].AsString(), "open");
   EXPECT_EQ(open.doc["dialog"]["flags"].AsInt(), 0x1808);
   EXPECT_TRUE(open.doc["dialog"]["default_extension"].is_null());
@@ -165,7 +167,7 @@ TEST(ChangeCommand, LinkButtonStartsTheOpenerWithTheAddress) {
   EXPECT_EQ(opened, "https://ombrel.studio/support");
   // Without an opener program the click fails with the effect's message.
   const Change failed = RunChange({"--param", "2"}, {"PATH=" + dir.File("none")});
-  ASSERT_EQ(failed.run.status, 0) << failed.run.err;
+  ASSERT_EQ(failed.run.status, 2) << failed.run.err;
   EXPECT_EQ(failed.doc["return_msg"].AsString(), "Failed to open Product Page");
   EXPECT_EQ(failed.doc["out_flags"].AsInt(), 0x100);
 }

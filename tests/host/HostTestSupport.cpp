@@ -33,7 +33,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     long file_size_limit) {
+                     long file_size_limit, unsigned guard_seconds) {
   TempDir dir;
   const std::string out_path = dir.File("stdout"), err_path = dir.File("stderr");
   pid_t pid = fork();
@@ -50,6 +50,7 @@ ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std
       const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
+    if (guard_seconds > 0) alarm(guard_seconds);  // a pending alarm survives exec
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(KOVA_HOST_EXE));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -34,9 +34,11 @@ struct ExeResult {
 // Runs KOVA_HOST_EXE with these arguments; `env` entries ("NAME=VALUE") are added
 // to the environment. A `file_size_limit` of 0 or more caps the size of every
 // file the child writes (RLIMIT_FSIZE, with SIGXFSZ ignored so that a write
-// beyond it fails with EFBIG instead of ending the process).
+// beyond it fails with EFBIG instead of ending the process). A `guard_seconds`
+// above 0 ends a child that runs longer (status -1): a guard against a hang,
+// not a measure of speed.
 ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                     long file_size_limit = -1);
+                     long file_size_limit = -1, unsigned guard_seconds = 0);
 
 std::string ReadFile(const std::string& path);
 

@@ -66,19 +66,33 @@ uint32_t Crc32(const std::string& bytes) {
   return ~crc;
 }
 
+std::string BigEndian32(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  return BigEndian32(uint32_t(data.size())) + body + BigEndian32(Crc32(body));
+}
+
+// A whole 16x16 8-bit RGBA PNG whose image data is one stored (uncompressed)
+// deflate block: 16 rows of a filter byte and 64 bytes, then the Adler-32.
+std::string StoredPng() {
+  std::string rows;
+  for (int y = 0; y < 16; ++y) rows += '\0' + std::string(64, char(y * 16));
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : rows) a = (a + c) % 65521u, b = (b + a) % 65521u;
+  const uint16_t len = uint16_t(rows.size());
+  const std::string zlib = std::string("\x78\x01\x01", 3) + char(len & 0xFF) + char(len >> 8) + char(~len & 0xFF) +
+                           char((~len >> 8) & 0xFF) + rows + BigEndian32((b << 16) | a);
+  const std::string ihdr = BigEndian32(16) + BigEndian32(16) + std::string{8, 6, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IDAT", zlib) + PngChunk("IEND", "");
+}
+
 // A PNG of 69 bytes whose header declares 16384x16384 16-bit RGBA (2 GiB of
 // pixels) over an image stream of four zero bytes.
 std::string OversizedHeaderPng() {
-  auto be32 = [](uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  };
-  auto chunk = [&](const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    return be32(uint32_t(data.size())) + body + be32(Crc32(body));
-  };
-  const std::string ihdr = be32(16384) + be32(16384) + std::string{16, 6, 0, 0, 0};
+  const std::string ihdr = BigEndian32(16384) + BigEndian32(16384) + std::string{16, 6, 0, 0, 0};
   const std::string idat("\x78\xda\x63\x60\x60\x60\x00\x00\x00\x04\x00\x01", 12);  // zlib of four zero bytes
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IDAT", idat) + PngChunk("IEND", "");
 }
 
 struct Case {
@@ -88,8 +102,12 @@ struct Case {
   int status;
   const char* reason;  // in the message
   long file_size_limit = -1;
-  std::vector<std::string> written = {};  // files the run writes before it fails (new or replaced)
+  std::vector<std::string> written = {};  // files the run writes (new or replaced)
 };
+
+// Every run ends within this many seconds or is stopped: endless inputs are
+// refused at once, so this only keeps a fault from hanging the tests.
+constexpr unsigned kGuardSeconds = 60;
 
 void Earlier(const test::TempDir& d, const char* name, size_t bytes) { Put(d.File(name), std::string(bytes, 'e')); }
 void EarlierProject(const test::TempDir& d, const std::string& body) { Put(d.File("p.kproj"), kProjectHead + body); }
@@ -175,6 +193,77 @@ const Case kCases[] = {
      "does not export EffectMain"},
     {"module_from_a_pipe", [](auto& d) { mkfifo(d.File("kova.so").c_str(), 0600); },
      {"describe", "--module", "@kova.so"}, 2, "not a regular file"},
+
+    // Preset files: only a regular file of at most 1 MiB loads; a pipe is not
+    // waited on and an endless device is not read.
+    {"preset_from_a_pipe", [](auto& d) { mkfifo(d.File("p.kova").c_str(), 0600); },
+     {"change", "--param", "Load KOVA", "--file", "@p.kova"}, 2, "the effect reports: Failed to load .kova preset"},
+    {"preset_endless", nullptr, {"change", "--param", "Load KOVA", "--file", "/dev/zero"}, 2,
+     "the effect reports: Failed to load .kova preset"},
+    {"preset_of_300_megabytes",
+     [](auto& d) {
+       Put(d.File("big.kova"), "KOVA_PRESET_V1\n");
+       fs::resize_file(d.File("big.kova"), 300u << 20);
+     },
+     {"change", "--param", "Load KOVA", "--file", "@big.kova"}, 2, "the effect reports: Failed to load .kova preset"},
+    {"preset_a_byte_over_the_cap",
+     [](auto& d) { Put(d.File("big.kova"), "KOVA_PRESET_V1\n" + std::string((1 << 20) - 14, '\n')); },
+     {"change", "--param", "Load KOVA", "--file", "@big.kova"}, 2, "the effect reports: Failed to load .kova preset"},
+
+    // Preset export replaces a regular file only; a link is followed.
+    {"export_onto_a_pipe", [](auto& d) { mkfifo(d.File("p.kova").c_str(), 0600); },
+     {"change", "--param", "Export KOVA", "--file", "@p.kova"}, 2, "the effect reports: Failed to export .kova preset"},
+    {"export_through_a_link_onto_a_device", [](auto& d) { fs::create_symlink("/dev/null", d.File("n.kova")); },
+     {"change", "--param", "Export KOVA", "--file", "@n.kova"}, 2, "the effect reports: Failed to export .kova preset"},
+    {"export_through_a_link",
+     [](auto& d) {
+       Earlier(d, "look.kova", 10);
+       fs::create_symlink("look.kova", d.File("l.kova"));
+     },
+     {"change", "--param", "Export KOVA", "--file", "@l.kova"}, 0, "", -1, {"look.kova"}},
+
+    // Outputs: a dangling link's target is made; two outputs may not be one file.
+    {"out_through_a_dangling_link", [](auto& d) { fs::create_symlink("made.png", d.File("o.png")); },
+     {"render", "--size", "8x8", "--out", "@o.png"}, 0, "", -1, {"made.png"}},
+    {"out_through_a_link_into_a_missing_folder", [](auto& d) { fs::create_symlink("no/made.png", d.File("o.png")); },
+     {"render", "--size", "8x8", "--out", "@o.png"}, 2, "No such file or directory"},
+    {"out_is_the_project", [](auto& d) { EarlierProject(d, "end\n"); },
+     {"render", "--size", "8x8", "--out", "@p.kproj", "--project", "@p.kproj"}, 2,
+     "--out and --project name the same file"},
+    {"out_is_a_hard_link_to_the_project",
+     [](auto& d) {
+       EarlierProject(d, "end\n");
+       fs::create_hard_link(d.File("p.kproj"), d.File("o.png"));
+     },
+     {"render", "--size", "8x8", "--out", "@o.png", "--project", "@p.kproj"}, 2,
+     "--out and --project name the same file"},
+    {"wav_is_the_project_through_a_link",
+     [](auto& d) { fs::create_symlink("p.kproj", d.File("o.wav")); },
+     {"audio", "--seconds", "0.05", "--out", "@o.wav", "--project", "@p.kproj"}, 2,
+     "--out and --project name the same file"},
+    {"frame_is_the_project", nullptr,
+     {"render", "--size", "8x8", "--frames", "2", "--out", "@f-%d.kproj", "--project", "@f-1.kproj"}, 2,
+     "--out and --project name the same file"},
+
+    // Messages that name the option, the file and the fault.
+    {"change_value_beyond_the_items", nullptr, {"change", "--param", "11", "--value", "152"}, 2,
+     "--value wants"},
+    {"png_cut_short_in_its_data",
+     [](auto& d) {
+       const std::string whole = StoredPng();
+       Put(d.File("cut.png"), whole.substr(0, whole.size() / 2));  // cut inside its image data
+     },
+     {"render", "--in", "@cut.png", "--out", "@o.png"}, 2, "cannot read PNG '@cut.png': the file is damaged or cut short"},
+    {"project_with_cr_lf", [](auto& d) { Put(d.File("p.kproj"), "KOVA_HOST_PROJECT 2\r\nsequence_data -\r\nend\r\n"); },
+     {"render", "--size", "8x8", "--out", "@o.png", "--project", "@p.kproj"}, 0, "", -1, {"o.png", "p.kproj"}},
+
+    // A sheet too large is refused before the first look renders.
+    {"looks_sheet_too_large", nullptr, {"looks", "--out", "@s.png", "--tile", "1700x100"}, 2,
+     "larger than 16384 pixels a side"},
+    {"looks_sheet_far_too_large", nullptr, {"looks", "--out", "@s.png", "--tile", "4096x2048", "--columns", "4"}, 2,
+     "larger than 16384 pixels a side"},
+    {"looks_index_is_the_sheet", [](auto& d) { fs::create_symlink("s.png", d.File("s.txt")); },
+     {"looks", "--out", "@s.png"}, 2, "name the same file"},
 };
 
 class HostileInput : public ::testing::TestWithParam<Case> {};
@@ -191,10 +280,10 @@ TEST_P(HostileInput, RefusedWithTheReasonAndNothingEarlierLost) {
   std::vector<std::string> args;
   for (const std::string& a : c.args) args.push_back(in_folder(a));
 
-  const test::ExeResult r = test::RunHostExe(args, {}, c.file_size_limit);
+  const test::ExeResult r = test::RunHostExe(args, {}, c.file_size_limit, kGuardSeconds);
   EXPECT_EQ(r.status, c.status) << r.err;
   EXPECT_NE(r.err.find(in_folder(c.reason)), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("kova-host " + c.args[0] + ": "), std::string::npos) << r.err;
+  if (c.status != 0) EXPECT_NE(r.err.find("kova-host " + c.args[0] + ": "), std::string::npos) << r.err;
 
   std::map<std::string, std::string> after = Folder(dir.path());
   for (const std::string& name : c.written) after.erase(name);

@@ -72,5 +72,42 @@ TEST_F(ReplaceFileTest, FailuresLeaveTheFolderAsItWas) {
   EXPECT_EQ(Entries(dir), 1);
 }
 
+// A name of the longest a folder entry may have (255 bytes) is replaced like
+// any other: the temporary file beside it has a short name of its own.
+TEST_F(ReplaceFileTest, LongestNameWorks) {
+  const fs::path target = dir / std::string(255, 'n');
+  ASSERT_TRUE(ReplaceFileContents(target.c_str(), "first", 5));
+  ASSERT_TRUE(ReplaceFileContents(target.c_str(), "second", 6));
+  EXPECT_EQ(ReadAll(target), "second");
+  EXPECT_EQ(Entries(dir), 1);
+}
+
+// Only a regular file is replaced; a link is followed to the file it names (made
+// when missing) and stays a link.
+TEST_F(ReplaceFileTest, LinksAreFollowedAndSpecialFilesRefused) {
+  const fs::path pipe = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(ReplaceFileContents(pipe.c_str(), "x", 1));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+  const fs::path to_device = dir / "device";
+  fs::create_symlink("/dev/null", to_device);
+  EXPECT_FALSE(ReplaceFileContents(to_device.c_str(), "x", 1));
+  EXPECT_EQ(Entries(dir), 2);
+
+  const fs::path file = dir / "file", link = dir / "link";
+  std::ofstream(file) << "old";
+  fs::create_symlink("file", link);
+  ASSERT_TRUE(ReplaceFileContents(link.c_str(), "new", 3));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(file), "new");
+
+  const fs::path dangling = dir / "dangling";
+  fs::create_symlink("made", dangling);
+  ASSERT_TRUE(ReplaceFileContents(dangling.c_str(), "made", 4));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadAll(dir / "made"), "made");
+  EXPECT_EQ(Entries(dir), 6);
+}
+
 }  // namespace
 }  // namespace kova

@@ -286,9 +286,17 @@ TEST(PresetFileReader, MissingArgumentsAndFilesChangeNothing) {
   EXPECT_FALSE(LoadPresetFile(path.c_str(), decl.params(), nullptr));
   EXPECT_FALSE(LoadPresetFile(dir.File("missing.kova").c_str(), decl.params(), &out));
   EXPECT_FALSE(LoadPresetFile(dir.File("").c_str(), decl.params(), &out));  // a folder
+  // At most 1 MiB: a file one byte longer is not read (blank lines fill it).
+  const std::string lines = "KOVA_PRESET_V1\nP 14 10 33\n";
+  WriteAll(path, lines + std::string((1 << 20) - lines.size() + 1, '\n'));
+  EXPECT_FALSE(LoadPresetFile(path.c_str(), decl.params(), &out));
   EXPECT_EQ(out.out_flags, 0);
   EXPECT_EQ(decl[kParamCRTCurvature].u.fs_d.value, 40.0);
   EXPECT_EQ(decl[kParamCRTCurvature].uu.change_flags, 0);
+  WriteAll(path, lines + std::string((1 << 20) - lines.size(), '\n'));
+  EXPECT_TRUE(LoadPresetFile(path.c_str(), decl.params(), &out));
+  EXPECT_EQ(decl[kParamCRTCurvature].u.fs_d.value, 33.0);
+  decl[kParamCRTCurvature].u.fs_d.value = 40.0;
   // The missing colour record is skipped like any absent parameter.
   decl.params()[kParamColor] = nullptr;
   EXPECT_TRUE(ReadPresetText(kMagic + "P 24 5 1 2 3 4\nP 14 10 33\n", decl.params(), &out));

@@ -80,7 +80,8 @@ TEST(CPURenderFromGPUParams, EveryFieldFromTheTwoLists) {
   const KOVARenderContext ctx = FromBlock(b, &src.world);
 
   const char* ownWay[] = {"scanOpacity", "ssRenderScale", "ssOutputWidth", "ssOutputHeight", "refreshRate",
-                          "wireSeed", "fieldShiftEnabled", "tapCount", "spotSigma", "invScanThickness"};
+                          "wireSeed", "fieldShiftEnabled", "tapCount", "spotSigma", "invScanThickness",
+                          "crtGamma"};
   int copied = 0;
   for (const kova::RenderContextField& f : kova::RenderContextFieldTable()) {
     bool own = false;
@@ -175,13 +176,30 @@ TEST(CPURenderFromGPUParams, OnFlagsFromTheirStrengths) {
   EXPECT_EQ(FromBlock(b, &src.world).refreshRate, 2);
 }
 
+// CRT Gamma is held to its slider's valid range, 0.1 to 5; NaN gives 0.1.
+TEST(CPURenderFromGPUParams, CrtGammaWithinItsSliderRange) {
+  TestImage src(8, 6, 32, 90);
+  const struct {
+    float stored;
+    double held;
+  } cases[] = {{2.4f, double(2.4f)}, {-1.0f, double(0.1f)}, {0.0f, double(0.1f)}, {1e9f, 5.0},
+               {std::numeric_limits<float>::quiet_NaN(), double(0.1f)}};
+  for (const auto& c : cases) {
+    KOVAGPUParams b = PlainBlock();
+    b.crtGamma = c.stored;
+    EXPECT_EQ(FromBlock(b, &src.world).crtGamma, c.held) << c.stored;
+  }
+}
+
 TEST(CPURenderFromGPUParams, GridStep) {
   TestImage src(20, 12, 80, 90);
   struct Case {
     float scale;
     int32_t step, cellsX, cellsY;
   } cases[] = {{2.4f, 2, 10, 6}, {2.5f, 3, 7, 4}, {0.3f, 1, 20, 12}, {-5.0f, 1, 20, 12},
-               {std::numeric_limits<float>::quiet_NaN(), 1, 20, 12}, {1e30f, 12, 2, 1}};
+               {std::numeric_limits<float>::quiet_NaN(), 1, 20, 12}, {7.0f, 7, 3, 2},
+               // At most the largest internal-resolution divisor, 10.
+               {10.6f, 10, 2, 2}, {1e4f, 10, 2, 2}, {1e30f, 10, 2, 2}};
   for (const Case& c : cases) {
     KOVAGPUParams b = PlainBlock();
     b.downsampleScale = c.scale;

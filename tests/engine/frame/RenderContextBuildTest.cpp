@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "FakeHandles.h"
@@ -305,6 +306,26 @@ TEST(RenderContextBuild, GlitchTimeJitterMovesTheEffectTimeButNotTheTrailFrame) 
   EXPECT_EQ(ctx.preparedTimes.timeValue, 27672);
   EXPECT_EQ(ctx.preparedTimes.times.t, 27672.0f / 30001.0f);
   EXPECT_EQ(f.checkouts, (std::vector<std::pair<PF_ParamIndex, A_long>>{{0, 29000}}));
+}
+
+// A stored popup at the integer limits is held to 0 .. 65536 before its item is
+// offset: the offset fields land where a value just beyond the items lands.
+TEST(RenderContextBuild, PopupsAtTheIntegerLimits) {
+  const struct {
+    int32_t stored;
+    int32_t interlace, power, collapse, refresh;
+  } cases[] = {{INT32_MIN, -1, -1, -1, 0}, {-1, -1, -1, -1, 0}, {0, -1, -1, -1, 0},
+               {INT32_MAX, 65535, 65535, 65535, 3}};
+  for (const auto& c : cases) {
+    Frame f;
+    for (int32_t i : {kova::kParamInterlaceMode, kova::kParamPowerMode, kova::kParamCollapseStyle})
+      f.defs[i].u.pd.value = c.stored;
+    const kova::KOVARenderContext ctx = f.Build();
+    EXPECT_EQ(ctx.interlaceMode, c.interlace) << c.stored;
+    EXPECT_EQ(ctx.powerMode, c.power) << c.stored;
+    EXPECT_EQ(ctx.collapseStyle, c.collapse) << c.stored;
+    EXPECT_EQ(kova::RefreshModeOfItem(c.stored), c.refresh) << c.stored;
+  }
 }
 
 TEST(RenderContextBuild, PopupClampsOffsetsAndTruncations) {

@@ -13,7 +13,7 @@
 
 #include "StoredProgramFixture.h"
 #include "TwoPassLooks.h"
-#include "engine/CPURenderFromGPUParams.h"
+#include "engine/frame/CPURenderFromGPUParams.h"
 #include "gpu/KOVA_Shared.h"
 #include "shell/ParamTable.h"
 

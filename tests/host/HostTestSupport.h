@@ -40,4 +40,9 @@ ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std
 
 std::string ReadFile(const std::string& path);
 
+// Every optional stage off, as "INDEX=VALUE" settings to be stored as saved state
+// (some off positions lie outside a slider's range): the settings that give the
+// neutral render context of tests/support/NeutralRenderContext.h.
+std::vector<std::string> NeutralSettings();
+
 }  // namespace kova::host::test

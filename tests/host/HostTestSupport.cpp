@@ -1,5 +1,7 @@
 #include "HostTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,6 +82,15 @@ std::vector<std::string> NeutralSettings() {
       "187=0", "188=0", "189=0", "190=0", "219=1", "221=0"};
   for (int i = 207; i <= 216; ++i) s.push_back(std::to_string(i) + "=0");
   return s;
+}
+
+void StartWithSavedSettings(Session& session, const std::vector<std::string>& settings) {
+  EXPECT_EQ(session.GlobalSetup(), 0);
+  EXPECT_EQ(session.ParamsSetup(), 0);
+  EXPECT_EQ(session.SequenceSetup(), 0);
+  for (const std::string& s : settings)
+    session.params().Set(ParamSetting::Parse(s), ParamStore::ValueSource::kSavedState);
+  EXPECT_EQ(session.UpdateParamsUI(), 0);
 }
 
 }  // namespace kova::host::test

@@ -65,12 +65,7 @@ Frame RenderFlat(int v, const std::vector<std::string>& settings) {
     }
   ImageToWorld(picture, *f.input);
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 3});
-  EXPECT_EQ(session.GlobalSetup(), 0);
-  EXPECT_EQ(session.ParamsSetup(), 0);
-  EXPECT_EQ(session.SequenceSetup(), 0);
-  for (const std::string& s : settings)
-    session.params().Set(ParamSetting::Parse(s), ParamStore::ValueSource::kSavedState);
-  EXPECT_EQ(session.UpdateParamsUI(), 0);
+  test::StartWithSavedSettings(session, settings);
   session.SetTime(HostTime{kova::test::kNeutralTimeValue, 1000, A_u_long(kova::test::kNeutralTimeScale), 3100000});
   EXPECT_EQ(session.RenderFrame(*f.input, *f.output).err, 0);
   EXPECT_EQ(session.Finish(), 0);

@@ -27,12 +27,7 @@ Rendered Render(const RgbaImage& picture, int depth, const std::vector<std::stri
   HostWorld input(picture.width, picture.height, format), output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 2});
-  EXPECT_EQ(session.GlobalSetup(), 0);
-  EXPECT_EQ(session.ParamsSetup(), 0);
-  EXPECT_EQ(session.SequenceSetup(), 0);
-  for (const std::string& s : settings)
-    session.params().Set(ParamSetting::Parse(s), ParamStore::ValueSource::kSavedState);
-  EXPECT_EQ(session.UpdateParamsUI(), 0);
+  test::StartWithSavedSettings(session, settings);
   session.SetTime(HostTime::At(0.0));
   EXPECT_EQ(session.RenderFrame(input, output).err, 0);
   EXPECT_EQ(session.Finish(), 0);

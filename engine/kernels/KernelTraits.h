@@ -72,6 +72,38 @@ inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
                            x, y);
 }
 
+// A source sample as the pixel's signal carries it: under the blue screen the
+// blue field blended in by its weight (the source's alpha kept), else the sample.
+// A full cover is the field itself (a not-a-number source does not show through).
+inline float BlueScreenBlend(float source, float field, float w) {
+  return w >= 1.0f ? field : source * (1.0f - w) + field * w;
+}
+inline WorkPixel UnderBlueScreen(const PixelState& s, const WorkPixel& p) {
+  if (!(s.blueWeight > 0.0f)) return p;
+  const float w = s.blueWeight;
+  return WorkPixel{p.a, BlueScreenBlend(p.r, s.blueField.r, w), BlueScreenBlend(p.g, s.blueField.g, w),
+                   BlueScreenBlend(p.b, s.blueField.b, w)};
+}
+
+// The sampler the stages call: sample(x, y) of the pixel's signal, the source
+// (SampleSource) as the blue screen leaves it.
+template <typename K>
+inline WorkPixel SampleSignal(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+  return UnderBlueScreen(s, SampleSource<K>(ctx, x, y));
+}
+
+// The blue screen covers the pixel with weight w: the colour becomes the blue
+// field (r, g, b) blended in by w, and every later read of the source for this
+// pixel reads the field in the same blend (the kept source cross is dropped).
+inline void CoverWithBlueScreen(PixelState& s, float r, float g, float b, float w) {
+  s.blueField = WorkPixel{1.0f, r, g, b};
+  s.blueWeight = w;
+  s.R = BlueScreenBlend(s.R, r, w);
+  s.G = BlueScreenBlend(s.G, g, w);
+  s.B = BlueScreenBlend(s.B, b, w);
+  s.crossTaken = false;
+}
+
 // H(a + 10007, b + 7001, 501), the sums wrapping at 32 bits.
 template <typename K>
 inline float SaltedHashNoise(const KOVARenderContext& ctx, int32_t a, int32_t b) {

@@ -73,6 +73,8 @@ void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int
   s.centerSample = WorkPixel{0.0f, 0.0f, 0.0f, 0.0f};
   s.centerAlpha = 0.0f;
   s.R = s.G = s.B = 0.0f;
+  s.blueField = WorkPixel{};
+  s.blueWeight = 0.0f;
   s.lineGain = 1.0f;
   s.edgeGrad = 0.0f;
   s.noiseFlicker = s.rfPattern = 0.0f;

@@ -101,7 +101,7 @@ void AlwaysFieldOffset(const KOVARenderContext&, PixelState& s) { FieldOffset(s,
 
 void JitterAndDeflection(const KOVARenderContext& ctx, PixelState& s) {
   QualityJitter<K>(ctx, s);
-  BloomDeflection<K>(ctx, s);
+  BloomDeflection(ctx, s);
   ScanVelocityModulation<K>(ctx, s);
   FadeDisplacementAtBorder(s);
 }
@@ -153,7 +153,7 @@ void ScanlineProfile(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void Interlace(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyInterlace16(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B);
+  ApplyInterlace16(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B, &s);
 }
 
 void HeadSwitchModulation(const KOVARenderContext& ctx, PixelState& s) { HeadSwitchScanModulation(ctx, s, s.t); }
@@ -162,7 +162,7 @@ void HeadSwitchModulation(const KOVARenderContext& ctx, PixelState& s) { HeadSwi
 // (fx, fy): scale 0.02, at most 0.2.
 void WarpModulation(const KOVARenderContext& ctx, PixelState& s) {
   if (!(ctx.warpStrength > 0.0001)) return;
-  WarpScanModulation(ctx, s, SourceCrossGradient<K>(ctx, s.fx, s.fy), 0.02f, 0.2f);
+  WarpScanModulation(ctx, s, SourceCrossGradient<K>(ctx, s, s.fx, s.fy), 0.02f, 0.2f);
 }
 
 void HumRippleSag(const KOVARenderContext& ctx, PixelState& s) {

@@ -57,7 +57,7 @@ void QuantiseDeflectFocus(const KOVARenderContext& ctx, PixelState& s) {
   ResolutionQuantise(ctx, s);
   FieldOffset(s, /*on=*/true);
   QualityJitter<K>(ctx, s);
-  BloomDeflection<K>(ctx, s);
+  BloomDeflection(ctx, s);
   ScanVelocityModulation<K>(ctx, s);
   FadeDisplacementAtBorder(s);
   SetFocusRadius(ctx, s, /*withDrift=*/false);
@@ -67,7 +67,7 @@ void QuantiseDeflectFocus(const KOVARenderContext& ctx, PixelState& s) {
 // defocused taps summed in pairs), and centerAlpha from the bilinear sample at
 // (fx, fy), which is also the focused spot's first sample.
 void BeamSource(const KOVARenderContext& ctx, PixelState& s) {
-  const WorkPixel c0 = SampleSource<K>(ctx, s.fx, s.fy);
+  const WorkPixel c0 = SampleSignal<K>(ctx, s, s.fx, s.fy);
   const BeamColour c = MainPathColourPlain<K>(ctx, s, s.fx, s.fy, CompositeLinePhase(s), &c0, DefocusTapSum::kPairs);
   s.R = c.r;
   s.G = c.g;

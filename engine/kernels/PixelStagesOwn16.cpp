@@ -61,7 +61,7 @@ void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s)
     if (dz > 0.15f) {
       const float k = float(ctx.bloom) * dz * 0.05f / 20.0f;
       if (k > 0.001f) {
-        const WorkPixel p = SampleSource<K>(ctx, s.fx - 2.0f, s.fy);
+        const WorkPixel p = SampleSignal<K>(ctx, s, s.fx - 2.0f, s.fy);
         s.R = p.r * k + s.R * (1.0f - k);
         s.G = p.g * k + s.G * (1.0f - k);
         s.B = p.b * k + s.B * (1.0f - k);
@@ -85,7 +85,7 @@ void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s) {
   float sumR = s.R, sumG = s.G, sumB = s.B, sumW = 1.0f;
   for (int32_t i = 1; i <= 3; ++i) {
     const float w = std::exp(-0.35f * float(i * i)) * a;
-    const WorkPixel p = SampleSource<K>(ctx, s.fx + float(i), s.fy);
+    const WorkPixel p = SampleSignal<K>(ctx, s, s.fx + float(i), s.fy);
     sumR += w * p.r;
     sumG += w * p.g;
     sumB += w * p.b;
@@ -112,8 +112,8 @@ void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& 
   if (conn >= 4) return;
   const float y0 = L601(s.R, s.G, s.B);
   if (conn <= 2) {
-    const WorkPixel r2 = SampleSource<K>(ctx, s.fx + 2.0f, s.fy), l2 = SampleSource<K>(ctx, s.fx - 2.0f, s.fy);
-    const WorkPixel r4 = SampleSource<K>(ctx, s.fx + 4.0f, s.fy), l4 = SampleSource<K>(ctx, s.fx - 4.0f, s.fy);
+    const WorkPixel r2 = SampleSignal<K>(ctx, s, s.fx + 2.0f, s.fy), l2 = SampleSignal<K>(ctx, s, s.fx - 2.0f, s.fy);
+    const WorkPixel r4 = SampleSignal<K>(ctx, s, s.fx + 4.0f, s.fy), l4 = SampleSignal<K>(ctx, s, s.fx - 4.0f, s.fy);
     s.R = (r2.r + l2.r) * 0.2f + s.R * 0.3f + (r4.r + l4.r) * 0.15f;
     s.G = (r2.g + l2.g) * 0.2f + s.G * 0.3f + (r4.g + l4.g) * 0.15f;
     s.B = (r2.b + l2.b) * 0.2f + s.B * 0.3f + (r4.b + l4.b) * 0.15f;

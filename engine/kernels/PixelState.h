@@ -61,6 +61,12 @@ struct PixelState {
 
   // Colour, nominally 0..1.
   float R, G, B;
+
+  // The blue screen of a lost signal replaces the signal: where it covers the
+  // pixel (blueWeight above 0, 0 at entry), every later read of the source for
+  // this pixel is the blue field (with its snow) blended in by blueWeight.
+  WorkPixel blueField;
+  float blueWeight;
   float lineGain;
 
   // Handed from the colour encoding and scanline profile to the scan modulation

@@ -7,7 +7,7 @@
 namespace kova {
 
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s) {
-  BloomDeflection<Kernel8>(ctx, s);
+  BloomDeflection(ctx, s);
   ScanVelocityModulation<Kernel8>(ctx, s);
   FadeDisplacementAtBorder(s);
   SetFocusRadius(ctx, s, /*withDrift=*/true);

@@ -19,19 +19,18 @@ using K = KernelFloat;
 
 // The blue screen, when blueScreenEnable and (H(int(t × 60), 0, 0) − 0.5) × 0.2 +
 // 1 − wireSeverity falls below sin(2t) × 0.1 + 0.3: (0.05, 0.05, 0.8), or snow
-// where h = H(px, py, int(t × 1000)) > 0.85 (R = G = B = h).
+// where h = H(px, py, int(t × 1000)) > 0.85 (R = G = B = h). It replaces the
+// signal: the later stages read the blue field for the source.
 void BlueScreen(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.blueScreenEnable) return;
   const float q = (K::H(ctx, TruncToInt32(s.t * 60.0f), 0, 0) - 0.5f) * 0.2f + (1.0f - s.wireSeverity);
   if (!(q < std::sin(s.t * 2.0f) * 0.1f + 0.3f)) return;
   const float h = K::H(ctx, s.px, s.py, TruncToInt32(s.t * 1000.0f));
   if (h > 0.85f) {
-    s.R = s.G = s.B = h;
+    CoverWithBlueScreen(s, h, h, h, 1.0f);
     return;
   }
-  s.R = 0.05f;
-  s.G = 0.05f;
-  s.B = 0.8f;
+  CoverWithBlueScreen(s, 0.05f, 0.05f, 0.8f, 1.0f);
 }
 
 }  // namespace

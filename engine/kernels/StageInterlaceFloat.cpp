@@ -5,7 +5,7 @@
 namespace kova {
 
 void ApplyInterlaceStageFloat(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyInterlaceFloat(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, 1, &s.R, &s.G, &s.B);
+  ApplyInterlaceFloat(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, 1, &s.R, &s.G, &s.B, &s);
 }
 
 }  // namespace kova

@@ -23,7 +23,7 @@ void StageLineGain(const KOVARenderContext& ctx, PixelState& s) {
   RfBar(ctx, s, s.t);
   Sparkles<Kernel8>(ctx, s, s.t);
   ApplyRippleAndLineGain(ctx, s, s.tBase);
-  ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B);
+  ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, s.fx, s.fy, s.py, s.d, &s.R, &s.G, &s.B, &s);
   RetraceLeak<Kernel8>(ctx, s);
   HighlightKnee(ctx, s);
 }

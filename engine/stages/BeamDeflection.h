@@ -23,15 +23,21 @@ inline float SourceLuma601(const KOVARenderContext& ctx, float x, float y) {
 }
 }  // namespace beam_deflection_detail
 
+// The bloom deflection's pull k towards the picture centre: the frame's picture
+// level apl × (beamGain × 0.5 + 1) × bloom/100 × 0.08 (beamGain not clamped). A
+// bright picture grows as a whole, smoothly; the brightness under the beam alone
+// would fold the mapping and draw every thin dark line twice.
+inline float BloomDeflectionPull(const KOVARenderContext& ctx) {
+  return float(ctx.apl) * ((float(ctx.beamGain) * 0.5f + 1.0f) * (float(ctx.bloom) / 100.0f * 0.08f));
+}
+
 // Bloom deflection, when bloom is above 0.0001: the position is pulled towards
-// the picture centre by the brightness under it (beamGain not clamped).
-template <typename K>
+// the picture centre by BloomDeflectionPull.
 inline void BloomDeflection(const KOVARenderContext& ctx, PixelState& s) {
   const float bloom = float(ctx.bloom);
   if (!(bloom > 0.0001f)) return;
   const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
-  const float k =
-      beam_deflection_detail::SourceLuma601<K>(ctx, s.fx, s.fy) * ((float(ctx.beamGain) * 0.5f + 1.0f) * (bloom / 100.0f * 0.08f));
+  const float k = BloomDeflectionPull(ctx);
   s.fy = s.fy - (s.fy - hh) * k;
   s.fx = s.fx - (s.fx - hw) * k;
 }

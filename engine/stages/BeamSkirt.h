@@ -46,8 +46,8 @@ inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const So
     const float w = std::exp(-(shape.wideSpread * j2) * k) * g + std::exp(-j2 * k);
     const float wr = (1.0f + a) * w, wl = (1.0f - a) * w;
     // One pixel out the taps are the cross's own right and left samples.
-    const WorkPixel right = j == 1 ? cross.r : SampleSource<K>(ctx, s.fx + float(j), s.fy);
-    const WorkPixel left = j == 1 ? cross.l : SampleSource<K>(ctx, s.fx - float(j), s.fy);
+    const WorkPixel right = j == 1 ? cross.r : SampleSignal<K>(ctx, s, s.fx + float(j), s.fy);
+    const WorkPixel left = j == 1 ? cross.l : SampleSignal<K>(ctx, s, s.fx - float(j), s.fy);
     sumR += right.r * wr + left.r * wl;
     sumG += right.g * wr + left.g * wl;
     sumB += right.b * wr + left.b * wl;

@@ -196,7 +196,7 @@ inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState
   auto fetch = [&](float sx, float sy) {
     const bool atCentre = c0 && std::bit_cast<uint32_t>(sx) == std::bit_cast<uint32_t>(x) &&
                           std::bit_cast<uint32_t>(sy) == std::bit_cast<uint32_t>(y);
-    const WorkPixel p = atCentre ? *c0 : SampleSource<K>(ctx, sx, sy);
+    const WorkPixel p = atCentre ? *c0 : SampleSignal<K>(ctx, s, sx, sy);
     return ToYIQ(p.r, p.g, p.b);
   };
   auto carrier = [&](int32_t W, bool pal) -> const CompositeCarrier& {
@@ -236,7 +236,7 @@ inline BeamColour MainPathColourPlain(const KOVARenderContext& ctx, const PixelS
 template <typename K>
 inline WorkPixel CenterSamplePlain(const KOVARenderContext& ctx, const PixelState& s) {
   const bool focused = ctx.connType > 2 && !(s.focusRadius > 0.05f || ctx.astigmatism > 0.0001);
-  return focused ? SampleSource<K>(ctx, s.fx, s.fy) : SampleSourceCovering<K>(ctx, s.fx, s.fy, s.d);
+  return focused ? SampleSignal<K>(ctx, s, s.fx, s.fy) : SampleSourceCovering<K>(ctx, s.fx, s.fy, s.d);
 }
 
 }  // namespace kova

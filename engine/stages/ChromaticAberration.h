@@ -25,8 +25,8 @@ inline void ApplyChromaticAberration(const KOVARenderContext& ctx, PixelState& s
   if (crawl > 0.0001f)
     hx += std::sin((s.tBase * float(ctx.dotCrawlSpeed) * 0.2f + float(ctx.dotCrawlFreq) * s.tubeY) * kTwoPi) * ca *
           0.15f * crawl;
-  s.R = SampleSource<K>(ctx, s.fx - hx, s.fy - vy).r;
-  s.B = SampleSource<K>(ctx, s.fx + hx, s.fy + vy).b;
+  s.R = SampleSignal<K>(ctx, s, s.fx - hx, s.fy - vy).r;
+  s.B = SampleSignal<K>(ctx, s, s.fx + hx, s.fy + vy).b;
 }
 
 }  // namespace kova

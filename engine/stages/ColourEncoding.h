@@ -133,7 +133,7 @@ inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, floa
     if (on) {
       float edge = 1.0f;
       if (o.edgeFactor)
-        edge = DotCrawlEdgeFactor(e.y0, SampleSource<K>(ctx, s.fx + 1.0f, s.fy), SampleSource<K>(ctx, s.fx - 1.0f, s.fy));
+        edge = DotCrawlEdgeFactor(e.y0, SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy), SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy));
       const float d = edge * k * DotCrawlWave(ctx, s.px, s.py, t) * 0.15f;
       e.v -= d;
       e.u += d;

@@ -36,7 +36,7 @@ inline void ApplySharpness(const KOVARenderContext& ctx, PixelState& s) {
   if (!(ctx.sharpness > 0.0001)) return;
   const float byConn = ctx.connType == 1 ? 1.2f : ctx.connType == 3 ? 0.8f : ctx.connType == 4 ? 0.5f : 1.0f;
   const float k = float(ctx.sharpness) / 100.0f * byConn;
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy), r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy), r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
   auto sharpen = [k](float c, float cl, float cr) {
     return Clamp01(c + (2.0f * c - cl - cr) * k + (std::fabs(c - cl) + std::fabs(c - cr)) * k * 0.5f);
   };

@@ -54,18 +54,18 @@ inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
     const float r = std::sin((K::H(ctx, k, 10, 333) * 10.0f + 30.0f) * yn);
     const float x =
         (r * 0.25f * e + e) * ((std::sin(t * 12.0f) * 0.5f + 0.5f) * (g + 1.0f) * W * 0.15f) + px;
-    take(SampleSource<K>(ctx, x, y));
+    take(SampleSignal<K>(ctx, s, x, y));
   } else if (v < 0.5f) {  // jump: the whole frame shifted sideways, wrapping
     float x = std::fmod(std::sin((K::H(ctx, k, 9, 222) * 10.0f + 5.0f) * yn + t * 10.0f) * W * 0.05f * (g + 1.0f) +
                             (K::H(ctx, k, 2, 777) - 0.5f) * W * (g * 0.5f + 0.8f) + px,
                         W);
     if (x < 0.0f) x += W;
-    take(SampleSource<K>(ctx, x, y));
+    take(SampleSignal<K>(ctx, s, x, y));
   } else if (v < 0.7f) {  // bounce: the frame shifted vertically, wrapping
     float y2 = (K::H(ctx, k, 3, 666) - 0.5f) * Hgt * (g * 0.2f + 0.1f) + y;
     if (y2 < 0.0f) y2 += Hgt;
     else if (y2 > Hgt) y2 -= Hgt;
-    take(SampleSource<K>(ctx, px, y2));
+    take(SampleSignal<K>(ctx, s, px, y2));
   } else if (v < 0.85f) {
     GlitchColourKill<K>(ctx, s, k);
   } else {

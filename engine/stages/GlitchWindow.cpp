@@ -41,7 +41,7 @@ void ApplyGlitchWindow(const KOVARenderContext& ctx, PixelState& s) {
   su = std::min(1.2f, std::max(-0.2f, su));
   sv = std::min(1.2f, std::max(-0.2f, sv));
 
-  WorkPixel src = SampleSource<Kernel16>(ctx, float(ctx.width) * su, float(ctx.height) * sv);
+  WorkPixel src = SampleSignal<Kernel16>(ctx, s, float(ctx.width) * su, float(ctx.height) * sv);
   if (ctx.glitchMode == 4) {
     const float k = 0.4f * g + 1.4f;
     src.r = std::min(1.0f, src.r * k);

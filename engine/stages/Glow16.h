@@ -14,13 +14,14 @@ namespace kova {
 // pixels and the weighted sums.
 struct GlowAccumulator {
   const KOVARenderContext& ctx;
+  const PixelState& s;  // the pixel whose signal is read (SampleSignal)
   float cx, cy;
   float accR = 0.0f, accG = 0.0f, accB = 0.0f, accW = 0.0f;
 };
 
 // The 16-bit source at (cx + dx, cy + dy), weighted by w, added to the sums.
 inline void AccumulateSample16(GlowAccumulator& a, float dx, float dy, float w) {
-  const WorkPixel p = SampleSource<Kernel16>(a.ctx, a.cx + dx, a.cy + dy);
+  const WorkPixel p = SampleSignal<Kernel16>(a.ctx, a.s, a.cx + dx, a.cy + dy);
   a.accR += w * p.r;
   a.accG += w * p.g;
   a.accB += w * p.b;
@@ -36,7 +37,7 @@ inline void ApplyGlow16(const KOVARenderContext& ctx, PixelState& s) {
   if (!(g > 0.001f) || ctx.fastMode) return;
   const float L = L709(s.R, s.G, s.B);
   const float r = (L * float(ctx.beamGain) * 1.5f + 1.0f) * std::max(2.0f, float(ctx.width) * 0.004f);
-  GlowAccumulator acc{ctx, s.fx, s.fy};
+  GlowAccumulator acc{ctx, s, s.fx, s.fy};
   AccumulateSample16(acc, 0.0f, 0.0f, 0.25f);
   const float a = 0.7f * r;
   AccumulateSample16(acc, -a, -a, 0.15f);

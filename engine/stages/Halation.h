@@ -19,10 +19,10 @@ inline void ApplyHalation(const KOVARenderContext& ctx, PixelState& s) {
   const float thr = ClampF(float(ctx.halationThreshold) / 100.0f, 0.15f, 0.95f);
   const float rad = std::max(0.1f, float(ctx.halationRadius) / 100.0f);
   const float r = std::max(2.0f, float(ctx.width) * 0.008f) * (ClampF(float(ctx.beamGain), 0.0f, 3.0f) * 0.75f + 0.75f);
-  const WorkPixel xl = SampleSource<K>(ctx, s.fx - r, s.fy);
-  const WorkPixel yt = SampleSource<K>(ctx, s.fx, s.fy - r);
-  const WorkPixel xr = SampleSource<K>(ctx, s.fx + r, s.fy);
-  const WorkPixel yb = SampleSource<K>(ctx, s.fx, s.fy + r);
+  const WorkPixel xl = SampleSignal<K>(ctx, s, s.fx - r, s.fy);
+  const WorkPixel yt = SampleSignal<K>(ctx, s, s.fx, s.fy - r);
+  const WorkPixel xr = SampleSignal<K>(ctx, s, s.fx + r, s.fy);
+  const WorkPixel yb = SampleSignal<K>(ctx, s, s.fx, s.fy + r);
   const float mr = (s.R + xl.r + yt.r + xr.r + yb.r) / 5.0f;
   const float mg = (s.G + xl.g + yt.g + xr.g + yb.g) / 5.0f;
   const float mb = (s.B + xl.b + yt.b + xr.b + yb.b) / 5.0f;

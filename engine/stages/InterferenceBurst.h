@@ -43,8 +43,8 @@ inline void ApplyInterferenceBurst(const KOVARenderContext& ctx, PixelState& s, 
   const float sl = K::H(ctx, s.py, TruncToInt32(s.tBase * 91.0f), 29) * 0.6f + 0.4f;
   s.fx += (std::fabs(std::sin((s.tBase * 0.7f + s.tubeY * 0.5f) * kTwoPi)) * 0.6f + 0.4f) * sl *
           (K::H(ctx, s.py, TruncToInt32(s.tBase * 51.0f), 7) - 0.5f) * W * 0.02f;
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy);
-  const WorkPixel r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
   const float ll = L709(l.r, l.g, l.b), lr = L709(r.r, r.g, r.b);
   YIQ c = ToYIQ(s.R, s.G, s.B);
   if (rotatePhaseError && ctx.phaseError != 0.0) c = RotateChroma(c, float(ctx.phaseError) * 0.01745328f);

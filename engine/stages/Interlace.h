@@ -25,18 +25,23 @@ inline int32_t InterlaceField(const KOVARenderContext& ctx) {
 
 // sx, sy: where the kernel sampled this pixel in the source; line: the output row
 // (only its parity counts); lineStep: source pixels between neighbouring lines
-// (values below 1 act as 1). Mode 0 returns at once; every other mode ends with
+// (values below 1 act as 1); pixel: the pixel whose signal is read, when given
+// (under its blue screen the reads are the blue field, UnderBlueScreen). Mode 0 returns at once; every other mode ends with
 // each channel clamped to 0..1.
 template <typename D>
 inline void ApplyInterlace(const KOVARenderContext& ctx, const PF_EffectWorld* src, int32_t srcW, int32_t srcH,
-                           float sx, float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b) {
+                           float sx, float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b,
+                           const PixelState* pixel = nullptr) {
   const int32_t mode = ctx.interlaceMode;
   if (mode <= 0) return;
   const int32_t field = InterlaceField(ctx);
   const int32_t odd = line & 1;
   const bool inactive = field != odd;
   const float step = float(std::max(1, lineStep));
-  auto sample = [&](float y) { return ToWork<D>(SampleBilinear<D>(src, srcW, srcH, sx, y)); };
+  auto sample = [&](float y) {
+    const WorkPixel p = ToWork<D>(SampleBilinear<D>(src, srcW, srcH, sx, y));
+    return pixel ? UnderBlueScreen(*pixel, p) : p;
+  };
 
   if (mode == 1) {
     if (inactive) {
@@ -69,10 +74,13 @@ inline void ApplyInterlace(const KOVARenderContext& ctx, const PF_EffectWorld* s
 // The members of the three kernels: 8-bit (bytes / 255), 16-bit (× 2^-15) and
 // float (as stored) sources.
 void ApplyInterlace8(const KOVARenderContext& ctx, const PF_EffectWorld* src, int32_t srcW, int32_t srcH, float sx,
-                     float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b);
+                     float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b,
+                     const PixelState* pixel = nullptr);
 void ApplyInterlace16(const KOVARenderContext& ctx, const PF_EffectWorld* src, int32_t srcW, int32_t srcH, float sx,
-                      float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b);
+                      float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b,
+                     const PixelState* pixel = nullptr);
 void ApplyInterlaceFloat(const KOVARenderContext& ctx, const PF_EffectWorld* src, int32_t srcW, int32_t srcH,
-                         float sx, float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b);
+                         float sx, float sy, int32_t line, int32_t lineStep, float* r, float* g, float* b,
+                     const PixelState* pixel = nullptr);
 
 }  // namespace kova

@@ -35,7 +35,7 @@ inline void RippleGhost(const KOVARenderContext& ctx, PixelState& s) {
                                        (float(ctx.beamGain) * 0.4f + 0.6f));
   const float y = (1.0f - (std::sin(s.tBase * 0.2f * kTwoPi) * 0.4f + 0.6f) * k0) * (s.fy - hh) + hh;
   const float k = 0.6f * k0;
-  const WorkPixel g = SampleSource<K>(ctx, s.fx, y);
+  const WorkPixel g = SampleSignal<K>(ctx, s, s.fx, y);
   s.R = g.r * k + s.R * (1.0f - k);
   s.G = g.g * k + s.G * (1.0f - k);
   s.B = g.b * k + s.B * (1.0f - k);

@@ -21,10 +21,10 @@ inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
   // skip the four samples.
   if (!(q > 0.0f) || amount == 0.0f) return;
 
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - 4.0f, s.fy);
-  const WorkPixel r = SampleSource<K>(ctx, s.fx + 4.0f, s.fy);
-  const WorkPixel u = SampleSource<K>(ctx, s.fx, s.fy - 4.0f);
-  const WorkPixel d = SampleSource<K>(ctx, s.fx, s.fy + 4.0f);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 4.0f, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 4.0f, s.fy);
+  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - 4.0f);
+  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + 4.0f);
   const float g = std::fabs(r.r - l.r) + std::fabs(d.r - u.r) + std::fabs(r.g - l.g) + std::fabs(d.g - u.g) +
                   std::fabs(r.b - l.b) + std::fabs(d.b - u.b);
   const float a = L709((l.r + r.r + u.r + d.r) * 0.25f, (l.g + r.g + u.g + d.g) * 0.25f,

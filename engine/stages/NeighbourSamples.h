@@ -31,10 +31,11 @@ inline void MixTowardsMeanOf4(PixelState& s, const WorkPixel& a, const WorkPixel
   s.B = mb * k + (1.0f - k) * s.B;
 }
 
+// The cross of the pixel's signal (SampleSignal) at (x, y).
 template <typename K>
-inline SourceCross SampleCross(const KOVARenderContext& ctx, float x, float y) {
-  return SourceCross{SampleSource<K>(ctx, x - 1.0f, y), SampleSource<K>(ctx, x + 1.0f, y),
-                     SampleSource<K>(ctx, x, y - 1.0f), SampleSource<K>(ctx, x, y + 1.0f)};
+inline SourceCross SampleCross(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+  return SourceCross{SampleSignal<K>(ctx, s, x - 1.0f, y), SampleSignal<K>(ctx, s, x + 1.0f, y),
+                     SampleSignal<K>(ctx, s, x, y - 1.0f), SampleSignal<K>(ctx, s, x, y + 1.0f)};
 }
 
 // The cross at (x, y) of the pixel: the kept one when it was taken at
@@ -43,7 +44,7 @@ template <typename K>
 inline SourceCross PixelSourceCross(const KOVARenderContext& ctx, PixelState& s, float x, float y) {
   if (!(s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
         std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y))) {
-    const SourceCross c = SampleCross<K>(ctx, x, y);
+    const SourceCross c = SampleCross<K>(ctx, s, x, y);
     s.crossL = c.l;
     s.crossR = c.r;
     s.crossU = c.u;
@@ -66,8 +67,8 @@ inline void PixelSourceAboveBelow(const KOVARenderContext& ctx, const PixelState
     *dn = s.crossD;
     return;
   }
-  *up = SampleSource<K>(ctx, x, y - 1.0f);
-  *dn = SampleSource<K>(ctx, x, y + 1.0f);
+  *up = SampleSignal<K>(ctx, s, x, y - 1.0f);
+  *dn = SampleSignal<K>(ctx, s, x, y + 1.0f);
 }
 
 // Σ over R, G, B of |a − b|.

@@ -46,7 +46,7 @@ inline void ApplyChromaDelayComb(const KOVARenderContext& ctx, PixelState& s) {
   float Ic, Qc;
   const float delay = float(ctx.ycDelay);
   if (std::fabs(delay) > 0.01f) {
-    const WorkPixel c = SampleSource<K>(ctx, s.fx + delay, s.fy);
+    const WorkPixel c = SampleSignal<K>(ctx, s, s.fx + delay, s.fy);
     Ic = IOf(c);
     Qc = QOf(c);
   } else {
@@ -140,10 +140,10 @@ inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   using noise_glow_detail::L709Of;
   const float d = ClampF(float(ctx.diffusion) / 100.0f, 0.0f, 1.0f);
   if (!(d > 0.0001f)) return;
-  const float l0 = L709Of(SampleSource<K>(ctx, s.fx - 1.25f, s.fy));
-  const float l1 = L709Of(SampleSource<K>(ctx, s.fx + 1.25f, s.fy));
-  const float l2 = L709Of(SampleSource<K>(ctx, s.fx, s.fy - 1.25f));
-  const float l3 = L709Of(SampleSource<K>(ctx, s.fx, s.fy + 1.25f));
+  const float l0 = L709Of(SampleSignal<K>(ctx, s, s.fx - 1.25f, s.fy));
+  const float l1 = L709Of(SampleSignal<K>(ctx, s, s.fx + 1.25f, s.fy));
+  const float l2 = L709Of(SampleSignal<K>(ctx, s, s.fx, s.fy - 1.25f));
+  const float l3 = L709Of(SampleSignal<K>(ctx, s, s.fx, s.fy + 1.25f));
   const float L = L709(s.R, s.G, s.B);
 
   const float a = std::max(0.0f, std::max(std::max(l0, l1), std::max(l2, l3)) - L) * (d * 0.45f + 0.35f);
@@ -158,7 +158,7 @@ inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
 
   const float j = (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * 0.25f * d;
   const WorkPixel c =
-      SampleSource<K>(ctx, std::floor(s.fx * 0.75f) / 0.75f + j, std::floor(s.fy * 0.75f) / 0.75f + j);
+      SampleSignal<K>(ctx, s, std::floor(s.fx * 0.75f) / 0.75f + j, std::floor(s.fy * 0.75f) / 0.75f + j);
   const float k = d * 0.12f;
   s.R = Clamp01(c.r * k + s.R * (1.0f - k));
   s.G = Clamp01(c.g * k + s.G * (1.0f - k));
@@ -202,8 +202,8 @@ inline void AddGlowLight(const KOVARenderContext& ctx, PixelState& s, float r, f
   const float v = (L709(gcR, gcG, gcB) * 0.7f * (bg * 0.5f + 1.0f) + 0.3f) * g * 0.5f;
   const float sk = float(ctx.beamSkirtGain) / 100.0f;
   if (sk > 0.01f) {
-    const WorkPixel a = SampleSource<K>(ctx, s.fx - 3.0f * r, s.fy);
-    const WorkPixel b = SampleSource<K>(ctx, s.fx + 3.0f * r, s.fy);
+    const WorkPixel a = SampleSignal<K>(ctx, s, s.fx - 3.0f * r, s.fy);
+    const WorkPixel b = SampleSignal<K>(ctx, s, s.fx + 3.0f * r, s.fy);
     s.R += (a.r + b.r) * 0.5f * sk * v * 0.5f;
     s.G += (a.g + b.g) * 0.5f * sk * v * 0.5f;
     s.B += (a.b + b.b) * 0.5f * sk * v * 0.5f;
@@ -224,14 +224,14 @@ inline void ApplyGlow(const KOVARenderContext& ctx, PixelState& s) {
   const float r = (std::pow(s.tubeR, 2.5f) * 0.8f + (L709(s.R, s.G, s.B) * bg * 1.5f + 1.0f)) *
                   std::max(2.0f, float(ctx.width) * 0.004f);
   const float c = 0.6f * r;
-  const WorkPixel d0 = SampleSource<K>(ctx, s.fx - r, s.fy - r);
-  const WorkPixel d1 = SampleSource<K>(ctx, s.fx + r, s.fy - r);
-  const WorkPixel d2 = SampleSource<K>(ctx, s.fx - r, s.fy + r);
-  const WorkPixel d3 = SampleSource<K>(ctx, s.fx + r, s.fy + r);
-  const WorkPixel c0 = SampleSource<K>(ctx, s.fx, s.fy - c);
-  const WorkPixel c1 = SampleSource<K>(ctx, s.fx, s.fy + c);
-  const WorkPixel c2 = SampleSource<K>(ctx, s.fx - c, s.fy);
-  const WorkPixel c3 = SampleSource<K>(ctx, s.fx + c, s.fy);
+  const WorkPixel d0 = SampleSignal<K>(ctx, s, s.fx - r, s.fy - r);
+  const WorkPixel d1 = SampleSignal<K>(ctx, s, s.fx + r, s.fy - r);
+  const WorkPixel d2 = SampleSignal<K>(ctx, s, s.fx - r, s.fy + r);
+  const WorkPixel d3 = SampleSignal<K>(ctx, s, s.fx + r, s.fy + r);
+  const WorkPixel c0 = SampleSignal<K>(ctx, s, s.fx, s.fy - c);
+  const WorkPixel c1 = SampleSignal<K>(ctx, s, s.fx, s.fy + c);
+  const WorkPixel c2 = SampleSignal<K>(ctx, s, s.fx - c, s.fy);
+  const WorkPixel c3 = SampleSignal<K>(ctx, s, s.fx + c, s.fy);
   const float gcR = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
   const float gcG = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;
   const float gcB = (1.5f * (c0.b + c1.b + c2.b + c3.b) + (d0.b + d1.b + d2.b + d3.b)) * 0.1f;

@@ -114,7 +114,7 @@ void ApplyPhosphorMask8(const KOVARenderContext& ctx, PixelState& s) {
 
 void ApplyPhosphorMaskFloat(const KOVARenderContext& ctx, PixelState& s) {
   if (!PhosphorMaskOn(ctx)) return;
-  const SourceCross c = SampleCross<KernelFloat>(ctx, s.fx, s.fy);
+  const SourceCross c = SampleCross<KernelFloat>(ctx, s, s.fx, s.fy);
   const float r2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
   const MaskPlace place{float(s.px), float(s.py), ctx.width, ctx.height, 1.0f, r2};
   ApplyPhosphorMaskAt(ctx, s, place, LumaDetail(c.l, c.r, c.u, c.d), MaskGainOrder::kMixedWeightFirst);

@@ -108,8 +108,8 @@ inline float SourceCrossGradient(const SourceCross& c) {
 
 // The source gradient around (fx, fy).
 template <typename K>
-inline float SourceCrossGradient(const KOVARenderContext& ctx, float fx, float fy) {
-  return SourceCrossGradient(SampleCross<K>(ctx, fx, fy));
+inline float SourceCrossGradient(const KOVARenderContext& ctx, const PixelState& s, float fx, float fy) {
+  return SourceCrossGradient(SampleCross<K>(ctx, s, fx, fy));
 }
 
 // Edge relief of the scanlines: lineGain × ((1 − min(1, g)) × 0.08 + 0.92) ×

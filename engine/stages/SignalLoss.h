@@ -91,8 +91,8 @@ inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelS
   if (ctx.connType == 4) return;
   const float wave =
       std::sin(((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi);
-  const WorkPixel r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
   const float e = std::min(1.0f, (std::fabs(w.c.y - L601(r.r, r.g, r.b)) + std::fabs(w.c.y - L601(l.r, l.g, l.b))) *
                                      4.0f) *
                   ((w.loss * 0.6f + 0.2f) * w.chromaLoss) * wave;
@@ -144,7 +144,8 @@ inline float SignalLossHueWave(const PixelState& s) {
   return std::sin(float(s.px) * 0.6f + s.wireTear * 0.1f + float(s.py) * 0.6f + s.t * 20.0f);
 }
 
-// Step 13: the blue screen of a set that has lost the signal, with snow.
+// Step 13: the blue screen of a set that has lost the signal, with snow. It
+// replaces the signal: the later stages read the blue field for the source.
 template <typename K>
 inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, const SignalLossWork& w) {
   if (!ctx.blueScreenEnable) return;
@@ -156,13 +157,12 @@ inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, co
     blue = K::H(ctx, FloorToInt32((s.wSpd * 0.45f + 0.25f) * s.tBase), 55, w.seedKey) < std::max(0.0f, c);
   if (!blue) return;
   if (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 41.0f)) > 0.82f - s.wNoise * 0.3f) {
-    s.R = s.G = s.B = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 43.0f));
+    const float snow = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 43.0f));
+    CoverWithBlueScreen(s, snow, snow, snow, 1.0f);
     return;
   }
   const float level = std::sin((s.tBase * 0.9f + s.tubeY * 0.05f) * kTwoPi) * 0.2f + 0.75f;
-  s.R = level * 0.02f;
-  s.G = level * 0.05f;
-  s.B = level * 0.78f;
+  CoverWithBlueScreen(s, level * 0.02f, level * 0.05f, level * 0.78f, 1.0f);
 }
 
 }  // namespace kova

@@ -70,8 +70,8 @@ inline float ChromaSmearOffset(int32_t connType) {
 template <typename K>
 inline void ApplyChromaSmear(const KOVARenderContext& ctx, PixelState& s) {
   const float off = ChromaSmearOffset(ctx.connType);
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - off, s.fy);
-  const WorkPixel r = SampleSource<K>(ctx, s.fx + off, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - off, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + off, s.fy);
   const float k = std::min(0.85f, off * 0.28f);
   const float y = L601(s.R, s.G, s.B);
   const float cr = (l.r + r.r) * 0.5f * k + (1.0f - k) * s.R;
@@ -100,7 +100,7 @@ template <typename K>
 inline void ApplyRinging(const KOVARenderContext& ctx, PixelState& s) {
   const float k = RingingStrength(ctx.connType);
   auto lumaAt = [&](float dx) {
-    const WorkPixel p = SampleSource<K>(ctx, s.fx + dx, s.fy);
+    const WorkPixel p = SampleSignal<K>(ctx, s, s.fx + dx, s.fy);
     return L709(p.r, p.g, p.b);
   };
   const float lc = L709(s.R, s.G, s.B);
@@ -146,8 +146,8 @@ inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
   const float dx = a * f * std::cos(th) * W;
   const float dy = a * f * std::sin(th) * Hgt;
   const float e = 1.0f - a * 0.4f;
-  const WorkPixel pr = SampleSource<K>(ctx, s.fx + dx * 0.5f, s.fy + dy * 0.3f);
-  const WorkPixel pb = SampleSource<K>(ctx, s.fx - dx * 0.3f, s.fy - dy * 0.5f);
+  const WorkPixel pr = SampleSignal<K>(ctx, s, s.fx + dx * 0.5f, s.fy + dy * 0.3f);
+  const WorkPixel pb = SampleSignal<K>(ctx, s, s.fx - dx * 0.3f, s.fy - dy * 0.5f);
   s.R = pr.r * a * 0.4f + e * s.R;
   s.B = pb.b * a * 0.4f + e * s.B;
 }
@@ -159,8 +159,8 @@ inline void ApplySourceEdgeBrightness(const KOVARenderContext& ctx, PixelState& 
   if (!(ctx.edgeBrightness > 0.0001)) return;
   const float k = float(ctx.edgeBrightness) / 100.0f;
   const float c = L709(s.centerSample.r, s.centerSample.g, s.centerSample.b);
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.5f, s.fy);
-  const WorkPixel r = SampleSource<K>(ctx, s.fx + 2.0f, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.5f, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 2.0f, s.fy);
   const float v = (c - L709(l.r, l.g, l.b)) * k * 5.0f + (c - L709(r.r, r.g, r.b)) * k * 1.5f;
   s.R = Clamp01(s.R + v);
   s.G = Clamp01(s.G + v);

@@ -13,7 +13,7 @@ namespace kova {
 // Smear, always: the colour is mixed with the source 0.6 pixel to the left.
 template <typename K>
 inline void ApplyBeamSmear(const KOVARenderContext& ctx, PixelState& s) {
-  const WorkPixel p = SampleSource<K>(ctx, s.fx - 0.6f, s.fy);
+  const WorkPixel p = SampleSignal<K>(ctx, s, s.fx - 0.6f, s.fy);
   const float k = std::min(0.12f, (L709(p.r, p.g, p.b) * 0.4f + 0.6f) * (float(ctx.beamGain) * 0.07f + 0.05f));
   s.R = k * p.r + (1.0f - k) * s.R;
   s.G = k * p.g + (1.0f - k) * s.G;

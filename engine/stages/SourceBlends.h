@@ -22,7 +22,7 @@ inline void ApplyLeftEdgeFlag(const KOVARenderContext& ctx, PixelState& s) {
   if (!(m > 0.0001f)) return;
   const float k = s.fieldRate == 50.0f ? 4.0f : 3.0f;
   const float wave = std::sin((s.tBase * 0.6f + k * s.tubeY) * kTwoPi);
-  const WorkPixel c = SampleSource<K>(ctx, s.fx + wave * ((float(ctx.beamGain) * 0.2f + 0.8f) * m * 0.5f), s.fy);
+  const WorkPixel c = SampleSignal<K>(ctx, s, s.fx + wave * ((float(ctx.beamGain) * 0.2f + 0.8f) * m * 0.5f), s.fy);
   const float a = std::min(0.15f, m * 0.1f);
   s.R = c.r * a + (1.0f - a) * s.R;
   s.G = c.g * a + (1.0f - a) * s.G;
@@ -39,7 +39,7 @@ inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
   for (int j = -1; j <= 1; ++j)
     for (int k = -1; k <= 1; ++k) {
       if (j == 0 && k == 0) continue;
-      const WorkPixel p = SampleSource<K>(ctx, s.fx + 3.5f * float(k), s.fy + 3.5f * float(j));
+      const WorkPixel p = SampleSignal<K>(ctx, s, s.fx + 3.5f * float(k), s.fy + 3.5f * float(j));
       r += p.r;
       g += p.g;
       b += p.b;
@@ -69,8 +69,8 @@ inline void ApplyPowerUpColourSplit(const KOVARenderContext& ctx, PixelState& s)
   const float th = std::atan2(s.tubeY, s.tubeX);
   const float zc = z * std::cos(th), zs = z * std::sin(th);
   const float a = std::min(0.1f, q * 0.06f);
-  s.R = SampleSource<K>(ctx, s.fx - zc, s.fy - zs).r * a + (1.0f - a) * s.R;
-  s.B = SampleSource<K>(ctx, s.fx + zc, s.fy + zs).b * a + (1.0f - a) * s.B;
+  s.R = SampleSignal<K>(ctx, s, s.fx - zc, s.fy - zs).r * a + (1.0f - a) * s.R;
+  s.B = SampleSignal<K>(ctx, s, s.fx + zc, s.fy + zs).b * a + (1.0f - a) * s.B;
 }
 
 }  // namespace kova

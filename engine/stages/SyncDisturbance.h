@@ -197,7 +197,7 @@ inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, Rf
   const float g = std::exp(-(dx * dx) / (wd * wd)) * sign;
   float push = (float(ctx.tearStrength) * o.push + float(ctx.jitter) * o.push) * g;
   if (o.edgeWeighted) {
-    const WorkPixel l = SampleSource<K>(ctx, s.fx - 1.0f, s.fy), r = SampleSource<K>(ctx, s.fx + 1.0f, s.fy);
+    const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy), r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
     const float v = std::min(1.0f, std::fabs(r.r - l.r) + std::fabs(r.g - l.g) + std::fabs(r.b - l.b));
     push = push * (v * 0.5f + 0.5f);
   }

@@ -37,10 +37,10 @@ inline float TimesPercent(float x, float control, const TubePhysicsOptions& o) {
 // The channel sums of the four samples at (fx ± o, fy) and (fx, fy ± o).
 template <typename K>
 inline WorkPixel CrossSum(const KOVARenderContext& ctx, const PixelState& s, float o) {
-  const WorkPixel l = SampleSource<K>(ctx, s.fx - o, s.fy);
-  const WorkPixel r = SampleSource<K>(ctx, s.fx + o, s.fy);
-  const WorkPixel u = SampleSource<K>(ctx, s.fx, s.fy - o);
-  const WorkPixel d = SampleSource<K>(ctx, s.fx, s.fy + o);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - o, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + o, s.fy);
+  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
+  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
   return WorkPixel{0.0f, l.r + r.r + u.r + d.r, l.g + r.g + u.g + d.g, l.b + r.b + u.b + d.b};
 }
 
@@ -65,8 +65,8 @@ template <typename K>
 inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, float vb) {
   const float o = vb * 0.01f * 1.5f;
   const float k = std::min(0.35f, vb * 0.01f * 0.35f);
-  const WorkPixel u = SampleSource<K>(ctx, s.fx, s.fy - o);
-  const WorkPixel d = SampleSource<K>(ctx, s.fx, s.fy + o);
+  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
+  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
   s.R = (u.r + d.r) * 0.5f * k + s.R * (1.0f - k);
   s.G = (u.g + d.g) * 0.5f * k + s.G * (1.0f - k);
   s.B = (u.b + d.b) * 0.5f * k + s.B * (1.0f - k);

@@ -549,7 +549,8 @@ KOVA_KERNEL(KOVABloomCompositeKernel, inWidth, inHeight) {
   col = crt_glass(p, col, x, y, inWidth, inHeight, gx, gy, tBase, inRef, inRefPitch, inRefWidth, inRefHeight);
   col = crt_glass_dirt(p, col, x, y, inWidth, inHeight);
   col = crt_picture_camera_grain(p, col, x, y, inWidth, inHeight, tBase);
-  col = crt_tube_physics(p, col, inSrc, inSrcPitch, inWidth, inHeight, (float)x + 0.5f, (float)y + 0.5f, gx, gy, tBase);
+  col = crt_tube_physics(p, col, inSrc, inSrcPitch, inWidth, inHeight, crt_at_most_last_centre((float)x + 0.5f, inWidth),
+                         crt_at_most_last_centre((float)y + 0.5f, inHeight), gx, gy, tBase);
   col = crt_output_gamma(p, col);
   col = crt_glitch_window(p, col, inSrc, inSrcPitch, inWidth, inHeight, x, y, tBase);
   col.w = 1.0f;

@@ -119,6 +119,10 @@ KOVA_DEVICE float4 crt_texel(KOVA_FRAME_IN f, int pitch, uint ix, uint iy) {
 
 KOVA_DEVICE float4 crt_lerp4(float4 a, float4 b, float t) { return a + (b - a) * t; }
 
+/* A position on an axis of n pixels held at the last pixel centre n - 1: a
+   position clamped to the frame reads its last pixel, not past the edge. */
+KOVA_DEVICE float crt_at_most_last_centre(float v, uint n) { return KovaMin(v, (float)n - 1.0f); }
+
 /* Bilinear (R, G, B, A) at (x, y). Outside 0..w-1 by 0..h-1: mirrored in mode 3,
    else (0, 0, 0, 1) in mode 2 and (0, 0, 0, 0) in mode 1. A NaN or infinite
    coordinate, or an empty frame, gives (0, 0, 0, 0). */

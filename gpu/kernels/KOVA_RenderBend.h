@@ -43,8 +43,8 @@ KOVA_DEVICE float4 crt_circuit_bend(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME
     const float dy = px.fy - cy;
     const float qx = cx + zoom * (dx * ca - dy * sa);
     const float qy = cy + zoom * (dx * sa + dy * ca);
-    const float4 a = sample_internal(f, pitch, w, h, qx, qy, scaleI, edgeMode);
-    const float4 b = sample_internal(f, pitch, w, h, qx + 3.0f * A * Sc, qy - 2.0f * A * Sc, scaleI, edgeMode);
+    const float4 a = crt_signal_internal(px, f, pitch, w, h, qx, qy, scaleI, edgeMode);
+    const float4 b = crt_signal_internal(px, f, pitch, w, h, qx + 3.0f * A * Sc, qy - 2.0f * A * Sc, scaleI, edgeMode);
     col = crt_blend_rgb(col, a * 0.7f + b * 0.3f, K);
     if (A > 0.5f) col = KovaFloat4(col.y, col.z, col.x, col.w);
   }
@@ -66,7 +66,7 @@ KOVA_DEVICE float4 crt_circuit_bend(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME
     const float l = (col.x + col.y + col.z) * 0.3333333f;
     const float hv = (l - 0.5f) * A;
     const float shift = hv * (12.0f + 28.0f * Sc) + KovaSin(3.0f * tB + 8.0f * px.ny) * 2.0f * S;
-    const float4 m = sample_internal(f, pitch, w, h, px.fx + shift, px.fy, scaleI, edgeMode);
+    const float4 m = crt_signal_internal(px, f, pitch, w, h, px.fx + shift, px.fy, scaleI, edgeMode);
     const float k = KovaMin(1.0f, A * (0.35f + 0.65f * S));
     col = crt_blend_rgb(col, KovaFloat4(KovaAbs(m.x + hv), KovaAbs(m.y - hv), KovaAbs(m.z + 2.0f * hv), col.w), k);
   } else if (mode == 6) {

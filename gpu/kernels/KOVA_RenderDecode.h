@@ -42,8 +42,9 @@ KOVA_DEVICE float4 crt_composite_decode(KOVA_FRAME_IN f, int pitch, uint w, uint
   return KovaFloat4(Y, I, Q, 0.0f);
 }
 
-/* The blue screen of a lost signal, with snow, at tBase; col where the signal holds. */
-KOVA_DEVICE float4 crt_blue_screen(KOVA_BLOCK p, float4 col, uint x, uint y, float ny, float t, float badWire) {
+/* The blue screen of a lost signal, with snow, at tBase, as (R, G, B, weight):
+   weight 1 where the screen is blue, 0 (and no colour) where the signal holds. */
+KOVA_DEVICE float4 crt_blue_screen_field(KOVA_BLOCK p, uint x, uint y, float ny, float t, float badWire) {
   float wD = p.wireDropouts * 0.01f;
   float wN = p.wireNoise * 0.01f;
   const float wS = p.wireSpeed / 50.0f;
@@ -66,15 +67,34 @@ KOVA_DEVICE float4 crt_blue_screen(KOVA_BLOCK p, float4 col, uint x, uint y, flo
   const float k = KovaFloor(t * (0.25f + 0.45f * wS));
   const float holdChance = KovaMin(KovaMax((T + 0.10f - health) * (2.4f + 2.0f * wD), 0.0f), 0.90f);
   const int holding = hash31(k, 55.0f, 100000.0f * wE) < holdChance;
-  if (!(health < T || (holding && health < T + 0.10f))) return col;
+  if (!(health < T || (holding && health < T + 0.10f))) return KovaFloat4(0.0f, 0.0f, 0.0f, 0.0f);
   const float flicker = 0.75f + 0.20f * KovaSin(6.28318f * (0.9f * t + 0.05f * ny));
   const float fx = (float)x;
   const float fy = (float)y;
   if (hash31(fx, fy, 41.0f * E) > 0.82f - 0.30f * wN) {
     const float snow = hash31(fx, fy, 43.0f * E);
-    return KovaFloat4(snow, snow, snow, col.w);
+    return KovaFloat4(snow, snow, snow, 1.0f);
   }
-  return KovaFloat4(0.02f * flicker, 0.05f * flicker, 0.78f * flicker, col.w);
+  return KovaFloat4(0.02f * flicker, 0.05f * flicker, 0.78f * flicker, 1.0f);
+}
+
+/* The blue screen field (R, G, B, weight) covers the pixel: it replaces the
+   signal, so the colour and the neighbours already read become the field blended
+   in by the weight, and every later read goes through crt_signal_*. */
+KOVA_DEVICE KovaRenderPixel crt_cover_with_blue_screen(KovaRenderPixel px, float4 field) {
+  if (!(field.w > 0.0f)) return px;
+  px.blueField = KovaFloat4(field.x, field.y, field.z, 1.0f);
+  px.blueWeight = field.w;
+  px.col = crt_under_blue_screen(px, px.col);
+  px.nL = crt_under_blue_screen(px, px.nL);
+  px.nR = crt_under_blue_screen(px, px.nR);
+  px.nU = crt_under_blue_screen(px, px.nU);
+  px.nD = crt_under_blue_screen(px, px.nD);
+  px.lumNL = crt_luma709(px.nL);
+  px.lumNR = crt_luma709(px.nR);
+  px.lumNU = crt_luma709(px.nU);
+  px.lumND = crt_luma709(px.nD);
+  return px;
 }
 
 /* The chroma crawl along colour edges of a composite signal. */
@@ -124,8 +144,8 @@ KOVA_DEVICE KovaRenderPixel crt_render_sample(KOVA_BLOCK p, KovaRenderPixel px, 
   px.fyScan = px.sv * height;
   px.su = KovaMin(KovaMax(px.su, 0.0f), 1.0f);
   px.sv = KovaMin(KovaMax(px.sv, 0.0f), 1.0f);
-  px.fx = px.su * width;
-  px.fy = px.sv * height;
+  px.fx = crt_at_most_last_centre(px.su * width, inWidth);
+  px.fy = crt_at_most_last_centre(px.sv * height, inHeight);
   /* Scan-velocity modulation: the beam slows on rising luma, by connection. */
   if (p.svmStrength > 0.0001f) {
     const float factor =
@@ -166,7 +186,8 @@ KOVA_DEVICE KovaRenderPixel crt_render_sample(KOVA_BLOCK p, KovaRenderPixel px, 
       px.col.z = crt_clamp01_nan(px.col.z + (2.0f * px.col.z - px.nL.z - px.nR.z) * g);
     }
   }
-  if (p.blueScreenEnable > 0.5f) px.col = crt_blue_screen(p, px.col, x, y, px.ny, px.tBase, px.badWire);
+  if (p.blueScreenEnable > 0.5f)
+    px = crt_cover_with_blue_screen(px, crt_blue_screen_field(p, x, y, px.ny, px.tBase, px.badWire));
   if (px.useNTSC && p.dotCrawlStrength > 0.0001f) px.col = crt_dot_crawl(p, px, inWidth);
   if (KovaAbs(p.phaseError) > 0.0001f) px.col = crt_phase_error(p, px.col);
   px.hardTubeMask = 1.0f;

@@ -116,6 +116,9 @@ KOVA_DEVICE float2 crt_wire_glitch(KOVA_BLOCK p, float2 n, float t, float badWir
   return KovaFloat2(nx, ny);
 }
 
+/* Pixel i of n on the unwarped axis, -1..1: 2i / n - 1. */
+KOVA_DEVICE float crt_unwarped_position(uint i, uint n) { return 2.0f * (float)i / (float)n - 1.0f; }
+
 /* The sync disturbances in order: bad wire and glitch, head switching, wave warp,
    sync tear, roll, sync-edge chew, field shift and raster bloom. x, y: the pixel. */
 KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint inWidth, uint inHeight, float tBase,
@@ -139,7 +142,10 @@ KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint
     nx = nx + p.warpStrength * 0.0005f * wave;
   }
   if (p.tearStrength > 0.0001f && p.tearDensity > 0.0001f) {
-    const float line = KovaHold(KovaHold(KovaHold(0.5f * ny) + 0.5f) * p.tearDensity);
+    /* One draw per output row, from the unwarped line: a curved tube's warped ny
+       varies along a row, and a draw per pixel would scatter the tear into specks. */
+    const float origNY = crt_unwarped_position(y, inHeight);
+    const float line = KovaHold(KovaHold(KovaHold(0.5f * origNY) + 0.5f) * p.tearDensity);
     const float r = crt_rand(KovaFloat2(0.5f, KovaHold(line + KovaHold(KovaHold(tBase * 5.0f) * p.tearSpeed))));
     if (r > 0.95f) nx = nx + 20.0f * (r - 0.95f) * 2.0f * p.tearStrength / width;
   }
@@ -168,8 +174,8 @@ KOVA_DEVICE float2 crt_sync_disturb(KOVA_BLOCK p, float2 n, uint x, uint y, uint
 /* The pixel's position and times, then the geometry and the disturbances. */
 KOVA_DEVICE KovaRenderPixel crt_render_position(KOVA_BLOCK p, uint x, uint y, uint inWidth, uint inHeight) {
   KovaRenderPixel px = crt_render_pixel_zero();
-  px.origNX = 2.0f * (float)x / (float)inWidth - 1.0f;
-  px.origNY = 2.0f * (float)y / (float)inHeight - 1.0f;
+  px.origNX = crt_unwarped_position(x, inWidth);
+  px.origNY = crt_unwarped_position(y, inHeight);
   px.tRaw = crt_time_raw(p);
   px.tBase = crt_time_base(p, px.tRaw);
   px.badWire = KovaMin(1.0f, p.signalLoss * 0.01f + p.wireStrength * 0.01f);

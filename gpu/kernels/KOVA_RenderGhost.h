@@ -14,16 +14,16 @@ KOVA_DEVICE float4 crt_ghost_colour(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME
   if (px.focusLoss > 0.05f) {
     const float2 stretch = crt_astigmatic_stretch(p.astigmatism);
     const float sigma = KovaMax(0.5f, 2.0f * px.focusLoss);
-    return crt_focus_cross(f, pitch, w, h, gx, gy, px.focusLoss * stretch.x, px.focusLoss * stretch.y, 1, sigma,
+    return crt_focus_cross(px, f, pitch, w, h, gx, gy, px.focusLoss * stretch.x, px.focusLoss * stretch.y, 1, sigma,
                            px.scaleI, p.edgeMode, px.quality);
   }
   /* The beam spot grows with the drive on bright parts. */
   const float drive = 1.0f + 0.8f * (p.beamGain - 1.0f);
-  const float4 centre = sample_internal(f, pitch, w, h, gx, gy, px.scaleI, p.edgeMode);
+  const float4 centre = crt_signal_internal(px, f, pitch, w, h, gx, gy, px.scaleI, p.edgeMode);
   const float l = crt_pow(KovaMax(0.0f, crt_luma601(centre) * drive), 1.2f);
   float sigma = p.sigma * (1.0f + 2.5f * l * p.bloom / 100.0f);
   if (sigma < 0.1f) sigma = 0.5f;
-  const float4 g = sample_gaussian_q(f, pitch, w, h, gx, gy, sigma, px.scaleI, p.edgeMode, px.quality);
+  const float4 g = crt_signal_gaussian(px, f, pitch, w, h, gx, gy, sigma, px.scaleI, p.edgeMode, px.quality);
   return KovaFloat4(crt_pow(KovaMax(0.0f, g.x * drive), 1.15f), crt_pow(KovaMax(0.0f, g.y * drive), 1.15f),
                     crt_pow(KovaMax(0.0f, g.z * drive), 1.15f), 0.0f);
 }
@@ -46,10 +46,10 @@ KOVA_DEVICE float4 crt_ghost(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN f, 
 KOVA_DEVICE float4 crt_ringing(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h) {
   const float r = p.ringing * 0.01f;
   const float s = (float)px.scaleI;
-  const float4 L1 = sample_internal(f, pitch, w, h, px.fx - s, px.fy, px.scaleI, p.edgeMode);
-  const float4 R1 = sample_internal(f, pitch, w, h, px.fx + s, px.fy, px.scaleI, p.edgeMode);
-  const float4 L2 = sample_internal(f, pitch, w, h, px.fx - 2.0f * s, px.fy, px.scaleI, p.edgeMode);
-  const float4 R2 = sample_internal(f, pitch, w, h, px.fx + 2.0f * s, px.fy, px.scaleI, p.edgeMode);
+  const float4 L1 = crt_signal_internal(px, f, pitch, w, h, px.fx - s, px.fy, px.scaleI, p.edgeMode);
+  const float4 R1 = crt_signal_internal(px, f, pitch, w, h, px.fx + s, px.fy, px.scaleI, p.edgeMode);
+  const float4 L2 = crt_signal_internal(px, f, pitch, w, h, px.fx - 2.0f * s, px.fy, px.scaleI, p.edgeMode);
+  const float4 R2 = crt_signal_internal(px, f, pitch, w, h, px.fx + 2.0f * s, px.fy, px.scaleI, p.edgeMode);
   const float4 c = px.col;
   const float4 inner = (c * 2.0f - L1 - R1) * (0.18f * r);
   const float4 outer = (c * 2.0f - L2 - R2) * (0.06f * r);

@@ -24,9 +24,9 @@ KOVA_DEVICE float4 crt_interlace(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN
     col.z = col.z * dim;
   } else if (mode == 2 && inactive) {
     const float4 above = crt_finite_or_clamped4(
-        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy - lineStep, p.edgeMode));
+        crt_signal_bilinear(px, inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy - lineStep, p.edgeMode));
     const float4 below = crt_finite_or_clamped4(
-        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + lineStep, p.edgeMode));
+        crt_signal_bilinear(px, inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + lineStep, p.edgeMode));
     col.x = (0.55f * col.x + 0.45f * (above.x + below.x) * 0.5f) * 0.85f;
     col.y = (0.55f * col.y + 0.45f * (above.y + below.y) * 0.5f) * 0.85f;
     col.z = (0.55f * col.z + 0.45f * (above.z + below.z) * 0.5f) * 0.85f;
@@ -34,7 +34,7 @@ KOVA_DEVICE float4 crt_interlace(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN
     float o = odd ? 0.5f : -0.5f;
     if (field == 1) o = -o;
     const float4 s = crt_finite_or_clamped4(
-        sample_bilinear(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + o * lineStep, p.edgeMode));
+        crt_signal_bilinear(px, inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy + o * lineStep, p.edgeMode));
     col.x = 0.4f * col.x + 0.6f * s.x;
     col.y = 0.4f * col.y + 0.6f * s.y;
     col.z = 0.4f * col.z + 0.6f * s.z;

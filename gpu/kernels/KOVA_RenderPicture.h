@@ -37,8 +37,8 @@ KOVA_DEVICE float4 crt_chromatic_aberration(KOVA_BLOCK p, KovaRenderPixel px, KO
   const float ox = p.chromAberr * g;
   const float oy = p.chromAberr * p.verticalCA * g * KovaAbs(px.ny);
   float4 col = px.col;
-  col.x = sample_internal(f, pitch, w, h, px.fx + ox, px.fy + oy, px.scaleI, p.edgeMode).x;
-  col.z = sample_internal(f, pitch, w, h, px.fx - ox, px.fy - oy, px.scaleI, p.edgeMode).z;
+  col.x = crt_signal_internal(px, f, pitch, w, h, px.fx + ox, px.fy + oy, px.scaleI, p.edgeMode).x;
+  col.z = crt_signal_internal(px, f, pitch, w, h, px.fx - ox, px.fy - oy, px.scaleI, p.edgeMode).z;
   return col;
 }
 
@@ -46,8 +46,8 @@ KOVA_DEVICE float4 crt_chromatic_aberration(KOVA_BLOCK p, KovaRenderPixel px, KO
    the blue one. */
 KOVA_DEVICE float4 crt_fringe(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h) {
   const float k = 2.0f * p.fringeStrength * 0.01f;
-  const float4 left = sample_internal(f, pitch, w, h, px.fx - 1.0f, px.fy, px.scaleI, p.edgeMode);
-  const float4 right = sample_internal(f, pitch, w, h, px.fx + 1.0f, px.fy, px.scaleI, p.edgeMode);
+  const float4 left = crt_signal_internal(px, f, pitch, w, h, px.fx - 1.0f, px.fy, px.scaleI, p.edgeMode);
+  const float4 right = crt_signal_internal(px, f, pitch, w, h, px.fx + 1.0f, px.fy, px.scaleI, p.edgeMode);
   float4 col = px.col;
   col.x = col.x + k * (right.x - left.x);
   col.z = col.z - k * (right.z - left.z);
@@ -78,9 +78,9 @@ KOVA_DEVICE float crt_tie_wire_cover(float sv, int count, uint inHeight) {
 /* The picture brightened where it rises from the left and dimmed before a rise. */
 KOVA_DEVICE float4 crt_edge_brightness(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h) {
   const float e = p.edgeBrightness * 0.01f;
-  const float Lc = crt_luma709(sample_internal(f, pitch, w, h, px.fx, px.fy, px.scaleI, p.edgeMode));
-  const float Ll = crt_luma709(sample_internal(f, pitch, w, h, px.fx - 1.5f, px.fy, px.scaleI, p.edgeMode));
-  const float Lr = crt_luma709(sample_internal(f, pitch, w, h, px.fx + 2.0f, px.fy, px.scaleI, p.edgeMode));
+  const float Lc = crt_luma709(crt_signal_internal(px, f, pitch, w, h, px.fx, px.fy, px.scaleI, p.edgeMode));
+  const float Ll = crt_luma709(crt_signal_internal(px, f, pitch, w, h, px.fx - 1.5f, px.fy, px.scaleI, p.edgeMode));
+  const float Lr = crt_luma709(crt_signal_internal(px, f, pitch, w, h, px.fx + 2.0f, px.fy, px.scaleI, p.edgeMode));
   return crt_add_clamped(px.col, 5.0f * e * (Lc - Ll) - 1.5f * e * (Lr - Lc));
 }
 
@@ -123,10 +123,10 @@ KOVA_DEVICE float4 crt_corner_blur(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_
   const float m = crt_smoothstep(0.4f, 1.0f, KovaMax(KovaAbs(px.origNX), KovaAbs(px.origNY))) * p.cornerBlur * 0.01f;
   if (!(m > 0.001f)) return px.col;
   const float r = 3.0f * m * (float)px.scaleI;
-  const float4 sum = px.col + sample_internal(f, pitch, w, h, px.fx - r, px.fy, px.scaleI, p.edgeMode) +
-                     sample_internal(f, pitch, w, h, px.fx + r, px.fy, px.scaleI, p.edgeMode) +
-                     sample_internal(f, pitch, w, h, px.fx, px.fy - r, px.scaleI, p.edgeMode) +
-                     sample_internal(f, pitch, w, h, px.fx, px.fy + r, px.scaleI, p.edgeMode);
+  const float4 sum = px.col + crt_signal_internal(px, f, pitch, w, h, px.fx - r, px.fy, px.scaleI, p.edgeMode) +
+                     crt_signal_internal(px, f, pitch, w, h, px.fx + r, px.fy, px.scaleI, p.edgeMode) +
+                     crt_signal_internal(px, f, pitch, w, h, px.fx, px.fy - r, px.scaleI, p.edgeMode) +
+                     crt_signal_internal(px, f, pitch, w, h, px.fx, px.fy + r, px.scaleI, p.edgeMode);
   const float4 mean = sum * 0.2f;
   return KovaFloat4(px.col.x + (mean.x - px.col.x) * m, px.col.y + (mean.y - px.col.y) * m,
                     px.col.z + (mean.z - px.col.z) * m, px.col.w);

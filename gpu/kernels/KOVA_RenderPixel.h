@@ -41,6 +41,11 @@ typedef struct KovaRenderPixel {
   float patternY;
   float ssScale;
   float4 col;  /* the working colour (R, G, B, A) */
+  /* The blue screen of a lost signal replaces the signal: where it covers the
+     pixel (blueWeight above 0), every later read of the source for this pixel is
+     the blue field (with its snow) blended in by blueWeight (crt_signal_*). */
+  float4 blueField;
+  float blueWeight;
   float hardTubeMask; /* 1 inside the tube's outline, 0 outside */
   float radSq;        /* nx^2 + ny^2 of the warped position */
   float focusLoss;    /* the beam's defocus radius in pixels */
@@ -81,12 +86,41 @@ KOVA_DEVICE KovaRenderPixel crt_render_pixel_zero() {
   px.patternY = 0.0f;
   px.ssScale = 1.0f;
   px.col = KovaFloat4(0.0f, 0.0f, 0.0f, 1.0f);
+  px.blueField = none;
+  px.blueWeight = 0.0f;
   px.hardTubeMask = 1.0f;
   px.radSq = 0.0f;
   px.focusLoss = 0.0f;
   px.humN = 0.0f;
   px.nRF = 0.0f;
   return px;
+}
+
+/* A source read as the pixel's signal carries it: under the blue screen the blue
+   field blended in by its weight (the read's alpha kept; a full cover is the
+   field itself), else the read. */
+KOVA_DEVICE float crt_blue_blend(float source, float field, float w) {
+  return (w >= 1.0f) ? field : source * (1.0f - w) + field * w;
+}
+KOVA_DEVICE float4 crt_under_blue_screen(KovaRenderPixel px, float4 c) {
+  if (!(px.blueWeight > 0.0f)) return c;
+  return KovaFloat4(crt_blue_blend(c.x, px.blueField.x, px.blueWeight), crt_blue_blend(c.y, px.blueField.y, px.blueWeight),
+                    crt_blue_blend(c.z, px.blueField.z, px.blueWeight), c.w);
+}
+
+/* The samplers the stages call: sample_bilinear, sample_internal and
+   sample_gaussian_q of the pixel's signal. */
+KOVA_DEVICE float4 crt_signal_bilinear(KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y,
+                                       float edgeMode) {
+  return crt_under_blue_screen(px, sample_bilinear(f, pitch, w, h, x, y, edgeMode));
+}
+KOVA_DEVICE float4 crt_signal_internal(KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y,
+                                       int scale, float edgeMode) {
+  return crt_under_blue_screen(px, sample_internal(f, pitch, w, h, x, y, scale, edgeMode));
+}
+KOVA_DEVICE float4 crt_signal_gaussian(KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y,
+                                       float sigma, int scale, float edgeMode, int quality) {
+  return crt_under_blue_screen(px, sample_gaussian_q(f, pitch, w, h, x, y, sigma, scale, edgeMode, quality));
 }
 
 /* (R, G, B, A) <-> (Y, I, Q, A). */

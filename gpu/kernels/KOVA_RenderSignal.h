@@ -34,30 +34,30 @@ KOVA_DEVICE float2 crt_astigmatic_stretch(float astigmatism) {
 }
 
 /* One read of the defocused spot: bilinear, or a Gaussian of the given sigma. */
-KOVA_DEVICE float4 crt_focus_tap(KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y, int gaussian,
+KOVA_DEVICE float4 crt_focus_tap(KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y, int gaussian,
                                  float sigma, int scaleI, float edgeMode, int quality) {
-  if (gaussian) return sample_gaussian_q(f, pitch, w, h, x, y, sigma, scaleI, edgeMode, quality);
-  return sample_bilinear(f, pitch, w, h, x, y, edgeMode);
+  if (gaussian) return crt_signal_gaussian(px, f, pitch, w, h, x, y, sigma, scaleI, edgeMode, quality);
+  return crt_signal_bilinear(px, f, pitch, w, h, x, y, edgeMode);
 }
 /* The defocused spot: 0.4 of the centre and 0.15 of each of the four reads bx
    left and right and by up and down. Colour only; alpha 0. */
-KOVA_DEVICE float4 crt_focus_cross(KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y, float bx, float by,
+KOVA_DEVICE float4 crt_focus_cross(KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h, float x, float y, float bx, float by,
                                    int gaussian, float sigma, int scaleI, float edgeMode, int quality) {
-  const float4 centre = crt_focus_tap(f, pitch, w, h, x, y, gaussian, sigma, scaleI, edgeMode, quality);
-  const float4 left = crt_focus_tap(f, pitch, w, h, x - bx, y, gaussian, sigma, scaleI, edgeMode, quality);
-  const float4 right = crt_focus_tap(f, pitch, w, h, x + bx, y, gaussian, sigma, scaleI, edgeMode, quality);
-  const float4 up = crt_focus_tap(f, pitch, w, h, x, y - by, gaussian, sigma, scaleI, edgeMode, quality);
-  const float4 down = crt_focus_tap(f, pitch, w, h, x, y + by, gaussian, sigma, scaleI, edgeMode, quality);
+  const float4 centre = crt_focus_tap(px, f, pitch, w, h, x, y, gaussian, sigma, scaleI, edgeMode, quality);
+  const float4 left = crt_focus_tap(px, f, pitch, w, h, x - bx, y, gaussian, sigma, scaleI, edgeMode, quality);
+  const float4 right = crt_focus_tap(px, f, pitch, w, h, x + bx, y, gaussian, sigma, scaleI, edgeMode, quality);
+  const float4 up = crt_focus_tap(px, f, pitch, w, h, x, y - by, gaussian, sigma, scaleI, edgeMode, quality);
+  const float4 down = crt_focus_tap(px, f, pitch, w, h, x, y + by, gaussian, sigma, scaleI, edgeMode, quality);
   const float4 s = centre * 0.4f + ((left + right) + (up + down)) * 0.15f;
   return KovaFloat4(s.x, s.y, s.z, 0.0f);
 }
 
 /* The connection's bandwidth: chroma smeared toward the bilinear source b pixels
    to each side, luma mostly kept. */
-KOVA_DEVICE float4 crt_bandwidth_blur(KOVA_FRAME_IN f, int pitch, uint w, uint h, float4 col, float fx, float fy,
+KOVA_DEVICE float4 crt_bandwidth_blur(KovaRenderPixel px, KOVA_FRAME_IN f, int pitch, uint w, uint h, float4 col, float fx, float fy,
                                       float b, float edgeMode) {
-  const float4 L = sample_bilinear(f, pitch, w, h, fx - b, fy, edgeMode);
-  const float4 R = sample_bilinear(f, pitch, w, h, fx + b, fy, edgeMode);
+  const float4 L = crt_signal_bilinear(px, f, pitch, w, h, fx - b, fy, edgeMode);
+  const float4 R = crt_signal_bilinear(px, f, pitch, w, h, fx + b, fy, edgeMode);
   const float Y0 = crt_luma601(col);
   const float Yblur = 0.6f * Y0 + 0.2f * (crt_luma601(L) + crt_luma601(R));
   const float m = KovaMin(0.85f, 0.28f * b);
@@ -76,8 +76,8 @@ KOVA_DEVICE float4 crt_bandwidth_blur(KOVA_FRAME_IN f, int pitch, uint w, uint h
 KOVA_DEVICE float4 crt_connection_ring(KOVA_FRAME_IN f, int pitch, uint w, uint h, KovaRenderPixel px, float k,
                                        float edgeMode) {
   const float Lc = crt_luma709(px.col);
-  const float outer = 0.5f * (crt_luma709(sample_bilinear(f, pitch, w, h, px.fx - 2.0f, px.fy, edgeMode)) +
-                              crt_luma709(sample_bilinear(f, pitch, w, h, px.fx + 2.0f, px.fy, edgeMode)));
+  const float outer = 0.5f * (crt_luma709(crt_signal_bilinear(px, f, pitch, w, h, px.fx - 2.0f, px.fy, edgeMode)) +
+                              crt_luma709(crt_signal_bilinear(px, f, pitch, w, h, px.fx + 2.0f, px.fy, edgeMode)));
   const float ring = -k * (0.5f * (px.lumNL + px.lumNR) - Lc) + 0.35f * k * (outer - Lc);
   return crt_add_clamped(px.col, ring);
 }
@@ -100,8 +100,8 @@ KOVA_DEVICE float4 crt_corner_convergence(KOVA_FRAME_IN f, int pitch, uint w, ui
   const float a = KovaAtan2(px.ny, px.nx);
   const float dx = o * KovaCos(a) * (float)w;
   const float dy = o * KovaSin(a) * (float)h;
-  const float red = sample_bilinear(f, pitch, w, h, px.fx + 0.5f * dx, px.fy + 0.3f * dy, edgeMode).x;
-  const float blue = sample_bilinear(f, pitch, w, h, px.fx - 0.3f * dx, px.fy - 0.5f * dy, edgeMode).z;
+  const float red = crt_signal_bilinear(px, f, pitch, w, h, px.fx + 0.5f * dx, px.fy + 0.3f * dy, edgeMode).x;
+  const float blue = crt_signal_bilinear(px, f, pitch, w, h, px.fx - 0.3f * dx, px.fy - 0.5f * dy, edgeMode).z;
   const float m = 0.4f * fall;
   float4 col = px.col;
   col.x = col.x + (red - col.x) * m;
@@ -166,7 +166,7 @@ KOVA_DEVICE float4 crt_chroma_filter(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAM
   float4 yiq = crt_rgb_to_yiq(px.col);
   if (KovaAbs(p.ycDelay) > 0.01f) {
     const float4 delayed =
-        crt_rgb_to_yiq(sample_internal(f, pitch, w, h, px.fx + p.ycDelay, px.fy, px.scaleI, p.edgeMode));
+        crt_rgb_to_yiq(crt_signal_internal(px, f, pitch, w, h, px.fx + p.ycDelay, px.fy, px.scaleI, p.edgeMode));
     yiq.y = delayed.y;
     yiq.z = delayed.z;
   }
@@ -224,7 +224,7 @@ KOVA_DEVICE KovaRenderPixel crt_render_bandwidth_focus_faults(KOVA_BLOCK p, Kova
                                                               int inSrcPitch, uint x, uint y, uint inWidth,
                                                               uint inHeight) {
   const int cls = crt_connection_class(p.connType);
-  px.col = crt_bandwidth_blur(inSrc, inSrcPitch, inWidth, inHeight, px.col, px.fx, px.fy,
+  px.col = crt_bandwidth_blur(px, inSrc, inSrcPitch, inWidth, inHeight, px.col, px.fx, px.fy,
                               crt_connection_bandwidth_taps(cls), p.edgeMode);
   px.col = crt_connection_ring(inSrc, inSrcPitch, inWidth, inHeight, px, crt_connection_ringing(cls), p.edgeMode);
   /* The chroma phase of an RF or composite signal jitters from line to line. */
@@ -243,7 +243,7 @@ KOVA_DEVICE KovaRenderPixel crt_render_bandwidth_focus_faults(KOVA_BLOCK p, Kova
   /* The composite decoder softens the picture already: defocus on the direct path only. */
   if (!px.useNTSC && (px.focusLoss > 0.05f || KovaAbs(p.astigmatism) > 0.0001f)) {
     const float2 stretch = crt_astigmatic_stretch(p.astigmatism);
-    const float4 spot = crt_focus_cross(inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy, px.focusLoss * stretch.x,
+    const float4 spot = crt_focus_cross(px, inSrc, inSrcPitch, inWidth, inHeight, px.fx, px.fy, px.focusLoss * stretch.x,
                                         px.focusLoss * stretch.y, 0, 0.0f, px.scaleI, p.edgeMode, px.quality);
     px.col = KovaFloat4(spot.x, spot.y, spot.z, px.col.w);
   }

@@ -417,8 +417,9 @@ TEST(RenderViewerMoire, MatchesApplyMaskMoire) {
 // ---- whole passes
 
 // Scanlines, interlace, sag, mask and viewer moire on: the direct path writes the
-// source alpha, the composite path 1; zoomed out (overscan -20), the right column
-// samples beyond the source, where edge mode 1 gives alpha 0 and mode 2 alpha 1.
+// source alpha, the composite path 1; zoomed out (overscan -20), the right column's
+// position is clamped to the last source column, whose alpha it writes in edge
+// modes 1 and 2 alike (nothing is read past the edge).
 TEST(RenderEndPasses, WrittenAlphaFollowsThePath) {
   const TestFrame src = Picture(32, 24);
   KOVAGPUParams p = NeutralBlock();
@@ -435,9 +436,9 @@ TEST(RenderEndPasses, WrittenAlphaFollowsThePath) {
     for (uint32_t x = 0; x < src.w; ++x) ASSERT_EQ(At(decoded, x, y).a, 1.0f) << x << ", " << y;
   p.overscan = -20.0f;
   p.edgeMode = 1.0f;
-  EXPECT_EQ(At(RenderStandIn(src, p), 31, 12).a, 0.0f);
+  EXPECT_EQ(At(RenderStandIn(src, p), 31, 12).a, At(src, 31, 12).a);
   p.edgeMode = 2.0f;
-  EXPECT_EQ(At(RenderStandIn(src, p), 31, 12).a, 1.0f);
+  EXPECT_EQ(At(RenderStandIn(src, p), 31, 12).a, At(src, 31, 12).a);
 }
 
 // A source with NaN, infinities and huge values in every channel.

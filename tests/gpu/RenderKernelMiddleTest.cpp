@@ -116,7 +116,7 @@ TEST(RenderKernelConnection, FlatFrameTakesNoBandwidthOrRinging) {
   const KovaRenderPixel px = Sampled(flat, p, 6, 2);
   for (int cls = 0; cls < 4; ++cls) {
     const middle::float4 blurred =
-        middle::crt_bandwidth_blur(flat.data.data(), flat.pitch, flat.w, flat.h, px.col, px.fx, px.fy,
+        middle::crt_bandwidth_blur(px, flat.data.data(), flat.pitch, flat.w, flat.h, px.col, px.fx, px.fy,
                                    middle::crt_connection_bandwidth_taps(cls), p.edgeMode);
     ExpectRGB(blurred, {0.7f, 0.3f, 0.15f}, 1e-6f, "bandwidth, class " + std::to_string(cls));
     const middle::float4 rung = middle::crt_connection_ring(flat.data.data(), flat.pitch, flat.w, flat.h, px,
@@ -147,7 +147,7 @@ TEST(RenderKernelConnection, StepEdgeSmearsByTheConnection) {
   for (const auto& c : cases) {
     const float taps = middle::crt_connection_bandwidth_taps(middle::crt_connection_class(c.connType));
     EXPECT_EQ(taps, c.taps);
-    ExpectRGB(middle::crt_bandwidth_blur(step.data.data(), step.pitch, step.w, step.h, px.col, px.fx, px.fy, taps,
+    ExpectRGB(middle::crt_bandwidth_blur(px, step.data.data(), step.pitch, step.w, step.h, px.col, px.fx, px.fy, taps,
                                          p.edgeMode),
               c.want, 2e-6f, "connection " + std::to_string(c.connType));
   }

@@ -45,6 +45,19 @@ bool BankFromPtx(std::string_view ptx, std::string_view name, uint32_t* bytes, u
   return true;
 }
 
+// Where a mangled C++ name starts in the image: "_Z" followed by a length digit or
+// "N" (a nested name) and a name character; npos when there is none. The machine
+// code itself may hold the two bytes "_Z" anywhere.
+size_t FindMangledName(std::string_view bytes) {
+  auto nameChar = [](char c) { return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  for (size_t at = bytes.find("_Z"); at != std::string_view::npos; at = bytes.find("_Z", at + 1)) {
+    if (at + 3 >= bytes.size()) break;
+    const char lead = bytes[at + 2];
+    if (((lead >= '1' && lead <= '9') || lead == 'N') && nameChar(bytes[at + 3])) return at;
+  }
+  return std::string_view::npos;
+}
+
 TEST(StoredCudaImage, HoldsTheSevenKernelsWithTheirBanks) {
 #ifndef KOVA_HAVE_CUDA_IMAGE
   EXPECT_TRUE(StoredCudaFatbinary().empty());
@@ -78,7 +91,7 @@ TEST(StoredCudaImage, HoldsTheSevenKernelsWithTheirBanks) {
     EXPECT_EQ(table[i].bankBytes, want[i].bytes);
     EXPECT_EQ(table[i].blockOffset, want[i].block);
   }
-  EXPECT_EQ(bytes.find("_Z"), std::string_view::npos) << "a mangled name in the image";
+  EXPECT_EQ(FindMangledName(bytes), std::string_view::npos) << "a mangled name in the image";
 #endif
 }
 

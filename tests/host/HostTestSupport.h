@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/ModuleLoader.h"
+#include "host/Session.h"
 
 namespace kova::host::test {
 
@@ -41,5 +42,15 @@ ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std
                      long file_size_limit = -1, unsigned guard_seconds = 0);
 
 std::string ReadFile(const std::string& path);
+
+// Every optional stage off, as "INDEX=VALUE" settings to be stored as saved state
+// (some off positions lie outside a slider's range): the settings that give the
+// neutral render context of tests/support/NeutralRenderContext.h.
+std::vector<std::string> NeutralSettings();
+
+// Starts a session as a host opens a saved project: global, parameter and
+// sequence set-up, the settings ("INDEX=VALUE") stored as saved state, then a
+// panel update. Failures are reported as test failures.
+void StartWithSavedSettings(Session& session, const std::vector<std::string>& settings);
 
 }  // namespace kova::host::test

@@ -2,7 +2,7 @@
 // settings that give the neutral render context (tests/support/
 // NeutralRenderContext.h) render the same bytes through a host session as the
 // kernel gives over the hand-made context, and the hand-worked values of
-// tests/engine/kernels/NeutralPipelineTest.cpp come out of the module. Also: a long
+// tests/engine/NeutralPipelineTest.cpp come out of the module. Also: a long
 // phosphor decay with afterglow no longer brightens the picture.
 #include <gtest/gtest.h>
 
@@ -25,25 +25,6 @@ constexpr int kFrameW = 64, kFrameH = 48;
 // The apl the driver measures on a flat 8-bit source of level v.
 double FlatApl(int v) { return 0.2126 * v / 255.0 + 0.7152 * v / 255.0 + 0.0722 * v / 255.0; }
 
-// Every optional stage off. Some off positions lie outside a slider's range, so
-// they go in as saved state (which keeps any finite value) rather than as a
-// user's entry: Mask Pitch 0 (below 2) turns the phosphor mask off.
-std::vector<std::string> NeutralSettings() {
-  std::vector<std::string> s = {
-      "14=0",  "15=1",  "16=2",  "17=0",  "18=0",  "20=60",  "23=0",  "24=255,255,255,255", "25=2",
-      "26=0",  "27=0",  "28=0",  "29=2.2", "30=2.2", "31=0",  "35=1.1", "36=0",  "37=0",  "38=0",
-      "39=0",  "40=1",  "41=0",  "42=0",  "46=0",  "47=0",   "48=0",  "49=0",  "51=0",  "52=0",
-      "53=0",  "56=0",  "57=0",  "58=1",  "59=0",  "67=0",   "68=0",  "69=1",  "70=0",  "71=0",
-      "72=0",  "73=0",  "74=2",  "75=4",  "76=0",  "77=0",   "78=0",  "79=0",  "80=0",  "82=0",
-      "83=0",  "84=0",  "85=0",  "87=0",  "91=0",  "94=0",   "96=0",  "100=0", "101=2", "102=0",
-      "103=0", "104=1", "105=0", "106=1", "110=3", "111=1",  "112=0", "116=0", "117=0", "119=0",
-      "122=0", "129=1", "130=0", "131=6500", "132=0", "135=0", "136=0", "137=0", "138=0", "139=0",
-      "140=0", "143=0", "144=0", "145=0", "146=50", "147=0", "180=0", "181=0", "182=0", "186=1",
-      "187=0", "188=0", "189=0", "190=0", "219=1", "221=0"};
-  for (int i = 207; i <= 216; ++i) s.push_back(std::to_string(i) + "=0");
-  return s;
-}
-
 // A grey source has a picture level, and the driver feeds it back: beam gain ×
 // (1 − 0.35 apl), bloom + 10 apl, scanline opacity + 8 apl. The settings that
 // still give beam gain 1, bloom 0 and opacity 0: Beam Spread Gain 1/(1 − 0.35 apl)
@@ -55,7 +36,7 @@ std::vector<std::string> GreySettings(double apl, std::string* beamGainSetting) 
   char gain[64];
   std::snprintf(gain, sizeof gain, "%.17g", 1.0 / (1.0 - 0.35 * apl));
   *beamGainSetting = gain;
-  std::vector<std::string> s = NeutralSettings();
+  std::vector<std::string> s = test::NeutralSettings();
   for (const char* v : {"36=-100", "37=-100", "57=-50"}) s.push_back(v);
   s.push_back(std::string("40=") + gain);
   return s;
@@ -84,12 +65,7 @@ Frame RenderFlat(int v, const std::vector<std::string>& settings) {
     }
   ImageToWorld(picture, *f.input);
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, 3});
-  EXPECT_EQ(session.GlobalSetup(), 0);
-  EXPECT_EQ(session.ParamsSetup(), 0);
-  EXPECT_EQ(session.SequenceSetup(), 0);
-  for (const std::string& s : settings)
-    session.params().Set(ParamSetting::Parse(s), ParamStore::ValueSource::kSavedState);
-  EXPECT_EQ(session.UpdateParamsUI(), 0);
+  test::StartWithSavedSettings(session, settings);
   session.SetTime(HostTime{kova::test::kNeutralTimeValue, 1000, A_u_long(kova::test::kNeutralTimeScale), 3100000});
   EXPECT_EQ(session.RenderFrame(*f.input, *f.output).err, 0);
   EXPECT_EQ(session.Finish(), 0);
@@ -119,7 +95,7 @@ void ExpectSameAsDirect(const Frame& f, const KOVARenderContext& ctx) {
 // over the neutral context; the left-edge tint and the grain that still act on
 // black (see the engine test) stay below one level.
 TEST(NeutralPipelineRender, BlackSourceStaysBlack) {
-  const Frame f = RenderFlat(0, NeutralSettings());
+  const Frame f = RenderFlat(0, test::NeutralSettings());
   for (int y = 0; y < kFrameH; ++y)
     for (int x = 0; x < kFrameW; ++x) {
       const PF_Pixel8 p = f.At(x, y);
@@ -130,7 +106,7 @@ TEST(NeutralPipelineRender, BlackSourceStaysBlack) {
 }
 
 // Flat grey 128 at the tube centre: 123, 123, 123 (derived step by step in
-// tests/engine/kernels/NeutralPipelineTest.cpp), through the driver, and the whole frame
+// tests/engine/NeutralPipelineTest.cpp), through the driver, and the whole frame
 // as the kernel renders it over the neutral context.
 TEST(NeutralPipelineRender, FlatGreyGivesTheAlwaysOnValue) {
   std::string gain;
@@ -147,7 +123,7 @@ TEST(NeutralPipelineRender, FlatGreyGivesTheAlwaysOnValue) {
 // mask cover 0.4768129 gives bytes 42, 34, 24 (see the engine test); rows off the
 // centre line stay black (reveal 0, and k = 0 multiplies the glow too).
 TEST(NeutralPipelineRender, LastRowOrderShowsInChannelRatios) {
-  std::vector<std::string> settings = NeutralSettings();
+  std::vector<std::string> settings = test::NeutralSettings();
   for (const char* s : {"58=4", "219=2", "220=0", "221=100", "222=1", "94=1", "95=2", "96=0", "97=48.5", "98=2",
                         "99=0"})
     settings.push_back(s);

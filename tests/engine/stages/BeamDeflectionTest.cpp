@@ -65,22 +65,31 @@ TEST(BeamDeflection, OutermostPixelsKeepThePureGeometryPosition) {
   EXPECT_EQ(moved, 8 * 13);
 }
 
-TEST(BeamDeflection, BloomPullsTowardsTheCentreByBrightness) {
-  // A white source: L601 = 1; k = 1 × ((0 × 0.5 + 1) × (50/100 × 0.08)) = 0.04 with beam
+TEST(BeamDeflection, BloomPullsTowardsTheCentreByThePictureLevel) {
+  // The frame's picture level drives the pull, not the source under the beam: on a
+  // black source with apl 1, k = 1 × ((0 × 0.5 + 1) × (50/100 × 0.08)) = 0.04 with beam
   // gain 0; (10, 5) moves to 10 − (10 − 50) × 0.04 = 11.6 and 5 − (5 − 25) × 0.04 = 5.8.
-  kova_test::TestImage white(100, 50, 400, 255);
+  kova_test::TestImage black(100, 50, 400, 0);
+  for (int32_t y = 0; y < 50; ++y)
+    for (int32_t x = 0; x < 100; ++x) black.SetPixel<uint8_t>(x, y, 255, 0, 0, 0);
   kova::KOVARenderContext ctx = PlainContext(100, 50);
-  ctx.srcWorld = &white.world;
+  ctx.srcWorld = &black.world;
   ctx.bloom = 50;
+  ctx.apl = 1.0;
   kova::PixelState s = RunGroups(ctx, 10, 5, 3);  // before the always-on quality jitter
-  kova::BloomDeflection<kova::Kernel8>(ctx, s);
+  kova::BloomDeflection(ctx, s);
   EXPECT_NEAR(s.fx, 11.6f, 1e-4f);
   EXPECT_NEAR(s.fy, 5.8f, 1e-4f);
   // Beam gain 2 doubles the pull: k = 2 × 0.04.
   ctx.beamGain = 2;
   s = RunGroups(ctx, 10, 5, 3);
-  kova::BloomDeflection<kova::Kernel8>(ctx, s);
+  kova::BloomDeflection(ctx, s);
   EXPECT_NEAR(s.fx, 13.2f, 1e-4f);
+  // Picture level 0.25 on the same black source: k = 0.25 × 0.04 × 2 = 0.02, fx = 10.8.
+  ctx.apl = 0.25;
+  s = RunGroups(ctx, 10, 5, 3);
+  kova::BloomDeflection(ctx, s);
+  EXPECT_NEAR(s.fx, 10.8f, 1e-4f);
 }
 
 TEST(BeamDeflection, ScanVelocityFollowsTheBrightnessStepByConnection) {

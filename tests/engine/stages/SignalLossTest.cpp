@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/engine/PictureStageFixture.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/SignalLoss.h"
 
@@ -125,6 +126,46 @@ TEST(SignalLoss, BlueScreenShowsItsColourWithSnow) {
     }
   }
   EXPECT_EQ(snow, 18);
+}
+
+// The blue screen replaces the signal: on a red picture, once the pixel is blue
+// (the setting of the test above, px 10, not snow), every later read of the
+// source for it is the blue field, wherever it reads, and the beam skirt (8 taps
+// of the field, tapCount 8) and the neighbour samples leave the blue colour as it
+// is. A pixel the screen does not cover (severity 0) still reads the red picture.
+TEST(SignalLoss, BlueScreenReplacesTheSignalForLaterReads) {
+  PictureFrame f(100, 16, 200, 30, 30);
+  f.ctx.blueScreenEnable = true;
+  f.ctx.timeValue = 70686;
+  f.ctx.tapCount = 8;
+  f.ctx.beamSkirtGain = 100;
+  kova::PixelState s = f.Pixel(10, 7, 10.0f, 7.0f);
+  s.tBase = 2.3561945f;
+  s.R = 0.78f;
+  s.G = s.B = 0.12f;
+  s.wireSeverity = 1.0f;
+  kova::StageSignalLoss(f.ctx, s);
+  ASSERT_NEAR(s.B, 0.6921982f, 1e-6);
+  const struct {
+    float x, y;
+  } reads[] = {{10.0f, 7.0f}, {11.0f, 7.0f}, {6.5f, 7.25f}, {40.0f, 2.0f}, {-3.0f, 7.0f}};
+  for (const auto& r : reads) {
+    const kova::WorkPixel p = kova::SampleSignal<kova::Kernel8>(f.ctx, s, r.x, r.y);
+    EXPECT_NEAR(p.r, 0.0177487f, 1e-6) << r.x << ", " << r.y;
+    EXPECT_NEAR(p.g, 0.0443717f, 1e-6) << r.x << ", " << r.y;
+    EXPECT_NEAR(p.b, 0.6921982f, 1e-6) << r.x << ", " << r.y;
+  }
+  kova::StageBeamSkirtTrail(f.ctx, s);
+  EXPECT_NEAR(s.R, 0.0177487f, 1e-5);
+  EXPECT_NEAR(s.G, 0.0443717f, 1e-5);
+  EXPECT_NEAR(s.B, 0.6921982f, 1e-5);
+  EXPECT_NEAR(s.nL.b, 0.6921982f, 1e-6);
+  EXPECT_NEAR(s.nD.r, 0.0177487f, 1e-6);
+
+  kova::PixelState clean = f.Pixel(10, 7, 10.0f, 7.0f);
+  const kova::WorkPixel p = kova::SampleSignal<kova::Kernel8>(f.ctx, clean, 11.0f, 7.0f);
+  EXPECT_NEAR(p.r, 200.0f / 255.0f, 1e-6);
+  EXPECT_NEAR(p.b, 30.0f / 255.0f, 1e-6);
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ TEST(SourceBlends, RadialDefocusTowardsTheEdge) {
   kova::PixelState s = kova_test::StateAt(ctx, 4, 4, 0.2f, 0.2f, 0.2f);
   s.tubeX = 0.6f;
   s.tubeY = 0.8f;
-  kova::ApplyRadialDefocus(ctx, s, kova::SampleCross<kova::Kernel8>(ctx, s.fx, s.fy));
+  kova::ApplyRadialDefocus(ctx, s, kova::SampleCross<kova::Kernel8>(ctx, s, s.fx, s.fy));
   EXPECT_NEAR(s.tubeR, 1.0f, 1e-6f);
   EXPECT_NEAR(s.B, 0.224f, 1e-6f);
   // At the tube centre nothing mixes.
   kova::PixelState c = kova_test::StateAt(ctx, 4, 4, 0.2f, 0.2f, 0.2f);
-  kova::ApplyRadialDefocus(ctx, c, kova::SampleCross<kova::Kernel8>(ctx, c.fx, c.fy));
+  kova::ApplyRadialDefocus(ctx, c, kova::SampleCross<kova::Kernel8>(ctx, c, c.fx, c.fy));
   EXPECT_EQ(c.B, 0.2f);
   EXPECT_EQ(c.tubeR, 0.0f);
 }

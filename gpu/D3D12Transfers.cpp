@@ -78,12 +78,24 @@ Ref<Resource> StagingBuffer(Device* device, HeapType heap, uint64_t bytes) {
   return buffer;
 }
 
-struct Recording {
+// What every transfer makes before it copies: the shape of the resource, a
+// direct command allocator and list, and a staging buffer in `heap`.
+struct Transfer {
+  TransferShape shape;
   Ref<CommandAllocator> allocator;
   Ref<CommandList> list;
-  bool Begin(Device* device) {
-    return !Failed(device->CreateCommandAllocator(CommandListType::Direct, allocator.put())) &&
-           !Failed(device->CreateCommandList(CommandListType::Direct, allocator.get(), nullptr, list.put()));
+  Ref<Resource> staging;
+  bool Begin(Device* device, CommandQueue* queue, Resource* resource, const void* hostBytes, size_t length,
+             HeapType heap) {
+    if (!device || !queue || !resource || !hostBytes || length == 0) return false;
+    const auto found = ShapeOf(device, resource, length);
+    if (!found) return false;
+    shape = *found;
+    if (Failed(device->CreateCommandAllocator(CommandListType::Direct, allocator.put())) ||
+        Failed(device->CreateCommandList(CommandListType::Direct, allocator.get(), nullptr, list.put())))
+      return false;
+    staging = StagingBuffer(device, heap, shape.stagingBytes);
+    return bool(staging);
   }
 };
 
@@ -137,22 +149,17 @@ bool CreateDefaultHeapBuffer(Device* device, uint64_t size, bool allowUnorderedA
 
 int ReadBackD3D12Resource(Device* device, CommandQueue* queue, Resource* resource, void* destination,
                           size_t length) {
-  if (!device || !queue || !resource || !destination || length == 0) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  const auto shape = ShapeOf(device, resource, length);
-  if (!shape) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  Recording rec;
-  if (!rec.Begin(device)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  Ref<Resource> staging = StagingBuffer(device, HeapType::ReadBack, shape->stagingBytes);
-  if (!staging) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  RecordCopy(rec.list.get(), staging.get(), resource, *shape, false);
-  if (!ExecuteAndWait(device, queue, rec.list.get())) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  Transfer t;
+  if (!t.Begin(device, queue, resource, destination, length, HeapType::ReadBack)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  RecordCopy(t.list.get(), t.staging.get(), resource, t.shape, false);
+  if (!ExecuteAndWait(device, queue, t.list.get())) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   void* mapped = nullptr;
-  if (Failed(staging->Map(&mapped))) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  if (shape->buffer)
+  if (Failed(t.staging->Map(&mapped))) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  if (t.shape.buffer)
     std::memcpy(destination, mapped, length);
   else
-    RowsToCaller(*shape, static_cast<const uint8_t*>(mapped), static_cast<uint8_t*>(destination));
-  staging->Unmap();
+    RowsToCaller(t.shape, static_cast<const uint8_t*>(mapped), static_cast<uint8_t*>(destination));
+  t.staging->Unmap();
   return PF_Err_NONE;
 }
 
@@ -163,29 +170,24 @@ bool ReadBackD3D12Buffer(Device* device, CommandQueue* queue, Resource* buffer, 
 
 int UploadD3D12Resource(Device* device, CommandQueue* queue, Resource* resource, const void* source,
                         size_t length) {
-  if (!device || !queue || !resource || !source || length == 0) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  const auto shape = ShapeOf(device, resource, length);
-  if (!shape) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  Recording rec;
-  if (!rec.Begin(device)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  Ref<Resource> staging = StagingBuffer(device, HeapType::Upload, shape->stagingBytes);
-  if (!staging) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  Transfer t;
+  if (!t.Begin(device, queue, resource, source, length, HeapType::Upload)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   void* mapped = nullptr;
-  if (Failed(staging->Map(&mapped))) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-  if (shape->buffer)
+  if (Failed(t.staging->Map(&mapped))) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  if (t.shape.buffer)
     std::memcpy(mapped, source, length);
   else
-    RowsToStaging(*shape, static_cast<const uint8_t*>(source), static_cast<uint8_t*>(mapped));
-  staging->Unmap();
+    RowsToStaging(t.shape, static_cast<const uint8_t*>(source), static_cast<uint8_t*>(mapped));
+  t.staging->Unmap();
 
   ResourceBarrier barriers[2];
   barriers[0].resource = barriers[1].resource = resource;
   barriers[0].before = barriers[1].after = kStateCommon;
   barriers[0].after = barriers[1].before = kStateCopyDest;
-  rec.list->ResourceBarriers(1, &barriers[0]);
-  RecordCopy(rec.list.get(), resource, staging.get(), *shape, true);
-  rec.list->ResourceBarriers(1, &barriers[1]);
-  return ExecuteAndWait(device, queue, rec.list.get()) ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED;
+  t.list->ResourceBarriers(1, &barriers[0]);
+  RecordCopy(t.list.get(), resource, t.staging.get(), t.shape, true);
+  t.list->ResourceBarriers(1, &barriers[1]);
+  return ExecuteAndWait(device, queue, t.list.get()) ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED;
 }
 
 }  // namespace kova

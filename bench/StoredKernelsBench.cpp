@@ -9,9 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "gpu/D3D12ShaderRecords.h"
+#include "gpu/D3D12Transfers.h"
 #include "gpu/KernelStandIn.h"
 #include "gpu/OpenCLProgram.h"
 #include "gpu/StoredPrograms.h"
+#include "platform/d3d12/D3D12StandIn.h"
+#include "platform/d3d12/DirectXHelper.h"
 
 namespace {
 
@@ -186,5 +190,93 @@ void BM_KernelPasses_OpenCLWithTransfers(benchmark::State& state) {
 BENCHMARK(BM_KernelPasses_StandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCLWithTransfers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two passes dispatched through the DirectX helper on the Direct3D 12
+// stand-in, on frames already in default-heap buffers (one thread: the stand-in
+// runs each dispatch on the calling thread); and a 1080p float texture uploaded
+// and read back through the transfers.
+struct D3D12HelperPasses {
+  d3d12::Ref<d3d12::Device> device;
+  d3d12::Ref<d3d12::CommandQueue> queue;
+  DXContext context;
+  ShaderObject render, bloom;
+  d3d12::Ref<d3d12::Resource> src, mid, out;
+  std::string error;
+
+  static D3D12HelperPasses& Get() {
+    static D3D12HelperPasses passes;
+    return passes;
+  }
+  D3D12HelperPasses() {
+    const auto stored = StoredD3D12ShadersAE();
+    if (d3d12::Failed(CreateStandInD3D12Device(device.put(), queue.put())) ||
+        !context.Initialize(device.get(), queue.get()) ||
+        !context.CreateShaderFromBlobs(stored[1].shader, stored[1].rootSignature, render) ||
+        !context.CreateShaderFromBlobs(stored[2].shader, stored[2].rootSignature, bloom) ||
+        !CreateDefaultHeapBuffer(device.get(), kFrameBytes, true, src.put()) ||
+        !CreateDefaultHeapBuffer(device.get(), kFrameBytes, true, mid.put()) ||
+        !CreateDefaultHeapBuffer(device.get(), kFrameBytes, true, out.put())) {
+      error = "the Direct3D 12 stand-in did not set up";
+      return;
+    }
+    const std::vector<float> frame = SourceFrame();
+    if (UploadD3D12Resource(device.get(), queue.get(), src.get(), frame.data(), kFrameBytes) != 0)
+      error = "the source did not upload";
+  }
+  bool RunPasses() {
+    const uint32_t groupsX = (kW + 15) / 16, groupsY = (kH + 15) / 16;
+    RenderKernelConstants rc{int(kW), int(kW), kW, kH, Block()};
+    DXShaderExecution r(&context, &render, 3);
+    if (!r.SetConstantBuffer(&rc, sizeof rc) || !r.SetUnorderedAccessView(mid.get(), kFrameBytes) ||
+        !r.SetShaderResourceView(src.get(), kFrameBytes) || !r.Dispatch(groupsX, groupsY))
+      return false;
+    BloomKernelConstants bc{int(kW), int(kW), kW, kH, int(kW), kW, kH, 0, Block()};
+    DXShaderExecution b(&context, &bloom, 4);
+    return b.SetConstantBuffer(&bc, sizeof bc) && b.SetUnorderedAccessView(out.get(), kFrameBytes) &&
+           b.SetShaderResourceView(mid.get(), kFrameBytes) && b.SetShaderResourceView(src.get(), kFrameBytes) &&
+           b.Dispatch(groupsX, groupsY);
+  }
+};
+
+void BM_KernelPasses_D3D12Helper(benchmark::State& state) {
+  D3D12HelperPasses& dx = D3D12HelperPasses::Get();
+  if (!dx.error.empty()) {
+    state.SkipWithError(dx.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!dx.RunPasses()) {
+      state.SkipWithError("a dispatch failed");
+      break;
+    }
+  }
+  ClearDXDispatchLog();
+  Count(state);
+}
+
+void BM_D3D12UploadReadBack(benchmark::State& state) {
+  d3d12::Ref<d3d12::Device> device;
+  d3d12::Ref<d3d12::CommandQueue> queue;
+  d3d12::Ref<d3d12::Resource> texture;
+  if (d3d12::Failed(CreateStandInD3D12Device(device.put(), queue.put())) ||
+      d3d12::Failed(CreateStandInD3D12Texture(device.get(), kW, kH, 1, texture.put()))) {
+    state.SkipWithError("the Direct3D 12 stand-in did not set up");
+    return;
+  }
+  const std::vector<float> src = SourceFrame();
+  std::vector<float> back(src.size());
+  for (auto _ : state) {
+    if (UploadD3D12Resource(device.get(), queue.get(), texture.get(), src.data(), kFrameBytes) != 0 ||
+        ReadBackD3D12Resource(device.get(), queue.get(), texture.get(), back.data(), kFrameBytes) != 0) {
+      state.SkipWithError("a transfer failed");
+      break;
+    }
+    benchmark::DoNotOptimize(back.data());
+  }
+  Count(state);
+}
+
+BENCHMARK(BM_KernelPasses_D3D12Helper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_D3D12UploadReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

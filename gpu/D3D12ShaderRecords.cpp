@@ -87,14 +87,43 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) 
 std::span<const StoredD3D12Shader> StoredD3D12ShadersAE() { return Records().entries; }
 std::span<const StoredD3D12Shader> StoredD3D12ShadersPremiere() { return StoredD3D12ShadersAE().subspan(1); }
 
+std::optional<D3D12RootSignatureRecord> ReadD3D12RootSignature(std::span<const uint8_t> rootSignature) {
+  if (rootSignature.size() != 4 * kRootSignatureWords || Word(rootSignature, 0) != kRootSignatureMagic)
+    return std::nullopt;
+  D3D12RootSignatureRecord record{};
+  record.version = Word(rootSignature, 1);
+  record.flags = Word(rootSignature, 2);
+  record.staticSamplers = Word(rootSignature, 4);
+  if (Word(rootSignature, 3) != 3) return std::nullopt;
+  for (size_t t = 0; t < 3; ++t) {
+    uint32_t w[kTableWords];
+    for (size_t k = 0; k < kTableWords; ++k) w[k] = Word(rootSignature, 5 + t * kTableWords + k);
+    record.tables[t] = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]};
+  }
+  if (record.version != kRootSignatureVersion11 || record.flags != 0 || record.staticSamplers != 0)
+    return std::nullopt;
+  const uint32_t sources = record.tables[2].descriptorCount;
+  if (sources != 1 && sources != 2) return std::nullopt;
+  const uint32_t want[3][2] = {
+      {kD3D12RangeConstantBuffer, 1}, {kD3D12RangeUnorderedAccess, 1}, {kD3D12RangeShaderResource, sources}};
+  for (size_t t = 0; t < 3; ++t) {
+    const D3D12DescriptorTable& d = record.tables[t];
+    if (d.parameterType != 0 || d.visibility != 0 || d.rangeCount != 1 || d.rangeType != want[t][0] ||
+        d.descriptorCount != want[t][1] || d.baseRegister != 0 || d.registerSpace != 0 || d.rangeFlags != 0 ||
+        d.offset != kAppended)
+      return std::nullopt;
+  }
+  return record;
+}
+
 std::optional<D3D12ShaderPair> ReadD3D12ShaderPair(std::span<const uint8_t> shader,
                                                    std::span<const uint8_t> rootSignature) {
   if (shader.size() < 4 * kShaderHeaderWords || Word(shader, 0) != kShaderMagic || Word(shader, 1) != kShaderFormat)
     return std::nullopt;
   const uint32_t nameLength = Word(shader, 9);
   if (nameLength == 0 || shader.size() != 4 * kShaderHeaderWords + size_t(nameLength)) return std::nullopt;
-  if (rootSignature.size() != 4 * kRootSignatureWords || Word(rootSignature, 0) != kRootSignatureMagic)
-    return std::nullopt;
+  const auto record = ReadD3D12RootSignature(rootSignature);
+  if (!record) return std::nullopt;
 
   D3D12ShaderPair pair{};
   pair.name.assign(reinterpret_cast<const char*>(shader.data()) + 4 * kShaderHeaderWords, nameLength);
@@ -103,31 +132,14 @@ std::optional<D3D12ShaderPair> ReadD3D12ShaderPair(std::span<const uint8_t> shad
   pair.constantBufferViews = Word(shader, 6);
   pair.shaderResourceViews = Word(shader, 7);
   pair.unorderedAccessViews = Word(shader, 8);
-  pair.rootSignatureVersion = Word(rootSignature, 1);
-  pair.rootSignatureFlags = Word(rootSignature, 2);
-  pair.staticSamplers = Word(rootSignature, 4);
-  if (Word(rootSignature, 3) != 3) return std::nullopt;
-  for (size_t t = 0; t < 3; ++t) {
-    uint32_t w[kTableWords];
-    for (size_t k = 0; k < kTableWords; ++k) w[k] = Word(rootSignature, 5 + t * kTableWords + k);
-    pair.tables[t] = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]};
-  }
+  pair.rootSignatureVersion = record->version;
+  pair.rootSignatureFlags = record->flags;
+  pair.staticSamplers = record->staticSamplers;
+  for (size_t t = 0; t < 3; ++t) pair.tables[t] = record->tables[t];
 
   if (pair.threads[0] != 16 || pair.threads[1] != 16 || pair.threads[2] != 1) return std::nullopt;
   if (pair.constantBufferViews != 1 || pair.unorderedAccessViews != 1) return std::nullopt;
-  if (pair.shaderResourceViews != 1 && pair.shaderResourceViews != 2) return std::nullopt;
-  if (pair.rootSignatureVersion != kRootSignatureVersion11 || pair.rootSignatureFlags != 0 || pair.staticSamplers != 0)
-    return std::nullopt;
-  const uint32_t want[3][2] = {{kD3D12RangeConstantBuffer, 1},
-                               {kD3D12RangeUnorderedAccess, 1},
-                               {kD3D12RangeShaderResource, pair.shaderResourceViews}};
-  for (size_t t = 0; t < 3; ++t) {
-    const D3D12DescriptorTable& d = pair.tables[t];
-    if (d.parameterType != 0 || d.visibility != 0 || d.rangeCount != 1 || d.rangeType != want[t][0] ||
-        d.descriptorCount != want[t][1] || d.baseRegister != 0 || d.registerSpace != 0 || d.rangeFlags != 0 ||
-        d.offset != kAppended)
-      return std::nullopt;
-  }
+  if (pair.shaderResourceViews != pair.tables[2].descriptorCount) return std::nullopt;
   return pair;
 }
 

@@ -52,6 +52,14 @@ struct D3D12ShaderPair {
   D3D12DescriptorTable tables[3];
 };
 
+// A root-signature record alone, checked as in a pair: magic, exact length,
+// version 1.1, no flags or samplers, the three tables with one or two sources.
+struct D3D12RootSignatureRecord {
+  uint32_t version, flags, staticSamplers;
+  D3D12DescriptorTable tables[3];
+};
+std::optional<D3D12RootSignatureRecord> ReadD3D12RootSignature(std::span<const uint8_t> rootSignature);
+
 // Reads and checks a shader record and its root signature: magic, versions, exact
 // lengths (truncated or overlong bytes are rejected), 16 x 16 x 1 threads, one
 // constant-buffer and one unordered-access view, and the root signature's three

@@ -154,8 +154,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   session.SetTime(time);
   StartRun(host, project, settings, io.err);
   PickLooks(host, looks, io.err);
-  const auto layer_worlds = GiveLayers(host, layers, format, io.err);
-  ArmFaults(session, faults);
+  const auto layer_worlds = GiveLayersAndArmFaults(host, layers, faults, format, io.err);
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);

@@ -58,8 +58,9 @@ std::optional<PF_LRect> ReadRequestOption(CommandLine& args) {
   return PF_LRect{v[0], v[1], v[2], v[3]};
 }
 
-std::vector<std::unique_ptr<HostWorld>> GiveLayers(CliHost& host, const std::vector<LayerPicture>& layers,
-                                                   uint32_t format, std::ostream& err) {
+std::vector<std::unique_ptr<HostWorld>> GiveLayersAndArmFaults(CliHost& host, const std::vector<LayerPicture>& layers,
+                                                               const std::vector<InjectedFault>& faults,
+                                                               uint32_t format, std::ostream& err) {
   Session& session = *host.session;
   std::vector<std::unique_ptr<HostWorld>> worlds;
   std::vector<int> given;
@@ -80,11 +81,8 @@ std::vector<std::unique_ptr<HostWorld>> GiveLayers(CliHost& host, const std::vec
     ReportHost(session, host.verbose, err);
     throw;
   }
-  return worlds;
-}
-
-void ArmFaults(Session& session, const std::vector<InjectedFault>& faults) {
   for (const InjectedFault& f : faults) session.faults().Add(f);
+  return worlds;
 }
 
 RgbaImage FramePicture(const std::optional<std::string>& in_path, const std::optional<std::string>& size) {

@@ -32,12 +32,12 @@ std::vector<InjectedFault> ReadInjectOption(CommandLine& args);
 std::optional<PF_LRect> ReadRequestOption(CommandLine& args);
 
 // The layer pictures in worlds of `format`, given to their parameters on the
-// started instance, and the faults armed. A parameter that is no layer (or the
+// started instance, then the faults armed. A parameter that is no layer (or the
 // input layer 0) throws HostError (bad input) after the session is finished
 // and reported; no frame command has been sent then.
-std::vector<std::unique_ptr<HostWorld>> GiveLayers(CliHost& host, const std::vector<LayerPicture>& layers,
-                                                   uint32_t format, std::ostream& err);
-void ArmFaults(Session& session, const std::vector<InjectedFault>& faults);
+std::vector<std::unique_ptr<HostWorld>> GiveLayersAndArmFaults(CliHost& host, const std::vector<LayerPicture>& layers,
+                                                               const std::vector<InjectedFault>& faults,
+                                                               uint32_t format, std::ostream& err);
 
 // The picture of a frame command: --in FILE.png, else the test picture of --size WxH (or its own size).
 RgbaImage FramePicture(const std::optional<std::string>& in_path, const std::optional<std::string>& size);

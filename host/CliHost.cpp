@@ -52,6 +52,10 @@ void ReportHost(Session& session, bool verbose, std::ostream& err) {
   if (session.worlds().live() > 0) err << "kova-host: " << session.worlds().live() << " world(s) leaked\n";
   if (session.params().outstanding() != 0)
     err << "kova-host: " << session.params().outstanding() << " parameter checkout(s) not checked in\n";
+  if (session.smart_frames().outstanding() != 0)
+    err << "kova-host: " << session.smart_frames().outstanding() << " layer pixel checkout(s) not checked in\n";
+  if (session.pre_render_data_never_freed() != 0)
+    err << "kova-host: " << session.pre_render_data_never_freed() << " pre-render data block(s) never freed\n";
   if (session.layer_audio().outstanding() != 0)
     err << "kova-host: " << session.layer_audio().outstanding() << " layer audio checkout(s) not checked in\n";
 }

@@ -1,5 +1,6 @@
 // kova-host render: one frame, or with --frames a numbered sequence, through
-// the plain render command, from a PNG or the built-in test picture, into PNG
+// smart pre-render and smart render in the effect host (the plain render command
+// with --plain, and always in the editing host), from a PNG or the built-in test picture, into PNG
 // files (depth 32 is written with 16 bits). In the editing host --format picks
 // the frame format (by default BGRA of --depth); VUYA frames are encoded from
 // the picture and decoded into the file by the host.
@@ -8,6 +9,7 @@
 #include <limits>
 
 #include "host/CliHost.h"
+#include "host/FrameOptions.h"
 #include "host/CommandTable.h"
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
@@ -23,14 +25,6 @@ namespace {
 
 constexpr const char* kDefaultOut = "kova-render.png";
 constexpr const char* kDefaultSequenceOut = "kova-render-%04d.png";
-
-// "WxH" with both sides from 1 to kMaxPictureSide.
-std::pair<int, int> ParseSize(const std::string& text) {
-  auto x = text.find('x');
-  if (x == std::string::npos) throw HostError(kExitBadInput, "--size wants WxH, not '" + text + "'");
-  return {CommandLine::ToInt("size", text.substr(0, x), 1, kMaxPictureSide),
-          CommandLine::ToInt("size", text.substr(x + 1), 1, kMaxPictureSide)};
-}
 
 // The --out pattern of a sequence: exactly one integer conversion "%d" or
 // "%0Nd" (N of 1..9); "%%" stands for '%'. Returns the file name of frame n.
@@ -114,9 +108,14 @@ int RunRender(CommandLine& args, CliStreams& io) {
   const int frames = frames_text ? CommandLine::ToInt("frames", *frames_text, 1, 1000000) : 0;
   const std::string out_path = out_option.value_or(frames ? kDefaultSequenceOut : kDefaultOut);
   ProjectOption project(args);
+  const std::vector<LayerPicture> layers = ReadLayerOption(args);
+  const std::vector<InjectedFault> faults = ReadInjectOption(args);
+  const bool plain = args.Flag("plain");
   CliHostOptions options = ReadHostOptions(args);
   args.Finish();
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
+  // The effect host sends smart pre-render and smart render; the editing host keeps the render command.
+  const bool smart = !plain && options.host.personality == Personality::EffectHost;
   uint32_t format = 0;
   if (format_name) {
     if (options.host.personality != Personality::EditingHost)
@@ -149,26 +148,21 @@ int RunRender(CommandLine& args, CliStreams& io) {
     project.CheckApartFrom("--out", file);
   }
 
-  RgbaImage picture;
-  if (in_path) {
-    picture = ReadPng(*in_path);
-  } else {
-    auto [w, h] = size ? ParseSize(*size) : std::pair<int, int>{kTestPictureWidth, kTestPictureHeight};
-    picture = MakeTestPicture(w, h);
-  }
+  const RgbaImage picture = FramePicture(in_path, size);
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
   session.SetTime(time);
   StartRun(host, project, settings, io.err);
   PickLooks(host, looks, io.err);
+  const auto layer_worlds = GiveLayersAndArmFaults(host, layers, faults, format, io.err);
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
   PF_Err err = PF_Err_NONE;
   for (int i = 0; i < count && !err; ++i) {
     session.SetTime(FrameTime(time, i));
-    err = session.RenderFrame(input, output).err;
+    err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
     if (err) break;
     try {
       WritePng(file_of(i), WorldToImage(output, depth == 8 ? 8 : 16));
@@ -181,7 +175,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
   }
   if (frames) io.err << "\n";
-  EndRun(host, project, err, "the render command", io.err);
+  EndRun(host, project, err, smart ? "the smart pre-render or smart render command" : "the render command", io.err);
   return 0;
 }
 

@@ -11,6 +11,7 @@ int RunSequence(CommandLine& args, CliStreams& io);
 int RunSheet(CommandLine& args, CliStreams& io);
 int RunChange(CommandLine& args, CliStreams& io);
 int RunLooks(CommandLine& args, CliStreams& io);
+int RunPreRender(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -20,8 +21,14 @@ std::span<const Subcommand> Subcommands() {
       {"render",
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
        "[--format bgra|Bgra|BGra|BGaL|vuya|VUya] [--set INDEX=VALUE]... [--look N]... [--threads N] [--size WxH] "
-       "[--project FILE] [--frames N]",
-       "one frame (or N numbered frames) through the render command into PNG files", RunRender},
+       "[--project FILE] [--frames N] [--plain] [--layer INDEX|NAME=FILE.png]... [--inject POINT[@N]]...",
+       "one frame (or N numbered frames) through smart pre-render and smart render (--plain: the render "
+       "command) into PNG files", RunRender},
+      {"prerender",
+       "[--in FILE.png] [--size WxH] [--depth 8|16|32] [--time SECONDS] [--fps N] [--request L,T,R,B] "
+       "[--set INDEX=VALUE]... [--look N]... [--layer INDEX|NAME=FILE.png]... [--inject POINT[@N]]... "
+       "[--host ae|premiere] [--project FILE]",
+       "the smart pre-render command of one frame, as one JSON object", RunPreRender},
       {"audio",
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
        "[--host ae|premiere] [--set INDEX=VALUE]... [--look N]... [--project FILE]",

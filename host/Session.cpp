@@ -12,6 +12,7 @@ constexpr A_long kApiMinor = 28;
 PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long time, A_long, A_u_long, PF_ParamDef* param) {
   Session* s = SessionFor(ref);
   if (!s) return PF_Err_BAD_CALLBACK_PARAM;
+  if (s->faults().Refuse("param-checkout", index)) return kInjectedRefusal;
   const CallContext* call = CurrentCall();
   const PF_LayerDef* layer = nullptr;
   const bool from_source = s->layer_frames().Lookup(index, time, &layer);
@@ -116,6 +117,11 @@ CommandResult Session::Run(PF_Cmd cmd, const CommandArgs& args) {
   if (args.dest_sound) out.dest_snd = *args.dest_sound;
 
   std::vector<PF_ParamDef> params = params_.Snapshot();
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    for (const auto& [index, world] : layers_)
+      if (size_t(index) < params.size()) params[size_t(index)].u.ld = *world;
+  }
   if (args.input_layer) params[0].u.ld = *args.input_layer;
   if (args.input_by_checkout) params[0].u.ld.data = nullptr;
   std::vector<PF_ParamDef*> pointers;
@@ -242,15 +248,24 @@ CommandResult Session::RenderFrame(HostWorld& input, HostWorld& output, bool inp
   return Run(PF_Cmd_RENDER, args);
 }
 
-CommandResult Session::SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options) {
-  SmartFrame frame;
-  frame.layers[0] = input.world();
+namespace {
+
+A_short BitDepthOf(const HostWorld& world) {
+  const ChannelType t = world.layout().type;
+  return A_short(t == ChannelType::U8 ? 8 : t == ChannelType::U16 ? 16 : 32);
+}
+
+}  // namespace
+
+CommandResult Session::RunSmartRender(SmartFrame& frame, HostWorld& input, HostWorld& output, void* pre_render_data,
+                                      const SmartRenderOptions& options) {
   frame.output = output.world();
   frame.layer_error = options.input_error;
   frame.output_error = options.output_error;
   PF_SmartRenderInput smart_in{};
   smart_in.output_request.rect = PF_LRect{0, 0, output.width(), output.height()};
-  smart_in.bitdepth = A_short(output.layout().type == ChannelType::U8 ? 8 : output.layout().type == ChannelType::U16 ? 16 : 32);
+  smart_in.bitdepth = BitDepthOf(output);
+  smart_in.pre_render_data = pre_render_data;
   PF_SmartRenderExtra extra{&smart_in, SmartRenderCallbacks()};
 
   CommandArgs args;
@@ -262,6 +277,79 @@ CommandResult Session::SmartRenderFrame(HostWorld& input, HostWorld& output, con
   smart_frames_.Begin(&frame);
   CommandResult r = Run(PF_Cmd_SMART_RENDER, args);
   smart_frames_.End();
+  return r;
+}
+
+CommandResult Session::SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options) {
+  SmartFrame frame;
+  frame.layers[0] = input.world();
+  return RunSmartRender(frame, input, output, nullptr, options);
+}
+
+void Session::SetLayer(int index, PF_EffectWorld* world) {
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    if (world) layers_[index] = world;
+    else layers_.erase(index);
+  }
+  layer_frames_.Set(index, [world](A_long) -> const PF_LayerDef* { return world; });
+}
+
+PF_EffectWorld* Session::layer(int index) const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  auto it = layers_.find(index);
+  return it == layers_.end() ? nullptr : it->second;
+}
+
+Session::PreRenderResult Session::PreRenderFrame(HostWorld& input, const PF_LRect& rect, A_short bitdepth) {
+  PreRenderResult result;
+  PF_PreRenderInput pre_in{};
+  pre_in.output_request.rect = rect;
+  pre_in.output_request.field = PF_Field_FRAME;
+  pre_in.output_request.channel_mask = 0xF;  // alpha, red, green and blue
+  pre_in.bitdepth = bitdepth;
+  PF_PreRenderExtra extra{&pre_in, &result.output, PreRenderCallbacks()};
+
+  CommandArgs args;
+  args.input_layer = input.world();
+  args.extra = &extra;
+  pre_render_layers_.Begin(input.world());
+  result.command = Run(PF_Cmd_SMART_PRE_RENDER, args);
+  pre_render_layers_.End();
+  result.checkouts = pre_render_layers_.checkouts();
+  return result;
+}
+
+void Session::ReleasePreRenderData(PF_PreRenderOutput& output) {
+  if (output.pre_render_data) {
+    if (output.delete_pre_render_data_func) {
+      CallScope scope(this);
+      output.delete_pre_render_data_func(output.pre_render_data);
+    } else {
+      std::lock_guard<std::mutex> lock(state_mutex_);
+      ++pre_render_data_never_freed_;
+    }
+  }
+  output.pre_render_data = nullptr;
+  output.delete_pre_render_data_func = nullptr;
+}
+
+int Session::pre_render_data_never_freed() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return pre_render_data_never_freed_;
+}
+
+CommandResult Session::SmartRoadFrame(HostWorld& input, HostWorld& output) {
+  PreRenderResult pre = PreRenderFrame(input, PF_LRect{0, 0, output.width(), output.height()}, BitDepthOf(output));
+  if (pre.command.err != PF_Err_NONE) {
+    ReleasePreRenderData(pre.output);
+    return pre.command;
+  }
+  SmartFrame frame;
+  for (const PreRenderCheckout& c : pre.checkouts)
+    if (c.err == PF_Err_NONE) frame.layers[c.checkout_id] = c.world;
+  CommandResult r = RunSmartRender(frame, input, output, pre.output.pre_render_data, {});
+  ReleasePreRenderData(pre.output);
   return r;
 }
 

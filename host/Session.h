@@ -5,11 +5,13 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "host/FaultInjection.h"
 #include "host/FileDialogAnswers.h"
 #include "host/Handles.h"
 #include "host/HostRecord.h"
@@ -20,6 +22,7 @@
 #include "host/SmartFrames.h"
 #include "host/ModuleLoader.h"
 #include "host/ParamStore.h"
+#include "host/PreRenderLayers.h"
 #include "host/Personality.h"
 #include "host/SuiteBroker.h"
 #include "host/ThreadPool.h"
@@ -81,6 +84,16 @@ class Session {
   LayerAudio& layer_audio() { return layer_audio_; }
   LayerFrames& layer_frames() { return layer_frames_; }
   SmartFrames& smart_frames() { return smart_frames_; }
+  PreRenderLayers& pre_render_layers() { return pre_render_layers_; }
+  // Host calls refused on purpose (--inject).
+  FaultInjector& faults() { return faults_; }
+
+  // A picture for layer parameter `index` (null: none again): what the
+  // parameter holds in every command's parameter array, what its check-outs give
+  // and what the pre-render's layer check-out answers. The world must outlive
+  // the session's commands.
+  void SetLayer(int index, PF_EffectWorld* world);
+  PF_EffectWorld* layer(int index) const;
 
   // Iterate suites: every pass stops with `err` (by default the host's interrupt)
   // once this many rows have been done (0: never).
@@ -136,6 +149,25 @@ class Session {
   };
   CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options);
   CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output) { return SmartRenderFrame(input, output, {}); }
+  // The smart pre-render command for an output request `rect` at `bitdepth`
+  // (8, 16 or 32): the effect's output record, and the host's answers to its
+  // layer check-outs (the input layer is `input`). The pre-render data stays
+  // the caller's: give it back with ReleasePreRenderData.
+  struct PreRenderResult {
+    CommandResult command;
+    PF_PreRenderOutput output{};
+    std::vector<PreRenderCheckout> checkouts;
+  };
+  PreRenderResult PreRenderFrame(HostWorld& input, const PF_LRect& rect, A_short bitdepth);
+  // Calls the data's delete function; data without one counts as never freed.
+  void ReleasePreRenderData(PF_PreRenderOutput& output);
+  int pre_render_data_never_freed() const;
+  // One frame as the effect host sends it: smart pre-render, then smart render
+  // with the pre-render data, handing out by check-out id exactly the layers the
+  // pre-render checked out (each at its check-out's time); the data is given
+  // back afterwards. A failed pre-render is the result and no render follows.
+  CommandResult SmartRoadFrame(HostWorld& input, HostWorld& output);
+
   // The user-changed-parameter command for parameter `index`, as a host sends it
   // when a person has changed that parameter in the panel or clicked it (the
   // value is already stored). Values the effect flags are taken back; when the
@@ -151,6 +183,8 @@ class Session {
 
  private:
   void KeepFlattenedCopy(PF_Handle copy, std::vector<uint8_t>* bytes);  // state_mutex_ held
+  CommandResult RunSmartRender(SmartFrame& frame, HostWorld& input, HostWorld& output, void* pre_render_data,
+                               const SmartRenderOptions& options);
 
   Module& module_;
   HostOptions options_;
@@ -163,6 +197,8 @@ class Session {
   LayerAudio layer_audio_;
   LayerFrames layer_frames_;
   SmartFrames smart_frames_;
+  PreRenderLayers pre_render_layers_;
+  FaultInjector faults_;
   std::unique_ptr<ThreadPool> pool_;
   PF_UtilCallbacks utils_{};
   std::atomic<int> interrupt_after_rows_{0};
@@ -175,6 +211,8 @@ class Session {
   A_long num_params_ = 1;
   bool global_setup_done_ = false;
   bool sequence_live_ = false;
+  std::map<int, PF_EffectWorld*> layers_;
+  int pre_render_data_never_freed_ = 0;
 };
 
 }  // namespace kova::host

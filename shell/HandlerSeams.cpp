@@ -4,7 +4,6 @@
 
 namespace kova {
 
-PF_Err SmartPreRender(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
 PF_Err SmartRenderGPU(PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) { return PF_Err_NONE; }
 PF_Err GPUDeviceSetup(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
 PF_Err GPUDeviceSetdown(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }

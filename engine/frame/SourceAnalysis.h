@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/ae/EffectAPI.h"
+#include "platform/ae/FourCC.h"
 
 namespace kova {
 
@@ -32,6 +33,12 @@ double MeasureAveragePictureLevel(const PF_EffectWorld* world, int32_t width, in
 inline int32_t SourceDepthOf(bool floatOutput, const PF_EffectWorld* world) {
   if (floatOutput) return kSourceDepthFloat;
   return (world && (world->world_flags & PF_WorldFlag_DEEP)) ? kSourceDepth16 : kSourceDepth8;
+}
+
+// The depth code of a world whose own pixel format is `tag`: float for 'ae32',
+// 16-bit for 'ae16', else 8-bit.
+inline int32_t SourceDepthOfFormat(uint32_t tag) {
+  return tag == kFmtARGB32 ? kSourceDepthFloat : (tag == kFmtARGB16 ? kSourceDepth16 : kSourceDepth8);
 }
 
 }  // namespace kova

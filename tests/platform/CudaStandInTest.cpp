@@ -197,6 +197,7 @@ TEST_F(CudaStandIn, TwoDimensionalCopiesRefuseShortPitchesAndOverruns) {
       {"source pitch below the row", 48, 31, 32, 4, cudaErrorInvalidPitchValue},
       {"a fifth row past the end", 48, 40, 32, 5, cudaErrorInvalidValue},
       {"rows too wide for the last one", 50, 64, 48, 4, cudaErrorInvalidValue},
+      {"rows 8 GiB apart (a 64-bit span)", size_t(1) << 33, 8, 8, 2, cudaErrorInvalidValue},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cudaMemcpy2DAsync(d, c.dpitch, host.data(), c.spitch, c.width, c.height, cudaMemcpyHostToDevice, nullptr),

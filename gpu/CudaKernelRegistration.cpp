@@ -8,23 +8,16 @@
 #include "gpu/KernelStandIn.h"
 #include "gpu/StoredCudaImage.h"
 
-extern "C" {
-const KovaCudaKernelSymbol KOVARenderKernel{"KOVARenderKernel"};
-const KovaCudaKernelSymbol KOVABloomCompositeKernel{"KOVABloomCompositeKernel"};
-const KovaCudaKernelSymbol KOVABlendCopyKernel{"KOVABlendCopyKernel"};
-const KovaCudaKernelSymbol KOVABlendAccKernel{"KOVABlendAccKernel"};
-const KovaCudaKernelSymbol KOVAAPLCollectKernel{"KOVAAPLCollectKernel"};
-const KovaCudaKernelSymbol KOVA_Half4ToFloat4Kernel{"KOVA_Half4ToFloat4Kernel"};
-const KovaCudaKernelSymbol KOVA_Float4ToHalf4Kernel{"KOVA_Float4ToHalf4Kernel"};
-}
+#define KOVA_DEFINE_CUDA_KERNEL_SYMBOL(name) extern "C" const KovaCudaKernelSymbol name{#name};
+KOVA_CUDA_KERNELS(KOVA_DEFINE_CUDA_KERNEL_SYMBOL)
+#undef KOVA_DEFINE_CUDA_KERNEL_SYMBOL
 
 namespace kova {
 namespace {
 
-constexpr const KovaCudaKernelSymbol* kCudaKernelSymbols[] = {
-    &KOVARenderKernel,    &KOVABloomCompositeKernel, &KOVABlendCopyKernel,      &KOVABlendAccKernel,
-    &KOVAAPLCollectKernel, &KOVA_Half4ToFloat4Kernel, &KOVA_Float4ToHalf4Kernel,
-};
+#define KOVA_CUDA_KERNEL_SYMBOL_ENTRY(name) &name,
+constexpr const KovaCudaKernelSymbol* kCudaKernelSymbols[] = {KOVA_CUDA_KERNELS(KOVA_CUDA_KERNEL_SYMBOL_ENTRY)};
+#undef KOVA_CUDA_KERNEL_SYMBOL_ENTRY
 
 struct CudaKernelRegistration {
   int image = 0;

@@ -8,13 +8,11 @@
 struct KovaCudaKernelSymbol {
   const char* name;
 };
-extern "C" {
-extern const KovaCudaKernelSymbol KOVARenderKernel;
-extern const KovaCudaKernelSymbol KOVABloomCompositeKernel;
-extern const KovaCudaKernelSymbol KOVABlendCopyKernel;
-extern const KovaCudaKernelSymbol KOVABlendAccKernel;
-extern const KovaCudaKernelSymbol KOVAAPLCollectKernel;
-extern const KovaCudaKernelSymbol KOVA_Half4ToFloat4Kernel;
-extern const KovaCudaKernelSymbol KOVA_Float4ToHalf4Kernel;
-}
+// The seven kernels, for declarations and tables.
+#define KOVA_CUDA_KERNELS(X)                                                                            \
+  X(KOVARenderKernel) X(KOVABloomCompositeKernel) X(KOVABlendCopyKernel) X(KOVABlendAccKernel)          \
+  X(KOVAAPLCollectKernel) X(KOVA_Half4ToFloat4Kernel) X(KOVA_Float4ToHalf4Kernel)
+#define KOVA_DECLARE_CUDA_KERNEL_SYMBOL(name) extern "C" const KovaCudaKernelSymbol name;
+KOVA_CUDA_KERNELS(KOVA_DECLARE_CUDA_KERNEL_SYMBOL)
+#undef KOVA_DECLARE_CUDA_KERNEL_SYMBOL
 #endif

@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "gpu/CudaLaunchers.h"
 #include "gpu/D3D12ShaderRecords.h"
 #include "gpu/D3D12Transfers.h"
 #include "gpu/KernelStandIn.h"
 #include "gpu/OpenCLProgram.h"
 #include "gpu/StoredPrograms.h"
+#include "platform/cuda/CudaStandIn.h"
 #include "platform/d3d12/D3D12StandIn.h"
 #include "platform/d3d12/DirectXHelper.h"
 
@@ -187,7 +189,32 @@ void BM_KernelPasses_OpenCLWithTransfers(benchmark::State& state) {
   Count(state);
 }
 
+// LaunchRenderBloom through the CUDA runtime stand-in on frames in its device
+// memory: the stand-in's threads run the groups (argument: threads, 0 for one per
+// core this process may use).
+void BM_LaunchRenderBloom_CudaStandIn(benchmark::State& state) {
+  const std::vector<float> src = SourceFrame();
+  float *dSrc = nullptr, *dTmp = nullptr, *dOut = nullptr;
+  for (float** frame : {&dSrc, &dTmp, &dOut})
+    if (cudaMalloc(reinterpret_cast<void**>(frame), kFrameBytes) != cudaSuccess) state.SkipWithError("cudaMalloc");
+  if (!state.error_occurred() && cudaMemcpy(dSrc, src.data(), kFrameBytes, cudaMemcpyHostToDevice) != cudaSuccess)
+    state.SkipWithError("cudaMemcpy");
+  CudaSetThreads(unsigned(state.range(0)));
+  const KOVAGPUParams p = Block();
+  if (!state.error_occurred())
+    for (auto _ : state)
+      if (LaunchRenderBloom(dSrc, dOut, dTmp, int(kW), int(kW), int(kW), kW, kH, &p, nullptr, 0, 0, 0, nullptr) !=
+          cudaSuccess) {
+        state.SkipWithError("LaunchRenderBloom failed");
+        break;
+      }
+  CudaSetThreads(0);
+  for (float* frame : {dSrc, dTmp, dOut}) cudaFree(frame);
+  Count(state);
+}
+
 BENCHMARK(BM_KernelPasses_StandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LaunchRenderBloom_CudaStandIn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCLWithTransfers)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -20,16 +20,25 @@ static_assert(sizeof(APLKernelConstants) == 20);
 
 namespace {
 
-// Walks a bank argument by argument: each at its alignment, copied out.
+constexpr size_t kMaxBankArguments = 12;
+
+// Walks a bank argument by argument: each at its alignment, copied out. Measuring
+// (a null bank) also lists the arguments.
 struct BankReader {
   const unsigned char* bank = nullptr;  // null: only measure
   size_t offset = 0;
   size_t blockOffset = 0;
+  CudaBankArgument arguments[kMaxBankArguments] = {};
+  size_t argumentCount = 0;
   template <typename T>
   void Take(T& value) {
     offset = (offset + alignof(T) - 1) / alignof(T) * alignof(T);
     if constexpr (std::is_same_v<T, KOVAGPUParams>) blockOffset = offset;
-    if (bank) std::memcpy(&value, bank + offset, sizeof(T));
+    if (bank) {
+      std::memcpy(&value, bank + offset, sizeof(T));
+    } else if (argumentCount < kMaxBankArguments) {
+      arguments[argumentCount++] = {uint32_t(offset), uint32_t(sizeof(T)), std::is_pointer_v<T>};
+    }
     offset += sizeof(T);
   }
 };
@@ -38,12 +47,13 @@ struct BankReader {
   std::remove_cvref_t<type> name{}; \
   reader.Take(name);
 // Reads kernel `kname`'s arguments from `bank` (or only measures, with a null
-// bank) and, when `run`, launches it on the grid.
+// bank) and, with a bank, runs the group rows firstRow .. endRow - 1 of a grid
+// gridX groups wide.
 #define KOVA_BANK_RUNNER(kname)                                                                        \
-  BankReader Bank_##kname(const unsigned char* bank, uint32_t gridX, uint32_t gridY) {                \
+  BankReader Bank_##kname(const unsigned char* bank, uint32_t gridX, uint32_t firstRow, uint32_t endRow) { \
     BankReader reader{bank};                                                                           \
     KOVA_ARGS_##kname(KOVA_BANK_TAKE, KOVA_NOTHING) if (bank)                                          \
-        Cpu##kname##OnGroups(gridX, gridY, KOVA_ARGS_##kname(KOVA_PASS, KOVA_COMMA));                   \
+        Cpu##kname##OnGroupRows(gridX, firstRow, endRow, KOVA_ARGS_##kname(KOVA_PASS, KOVA_COMMA));    \
     return reader;                                                                                     \
   }
 KOVA_BANK_RUNNER(KOVARenderKernel)
@@ -56,7 +66,7 @@ KOVA_BANK_RUNNER(KOVA_Float4ToHalf4Kernel)
 #undef KOVA_BANK_RUNNER
 #undef KOVA_BANK_TAKE
 
-using BankRunner = BankReader (*)(const unsigned char*, uint32_t, uint32_t);
+using BankRunner = BankReader (*)(const unsigned char*, uint32_t, uint32_t, uint32_t);
 struct BankKernel {
   std::string_view name;
   BankRunner run;
@@ -75,10 +85,11 @@ constexpr size_t kBankKernelCount = std::size(kBankKernels);
 // The banks measured from the argument lists that the CUDA build compiles.
 struct BankTable {
   StoredCudaKernel entries[kBankKernelCount];
+  BankReader layouts[kBankKernelCount];
   BankTable() {
     for (size_t i = 0; i < kBankKernelCount; ++i) {
-      const BankReader measured = kBankKernels[i].run(nullptr, 0, 0);
-      entries[i] = {kBankKernels[i].name, uint32_t(measured.offset), uint32_t(measured.blockOffset)};
+      layouts[i] = kBankKernels[i].run(nullptr, 0, 0, 0);
+      entries[i] = {kBankKernels[i].name, uint32_t(layouts[i].offset), uint32_t(layouts[i].blockOffset)};
     }
   }
 };
@@ -113,15 +124,26 @@ constexpr ShaderKernel kShaderKernels[] = {
 
 std::span<const StoredCudaKernel> StoredCudaKernels() { return Banks().entries; }
 
-bool RunCudaKernelFromBank(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY) {
-  if (!bank) return false;
+std::span<const CudaBankArgument> CudaKernelArguments(std::string_view name) {
+  for (size_t i = 0; i < kBankKernelCount; ++i)
+    if (kBankKernels[i].name == name) return {Banks().layouts[i].arguments, Banks().layouts[i].argumentCount};
+  return {};
+}
+
+bool RunCudaKernelFromBankRows(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY,
+                               uint32_t firstRow, uint32_t endRow) {
+  if (!bank || firstRow > endRow || endRow > gridY) return false;
   for (size_t i = 0; i < kBankKernelCount; ++i) {
     if (kBankKernels[i].name != name) continue;
     if (bytes != Banks().entries[i].bankBytes) return false;
-    kBankKernels[i].run(static_cast<const unsigned char*>(bank), gridX, gridY);
+    kBankKernels[i].run(static_cast<const unsigned char*>(bank), gridX, firstRow, endRow);
     return true;
   }
   return false;
+}
+
+bool RunCudaKernelFromBank(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY) {
+  return RunCudaKernelFromBankRows(name, bank, bytes, gridX, gridY, 0, gridY);
 }
 
 bool RunD3D12KernelFromConstants(std::string_view name, const void* cb, size_t bytes, const float* t0, const float* t1,

@@ -7,11 +7,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "gpu/KOVA_Shared.h"
 #include "gpu/StoredCudaImage.h"
 #include "gpu/kernels/KOVA_KernelConstants.h"
+#include "platform/cuda/CudaStandIn.h"
 
 namespace kova {
 
@@ -39,6 +41,14 @@ void CpuKOVACopyKernel(const float* inSrc, float* outDst, int inSrcPitch, int in
 // groups. False (and nothing run) for an unknown name, a wrong size or a
 // null bank.
 bool RunCudaKernelFromBank(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY);
+// The same for the group rows firstRow .. endRow - 1 of the grid only: rows run
+// apart (on several threads) write what one run writes. False also for rows
+// beyond the grid.
+bool RunCudaKernelFromBankRows(std::string_view name, const void* bank, size_t bytes, uint32_t gridX, uint32_t gridY,
+                               uint32_t firstRow, uint32_t endRow);
+
+// The arguments of CUDA kernel `name` in its bank, in order; empty for an unknown name.
+std::span<const CudaBankArgument> CudaKernelArguments(std::string_view name);
 
 // Runs compute shader `name` (KOVACopyKernel, KOVARenderKernel,
 // KOVABloomCompositeKernel, KOVAAPLCollectKernel) from its constant record `cb`

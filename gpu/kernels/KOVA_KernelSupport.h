@@ -384,7 +384,9 @@ KOVA_DEVICE uint KovaGroupCount(uint n) { return (n + KOVA_GROUP_SIZE - 1u) / KO
    sees the item position x, y and the arguments. The entries:
      OpenCL and CUDA: the kernel `name` taking the argument list, one item per global index;
      C++: Cpu<name>(arguments), walking 16 x 16 groups over rangeW x rangeH rounded up,
-          and Cpu<name>OnGroups(groupsX, groupsY, arguments) for a given launch grid;
+          Cpu<name>OnGroups(groupsX, groupsY, arguments) for a given launch grid, and
+          Cpu<name>OnGroupRows(groupsX, firstRow, endRow, arguments) for the group rows
+          firstRow .. endRow - 1 of one (a share of a launch for one thread);
      HLSL: none (the shaders below are its entries). */
 #if defined(KOVA_OPENCL) || defined(KOVA_CUDA)
 #define KOVA_KERNEL(name, rangeW, rangeH)                                                              \
@@ -396,8 +398,9 @@ KOVA_DEVICE uint KovaGroupCount(uint n) { return (n + KOVA_GROUP_SIZE - 1u) / KO
 #elif defined(KOVA_HLSL)
 #define KOVA_KERNEL(name, rangeW, rangeH) void name##Item(uint x, uint y, KOVA_ARGS_##name(KOVA_DECLARE, KOVA_COMMA))
 #else
-#define KOVA_WALK_GROUPS(groupsX, groupsY, call)                                        \
-  for (uint kovaGy = 0; kovaGy < (groupsY); ++kovaGy)                                   \
+#define KOVA_WALK_GROUPS(groupsX, groupsY, call) KOVA_WALK_GROUP_ROWS(groupsX, 0u, groupsY, call)
+#define KOVA_WALK_GROUP_ROWS(groupsX, firstRow, endRow, call)                           \
+  for (uint kovaGy = (firstRow); kovaGy < (endRow); ++kovaGy)                           \
     for (uint kovaGx = 0; kovaGx < (groupsX); ++kovaGx)                                 \
       for (uint kovaLy = 0; kovaLy < KOVA_GROUP_SIZE; ++kovaLy)                          \
         for (uint kovaLx = 0; kovaLx < KOVA_GROUP_SIZE; ++kovaLx) {                      \
@@ -406,8 +409,12 @@ KOVA_DEVICE uint KovaGroupCount(uint n) { return (n + KOVA_GROUP_SIZE - 1u) / KO
         }
 #define KOVA_KERNEL(name, rangeW, rangeH)                                                                      \
   KOVA_DEVICE void name##Item(uint x, uint y, KOVA_ARGS_##name(KOVA_DECLARE, KOVA_COMMA));                    \
+  void Cpu##name##OnGroupRows(uint groupsX, uint firstRow, uint endRow,                                       \
+                              KOVA_ARGS_##name(KOVA_DECLARE, KOVA_COMMA)) {                                   \
+    KOVA_WALK_GROUP_ROWS(groupsX, firstRow, endRow, name##Item(x, y, KOVA_ARGS_##name(KOVA_PASS, KOVA_COMMA))) \
+  }                                                                                                            \
   void Cpu##name##OnGroups(uint groupsX, uint groupsY, KOVA_ARGS_##name(KOVA_DECLARE, KOVA_COMMA)) {          \
-    KOVA_WALK_GROUPS(groupsX, groupsY, name##Item(x, y, KOVA_ARGS_##name(KOVA_PASS, KOVA_COMMA)))             \
+    Cpu##name##OnGroupRows(groupsX, 0u, groupsY, KOVA_ARGS_##name(KOVA_PASS, KOVA_COMMA));                    \
   }                                                                                                            \
   void Cpu##name(KOVA_ARGS_##name(KOVA_DECLARE, KOVA_COMMA)) {                                                \
     Cpu##name##OnGroups(KovaGroupCount(rangeW), KovaGroupCount(rangeH), KOVA_ARGS_##name(KOVA_PASS, KOVA_COMMA)); \

@@ -1,6 +1,7 @@
 // Compiled, not run, by nvcc when it is present: the CUDA view of the GPU
 // parameter block has the published size and every field at its published offset,
-// and a kernel taking the block by value reads each field by name.
+// and a kernel taking the block by value reads each field by name; the CUDA
+// launchers build against the real runtime.
 #include <cstddef>
 
 #include "gpu/kernels/KOVA_Shared.h"
@@ -16,3 +17,7 @@ __global__ void KOVAParamsEcho(float* values, KOVAGPUParams p) {
 #include "gpu/kernels/KOVA_SharedFields.inc"
 #undef KOVA_FIELD
 }
+
+// The CUDA launchers, the same source as the module's, compile against the real
+// runtime together with the kernels they launch.
+#include "gpu/CudaLaunchers.cpp"

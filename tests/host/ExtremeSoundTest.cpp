@@ -70,6 +70,56 @@ TEST(ExtremeSound, EverySliderAtEveryExtremeInFloatAndSixteenBitOutput) {
   }
 }
 
+// Every slider at both ends of its valid range, alone and all at once, over a
+// layer of steady +-0.5 with infinities and NaN in it (which count as silence):
+// every sample is finite and within the bound worked by hand from the sound's
+// terms. Before the speaker |s| <= 0.5 (layer) + 0.275 (hum: (0.3 + 0.6 + 0.15
+// + 0.05) x 0.25) + 0.22 (whine: 1.1 x 0.2) + 0.825 (static: 5.5 x 0.15) = 1.82
+// (distortion makes it at most 0.8); the speaker gives
+// (0.25 x 0.5 + 0.5 x 1.82 + 0.25 x 0.5) x 1.2 = 1.392; the volume is at most 1.
+TEST(ExtremeSound, EverySliderAtTheEndsOfItsRangeGivesFiniteBoundedSound) {
+  struct Range {
+    int slider;
+    double low, high;
+  };
+  const Range ranges[] = {{kParamMasterVolume, 0, 100}, {kParamMasterPitch, -100, 100}, {kParamMainsHum, 0, 100},
+                          {kParamFlybackWhine, 0, 100}, {kParamDistortion, 0, 100},    {kParamStaticNoise, 0, 100},
+                          {kParamSignalNoise, 0, 100},  {kParamGlitchIntensity, 0, 100}, {kParamSyncTearStrength, 0, 20}};
+  Sound layer(48000.0, 2, SampleKind::Float32, 4800);
+  const double odd[] = {kInf, -kInf, std::nan("")};
+  for (int64_t i = 0; i < layer.frames(); ++i)
+    for (int c = 0; c < 2; ++c) layer.SetSample(i, c, i % 500 == 7 ? odd[(i / 500) % 3] : (i % 2 ? 0.5 : -0.5));
+  const std::optional<Sound> source = layer;
+  for (Personality host : {Personality::EffectHost, Personality::EditingHost}) {
+    Session session(BuiltModule(), HostOptions{host, 1});
+    ASSERT_EQ(session.Start(), PF_Err_NONE);
+    const std::vector<PF_ParamDef> declared = session.params().Snapshot();
+    for (SampleKind kind : {SampleKind::Float32, SampleKind::Pcm16}) {
+      AudioRunOptions run;
+      run.seconds = 0.04;
+      run.kind = kind;
+      for (bool high : {false, true})
+        for (int alone = 0; alone <= int(std::size(ranges)); ++alone) {
+          for (int k = 0; k < int(std::size(ranges)); ++k) {
+            const Range& r = ranges[k];
+            SetRaw(session.params(), r.slider,
+                   alone == int(std::size(ranges)) || k == alone ? (high ? r.high : r.low)
+                                                                 : declared[size_t(r.slider)].u.fs_d.value);
+          }
+          const AudioRunResult r = RenderSound(session, source, run);
+          ASSERT_EQ(r.err, PF_Err_NONE);
+          for (int64_t i = 0; i < r.sound.frames(); ++i)
+            for (int c = 0; c < 2; ++c) {
+              const double v = r.sound.Sample(i, c);
+              ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.392 + 1e-6)
+                  << v << " at " << i << ", slider " << alone << (high ? " high" : " low");
+            }
+        }
+    }
+    EXPECT_EQ(session.Finish(), PF_Err_NONE);
+  }
+}
+
 // Worked by hand: a steady 0.5 layer with every sound of the set off, pitch 0
 // and volume 100 comes out as 0.6 (the speaker: (0.125 + 0.25 + 0.125) x 1.2).
 // A sample that is infinite or NaN counts as 0, so around it at frame k:

@@ -41,7 +41,7 @@ TEST(GpuDigests, BothPassesOnTheStandInKeepTheirBytesOverTheFinalLooks) {
     computed.push_back({name + "/render-pass", DigestOf(renderPass)});
     computed.push_back({name + "/bloom-composite", DigestOf(out)});
   }
-  kova::test::CheckDigestFile(std::string(KOVA_TEST_DATA_DIR) + "/gpu_digests.tsv",
+  kova::test::CheckDigestFile(KOVA_TEST_DATA_DIR "/gpu_digests.tsv",
                               "SHA-256 of the float frames of both GPU passes on the stand-in, 96 x 64, over the "
                               "final looks (see tests/gpu/TwoPassDigestTest.cpp)",
                               computed);

@@ -199,8 +199,9 @@ TEST_P(HostileInput, RefusedWithTheReasonAndNothingEarlierLost) {
   std::map<std::string, std::string> after = Folder(dir.path());
   for (const std::string& name : c.written) after.erase(name);
   for (auto& [name, was] : before)
-    if (std::find(c.written.begin(), c.written.end(), name) == c.written.end())
+    if (std::find(c.written.begin(), c.written.end(), name) == c.written.end()) {
       EXPECT_EQ(after[name], was) << name << " changed";
+    }
   for (const auto& [name, now] : after) EXPECT_TRUE(before.count(name)) << name << " appeared";
 }
 

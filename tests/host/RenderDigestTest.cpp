@@ -82,8 +82,9 @@ const std::vector<DigestCase>& DeepCases() {
 }
 
 std::string Render(const DigestCase& c, int threads, int depth = 8) {
-  RgbaImage picture = *c.input ? ReadPng(std::string(KOVA_TEST_DATA_DIR) + "/photos/" + c.input)
-                               : MakeTestPicture(c.width, c.height);
+  std::string photo(KOVA_TEST_DATA_DIR "/photos/");
+  photo += c.input;
+  RgbaImage picture = *c.input ? ReadPng(photo) : MakeTestPicture(c.width, c.height);
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, threads});
   std::vector<ParamSetting> settings;
   for (const char* s : c.settings) settings.push_back(ParamSetting::Parse(s));
@@ -100,7 +101,9 @@ std::string Render(const DigestCase& c, int threads, int depth = 8) {
 void CheckFixedRenders(const std::vector<DigestCase>& cases, int depth, const std::string& file) {
   kova::test::NamedDigests computed;
   for (const DigestCase& c : cases) computed.push_back({c.name, Render(c, 8, depth)});
-  kova::test::CheckDigestFile(std::string(KOVA_TEST_DATA_DIR) + "/" + file,
+  std::string path(KOVA_TEST_DATA_DIR "/");
+  path += file;
+  kova::test::CheckDigestFile(path,
                               "SHA-256 of the pixel bytes of fixed renders at depth " + std::to_string(depth) +
                                   " (see tests/host/RenderDigestTest.cpp)",
                               computed);

@@ -110,9 +110,13 @@ TEST(DerivedLooks, TheNamedLooksTakeTheirHalationAndInterlaceMode) {
   };
   // The given looks stay as they are given, where they differ too.
   for (const RowValue& v : kHalation)
-    if (!FindGiven(v.param)) EXPECT_EQ(LeftValue(v.param, kParamHalation), v.value) << "look " << v.param;
+    if (!FindGiven(v.param)) {
+      EXPECT_EQ(LeftValue(v.param, kParamHalation), v.value) << "look " << v.param;
+    }
   for (const RowValue& v : kInterlace)
-    if (!FindGiven(v.param)) EXPECT_EQ(LeftValue(v.param, kParamInterlaceMode), v.value) << "look " << v.param;
+    if (!FindGiven(v.param)) {
+      EXPECT_EQ(LeftValue(v.param, kParamInterlaceMode), v.value) << "look " << v.param;
+    }
 }
 
 TEST(DerivedLooks, TheLooksNamedForAFeatureUseIt) {

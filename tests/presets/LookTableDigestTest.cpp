@@ -43,7 +43,7 @@ TEST(LookTableDigests, EveryLookAndBaseTableKeepsItsValues) {
   for (const BuiltinLook& look : BuiltinLooks())
     computed.push_back({"look-" + std::to_string(look.number), DigestOf(look.entries)});
   EXPECT_EQ(computed.size(), 2u + 150u);
-  CheckDigestFile(std::string(KOVA_TEST_DATA_DIR) + "/look_digests.tsv",
+  CheckDigestFile(KOVA_TEST_DATA_DIR "/look_digests.tsv",
                   "SHA-256 of every built-in look's entries and of the base tables "
                   "(see tests/presets/LookTableDigestTest.cpp)",
                   computed, "KOVA_UPDATE_LOOK_DIGESTS");

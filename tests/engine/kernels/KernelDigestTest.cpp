@@ -136,7 +136,7 @@ TEST(KernelDigests, FixedFramesKeepTheirBytesThroughEveryKernel) {
     for (const KernelCase& c : Cases())
       computed.push_back({std::string(depth == 8 ? "8bit-" : depth == 16 ? "16bit-" : "float-") + c.name,
                           KernelDigest(c, depth)});
-  kova::test::CheckDigestFile(std::string(KOVA_TEST_DATA_DIR) + "/kernel_digests.tsv",
+  kova::test::CheckDigestFile(KOVA_TEST_DATA_DIR "/kernel_digests.tsv",
                               "SHA-256 of the output bytes of 97 x 61 frames through each pixel kernel "
                               "(see tests/engine/kernels/KernelDigestTest.cpp)",
                               computed);

@@ -363,56 +363,49 @@ TEST(BloomTubePhysics, EachControlAloneWorkedByHand) {
   }
 }
 
-// Clamp to 0..1 (NaN to 0), then the power crtGamma / outputGamma unless it lies
-// within 0.01 of 1.
-TEST(BloomOutput, OutputGammaWorkedByHand) {
+// The output gamma: clamp to 0..1 (NaN to 0), then the power crtGamma /
+// outputGamma unless it lies within 0.01 of 1. Black level: every channel at
+// least blackLevel x 0.01 x 0.08. Burn-in: b = l x smoothstep(0.45, 0.85, l) x
+// burnIn x 0.01 x 0.12 added as 1.05 b, b, 0.85 b, each at most 1.
+TEST(BloomOutput, OutputGammaBlackLevelAndBurnInWorkedByHand) {
+  using Stage = B4 (*)(const KOVAGPUParams&, B4);
+  const Stage gamma = [](const KOVAGPUParams& p, B4 c) { return bloom::crt_output_gamma(p, c); };
+  const Stage floorBurn = [](const KOVAGPUParams& p, B4 c) { return bloom::crt_black_level_burn_in(p, c); };
   struct Case {
     const char* what;
-    float crt, out;
+    Stage stage;
+    float crt, out, blackLevel, burnIn;
     B4 col;
     float r, g, b;
   };
+  const float nan = std::nanf("");
   const Case cases[] = {
-      {"2.4 over 2.2", 2.4f, 2.2f, {0.5f, 0.25f, 1.0f, 1}, 0.4694655f, 0.2203978f, 1.0f},
-      {"1.8 over 2.2", 1.8f, 2.2f, {0.5f, 1.2f, -0.1f, 1}, 0.5671563f, 1.0f, 0.0f},
-      {"within 0.01 of 1", 2.2f, 2.19f, {0.5f, std::nanf(""), 2.0f, 1}, 0.5f, 0.0f, 1.0f},
+      {"gamma 2.4 over 2.2", gamma, 2.4f, 2.2f, 0, 0, {0.5f, 0.25f, 1.0f, 1}, 0.4694655f, 0.2203978f, 1.0f},
+      {"gamma 1.8 over 2.2", gamma, 1.8f, 2.2f, 0, 0, {0.5f, 1.2f, -0.1f, 1}, 0.5671563f, 1.0f, 0.0f},
+      {"gamma within 0.01 of 1", gamma, 2.2f, 2.19f, 0, 0, {0.5f, nan, 2.0f, 1}, 0.5f, 0.0f, 1.0f},
       // 2.2 / 0.001: 0.5 to the 2200th is 0, 1 stays 1.
-      {"output gamma 0", 2.2f, 0.0f, {0.5f, 1.0f, 0.0f, 1}, 0.0f, 1.0f, 0.0f},
-  };
-  for (const Case& c : cases) {
-    KOVAGPUParams p = Neutral();
-    p.crtGamma = c.crt, p.outputGamma = c.out;
-    ExpectRGB(bloom::crt_output_gamma(p, c.col), c.r, c.g, c.b, 2e-6f, c.what);
-  }
-}
-
-TEST(BloomOutput, BlackLevelAndBurnInWorkedByHand) {
-  struct Case {
-    const char* what;
-    float blackLevel, burnIn;
-    B4 col;
-    float r, g, b;
-  };
-  const Case cases[] = {
-      // The floor is blackLevel x 0.01 x 0.08.
-      {"black level 50", 50, 0, {0.01f, 0.2f, 0.03f, 1}, 0.04f, 0.2f, 0.04f},
-      {"black level 100 on black", 100, 0, {0, 0, 0, 1}, 0.08f, 0.08f, 0.08f},
+      {"output gamma 0", gamma, 2.2f, 0.0f, 0, 0, {0.5f, 1.0f, 0.0f, 1}, 0.0f, 1.0f, 0.0f},
+      {"black level 50", floorBurn, 2.2f, 2.2f, 50, 0, {0.01f, 0.2f, 0.03f, 1}, 0.04f, 0.2f, 0.04f},
+      {"black level 100 on black", floorBurn, 2.2f, 2.2f, 100, 0, {0, 0, 0, 1}, 0.08f, 0.08f, 0.08f},
       // l = 0.8, smoothstep(0.45, 0.85, 0.8) = 0.95703125, b = 0.8 x 0.95703125 x 0.12 = 0.091875.
-      {"burn-in 100 on grey 0.8", 0, 100, {0.8f, 0.8f, 0.8f, 1}, 0.8964688f, 0.891875f, 0.8780938f},
+      {"burn-in 100 on grey 0.8", floorBurn, 2.2f, 2.2f, 0, 100, {0.8f, 0.8f, 0.8f, 1}, 0.8964688f, 0.891875f,
+       0.8780938f},
       // l = 0.87072 is past 0.85: b = 0.1044864; red and green reach 1.
-      {"burn-in 100 on a bright yellow", 0, 100, {1.0f, 0.9f, 0.2f, 1}, 1.0f, 1.0f, 0.2888134f},
+      {"burn-in 100 on a bright yellow", floorBurn, 2.2f, 2.2f, 0, 100, {1.0f, 0.9f, 0.2f, 1}, 1.0f, 1.0f, 0.2888134f},
       // l = 0.6: smoothstep 0.31640625, b = 0.6 x 0.31640625 x 0.06 = 0.01139063.
-      {"burn-in 50 on grey 0.6", 0, 50, {0.6f, 0.6f, 0.6f, 1}, 0.6119602f, 0.6113906f, 0.6096820f},
+      {"burn-in 50 on grey 0.6", floorBurn, 2.2f, 2.2f, 0, 50, {0.6f, 0.6f, 0.6f, 1}, 0.6119602f, 0.6113906f,
+       0.6096820f},
       // Below a luma of 0.45 nothing burns in.
-      {"burn-in 100 on grey 0.4", 0, 100, {0.4f, 0.4f, 0.4f, 1}, 0.4f, 0.4f, 0.4f},
+      {"burn-in 100 on grey 0.4", floorBurn, 2.2f, 2.2f, 0, 100, {0.4f, 0.4f, 0.4f, 1}, 0.4f, 0.4f, 0.4f},
       // The floor first (blue to 0.08), then the burn-in of the raised pixel:
       // l = 0.748016, smoothstep 0.8381333, b = 0.07523246.
-      {"both", 100, 100, {0.8f, 0.8f, 0.01f, 1}, 0.8789941f, 0.8752325f, 0.1439476f},
+      {"black level and burn-in", floorBurn, 2.2f, 2.2f, 100, 100, {0.8f, 0.8f, 0.01f, 1}, 0.8789941f, 0.8752325f,
+       0.1439476f},
   };
   for (const Case& c : cases) {
     KOVAGPUParams p = Neutral();
-    p.blackLevel = c.blackLevel, p.burnIn = c.burnIn;
-    ExpectRGB(bloom::crt_black_level_burn_in(p, c.col), c.r, c.g, c.b, 2e-6f, c.what);
+    p.crtGamma = c.crt, p.outputGamma = c.out, p.blackLevel = c.blackLevel, p.burnIn = c.burnIn;
+    ExpectRGB(c.stage(p, c.col), c.r, c.g, c.b, 2e-6f, c.what);
   }
 }
 

@@ -34,6 +34,11 @@ struct DigestCase {
   std::vector<const char*> settings;
 };
 
+// Signal noise, signal loss, a bad wire with snow and dropouts, glitches, a
+// strong sync tear, roll, edge chew and head-switch noise.
+const std::vector<const char*> kHeavyFaults = {"31=60",  "135=60", "143=60", "144=60", "145=40",
+                                               "137=60", "150=10", "153=1.5", "154=50", "170=50"};
+
 const std::vector<DigestCase>& Cases() {
   static const std::vector<DigestCase> cases = {
       {"defaults-1080p-t0", "", 1920, 1080, 0.0, {}},
@@ -47,12 +52,7 @@ const std::vector<DigestCase>& Cases() {
       {"mask-slot-odd", "", 333, 187, 1.37, {"15=3"}},
       {"tube-cylindrical-odd", "", 333, 187, 1.37, {"69=2"}},
       {"tube-flat-odd", "", 333, 187, 1.37, {"69=4"}},
-      {"faults-odd",
-       "",
-       333,
-       187,
-       1.37,
-       {"31=60", "135=60", "143=60", "144=60", "145=40", "137=60", "150=10", "153=1.5", "154=50", "170=50"}},
+      {"faults-odd", "", 333, 187, 1.37, kHeavyFaults},
       {"mono-p4-odd", "", 333, 187, 1.37, {"58=3"}},
       {"power-on-half-odd", "", 333, 187, 1.37, {"219=2", "220=50"}},
       {"coffee-defaults", "coffee.png", 0, 0, 1.37, {}},
@@ -67,12 +67,7 @@ const std::vector<DigestCase>& Cases() {
 const std::vector<DigestCase>& DeepCases() {
   static const std::vector<DigestCase> cases = {
       {"defaults-odd-t1.37", "", 333, 187, 1.37, {}},
-      {"faults-odd",
-       "",
-       333,
-       187,
-       1.37,
-       {"31=60", "135=60", "143=60", "144=60", "145=40", "137=60", "150=10", "153=1.5", "154=50", "170=50"}},
+      {"faults-odd", "", 333, 187, 1.37, kHeavyFaults},
       {"mask-dot-odd", "", 333, 187, 1.37, {"15=1"}},
       {"mask-slot-odd", "", 333, 187, 1.37, {"15=3"}},
       {"wire-glitch-odd", "", 333, 187, 2.9, {"143=80", "135=50", "144=30", "145=30", "137=80", "139=40"}},

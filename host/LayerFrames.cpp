@@ -34,9 +34,4 @@ std::vector<LayerCheckoutRecord> LayerFrames::log() const {
   return log_;
 }
 
-void LayerFrames::ClearLog() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  log_.clear();
-}
-
 }  // namespace kova::host

@@ -31,7 +31,6 @@ class LayerFrames {
 
   void Note(int index, A_long time);
   std::vector<LayerCheckoutRecord> log() const;
-  void ClearLog();
 
  private:
   mutable std::mutex mutex_;

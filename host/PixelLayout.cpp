@@ -63,8 +63,6 @@ void StoreVUYA(ChannelType type, const double rgba[4], uint8_t* px) {
 
 }  // namespace
 
-std::span<const PixelLayout> AllLayouts() { return kLayouts; }
-
 const PixelLayout* FindLayout(uint32_t tag) {
   for (const PixelLayout& l : kLayouts)
     if (l.tag == tag) return &l;

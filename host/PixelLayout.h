@@ -19,9 +19,9 @@ struct PixelLayout {
 
 inline constexpr int kFullScale16 = 32768;
 
-// argb ae16 ae32 (effect host) and bgra Bgra BGra BGaL vuya VUya (editing host).
-std::span<const PixelLayout> AllLayouts();
-const PixelLayout* FindLayout(uint32_t tag);  // null when unknown
+// The layout of argb ae16 ae32 (effect host) or bgra Bgra BGra BGaL vuya VUya
+// (editing host); null when unknown.
+const PixelLayout* FindLayout(uint32_t tag);
 
 // Normalised R, G, B, A of one pixel; VUYA pixels are decoded (BT.709, full
 // range). Always true.

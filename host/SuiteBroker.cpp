@@ -27,11 +27,6 @@ bool SuiteBroker::AvailableLocked(const Key& key) const {
   return !disabled_.count(key) && !disabled_.count({key.first, kAllVersions});
 }
 
-bool SuiteBroker::Available(const std::string& name, int32_t version) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return AvailableLocked({name, version});
-}
-
 SPErr SuiteBroker::Acquire(const char* name, int32_t version, const void** suite) {
   if (!name || !suite) return kSPSuiteNotFoundError;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -31,7 +31,6 @@ class SuiteBroker {
   // Switches a suite off (every version with kAllVersions) or on again.
   void Disable(const std::string& name, int32_t version = kAllVersions);
   void Enable(const std::string& name, int32_t version = kAllVersions);
-  bool Available(const std::string& name, int32_t version) const;
 
   // The SPBasicSuite operations.
   SPErr Acquire(const char* name, int32_t version, const void** suite);

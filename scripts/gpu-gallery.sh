@@ -9,9 +9,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KOVA_BUILD_DIR:-$here/build}"
 out="${KOVA_GPU_GALLERY_DIR:-$here/out/gpu-gallery}"
 mkdir -p "$out"
-[ -x "$build/tests/kova_tests_gpu" ] || cmake --build "$build" -j3 --target kova_tests_gpu
+cmake --build "$build" -j "${KOVA_JOBS:-3}" --target kova_gpu_gallery
 export KOVA_GPU_GALLERY_DIR="$out"
 if [ $# -gt 0 ]; then export KOVA_GPU_GALLERY_PHOTO="$1"; fi
-"$build/tests/kova_tests_gpu" --gtest_also_run_disabled_tests \
-  --gtest_filter='StoredProgramTest.DISABLED_WritesTheFinalLooks'
+"$build/tests/kova_gpu_gallery"
 ls "$out"/*.png

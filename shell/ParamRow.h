@@ -57,7 +57,6 @@ struct ParamRow {
     return default_value;
   }
   constexpr bool IsHidden() const { return (ui_flags & kHidden) != 0; }
-  constexpr bool IsSupervised() const { return (flags & kSupervised) != 0; }
 };
 
 // Row builders, one per kind, in the column order of the table.

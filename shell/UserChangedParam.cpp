@@ -1,7 +1,9 @@
 #include "shell/UserChangedParam.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,9 @@ struct Command {
   // cut to what the 256-byte buffer holds.
   void Say(const char* text) const {
     char bounded[sizeof out->return_msg];
-    std::snprintf(bounded, sizeof bounded, "%s", text);
+    const size_t n = std::min(std::strlen(text), sizeof bounded - 1);
+    std::memcpy(bounded, text, n);
+    bounded[n] = '\0';
     ansi->sprintf(out->return_msg, "%s", bounded);
   }
   void SayError(const char* text) const {

@@ -128,12 +128,6 @@ KOVA_SAMPLER_INLINE Landing LocateIn(const SamplerView& v, float x, float y, Cor
   return Landing::Inside;
 }
 
-template <typename D>
-inline Landing Locate(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width, int32_t height,
-                      float x, float y, Corners<D>& c) {
-  return LocateIn<D>(ResolveView<D>(state, image, width, height), x, y, c);
-}
-
 // Each channel: top = a + (b − a)·fx, bottom = c + (d − c)·fx, then
 // top + (bottom − top)·fy, truncated into the depth's range.
 template <typename D>

@@ -48,9 +48,10 @@ int32_t DetectDepthForOutput(const OutputKind& out) {
   return out.isFloat ? kSourceDepthFloat : (out.isDeep ? kSourceDepth16 : kSourceDepth8);
 }
 
-// Step 4: every field whose source is a parameter, except the custom glitch
-// fields (step 11), the circuit-bending modes (step 13) and the tube physics
-// and power state (step 15); gain and vignette follow in step 9.
+// The fields copied straight from their parameters: all but the custom glitch
+// fields (ApplyCustomGlitch), the circuit-bending modes, and the tube physics
+// and power state (CopyTubePhysicsAndPower); gain, mask and vignette follow in
+// CopyGainMaskAndVignette.
 void CopyParameters(const ParamReader& p, KOVARenderContext& ctx) {
   // Picture, beam and camera
   ctx.curvature = p.F(kParamCRTCurvature);
@@ -177,7 +178,7 @@ void CopyParameters(const ParamReader& p, KOVARenderContext& ctx) {
   ctx.reflWorld = p.Layer(kParamReflectionMap);
 }
 
-// Step 11, audio reaction: the level of the centre pixel of the audio layer at
+// Audio reaction: the level of the centre pixel of the audio layer at
 // the current time, read in the layer's own depth (a float layer as floats).
 float AudioLayerLevel(const PF_InData* in_data, bool* measured) {
   *measured = false;
@@ -208,7 +209,7 @@ float AudioLayerLevel(const PF_InData* in_data, bool* measured) {
   return level;
 }
 
-// Step 11, the glitch master: "Glitch Intensity" / 100, moved by the audio
+// The glitch master: "Glitch Intensity" / 100, moved by the audio
 // layer's level when Audio Reactive is on (and the level could be measured).
 float GlitchMaster(const PF_InData* in_data, const ParamReader& p) {
   float master = float(p.F(kParamGlitchIntensity) / 100.0);
@@ -220,7 +221,7 @@ float GlitchMaster(const PF_InData* in_data, const ParamReader& p) {
   return master;
 }
 
-// Step 11: the custom glitch settings, scaled by the glitch master.
+// The custom glitch settings, scaled by the glitch master.
 void ApplyCustomGlitch(const ParamReader& p, float master, KOVARenderContext& ctx) {
   const double m = master;
   ctx.tearStrength = m * p.F(kParamSyncTearStrength);
@@ -262,7 +263,7 @@ void ApplyCustomGlitch(const ParamReader& p, float master, KOVARenderContext& ct
   ctx.fieldShiftEnabled = ctx.ghostEnabled = ctx.sparkleEnabled = false;
 }
 
-// Step 9: gain, mask and vignette (read again after the first preset switch).
+// Gain, mask and vignette (read again after the first preset switch).
 void CopyGainMaskAndVignette(const ParamReader& p, KOVARenderContext& ctx) {
   ctx.gainMul = 1.0 + p.F(kParamGain) / 100.0;
   ctx.maskType = p.P(kParamMaskType);
@@ -271,7 +272,7 @@ void CopyGainMaskAndVignette(const ParamReader& p, KOVARenderContext& ctx) {
   ctx.vignette = p.F(kParamVignette);
 }
 
-// Step 15: tube physics and power state.
+// Tube physics and power state.
 void CopyTubePhysicsAndPower(const ParamReader& p, KOVARenderContext& ctx) {
   ctx.focusBreathing = p.F(kParamFocusBreathing);
   ctx.vertBandwidth = p.F(kParamVerticalBandwidth);
@@ -343,7 +344,7 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   PF_InData* in = req.in_data;
   const ParamReader p{req.params};
 
-  // 3. Frame and host.
+  // Frame and host.
   ctx.outputOriginX = OriginX(req.origin);
   ctx.outputOriginY = OriginY(req.origin);
   ctx.isPremiere = IsPremiereHost(in);
@@ -352,15 +353,15 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   ctx.width = req.input->width;
   ctx.height = req.input->height;
 
-  // 4. Parameter copy.
+  // Parameter copy.
   CopyParameters(p, ctx);
 
-  // 5. Refresh Rate; Auto decided from the source at once.
+  // Refresh Rate; Auto decided from the source at once.
   const int32_t refreshMode = RefreshModeParam(p);
   const int32_t detectDepth = DetectDepthForOutput(req.out);
   ctx.refreshRate = refreshMode != 0 ? refreshMode : DetectVideoStandard(ctx.srcWorld, ctx.width, ctx.height, detectDepth);
 
-  // 6. Trail frame, one frame earlier at the host's own time.
+  // Trail frame, one frame earlier at the host's own time.
   if (p.F(kParamPhosphorPersistenceTrails) > 0.0 &&
       trail.Checkout(in, kParamInput, HostTimeStepsBack(in->current_time, in->time_step, 1), in->time_step, in->time_scale)) {
     ctx.trailWorld = &trail.def().u.ld;
@@ -370,32 +371,32 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
     ctx.trailFormat = int32_t(tag);
   }
 
-  // 7. Geometry fit from the user's geometry alone.
+  // Geometry fit from the user's geometry alone.
   ctx.fitScale = SanitizeFitScale(ComputeFitScale(ctx));
 
-  // 8. First preset switch.
+  // First preset switch.
   const int32_t preset = p.P(kParamPreset);
   if (preset > 1) ApplyPresetSwitchFirst(ctx, preset);
 
-  // 9. Time, gain, mask and vignette.
+  // Time, gain, mask and vignette.
   ctx.timeValue = in->current_time;
   ctx.timeScale = int32_t(in->time_scale);
   ctx.frameMs = FrameMilliseconds(in->time_step, in->time_scale);
   CopyGainMaskAndVignette(p, ctx);
 
-  // 10. Second preset switch (its common glitch block runs for Custom too).
+  // Second preset switch (its common glitch block runs for Custom too).
   ApplyPresetSwitchSecond(ctx, preset);
 
-  // 11. Custom glitch settings.
+  // Custom glitch settings.
   if (preset == 1) ApplyCustomGlitch(p, GlitchMaster(in, p), ctx);
 
-  // 12. Mains frequency.
+  // Mains frequency.
   if (ctx.refreshRate != 1) {
     ctx.humStrength *= 1.1;
     ctx.humSpeed *= 1.1;
   }
 
-  // 13. Circuit bending, for every preset value.
+  // Circuit bending, for every preset value.
   ctx.bendMode = p.P(kParamBendMode);
   ctx.bendAmount = p.F(kParamBendAmount);
   ctx.bendDCOffset = p.F(kParamDCBias);
@@ -403,17 +404,17 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   ctx.bendTexture = p.F(kParamBendPattern);
   ctx.bendDecay = p.F(kParamFeedbackDecay);
 
-  // 14. Glitch Time Jitter moves the effect time (not the trail frame's).
+  // Glitch Time Jitter moves the effect time (not the trail frame's).
   ApplyGlitchTimeJitter(ctx);
 
-  // 15. Tube physics and power state; 16. third preset switch.
+  // Tube physics and power state, then the third preset switch.
   CopyTubePhysicsAndPower(p, ctx);
   if (preset > 1) ApplyPresetSwitchThird(ctx, preset);
 
-  // 17. Derived tube values.
+  // Derived tube values.
   DeriveTubeParams(ctx);
 
-  // 18. Auto mask pitch.
+  // Auto mask pitch.
   if (p.C(kParamAutoMaskPitch)) {
     if (refreshMode == 0) ctx.refreshRate = DetectVideoStandard(ctx.srcWorld, ctx.width, ctx.height, detectDepth);
     double pitch = ctx.maskPitch, sharpness = ctx.maskSharpness;
@@ -423,7 +424,7 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
     if (sharpness >= 0.08 && sharpness <= 0.3) ctx.maskSharpness = sharpness;
   }
 
-  // 19. Per-frame derivations.
+  // Per-frame derivations.
   PerFrameInputs derived;
   derived.floatOutput = req.out.isFloat;
   derived.fastMode = p.C(kParamFastMode);

@@ -2,8 +2,9 @@
 // sync-glitch event is on, the colour loses chroma and gains phase errors, the
 // luminance flickers, line pairs drop out, snow is added and, with the blue
 // screen enabled, a set that loses the signal shows a blue field. Written as
-// numbered steps over one working record so that a kernel can swap single steps
-// (the 16-bit kernel keeps 1-7, 11 and 13 and replaces 8-10).
+// small steps over one working record so that a kernel can swap single steps
+// (the 16-bit kernel keeps the loss, the chroma, the flicker, the luma floor
+// and the blue screen, and has its own cross-colour, dropout and snow).
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ struct SignalLossWork {
 // The stage runs only while the wiring model or a glitch event is active.
 inline bool SignalLossActive(const PixelState& s) { return s.wireSeverity > 0.001f || s.glitchEvent != 0; }
 
-// Steps 1-3: the time slot, the burst and the loss; glitch event 4 deepens the
+// The time slot, the burst and the loss; glitch event 4 deepens the
 // loss, event 5 raises wDrop and wNoise for the rest of the pixel.
 template <typename K>
 inline void SignalLossSlotAndLoss(const KOVARenderContext& ctx, PixelState& s, SignalLossWork& w) {
@@ -50,14 +51,14 @@ inline void SignalLossSlotAndLoss(const KOVARenderContext& ctx, PixelState& s, S
   }
 }
 
-// Step 4: keep, a and chromaLoss.
+// What of the signal is kept: keep, a and chromaLoss.
 inline void SignalLossKeep(SignalLossWork& w) {
   w.keep = 1.0f - w.loss;
   w.a = std::pow(std::max(0.0f, w.keep), 1.6f);
   w.chromaLoss = 1.0f - w.a;
 }
 
-// Step 5: the chroma phase error φ (phaseError in degrees).
+// The chroma phase error φ (phaseError in degrees).
 template <typename K>
 inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
   return std::sin((s.tubeY * 0.11f + s.tBase * 0.18f + s.wSeed * 2.0f) * kTwoPi) * (w.chromaLoss * 0.45f + 0.15f) +
@@ -65,7 +66,7 @@ inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, 
           float(ctx.phaseError) * 0.01745328f);
 }
 
-// Step 6: the colour's chroma turned by φ and scaled by g = Smoothstep(0.06,
+// The colour's chroma turned by φ and scaled by g = Smoothstep(0.06,
 // 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1).
 inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
   const YIQ c = ToYIQ(s.R, s.G, s.B);
@@ -75,7 +76,7 @@ inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, 
   w.c.q = (c.q * cp + c.i * sp) * g;
 }
 
-// Step 7: the luminance flicker, Y′ from the colour's L601.
+// The luminance flicker, Y′ from the colour's L601.
 template <typename K>
 inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
   w.c.y = (std::sin((s.tBase * 0.07f + s.wSeed * 1.7f) * kTwoPi) * (w.loss * 0.1f + 0.03f) +
@@ -85,7 +86,7 @@ inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s,
           L601(s.R, s.G, s.B);
 }
 
-// Step 8: edge cross-colour (not on RGB).
+// Edge cross-colour (not on RGB).
 template <typename K>
 inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
   if (ctx.connType == 4) return;
@@ -100,7 +101,7 @@ inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelS
   w.c.q -= e * 0.11f;
 }
 
-// Step 9: line-pair dropout, chosen per pair of rows (py >> 1) and time slot.
+// Line-pair dropout, chosen per pair of rows (py >> 1) and time slot.
 // Returns whether the pixel's row pair dropped out.
 template <typename K>
 inline bool SignalLossLinePairDropout(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
@@ -115,7 +116,7 @@ inline bool SignalLossLinePairDropout(const KOVARenderContext& ctx, const PixelS
   return true;
 }
 
-// Step 10: snow, when wNoise > 0.001 or loss > 0.1; the fine grain of the step
+// Snow, when wNoise > 0.001 or loss > 0.1; the fine grain of the snow
 // is added inside that gate.
 template <typename K>
 inline void SignalLossSnow(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
@@ -135,7 +136,7 @@ inline void RaiseLumaFloor(float level, float& y) {
   if (level > 0.6f && y < 0.1f) y = 0.1f;
 }
 
-// Step 11: at a loss above 0.6 the luminance does not fall below 0.1.
+// The luma floor: at a loss above 0.6 the luminance does not fall below 0.1.
 inline void SignalLossLumaFloor(SignalLossWork& w) { RaiseLumaFloor(w.loss, w.c.y); }
 
 // The wave of the 16-bit and float kernels' hue wobble along the line:
@@ -144,8 +145,8 @@ inline float SignalLossHueWave(const PixelState& s) {
   return std::sin(float(s.px) * 0.6f + s.wireTear * 0.1f + float(s.py) * 0.6f + s.t * 20.0f);
 }
 
-// Step 13: the blue screen of a set that has lost the signal, with snow. It
-// replaces the signal: the later stages read the blue field for the source.
+// The blue screen of a set that has lost the signal, with snow. It replaces the
+// signal: the later stages read the blue field for the source.
 template <typename K>
 inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, const SignalLossWork& w) {
   if (!ctx.blueScreenEnable) return;

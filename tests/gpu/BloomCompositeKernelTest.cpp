@@ -1,5 +1,6 @@
 // The bloom-composite pass: its stages called one by one on values worked by hand
-// (beam spread, phosphor, degauss, glass dirt, camera, power, screen mask), two
+// (beam spread, phosphor, degauss, glass, camera, tube physics, output gamma,
+// the glitch window, black level and burn-in, power, screen mask), two
 // parities with the CPU's camera and power stages, and whole passes on the
 // stand-in and on PoCL (no reads without spread, the reference layer's
 // conditions, the alpha, the glitch hold, grain bounds, the zero block).
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "StoredProgramFixture.h"
@@ -299,6 +301,207 @@ TEST(BloomOutput, ScreenMaskCoverage) {
     p.screenMaskHQ = c.hq;
     EXPECT_NEAR(bloom::crt_screen_mask(p, c.x, c.y, 200, 200), c.a, 2e-5f) << c.what;
   }
+}
+
+// ---- tube physics, output gamma, glitch window, black level and burn-in, glass
+
+// Each tube-physics control alone, on a grey 0.8 pixel of a flat 0.2 frame (every
+// read gives 0.2). Worked by hand from the stage formulas.
+TEST(BloomTubePhysics, EachControlAloneWorkedByHand) {
+  const TestFrame f = Flat(32, 32, 0.2f, 0.2f, 0.2f);
+  struct Case {
+    const char* what;
+    void (*set)(KOVAGPUParams&);
+    float gx, gy, tBase;
+    B4 col;
+    float r, g, b;
+  };
+  const Case cases[] = {
+      // r = 2.5 x 0.2 x 0.8^0.333 = 0.4641934, w = 0.4 r = 0.1856774: 0.8 (1 - w) + 0.2 w.
+      {"focus breathing 20", [](KOVAGPUParams& p) { p.focusBreathing = 20.0f; }, 0, 0, 0, {0.8f, 0.8f, 0.8f, 1},
+       0.6885936f, 0.6885936f, 0.6885936f},
+      // r = 2.5 x 0.8^0.333 = 2.32, w held at 0.6: 0.8 x 0.4 + 0.2 x 0.6.
+      {"focus breathing 100", [](KOVAGPUParams& p) { p.focusBreathing = 100.0f; }, 0, 0, 0, {0.8f, 0.8f, 0.8f, 1},
+       0.44f, 0.44f, 0.44f},
+      // v = 0.5, w = 0.175: 0.8 x 0.825 + 0.2 x 0.175.
+      {"vertical bandwidth 50", [](KOVAGPUParams& p) { p.vertBandwidth = 50.0f; }, 0, 0, 0, {0.8f, 0.8f, 0.8f, 1},
+       0.695f, 0.695f, 0.695f},
+      // 1 + 0.05 (0.6 sin 1.9 + 0.4 sin 2.81) = 1.0348999.
+      {"grid bias drift 100 at 10 s", [](KOVAGPUParams& p) { p.gridBiasDrift = 100.0f; }, 0, 0, 10.0f,
+       {0.8f, 0.8f, 0.8f, 1}, 0.8279200f, 0.8279200f, 0.8279200f},
+      // d = 0.5, l = 0.8: 0.8 + 0.2 x 0.08 x 0.5 x 0.8.
+      {"beam diffraction 50", [](KOVAGPUParams& p) { p.beamDiffraction = 50.0f; }, 0, 0, 0, {0.8f, 0.8f, 0.8f, 1},
+       0.8064f, 0.8064f, 0.8064f},
+      // A luma of 0.1 is not above 0.15: nothing is added.
+      {"beam diffraction on a dark pixel", [](KOVAGPUParams& p) { p.beamDiffraction = 50.0f; }, 0, 0, 0,
+       {0.1f, 0.1f, 0.1f, 1}, 0.1f, 0.1f, 0.1f},
+      {"phosphor unevenness 100", [](KOVAGPUParams& p) { p.phosphorUnevenness = 100.0f; }, 0, 0, 0,
+       {0.8f, 0.8f, 0.8f, 1}, 0.84f, 0.8f, 0.776f},
+      // age = 1 - 0.25 = 0.75: 0.8 (1 - 0.09) = 0.728; w = 0.03: red + 0.015, blue - 0.03.
+      {"tube aging 100 at (0.5, 0)", [](KOVAGPUParams& p) { p.tubeAging = 100.0f; }, 0.5f, 0, 0,
+       {0.8f, 0.8f, 0.8f, 1}, 0.743f, 0.728f, 0.698f},
+      // At a corner age is 0: nothing changes.
+      {"tube aging 100 at a corner", [](KOVAGPUParams& p) { p.tubeAging = 100.0f; }, 1.0f, 1.0f, 0,
+       {0.8f, 0.8f, 0.8f, 1}, 0.8f, 0.8f, 0.8f},
+      // r = (2.2 + 0.5 x 0.4) / 2.2 = 1.0909091: 0.8^r, 0.25^r.
+      {"dynamic gamma 100 at picture level 0.9",
+       [](KOVAGPUParams& p) { p.dynamicGamma = 100.0f, p.crtGamma = 2.2f, p.apl = 0.9f; }, 0, 0, 0,
+       {0.8f, 0.25f, 0.8f, 1}, 0.7839349f, 0.2203978f, 0.7839349f},
+      // Picture level 0.5 gives r = 1.
+      {"dynamic gamma 100 at picture level 0.5",
+       [](KOVAGPUParams& p) { p.dynamicGamma = 100.0f, p.crtGamma = 2.2f, p.apl = 0.5f; }, 0, 0, 0,
+       {0.8f, 0.25f, 0.8f, 1}, 0.8f, 0.25f, 0.8f},
+      // l = 0.2126 x 0.8 + 0.7152 x 0.5 + 0.0722 x 0.2 = 0.54312.
+      {"channel sag 100", [](KOVAGPUParams& p) { p.channelSag = 100.0f; }, 0, 0, 0, {0.8f, 0.5f, 0.2f, 1},
+       0.7479565f, 0.4783152f, 0.1956630f},
+  };
+  for (const Case& c : cases) {
+    KOVAGPUParams p = Neutral();
+    c.set(p);
+    const B4 got = bloom::crt_tube_physics(p, c.col, f.data.data(), f.pitch, f.w, f.h, 16.5f, 16.5f, c.gx, c.gy, c.tBase);
+    ExpectRGB(got, c.r, c.g, c.b, 3e-6f, c.what);
+  }
+}
+
+// The output gamma: clamp to 0..1 (NaN to 0), then the power crtGamma /
+// outputGamma unless it lies within 0.01 of 1. Black level: every channel at
+// least blackLevel x 0.01 x 0.08. Burn-in: b = l x smoothstep(0.45, 0.85, l) x
+// burnIn x 0.01 x 0.12 added as 1.05 b, b, 0.85 b, each at most 1.
+TEST(BloomOutput, OutputGammaBlackLevelAndBurnInWorkedByHand) {
+  using Stage = B4 (*)(const KOVAGPUParams&, B4);
+  const Stage gamma = [](const KOVAGPUParams& p, B4 c) { return bloom::crt_output_gamma(p, c); };
+  const Stage floorBurn = [](const KOVAGPUParams& p, B4 c) { return bloom::crt_black_level_burn_in(p, c); };
+  struct Case {
+    const char* what;
+    Stage stage;
+    float crt, out, blackLevel, burnIn;
+    B4 col;
+    float r, g, b;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {"gamma 2.4 over 2.2", gamma, 2.4f, 2.2f, 0, 0, {0.5f, 0.25f, 1.0f, 1}, 0.4694655f, 0.2203978f, 1.0f},
+      {"gamma 1.8 over 2.2", gamma, 1.8f, 2.2f, 0, 0, {0.5f, 1.2f, -0.1f, 1}, 0.5671563f, 1.0f, 0.0f},
+      {"gamma within 0.01 of 1", gamma, 2.2f, 2.19f, 0, 0, {0.5f, nan, 2.0f, 1}, 0.5f, 0.0f, 1.0f},
+      // 2.2 / 0.001: 0.5 to the 2200th is 0, 1 stays 1.
+      {"output gamma 0", gamma, 2.2f, 0.0f, 0, 0, {0.5f, 1.0f, 0.0f, 1}, 0.0f, 1.0f, 0.0f},
+      {"black level 50", floorBurn, 2.2f, 2.2f, 50, 0, {0.01f, 0.2f, 0.03f, 1}, 0.04f, 0.2f, 0.04f},
+      {"black level 100 on black", floorBurn, 2.2f, 2.2f, 100, 0, {0, 0, 0, 1}, 0.08f, 0.08f, 0.08f},
+      // l = 0.8, smoothstep(0.45, 0.85, 0.8) = 0.95703125, b = 0.8 x 0.95703125 x 0.12 = 0.091875.
+      {"burn-in 100 on grey 0.8", floorBurn, 2.2f, 2.2f, 0, 100, {0.8f, 0.8f, 0.8f, 1}, 0.8964688f, 0.891875f,
+       0.8780938f},
+      // l = 0.87072 is past 0.85: b = 0.1044864; red and green reach 1.
+      {"burn-in 100 on a bright yellow", floorBurn, 2.2f, 2.2f, 0, 100, {1.0f, 0.9f, 0.2f, 1}, 1.0f, 1.0f, 0.2888134f},
+      // l = 0.6: smoothstep 0.31640625, b = 0.6 x 0.31640625 x 0.06 = 0.01139063.
+      {"burn-in 50 on grey 0.6", floorBurn, 2.2f, 2.2f, 0, 50, {0.6f, 0.6f, 0.6f, 1}, 0.6119602f, 0.6113906f,
+       0.6096820f},
+      // Below a luma of 0.45 nothing burns in.
+      {"burn-in 100 on grey 0.4", floorBurn, 2.2f, 2.2f, 0, 100, {0.4f, 0.4f, 0.4f, 1}, 0.4f, 0.4f, 0.4f},
+      // The floor first (blue to 0.08), then the burn-in of the raised pixel:
+      // l = 0.748016, smoothstep 0.8381333, b = 0.07523246.
+      {"black level and burn-in", floorBurn, 2.2f, 2.2f, 100, 100, {0.8f, 0.8f, 0.01f, 1}, 0.8789941f, 0.8752325f,
+       0.1439476f},
+  };
+  for (const Case& c : cases) {
+    KOVAGPUParams p = Neutral();
+    p.crtGamma = c.crt, p.outputGamma = c.out, p.blackLevel = c.blackLevel, p.burnIn = c.burnIn;
+    ExpectRGB(c.stage(p, c.col), c.r, c.g, c.b, 2e-6f, c.what);
+  }
+}
+
+// A window [0.2, 0.6] x [0.2, 0.6] of a flat 100 x 100 frame over a black pixel,
+// intensity 50. Deep inside the window the flat source is drawn with
+// k = (0.55 + 0.35 x 0.5) e' = 0.725 e', e' = 1 + j, j in [-0.0275, 0.0275) per
+// pair of lines (held to 1), a torn line scaled by 1 - (0.45 + 0.175) = 0.375.
+// Around it (1.15 < dBox <= 1.35) modes 2 and 4 shade by
+// 1 - 0.14 (1 - smoothstep(1, 1.35, dBox)); modes 1 and 3 do not.
+TEST(BloomGlitchWindow, DrawsTheSourceInsideAndShadesAroundWorkedByHand) {
+  const TestFrame f = Flat(100, 100, 0.6f, 0.4f, 0.2f);
+  auto window = [](float mode) {
+    KOVAGPUParams p = Neutral();
+    p.glitchIntensity = 50.0f, p.glitchHold = 1.0f, p.glitchMode = mode, p.glitchFrameIdx = 7.0f;
+    p.glitchWinX0 = 0.2f, p.glitchWinX1 = 0.6f, p.glitchWinY0 = 0.2f, p.glitchWinY1 = 0.6f;
+    p.glitchSrcScaleX = 1.0f, p.glitchSrcScaleY = 1.0f, p.glitchSrcOffX = 0.1f;
+    return p;
+  };
+  const B4 black{0.0f, 0.0f, 0.0f, 0.7f}, grey{0.5f, 0.5f, 0.5f, 1.0f};
+  for (float mode : {1.0f, 2.0f}) {
+    const KOVAGPUParams p = window(mode);
+    for (uint32_t y = 30; y <= 50; ++y) {
+      // Every pixel of a line deep inside takes the same share of the source.
+      const B4 first = bloom::crt_glitch_window(p, black, f.data.data(), f.pitch, f.w, f.h, 30, y, 0.3f);
+      const float share = first.x / 0.6f;
+      const bool torn = share < 0.3f;
+      EXPECT_TRUE(torn ? (share >= 0.725f * 0.9725f * 0.375f - 1e-5f && share <= 0.725f * 0.375f + 1e-5f)
+                       : (share >= 0.725f * 0.9725f - 1e-5f && share <= 0.725f + 1e-5f))
+          << "mode " << mode << ", line " << y << ": " << share;
+      ExpectRGB(first, 0.6f * share, 0.4f * share, 0.2f * share, 2e-6f, "the source's colour");
+      EXPECT_EQ(first.w, 0.7f) << "the alpha is kept";
+      for (uint32_t x : {35u, 40u, 45u})
+        ExpectRGB(bloom::crt_glitch_window(p, black, f.data.data(), f.pitch, f.w, f.h, x, y, 0.3f), first.x, first.y,
+                  first.z, 2e-6f, "same share along the line");
+    }
+    // Around the window, line 40: x 64 is at dBox 1.2, 66 at 1.3, 80 at 2 (untouched).
+    const float shade12 = mode == 2.0f ? 0.9448980f : 1.0f, shade13 = mode == 2.0f ? 0.9922449f : 1.0f;
+    const float got12 = bloom::crt_glitch_window(p, grey, f.data.data(), f.pitch, f.w, f.h, 64, 40, 0.3f).x;
+    const float got13 = bloom::crt_glitch_window(p, grey, f.data.data(), f.pitch, f.w, f.h, 66, 40, 0.3f).x;
+    const float got20 = bloom::crt_glitch_window(p, grey, f.data.data(), f.pitch, f.w, f.h, 80, 40, 0.3f).x;
+    EXPECT_NEAR(got12, 0.5f * shade12, 2e-6f) << "mode " << mode;
+    EXPECT_NEAR(got13, 0.5f * shade13, 2e-6f) << "mode " << mode;
+    EXPECT_EQ(got20, 0.5f) << "mode " << mode;
+  }
+}
+
+// The glass at time 0 over a grey 0.2 pixel of a 200 x 200 frame. The highlight
+// is max(0, 1 - |u|)^3 x 0.25 r with u = gx cos(tilt) + gy sin(tilt). The room's
+// reflection at the centre (radius 0, u 0, so v = 1 and wob = 1) is
+// room = (0.35 + 0.65 (0.65 r1 + 0.35 r2)) x 0.22 m with r1, r2 in [0.5, 1):
+// red + 1.045 room, green + 0.86 room, blue + 0.755 room. The reference layer
+// adds m (0.1 + 0.9 min(1, radius)^2) times its colour; glare at the centre of a
+// black pixel is q x 0.25 x 0.25 x (0.55 + 0.45 spot) with spot in [0.5, 1).
+TEST(BloomGlass, HighlightRoomReferenceAndGlareWorkedByHand) {
+  const B4 grey{0.2f, 0.2f, 0.2f, 1.0f};
+  {
+    KOVAGPUParams p = Neutral();
+    p.reflectivity = 30.0f;
+    // u = 0.5: 0.125 x 0.075.
+    ExpectRGB(bloom::crt_glass(p, grey, 150, 100, 200, 200, 0.5f, 0.0f, 0.0f, nullptr, 0, 0, 0), 0.209375f, 0.209375f,
+              0.209375f, 2e-6f, "highlight");
+    // Tilted 90 degrees the highlight follows gy: at (0.5, 0) u is 0 (0.075 is
+    // added), at (0, 0.5) u is 0.5.
+    p.glassTilt = 90.0f;
+    ExpectRGB(bloom::crt_glass(p, grey, 150, 100, 200, 200, 0.5f, 0.0f, 0.0f, nullptr, 0, 0, 0), 0.275f, 0.275f,
+              0.275f, 2e-5f, "highlight tilted, u 0");
+    ExpectRGB(bloom::crt_glass(p, grey, 100, 150, 200, 200, 0.0f, 0.5f, 0.0f, nullptr, 0, 0, 0), 0.209375f, 0.209375f,
+              0.209375f, 2e-6f, "highlight tilted, u 0.5");
+  }
+  KOVAGPUParams p = Neutral();
+  p.surfReflection = 100.0f;
+  const B4 room = bloom::crt_glass(p, grey, 100, 100, 200, 200, 0.0f, 0.0f, 0.0f, nullptr, 0, 0, 0);
+  const float share = (room.x - 0.2f) / 1.045f;
+  EXPECT_GE(share, 0.22f * 0.675f - 1e-6f);
+  EXPECT_LT(share, 0.22f);
+  ExpectRGB(room, 0.2f + 1.045f * share, 0.2f + 0.86f * share, 0.2f + 0.755f * share, 2e-6f, "room");
+
+  // The reference layer adds to the room: 0.1 m at the centre, m at a corner.
+  const TestFrame ref = Flat(200, 200, 0.5f, 0.25f, 0.1f);
+  p.surfReflection = 50.0f;
+  for (const auto& [x, g, reach] : {std::tuple{100u, 0.0f, 0.1f}, std::tuple{0u, -1.0f, 1.0f}}) {
+    p.hasRefLayer = 0.0f;
+    const B4 bare = bloom::crt_glass(p, grey, x, x, 200, 200, g, g, 0.0f, ref.data.data(), ref.pitch, 200, 200);
+    p.hasRefLayer = 1.0f;
+    const B4 with = bloom::crt_glass(p, grey, x, x, 200, 200, g, g, 0.0f, ref.data.data(), ref.pitch, 200, 200);
+    const float s = 0.5f * reach;
+    ExpectRGB(B4{with.x - bare.x, with.y - bare.y, with.z - bare.z, 0}, 0.5f * s, 0.25f * s, 0.1f * s, 2e-6f,
+              "reference layer");
+  }
+
+  p = Neutral();
+  p.surfGlare = 100.0f;
+  const B4 glare = bloom::crt_glass(p, B4{0, 0, 0, 1}, 100, 100, 200, 200, 0.0f, 0.0f, 0.0f, nullptr, 0, 0, 0);
+  EXPECT_GE(glare.x, 0.0625f * 0.775f - 1e-6f);
+  EXPECT_LT(glare.x, 0.0625f);
+  ExpectRGB(glare, glare.x, glare.x, glare.x, 0.0f, "glare is grey");
 }
 
 // ---- whole passes on the stand-in

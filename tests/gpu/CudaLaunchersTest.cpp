@@ -296,7 +296,9 @@ TEST_F(CudaLaunchers, RenderBloomReturnsTheFirstFailureAndGoesNoFurther) {
         << f.what;
     EXPECT_EQ(LaunchedKernels(CudaRecordedEvents()), f.launched) << f.what;
     CudaResetHooks();
-    if (f.launched.size() < 2) EXPECT_EQ(dDst.Read(), blank) << f.what << ": the output is not written";
+    if (f.launched.size() < 2) {
+      EXPECT_EQ(dDst.Read(), blank) << f.what << ": the output is not written";
+    }
   }
   // A host address as the source: the render pass meets an illegal address.
   std::vector<float> host = src.data;

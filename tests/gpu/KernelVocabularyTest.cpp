@@ -57,8 +57,12 @@ void ExpectCase(const Case& c, int32_t trunc, int32_t floor, int32_t nan, float 
   EXPECT_EQ(trunc, c.trunc) << where << " trunc of " << c.in;
   EXPECT_EQ(floor, c.floor) << where << " floor of " << c.in;
   EXPECT_EQ(nan != 0, c.nan != 0) << where << " NaN test of " << c.in;
-  if (!c.nan) EXPECT_EQ(round, c.round) << where << " round of " << c.in;
-  if (Finite(c.in)) EXPECT_EQ(fract, c.fract) << where << " fract of " << c.in;
+  if (!c.nan) {
+    EXPECT_EQ(round, c.round) << where << " round of " << c.in;
+  }
+  if (Finite(c.in)) {
+    EXPECT_EQ(fract, c.fract) << where << " fract of " << c.in;
+  }
   EXPECT_EQ(saturate, c.saturate) << where << " saturate of " << c.in;
 }
 

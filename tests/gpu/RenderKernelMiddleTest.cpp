@@ -205,8 +205,12 @@ TEST(RenderKernelSignal, CompositePictureNeverTakesTheDefocusBlur) {
         // The blur radius is worked out on both paths: 4 (radSq - 0.1) where positive.
         EXPECT_NEAR(b.focusLoss, std::fmax(0.0f, 4.0f * (a.radSq - 0.1f)), 1e-5f);
       }
-    if (conn == 2.0f) EXPECT_EQ(differs, 0) << "composite";
-    if (conn == 3.0f) EXPECT_GT(differs, 50) << "S-Video";
+    if (conn == 2.0f) {
+      EXPECT_EQ(differs, 0) << "composite";
+    }
+    if (conn == 3.0f) {
+      EXPECT_GT(differs, 50) << "S-Video";
+    }
   }
 }
 

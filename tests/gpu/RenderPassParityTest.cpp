@@ -30,20 +30,7 @@ using test::TestFrame;
 constexpr uint32_t kW = 256, kH = 256;
 
 // Gradients, colour bars with sharp edges, and an alpha that varies.
-TestFrame Picture() {
-  TestFrame f(kW, kH, int(kW) + 5, 0.0f);
-  for (uint32_t y = 0; y < kH; ++y)
-    for (uint32_t x = 0; x < kW; ++x) {
-      const float u = float(x) / float(kW), v = float(y) / float(kH);
-      const float bar = ((x / 12 + y / 9) % 3 == 0) ? 0.3f : 0.0f;
-      float* px = f.at(x, y);
-      px[2] = 0.1f + 0.6f * u + bar;             // R
-      px[1] = 0.85f - 0.6f * v;                  // G
-      px[0] = 0.2f + 0.5f * u * v + 0.6f * bar;  // B
-      px[3] = 0.3f + 0.6f * v;
-    }
-  return f;
-}
+TestFrame Picture() { return test::GradientBarsPicture(kW, kH); }
 
 KOVAGPUParams Base() {
   KOVAGPUParams p{};

@@ -205,7 +205,9 @@ TEST(SmartPreRenderBlock, TheRuleTableNamesTheReviewedSourceOfEveryField) {
     EXPECT_EQ(reviewed[i].field, row.field) << i;
     EXPECT_EQ(int(row.rule), int(want.rule)) << row.field;
     EXPECT_EQ(row.param, want.param) << row.field;
-    if (want.rule == BlockFieldRule::kConstant) EXPECT_EQ(row.value, want.constant) << row.field;
+    if (want.rule == BlockFieldRule::kConstant) {
+      EXPECT_EQ(row.value, want.constant) << row.field;
+    }
   }
 }
 

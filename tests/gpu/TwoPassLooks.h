@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StoredProgramFixture.h"
@@ -28,6 +29,23 @@ inline KOVAGPUParams TwoPassBase() {
   p.contrast = 1.0f, p.isoGain = 1.0f, p.wbKelvin = 6500.0f, p.crtGamma = 2.2f, p.outputGamma = 2.2f;
   p.proPurity = 100.0f;
   return p;
+}
+
+// Gradients with a checker of bright bars, the alpha ramping down the frame; the
+// rows padded by five pixels.
+inline TestFrame GradientBarsPicture(uint32_t w, uint32_t h) {
+  TestFrame f(w, h, int(w) + 5, 0.0f);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float u = float(x) / float(w), v = float(y) / float(h);
+      const float bar = ((x / 12 + y / 9) % 3 == 0) ? 0.3f : 0.0f;
+      float* px = f.at(x, y);
+      px[2] = 0.1f + 0.6f * u + bar;             // R
+      px[1] = 0.85f - 0.6f * v;                  // G
+      px[0] = 0.2f + 0.5f * u * v + 0.6f * bar;  // B
+      px[3] = 0.3f + 0.6f * v;
+    }
+  return f;
 }
 
 struct TwoPassLook {
@@ -108,12 +126,15 @@ inline std::vector<TwoPassLook> FinalLooks() {
 }
 
 // Both passes on the stand-in: src -> float frame -> out (each w x h, pitch w).
-// The reference layer, when given, is a frame of refW x refH.
-inline std::vector<float> TwoPassStandIn(const TestFrame& src, const KOVAGPUParams& p, const TestFrame* ref = nullptr) {
+// The reference layer, when given, is a frame of refW x refH; the render pass's
+// float frame is kept in *renderPass when given.
+inline std::vector<float> TwoPassStandIn(const TestFrame& src, const KOVAGPUParams& p, const TestFrame* ref = nullptr,
+                                         std::vector<float>* renderPass = nullptr) {
   std::vector<float> mid(size_t(src.w) * src.h * 4, -9.0f), out(mid.size(), -9.0f);
   CpuKOVARenderKernel(src.data.data(), mid.data(), src.pitch, int(src.w), src.w, src.h, p);
   CpuKOVABloomCompositeKernel(mid.data(), ref ? ref->data.data() : nullptr, out.data(), int(src.w), int(src.w), src.w,
                               src.h, ref ? ref->pitch : 0, ref ? ref->w : 0u, ref ? ref->h : 0u, p);
+  if (renderPass) *renderPass = std::move(mid);
   return out;
 }
 

@@ -101,7 +101,9 @@ TEST(AudioThroughModule, PitchedCheckoutGetsTheDerivedArguments) {
   EXPECT_EQ(s.session.layer_audio().outstanding(), 0);
   // The fetched sound is the steady layer: the first 1000 frames of every chunk are inside it.
   for (int64_t i = 0; i < 4800; ++i)
-    if (i % 1600 < 1000) ASSERT_FLOAT_EQ(float(r.sound.Sample(i, 0)), kSpeakerOfHalf) << i;
+    if (i % 1600 < 1000) {
+      ASSERT_FLOAT_EQ(float(r.sound.Sample(i, 0)), kSpeakerOfHalf) << i;
+    }
 }
 
 struct FaultCase {
@@ -121,7 +123,9 @@ TEST_P(PitchedCheckoutFault, FallsBackToTheLayerSoundOfTheCall) {
   EXPECT_EQ(s.session.layer_audio().checkins().size(), GetParam().checkins);
   EXPECT_EQ(s.session.layer_audio().outstanding(), 0);
   for (int64_t i = 0; i < 4800; ++i)
-    if (i % 1600 < 1000) ASSERT_FLOAT_EQ(float(r.sound.Sample(i, 0)), kSpeakerOfHalf) << i;
+    if (i % 1600 < 1000) {
+      ASSERT_FLOAT_EQ(float(r.sound.Sample(i, 0)), kSpeakerOfHalf) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PitchedCheckoutFault,

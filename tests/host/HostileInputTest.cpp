@@ -283,13 +283,16 @@ TEST_P(HostileInput, RefusedWithTheReasonAndNothingEarlierLost) {
   const test::ExeResult r = test::RunHostExe(args, {}, c.file_size_limit, kGuardSeconds);
   EXPECT_EQ(r.status, c.status) << r.err;
   EXPECT_NE(r.err.find(in_folder(c.reason)), std::string::npos) << r.err;
-  if (c.status != 0) EXPECT_NE(r.err.find("kova-host " + c.args[0] + ": "), std::string::npos) << r.err;
+  if (c.status != 0) {
+    EXPECT_NE(r.err.find("kova-host " + c.args[0] + ": "), std::string::npos) << r.err;
+  }
 
   std::map<std::string, std::string> after = Folder(dir.path());
   for (const std::string& name : c.written) after.erase(name);
   for (auto& [name, was] : before)
-    if (std::find(c.written.begin(), c.written.end(), name) == c.written.end())
+    if (std::find(c.written.begin(), c.written.end(), name) == c.written.end()) {
       EXPECT_EQ(after[name], was) << name << " changed";
+    }
   for (const auto& [name, now] : after) EXPECT_TRUE(before.count(name)) << name << " appeared";
 }
 

@@ -64,11 +64,12 @@ TEST(PopupLimits, EveryPopupAtTheLimitsRendersAtEveryDepth) {
         // The stored values come back as stored.
         const std::string saved = test::ReadFile(dir.File("p.kproj"));
         for (const Popup& p : popups)
-          if (!p.preset)
+          if (!p.preset) {
             EXPECT_NE(saved.find("\nvalue " + std::to_string(p.disk_id) + " " + std::to_string(value_for(p, which)) +
                                  "\n"),
                       std::string::npos)
                 << what << ", disk id " << p.disk_id;
+          }
       }
 }
 

@@ -1,15 +1,13 @@
-// Digests of a fixed set of 8-bit renders. Speed work on the pixel kernel must
-// not change one output byte: each render's SHA-256 is held in
-// tests/data/render_digests.tsv. After a deliberate change to the picture, run
-// this test with KOVA_UPDATE_RENDER_DIGESTS=1 to write the file anew, look at
-// the renders, and commit the file with the change.
+// Digests of fixed renders through the module's whole road, at every depth.
+// Speed work on a pixel kernel must not change one output byte, and a fault in
+// any kernel's stages shows: each render's SHA-256 is held in
+// tests/data/render_digests.tsv (8-bit), render_digests_16.tsv and
+// render_digests_float.tsv, each line named by its settings. After a deliberate
+// change to the picture, run scripts/update-render-digests.sh to write the files
+// anew, look at the renders, and commit the files with the change.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
-
+#include "DigestFile.h"
 #include "HostTestSupport.h"
 #include "Sha256.h"
 #include "host/ImageConvert.h"
@@ -19,8 +17,6 @@
 
 namespace kova::host {
 namespace {
-
-const std::string kDigestFile = std::string(KOVA_TEST_DATA_DIR) + "/render_digests.tsv";
 
 // The pixel bytes of every row, padding left out.
 std::string DigestOf(const HostWorld& world) {
@@ -38,6 +34,11 @@ struct DigestCase {
   std::vector<const char*> settings;
 };
 
+// Signal noise, signal loss, a bad wire with snow and dropouts, glitches, a
+// strong sync tear, roll, edge chew and head-switch noise.
+const std::vector<const char*> kHeavyFaults = {"31=60",  "135=60", "143=60", "144=60", "145=40",
+                                               "137=60", "150=10", "153=1.5", "154=50", "170=50"};
+
 const std::vector<DigestCase>& Cases() {
   static const std::vector<DigestCase> cases = {
       {"defaults-1080p-t0", "", 1920, 1080, 0.0, {}},
@@ -51,12 +52,7 @@ const std::vector<DigestCase>& Cases() {
       {"mask-slot-odd", "", 333, 187, 1.37, {"15=3"}},
       {"tube-cylindrical-odd", "", 333, 187, 1.37, {"69=2"}},
       {"tube-flat-odd", "", 333, 187, 1.37, {"69=4"}},
-      {"faults-odd",
-       "",
-       333,
-       187,
-       1.37,
-       {"31=60", "135=60", "143=60", "144=60", "145=40", "137=60", "150=10", "153=1.5", "154=50", "170=50"}},
+      {"faults-odd", "", 333, 187, 1.37, kHeavyFaults},
       {"mono-p4-odd", "", 333, 187, 1.37, {"58=3"}},
       {"power-on-half-odd", "", 333, 187, 1.37, {"219=2", "220=50"}},
       {"coffee-defaults", "coffee.png", 0, 0, 1.37, {}},
@@ -65,28 +61,31 @@ const std::vector<DigestCase>& Cases() {
   return cases;
 }
 
-std::map<std::string, std::string> ReadDigests() {
-  std::map<std::string, std::string> digests;
-  std::ifstream in(kDigestFile);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, digest;
-    if (fields >> name >> digest) digests[name] = digest;
-  }
-  return digests;
+// The small frames at 16 bits and in float: the declared defaults, heavy faults,
+// the two masks beside the default aperture grille, a bad wire with glitches,
+// a circuit bend.
+const std::vector<DigestCase>& DeepCases() {
+  static const std::vector<DigestCase> cases = {
+      {"defaults-odd-t1.37", "", 333, 187, 1.37, {}},
+      {"faults-odd", "", 333, 187, 1.37, kHeavyFaults},
+      {"mask-dot-odd", "", 333, 187, 1.37, {"15=1"}},
+      {"mask-slot-odd", "", 333, 187, 1.37, {"15=3"}},
+      {"wire-glitch-odd", "", 333, 187, 2.9, {"143=80", "135=50", "144=30", "145=30", "137=80", "139=40"}},
+      {"bend-odd", "", 333, 187, 1.37, {"186=4", "187=60", "188=10", "189=20", "190=30"}},
+  };
+  return cases;
 }
 
-std::string Render(const DigestCase& c, int threads) {
-  RgbaImage picture = *c.input ? ReadPng(std::string(KOVA_TEST_DATA_DIR) + "/photos/" + c.input)
-                               : MakeTestPicture(c.width, c.height);
+std::string Render(const DigestCase& c, int threads, int depth = 8) {
+  std::string photo(KOVA_TEST_DATA_DIR "/photos/");
+  photo += c.input;
+  RgbaImage picture = *c.input ? ReadPng(photo) : MakeTestPicture(c.width, c.height);
   Session session(test::BuiltModule(), HostOptions{Personality::EffectHost, threads});
   std::vector<ParamSetting> settings;
   for (const char* s : c.settings) settings.push_back(ParamSetting::Parse(s));
   EXPECT_EQ(session.Start(settings), 0);
   session.SetTime(HostTime::At(c.seconds));
-  const uint32_t format = WorldFormatFor(Personality::EffectHost, 8);
+  const uint32_t format = WorldFormatFor(Personality::EffectHost, depth);
   HostWorld input(picture.width, picture.height, format), output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
   EXPECT_EQ(session.RenderFrame(input, output).err, 0);
@@ -94,20 +93,21 @@ std::string Render(const DigestCase& c, int threads) {
   return DigestOf(output);
 }
 
-TEST(RenderDigests, FixedRendersKeepTheirBytes) {
-  const bool update = std::getenv("KOVA_UPDATE_RENDER_DIGESTS") != nullptr;
-  const std::map<std::string, std::string> expected = ReadDigests();
-  std::ostringstream written;
-  written << "# SHA-256 of the pixel bytes of fixed 8-bit renders (see tests/host/RenderDigestTest.cpp)\n";
-  for (const DigestCase& c : Cases()) {
-    const std::string digest = Render(c, 8);
-    written << c.name << '\t' << digest << '\n';
-    if (update) continue;
-    auto it = expected.find(c.name);
-    ASSERT_NE(it, expected.end()) << "no digest stored for " << c.name;
-    EXPECT_EQ(digest, it->second) << c.name;
-  }
-  if (update) std::ofstream(kDigestFile) << written.str();
+void CheckFixedRenders(const std::vector<DigestCase>& cases, int depth, const std::string& file) {
+  kova::test::NamedDigests computed;
+  for (const DigestCase& c : cases) computed.push_back({c.name, Render(c, 8, depth)});
+  std::string path(KOVA_TEST_DATA_DIR "/");
+  path += file;
+  kova::test::CheckDigestFile(path,
+                              "SHA-256 of the pixel bytes of fixed renders at depth " + std::to_string(depth) +
+                                  " (see tests/host/RenderDigestTest.cpp)",
+                              computed);
+}
+
+TEST(RenderDigests, FixedRendersKeepTheirBytes) { CheckFixedRenders(Cases(), 8, "render_digests.tsv"); }
+TEST(RenderDigests, Fixed16BitRendersKeepTheirBytes) { CheckFixedRenders(DeepCases(), 16, "render_digests_16.tsv"); }
+TEST(RenderDigests, FixedFloatRendersKeepTheirBytes) {
+  CheckFixedRenders(DeepCases(), 32, "render_digests_float.tsv");
 }
 
 // The same 1080p frame on 1, 3 and 8 threads: rows split differently between

@@ -86,7 +86,9 @@ TEST_P(SequenceFailureTest, LeavesTheHostsHandlesAsTheyWere) {
   ASSERT_EQ(session.GlobalSetup(), 0);
   ASSERT_EQ(session.ParamsSetup(), 0);
   HandleRegistry& handles = session.handles();
-  if (c.start == Start::Live) ASSERT_EQ(session.SequenceSetup(), 0);
+  if (c.start == Start::Live) {
+    ASSERT_EQ(session.SequenceSetup(), 0);
+  }
   if (c.start == Start::Short) session.AdoptSequenceData(NewHandleWith(handles, Bytes(64, 0x77)));
   const PF_Handle held = session.sequence_data();
   const Bytes before = HandleBytes(handles, held);
@@ -105,7 +107,9 @@ TEST_P(SequenceFailureTest, LeavesTheHostsHandlesAsTheyWere) {
   EXPECT_EQ(r.err, c.result);
   EXPECT_EQ(session.sequence_data(), held);
   EXPECT_EQ(handles.stats().live, liveBefore);
-  if (held) EXPECT_EQ(HandleBytes(handles, held), before);
+  if (held) {
+    EXPECT_EQ(HandleBytes(handles, held), before);
+  }
   EXPECT_EQ(session.Finish(), 0);
   EXPECT_EQ(handles.stats().live, 0);
   EXPECT_TRUE(handles.misuses().empty());

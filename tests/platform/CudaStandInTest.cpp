@@ -177,9 +177,13 @@ TEST_F(CudaStandIn, TwoDimensionalCopiesMoveThePackedRowsOnly) {
   for (size_t r = 0; r < kRows; ++r)
     for (size_t i = 0; i < kOtherPitch; ++i) {
       const unsigned char want = static_cast<unsigned char>(r * kHostPitch + i);
-      if (i < kDevicePitch) EXPECT_EQ(device[r * kDevicePitch + i], i < kWidth ? want : 0xEE) << r << "," << i;
+      if (i < kDevicePitch) {
+        EXPECT_EQ(device[r * kDevicePitch + i], i < kWidth ? want : 0xEE) << r << "," << i;
+      }
       EXPECT_EQ(device2[r * kOtherPitch + i], i < kWidth ? want : 0x55) << r << "," << i;
-      if (i < kBackPitch) EXPECT_EQ(back[r * kBackPitch + i], i < kWidth ? want : 0x77) << r << "," << i;
+      if (i < kBackPitch) {
+        EXPECT_EQ(back[r * kBackPitch + i], i < kWidth ? want : 0x77) << r << "," << i;
+      }
     }
   EXPECT_EQ(cudaFree(d), cudaSuccess);
   EXPECT_EQ(cudaFree(other), cudaSuccess);

@@ -148,9 +148,10 @@ TEST_F(StandInD3D12, TextureRegionsCopyThroughPaddedFootprints) {
   const std::vector<uint8_t> out = Contents(readBack.get());
   for (uint32_t y = 0; y < h; ++y) {
     EXPECT_TRUE(std::equal(out.begin() + y * 256, out.begin() + y * 256 + 160, bytes.begin() + y * 256)) << y;
-    if (y + 1 < h)
+    if (y + 1 < h) {
       EXPECT_EQ(std::vector<uint8_t>(out.begin() + y * 256 + 160, out.begin() + y * 256 + 256),
                 std::vector<uint8_t>(96, 0));
+    }
   }
   // A footprint that does not describe the texture, or one that leaves the buffer.
   TextureCopyLocation wrong = up;

@@ -203,7 +203,9 @@ TEST_F(DirectXHelper, TheDeviceRefusesMissingOrTooSmallViews) {
                {"source a pixel short", true, w * h * 16, w * h * 16 - 16, false}};
   for (const auto& c : cases) {
     DXShaderExecution run(&context, &copy(), 3);
-    if (c.constants) ASSERT_TRUE(run.SetConstantBuffer(&cb, sizeof cb));
+    if (c.constants) {
+      ASSERT_TRUE(run.SetConstantBuffer(&cb, sizeof cb));
+    }
     ASSERT_TRUE(run.SetUnorderedAccessView(dst.get(), c.dstBytes));
     ASSERT_TRUE(run.SetShaderResourceView(src.get(), c.srcBytes));
     EXPECT_EQ(run.Dispatch(2, 1), c.ok) << c.what;

@@ -5,15 +5,15 @@
 #include <climits>
 #include <set>
 
-#include "GivenLooks.h"
+#include "ReferenceLooks.h"
 #include "presets/ApplyBuiltinPreset.h"
 
 namespace kova::test {
 namespace {
 
-std::set<int> Indices(const std::vector<GivenValue>& values) {
+std::set<int> Indices(const std::vector<ReferenceValue>& values) {
   std::set<int> s;
-  for (const GivenValue& v : values) s.insert(v.index);
+  for (const ReferenceValue& v : values) s.insert(v.index);
   return s;
 }
 
@@ -38,25 +38,25 @@ TEST(ApplyBuiltinPreset, PresetNumberDecidesTheLayersAndTheFlaggedRecords) {
       {16, kBothAndOwn},     {80, kBothAndOwn},     {136, kBothAndOwn}, {148, kBothAndOwn},
       {152, kBothOnly},      {153, kBothOnly},      {INT_MAX, kBothOnly},
   };
-  const std::set<int> common = Indices(Given().common_reset);
-  const std::set<int> extended = Indices(Given().extended_reset);
+  const std::set<int> common = Indices(Reference().common_reset);
+  const std::set<int> extended = Indices(Reference().extended_reset);
   for (const NumberCase& c : cases) {
     std::set<int> flagged;
     if (c.layers != kNothing) flagged = common;
     if (c.layers == kBothAndOwn || c.layers == kBothOnly) flagged.insert(extended.begin(), extended.end());
     if (c.layers == kCommonAndOwn || c.layers == kBothAndOwn) {
-      const GivenLook* look = FindGiven(c.preset);
+      const ReferenceLook* look = FindReference(c.preset);
       ASSERT_NE(look, nullptr) << c.preset;
-      for (const GivenValue& v : look->values) flagged.insert(v.index);
+      for (const ReferenceValue& v : look->values) flagged.insert(v.index);
     }
     PresetParams actual, expected;
     ApplyBuiltinPreset(actual.data(), c.preset);
     EXPECT_EQ(FlaggedIn(actual), flagged) << "preset " << c.preset;
 
-    if (c.layers != kNothing) WriteGiven(expected, Given().common_reset);
-    if (c.layers == kBothAndOwn || c.layers == kBothOnly) WriteGiven(expected, Given().extended_reset);
+    if (c.layers != kNothing) WriteReference(expected, Reference().common_reset);
+    if (c.layers == kBothAndOwn || c.layers == kBothOnly) WriteReference(expected, Reference().extended_reset);
     if (c.layers == kCommonAndOwn || c.layers == kBothAndOwn)
-      WriteGiven(expected, FindGiven(c.preset)->values);
+      WriteReference(expected, FindReference(c.preset)->values);
     ExpectSameParams(actual, expected, "preset " + std::to_string(c.preset));
   }
   // The sizes the layers have: 65 common, 35 extended of which 6 repeat common ones.
@@ -75,9 +75,9 @@ TEST(ApplyBuiltinPreset, MissingRecordsAreSkippedAndTheRestWritten) {
   p.Remove(kParamColor);
   p.Remove(kParamGain);
   ApplyBuiltinPreset(p.data(), 98);
-  WriteGiven(expected, Given().common_reset);
-  WriteGiven(expected, Given().extended_reset);
-  WriteGiven(expected, FindGiven(98)->values);
+  WriteReference(expected, Reference().common_reset);
+  WriteReference(expected, Reference().extended_reset);
+  WriteReference(expected, FindReference(98)->values);
   // The removed records are as the test left them.
   expected[kParamColor] = p[kParamColor];
   expected[kParamGain] = p[kParamGain];

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "GivenLooks.h"
+#include "ReferenceLooks.h"
 #include "presets/BuiltinLooks.h"
 #include "presets/PresetResets.h"
 #include "shell/ParamIndex.h"
@@ -108,11 +108,15 @@ TEST(DerivedLooks, TheNamedLooksTakeTheirHalationAndInterlaceMode) {
       {7, 3},   {9, 3},   {80, 3},  {81, 3},  {83, 3},  {86, 3},  {103, 3}, {104, 3}, {108, 3}, {109, 3},
       {110, 3}, {111, 3}, {112, 3}, {113, 3}, {114, 3}, {115, 3}, {126, 3}, {148, 3},
   };
-  // The given looks stay as they are given, where they differ too.
+  // The reference looks keep their own values, where they differ too.
   for (const RowValue& v : kHalation)
-    if (!FindGiven(v.param)) EXPECT_EQ(LeftValue(v.param, kParamHalation), v.value) << "look " << v.param;
+    if (!FindReference(v.param)) {
+      EXPECT_EQ(LeftValue(v.param, kParamHalation), v.value) << "look " << v.param;
+    }
   for (const RowValue& v : kInterlace)
-    if (!FindGiven(v.param)) EXPECT_EQ(LeftValue(v.param, kParamInterlaceMode), v.value) << "look " << v.param;
+    if (!FindReference(v.param)) {
+      EXPECT_EQ(LeftValue(v.param, kParamInterlaceMode), v.value) << "look " << v.param;
+    }
 }
 
 TEST(DerivedLooks, TheLooksNamedForAFeatureUseIt) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GivenLooks.h"
+#include "ReferenceLooks.h"
 #include "presets/BuiltinLooks.h"
 #include "presets/PresetNameList.h"
 #include "presets/PresetResets.h"
@@ -27,12 +27,12 @@ const LookEntry* EntryOf(const BuiltinLook& look, int param) {
   return nullptr;
 }
 
-// The parameters the given looks write together.
+// The parameters the reference looks write together.
 const std::set<int>& Universe() {
   static const std::set<int> universe = [] {
     std::set<int> s;
-    for (const GivenLook& look : Given().looks)
-      for (const GivenValue& v : look.values) s.insert(v.index);
+    for (const ReferenceLook& look : Reference().looks)
+      for (const ReferenceValue& v : look.values) s.insert(v.index);
     return s;
   }();
   return universe;
@@ -149,7 +149,7 @@ const Rule kRules[] = {
        return same ? std::string() : std::string("other channels or fractions");
      }},
     {"a look that writes a tear, hum, RF, wire, dot-crawl, head-switch, warp, sync-chew or hum-bar strength above 0 "
-     "also writes the glitch master above 0 (the given 94, 129 and 136 stay as they are)",
+     "also writes the glitch master above 0 (the reference looks 94, 129 and 136 stay as they are)",
      [](const BuiltinLook& look) {
        if (Among(look.number, {94, 129, 136})) return std::string();
        for (int p : {kParamBadWireStrength, kParamWireNoise, kParamWireLooseContact, kParamSyncTearStrength,
@@ -171,7 +171,7 @@ const Rule kRules[] = {
      }},
 };
 
-TEST(LookConstraints, TheGivenLooksWriteOneHundredTwentyParameters) { EXPECT_EQ(Universe().size(), 120u); }
+TEST(LookConstraints, TheReferenceLooksWriteOneHundredTwentyParameters) { EXPECT_EQ(Universe().size(), 120u); }
 
 TEST(LookConstraints, NumbersRunFrom2To151EachOnce) {
   std::set<int> numbers;

@@ -19,7 +19,7 @@ struct NamedPreset {
 
 // tests/data/preset_names.tsv: number, name and category of every preset.
 std::vector<NamedPreset> ReadPresetTable() {
-  std::ifstream in(std::string(KOVA_TEST_DATA_DIR) + "/preset_names.tsv");
+  std::ifstream in(KOVA_TEST_DATA_DIR "/preset_names.tsv");
   std::vector<NamedPreset> out;
   std::string line;
   while (std::getline(in, line)) {

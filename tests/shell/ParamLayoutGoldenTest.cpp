@@ -54,7 +54,7 @@ enum Column { kIndex, kDisk, kKind, kName, kNameText, kDefault, kValue, kMin, kM
               kItems, kText, kTextId, kColumns };
 
 TEST(ParamLayout, MatchesTheReviewedDump) {
-  const auto golden = ReadTsv(std::string(KOVA_TEST_DATA_DIR) + "/param_table.tsv");
+  const auto golden = ReadTsv(std::string(KOVA_TEST_DATA_DIR "/param_table.tsv"));
   ASSERT_EQ(golden.size(), 225u);
 
   test::RecordingHost host;

@@ -114,8 +114,9 @@ TEST(ParamSet, DefaultsLieInsideTheirRanges) {
       EXPECT_EQ(row.min, 1.0) << row.index;
       EXPECT_EQ(row.max, row.items) << row.index;
     }
-    if (row.kind == ParamKind::kCheckbox)
+    if (row.kind == ParamKind::kCheckbox) {
       EXPECT_TRUE(row.default_value == 0.0 || row.default_value == 1.0) << row.index;
+    }
   }
 }
 
@@ -137,7 +138,9 @@ TEST(ParamSet, NamesFitTheNameFieldWhole) {
     const PF_ParamDef& def = defs[row.index - 1];
     EXPECT_LE(std::strlen(row.name), 31u) << row.index;
     EXPECT_EQ(std::string(def.name), row.name) << row.index;
-    if (row.kind == ParamKind::kGroupEnd) EXPECT_STREQ(def.name, "") << row.index;
+    if (row.kind == ParamKind::kGroupEnd) {
+      EXPECT_STREQ(def.name, "") << row.index;
+    }
     if (std::strlen(row.name) > longest) longest = std::strlen(row.name), longest_index = row.index;
   }
   EXPECT_EQ(longest, 31u);
@@ -163,7 +166,9 @@ TEST(ParamSet, OnlyThreeNamesAreLiterals) {
                                                  {kParamGPURendering, "GPU Rendering"}}));
   // Every other name is declared from the text table.
   for (const ParamRow& row : ParamRows())
-    if (row.name_text != 0) EXPECT_STREQ(GetParamText(row.name_text), row.name) << row.index;
+    if (row.name_text != 0) {
+      EXPECT_STREQ(GetParamText(row.name_text), row.name) << row.index;
+    }
 }
 
 TEST(ParamSet, HiddenParameters) {

@@ -208,7 +208,9 @@ TEST_F(ParamsUITest, SlidersFoldOncePerInstanceAlsoAcrossSaveAndReopen) {
   ASSERT_EQ(kova::UpdateParamsUIWith(&in, &out, reopened.params(), kSoftwareOnly), PF_Err_NONE);
   EXPECT_EQ(g_pushes.size(), 169u - 143u);
   for (int i = 1; i <= 225; ++i)
-    if (reopened[i].param_type == PF_Param_FLOAT_SLIDER) EXPECT_FALSE(Folded(reopened[i])) << i;
+    if (reopened[i].param_type == PF_Param_FLOAT_SLIDER) {
+      EXPECT_FALSE(Folded(reopened[i])) << i;
+    }
   kova::SequenceSetdown(&in);
   EXPECT_EQ(handles.LiveCount(), 0);
 }

@@ -239,6 +239,8 @@ TEST(FloatColourStages, BlueScreenNeedsTheGateAndItsSnowIsBright) {
 // 111) < 0.5, else (1.5 y, 0.25, 0.4), green and blue halved from their own
 // values (not 0.5 y = 0.22225). Without wiring the rest of the stage is a round
 // trip through YIQ, whose rounded coefficients move a channel by less than 0.002.
+// Of the fields 3 to 8 only field 6 has H(fi, 4, 111) below 0.5 (0.0528148, worked
+// from the hash polynomial; the others 0.6965, 0.8635, 0.7084, 0.6361, 0.9363).
 TEST(FloatColourStages, GlitchColourKillHalvesGreenAndBlue) {
   FloatColumns src(8, 8, Flat);
   for (float field : {3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f}) {
@@ -246,26 +248,37 @@ TEST(FloatColourStages, GlitchColourKillHalvesGreenAndBlue) {
     s.glitchEvent = 4;
     s.fieldIndex = field;
     kova::ApplySyncGlitchColourFloat(src.ctx, s);
-    const bool grey = kova::HashNoise(int32_t(field), 4, 111) < 0.5f;
+    const bool grey = field == 6.0f;
     const Rgb want = grey ? Rgb{0.4445f, 0.4445f, 0.4445f} : Rgb{0.66675f, 0.25f, 0.4f};
     ExpectRgb(s, want, 2e-3f, "field " + std::to_string(field));
   }
 }
 
-// With the wiring at severity 0.9 the colour comes back from YIQ unclamped:
-// pure red moves by 1.577 j in red and at least one of a row of pixels leaves 0..1.
+// With the wiring at severity 0.9 the colour comes back from YIQ unclamped.
+// Pure red (Y 0.299, I 0.596, Q 0.212) at t 3.3, row 0: the chroma turns by
+// 3.3 × 10 × 0.9 = 29.7 rad, then I and Q each gain j = (sin(16.5) × 0.5 + 0.5)
+// × 1.5 × sin(0.6 px + 66) × 0.5; where 0.09 > H(px, 165, 0) the luma halves
+// (columns 8, 11, 13, 26 and 30 of 0..31, worked from the hash polynomial).
+// Blue leaves the range below 0 at every column; worked by hand:
 TEST(FloatColourStages, GlitchColourMayLeaveTheRange) {
   FloatColumns src(8, 8, Flat);
-  bool outside = false;
-  for (int32_t px = 0; px < 32; ++px) {
+  struct Case {
+    int32_t px;
+    Rgb want;
+  };
+  const Case cases[] = {
+      {0, {0.027349f, 0.669419f, -0.895920f}},  {3, {-0.133024f, 0.762877f, -0.956632f}},
+      {8, {0.051707f, 0.418603f, -0.979603f}},  {13, {-0.288005f, 0.616571f, -1.108206f}},
+      {18, {0.199888f, 0.568872f, -0.830602f}}, {30, {0.007341f, 0.444457f, -0.996398f}},
+  };
+  for (const Case& c : cases) {
     PixelState s = src.At(3.0f, 3.0f, 1.0f, 0.0f, 0.0f);
-    s.px = px;
+    s.px = c.px;
     s.t = 3.3f;
     s.wireSeverity = 0.9f;
     kova::ApplySyncGlitchColourFloat(src.ctx, s);
-    outside = outside || s.R > 1.0f || s.R < 0.0f || s.G < 0.0f || s.B < 0.0f || s.G > 1.0f || s.B > 1.0f;
+    ExpectRgb(s, c.want, 2e-5f, "column " + std::to_string(c.px));
   }
-  EXPECT_TRUE(outside);
 }
 
 // A flat float trail image of 0.4 (or black) behind a colour of 0.2.

@@ -149,7 +149,9 @@ TEST(WireNoise, ChangesWithEveryHostFrameEvenWhenPosterised) {
   for (const Case& c : {Case{1000, 0.6676303f}, Case{1001, 0.3273849f}}) {
     f.ctx.timeValue = c.tv;
     kova::PixelState s = Coloured(f, 4, 3, v, v, v);
-    if (tBase >= 0.0f) EXPECT_EQ(s.tBase, tBase);
+    if (tBase >= 0.0f) {
+      EXPECT_EQ(s.tBase, tBase);
+    }
     tBase = s.tBase;
     kova::StageHalationExposure(f.ctx, s);
     EXPECT_NEAR(s.R, c.r, 2e-6) << c.tv;

@@ -139,8 +139,8 @@ TEST(PixelEntry, StateLeftOnTheStackDoesNotReachThePixel) {
   for (bool premiere : {false, true}) {
     ctx.isPremiere = premiere;
     kova::PixelState a, b;
-    std::memset(&a, 0x00, sizeof a);
-    std::memset(&b, 0xA5, sizeof b);
+    std::memset(static_cast<void*>(&a), 0x00, sizeof a);
+    std::memset(static_cast<void*>(&b), 0xA5, sizeof b);
     for (kova::PixelState* s : {&a, &b}) {
       kova::BeginPixel(ctx, 7, 9, 255, *s);
       kova::StageTubeGeometry(ctx, *s);

@@ -5,12 +5,13 @@
 // vignette gain, and the hash inputs of the phosphor grain and signal noise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 #include <string>
 
 #include "engine/stages/CircuitBendColour.h"
-#include "engine/base/HashNoise.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelStages16.h"
@@ -185,26 +186,24 @@ TEST(PixelStages16, RfColourActsOnlyWithTheAberrationOn) {
 // dropoutRate 50 gives the line dropouts a chance of 0.5; the second dropouts
 // take a tenth of it, 0.05, per pixel from H(px, py, 100 × timeValue), where
 // 100 × 50,000,000 wraps to 5,000,000,000 − 2^32 = 705,032,704. A dropped
-// pixel keeps 1 − 40/100 = 0.6 of each channel.
+// pixel keeps 1 − 40/100 = 0.6 of each channel. The columns of row 7 whose hash
+// falls below 0.05, worked from the hash polynomial, are listed.
 TEST(PixelStages16, SecondDropoutsDarkenSinglePixels) {
+  const std::vector<int32_t> darkColumns = {21,  30,  48,  61,  74,  87,  94,  104, 132, 166, 202, 243,
+                                            247, 267, 274, 281, 297, 307, 336, 366, 370, 371, 372};
   Source16 src(8, 8, Zero, 0, Zero);
   src.ctx.dropoutRate = 50;
   src.ctx.dropoutDarken = 40;
   src.ctx.timeValue = 50000000;
-  int dark = 0, kept = 0;
   for (int32_t px = 0; px < 400; ++px) {
     PixelState s = src.At(px, 7, 0.5f, 0.25f, 1.0f);
     Step(36)(src.ctx, s);
-    const bool dropped = kova::HashNoise(px, 7, 705032704) < 0.05f;
+    const bool dropped = std::find(darkColumns.begin(), darkColumns.end(), px) != darkColumns.end();
     const float k = dropped ? 0.6f : 1.0f;
     EXPECT_FLOAT_EQ(s.R, 0.5f * k) << px;
     EXPECT_FLOAT_EQ(s.G, 0.25f * k) << px;
     EXPECT_FLOAT_EQ(s.B, 1.0f * k) << px;
-    (dropped ? dark : kept)++;
   }
-  EXPECT_GT(dark, 4);  // about 20 of 400
-  EXPECT_LT(dark, 50);
-  EXPECT_GT(kept, 0);
 }
 
 // ---- second phosphor trail
@@ -251,38 +250,46 @@ TEST(PixelStages16, SecondPhosphorTrailReadsTheTrailInItsOwnFormat) {
 // At vignetteGain 0.5 (glassDirt 80): where n = H(px, py, 1234) > 0.5, a =
 // 0.8 × (n − 0.5) × 2, k = 1 − 0.8 × a × 0.5, s = L709 × a × 3 × 0.5, R = k × R
 // + 0.9 s. Glints (glassScratches 50) add 0.5 × 0.5 = 0.25 where H(px/300 +
-// py/2, py/100, 5678) > 0.995.
+// py/2, py/100, 5678) > 0.995. Worked from the hash polynomial: in row 5, 35 of
+// the columns 0..63 have n above 0.5, among them 0 (n 0.8453472, a 0.5525555:
+// 0.7624639), 4 (0.600373: 0.5762835), 30 (0.9808559: 0.8654505) and 31
+// (0.524018: 0.5182537); 1 and 3 are not among them. Glints at x 0 fall on rows
+// 362, 363, 828, 829, ... (15 pairs below 4000).
 TEST(PixelStages16, SpeckleAndGlintsScaleWithTheVignetteGain) {
   Source16 src(8, 8, Zero, 0, Zero);
   src.ctx.glassDirt = 80;
+  struct Speck {
+    int32_t px;
+    float want;
+  };
+  for (const Speck& c : {Speck{0, 0.7624639f}, Speck{4, 0.5762835f}, Speck{30, 0.8654505f}, Speck{31, 0.5182537f},
+                         Speck{1, 0.5f}, Speck{3, 0.5f}}) {
+    PixelState s = src.At(c.px, 5, 0.5f, 0.5f, 0.5f);
+    s.vignetteGain = 0.5f;
+    Step(54)(src.ctx, s);
+    EXPECT_NEAR(s.R, c.want, 1e-6f) << c.px;
+  }
   int speckled = 0;
   for (int32_t px = 0; px < 64; ++px) {
     PixelState s = src.At(px, 5, 0.5f, 0.5f, 0.5f);
     s.vignetteGain = 0.5f;
     Step(54)(src.ctx, s);
-    const float n = kova::HashNoise(px, 5, 1234);
-    float want = 0.5f;
-    if (n > 0.5f) {
-      ++speckled;
-      const float a = 0.8f * (n - 0.5f) * 2.0f;
-      want = (1.0f - 0.8f * a * 0.5f) * 0.5f + 0.9f * (0.5f * a * 3.0f * 0.5f);
-    }
-    EXPECT_NEAR(s.R, want, 1e-6f) << px;
+    speckled += s.R != 0.5f;
   }
-  EXPECT_GT(speckled, 0);
+  EXPECT_EQ(speckled, 35);
+  const std::vector<int32_t> glintRows = {362,  363,  828,  829,  934,  935,  1188, 1189, 1238, 1239,
+                                          1540, 1541, 1984, 1985, 2210, 2211, 2298, 2299, 2666, 2667,
+                                          2726, 2727, 2768, 2769, 3448, 3449, 3554, 3555, 3886, 3887};
 
   src.ctx.glassDirt = 0;
   src.ctx.glassScratches = 50;
-  int glints = 0;
   for (int32_t py = 0; py < 4000; ++py) {
     PixelState s = src.At(0, py, 0.5f, 0.5f, 0.5f);
     s.vignetteGain = 0.5f;
     Step(54)(src.ctx, s);
-    const bool glint = kova::HashNoise(py / 2, py / 100, 5678) > 0.995f;
-    glints += glint;
+    const bool glint = std::find(glintRows.begin(), glintRows.end(), py) != glintRows.end();
     EXPECT_FLOAT_EQ(s.R, glint ? 0.75f : 0.5f) << py;
   }
-  EXPECT_GT(glints, 0);
 }
 
 // ---- hash inputs of the phosphor grain and the signal noise
@@ -293,20 +300,14 @@ TEST(PixelStages16, SpeckleAndGlintsScaleWithTheVignetteGain) {
 // 0.5) × 0.015 + 0.0075. Noise (noise 100, gain 1, no wiring: k = 1; sync chew
 // 100 over the whole width, px 0 so f = 1; grey 0.5, L709 0.5): Yn = 0.7 ×
 // (h1 − 0.5) × 0.24, In = (h2 − 0.5) × 0.12 + (hc1 − 0.5) × 0.1, Qn = (h3 −
-// 0.5) × 0.1 − (hc2 − 0.5) × 0.08.
+// 0.5) × 0.1 − (hc2 − 0.5) × 0.08. At (0, 21), PF 3 the taps' hashes, worked
+// from the hash polynomial, are: (0, 21) 0.1811516, (7, 16) 0.6013268, (−9, 24)
+// 0.2758937, (17, 10) 0.7415515, (−12, 30) 0.0157940, (27, 26) 0.6188300,
+// (−18, 8) 0.6351151. Grain: 0.5027173, 0.5090199, 0.5041384. Noise: Yn =
+// −0.0535665, In = 0.0408692, Qn = −0.0592298, so R = 0.5 + Yn + 0.956 In +
+// 0.621 Qn = 0.4487227, G = 0.4736387, B = 0.3003638.
 TEST(PixelStages16, GrainAndNoiseHashInputs) {
-  struct Tap {
-    const char* what;
-    int32_t dx, dy;
-  };
-  const Tap taps[] = {
-      {"grain red", 0, 0},      {"grain green", 7, -5},   {"grain blue", -9, 3},
-      {"noise luma", 0, 0},     {"noise I", 17, -11},     {"noise Q", -12, 9},
-      {"sync-chew I", 27, 5},   {"sync-chew Q", -18, -13},
-  };
   const int32_t px = 0, py = 21, pf = 3;
-  float h[8];
-  for (int i = 0; i < 8; ++i) h[i] = kova::HashNoise(px + taps[i].dx, py + taps[i].dy, pf);
 
   Source16 src(64, 64, Zero, 0, Zero);
   src.ctx.phosphorEnable = true;
@@ -316,9 +317,9 @@ TEST(PixelStages16, GrainAndNoiseHashInputs) {
   g.fx = g.fy = 0.0f;
   g.pf = pf;
   Step(46)(src.ctx, g);
-  EXPECT_NEAR(g.R, 0.5f + (h[0] - 0.5f) * 0.015f + 0.0075f, 1e-6f) << taps[0].what;
-  EXPECT_NEAR(g.G, 0.5f + (h[1] - 0.5f) * 0.015f + 0.0075f, 1e-6f) << taps[1].what;
-  EXPECT_NEAR(g.B, 0.5f + (h[2] - 0.5f) * 0.015f + 0.0075f, 1e-6f) << taps[2].what;
+  EXPECT_NEAR(g.R, 0.5027173f, 1e-6f) << "grain red";
+  EXPECT_NEAR(g.G, 0.5090199f, 1e-6f) << "grain green";
+  EXPECT_NEAR(g.B, 0.5041384f, 1e-6f) << "grain blue";
 
   src.ctx.phosphorEnable = false;
   src.ctx.noise = 100;
@@ -328,12 +329,9 @@ TEST(PixelStages16, GrainAndNoiseHashInputs) {
   PixelState n = src.At(px, py, 0.5f, 0.5f, 0.5f);
   n.pf = pf;
   Step(49)(src.ctx, n);
-  const float Yn = 0.7f * (h[3] - 0.5f) * 0.24f;
-  const float In = (h[4] - 0.5f) * 0.12f + (h[6] - 0.5f) * 0.1f;
-  const float Qn = (h[5] - 0.5f) * 0.1f - (h[7] - 0.5f) * 0.08f;
-  EXPECT_NEAR(n.R, 0.5f + Yn + 0.956f * In + 0.621f * Qn, 1e-5f);
-  EXPECT_NEAR(n.G, 0.5f + Yn - 0.272f * In - 0.647f * Qn, 1e-5f);
-  EXPECT_NEAR(n.B, 0.5f + Yn - 1.106f * In + 1.703f * Qn, 1e-5f);
+  EXPECT_NEAR(n.R, 0.4487227f, 1e-5f);
+  EXPECT_NEAR(n.G, 0.4736387f, 1e-5f);
+  EXPECT_NEAR(n.B, 0.3003638f, 1e-5f);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/base/HashNoise.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelStagesOwn16.h"
@@ -110,93 +110,84 @@ TEST(PixelStagesOwn16, SharpnessTakesFreshTapsScaledByConnection) {
 // 0): slot 0, seedKey 0, so r = H(0, 21, 0) and the flicker hash H(0, 901, 0).
 using kova_test::StateAt;
 
-// Glitch event 4 with no wiring (connType 4: no hue wobble): loss = H(fi, 4,
-// 111) × 0.35 + 0.25 (≤ 0.6: no luma floor), a = (1 − loss)^1.6 ≥ 0.23 so the
-// Smoothstep is 1, and the chroma gain g = a × 0.1. The phase only turns the
-// chroma, so its size is |IQ| × a × 0.1. Y′ = (0.8 + 0.2) × (loss × 0.25 +
-// 0.05) × (H(0, 901, 0) − 0.5) × 2 + 1, times L601.
+// The hash values the signal-loss cases read, worked from the hash's integer
+// polynomial: H(0, 21, 0) = 0.8497639 (no burst: not below 0.03, nor below 0.4
+// with wiring), H(7, 4, 111) = 0.6360979, H(0, 901, 0) = 0.9735900 and
+// H(0, 0, 5) = 0.8987421.
+
+// Glitch event 4 with no wiring (connType 4: no hue wobble): loss = 0.6360979 ×
+// 0.35 + 0.25 = 0.4726343 (≤ 0.6: no luma floor), a = (1 − loss)^1.6 =
+// 0.3592353 ≥ 0.23 so the Smoothstep is 1, and the chroma gain g = a × 0.1 =
+// 0.0359235. The phase only turns the chroma, so its size is |IQ| × 0.0359235.
+// Pixel (0, 5) is not dropped (H(0, 0, 5) ≥ loss × 0.08 = 0.0378107). Y′ = (0.8
+// + 0.2) × (loss × 0.25 + 0.05) × (0.97359 − 0.5) × 2 + 1 = 1.1592764, times L601.
 TEST(PixelStagesOwn16, SignalLossEventFourCutsTheChromaGainTenfold) {
   Columns16 src(64, 8, [](int32_t) { return uint16_t(0); });
   src.ctx.connType = 4;
-  const float r = kova::HashNoise(0, 21, 0);
-  ASSERT_GE(r, 0.03f);  // no burst
-  const float loss = kova::HashNoise(7, 4, 111) * 0.35f + 0.25f;
-  const float a = std::pow(1.0f - loss, 1.6f);
-  // A pixel the per-pixel dropout leaves alone: H(px, 0, py) ≥ loss × 0.08.
-  int32_t px = 0;
-  while (kova::HashNoise(px, 0, 5) < loss * 0.08f) ++px;
-  PixelState s = StateAt(src.ctx, px, 5, 0.8f, 0.3f, 0.2f);
+  PixelState s = StateAt(src.ctx, 0, 5, 0.8f, 0.3f, 0.2f);
   s.glitchEvent = 4;
   s.fieldIndex = 7.0f;
   s.wNoise = 1.0f;  // snow would show if there were any
   const kova::YIQ in = kova::ToYIQ(0.8f, 0.3f, 0.2f);
   kova::ApplySignalLoss16(src.ctx, s);
   const kova::YIQ out = kova::ToYIQ(s.R, s.G, s.B);
-  const float flicker = (loss * 0.25f + 0.05f) * ((kova::HashNoise(0, 901, 0) - 0.5f) * 2.0f) + 1.0f;
-  EXPECT_NEAR(out.y, flicker * in.y, 2e-4f);
-  EXPECT_NEAR(std::hypot(out.i, out.q) / std::hypot(in.i, in.q), a * 0.1f, a * 0.1f * 0.01f);
+  EXPECT_NEAR(out.y, 1.1592764f * in.y, 2e-4f);
+  EXPECT_NEAR(std::hypot(out.i, out.q) / std::hypot(in.i, in.q), 0.0359235f, 0.0359235f * 0.01f);
 }
 
 // The hue wobble w = sin(px × 0.6 + tear × 0.1 + py × 0.6 + t × 20) reads the
 // wiring tear kept in the pixel state: a tear of 5π (tear × 0.1 = π/2) turns
 // sin(x) into cos(x). At t = 0: e = 0.55 f, f = (loss × 0.85 + 0.15) ×
 // chromaLoss, no rotation (t × 10 × f = 0); I′ and Q′ each move by e × Δw × 0.5.
+// Pixel (0, 5), loss 0.4726343 as above: chromaLoss = 1 − 0.3592353 = 0.6407647,
+// e = 0.55 × 0.5517391 × 0.6407647 = 0.1944442; x = 3: Δw × e × 0.5 =
+// (cos 3 − sin 3) × 0.0972221 = −0.1099691.
 TEST(PixelStagesOwn16, SignalLossHueWobbleReadsTheWiringTear) {
   Columns16 src(64, 8, [](int32_t) { return uint16_t(0); });
   src.ctx.connType = 2;
-  const float loss = kova::HashNoise(7, 4, 111) * 0.35f + 0.25f;
-  const float chromaLoss = 1.0f - std::pow(1.0f - loss, 1.6f);
-  int32_t px = 0;
-  while (kova::HashNoise(px, 0, 5) < loss * 0.08f) ++px;
   kova::YIQ out[2];
   for (int k = 0; k < 2; ++k) {
-    PixelState s = StateAt(src.ctx, px, 5, 0.8f, 0.3f, 0.2f);
+    PixelState s = StateAt(src.ctx, 0, 5, 0.8f, 0.3f, 0.2f);
     s.glitchEvent = 4;
     s.fieldIndex = 7.0f;
     s.wireTear = k == 0 ? 0.0f : 5.0f * 3.14159265f;
     kova::ApplySignalLoss16(src.ctx, s);
     out[k] = kova::ToYIQ(s.R, s.G, s.B);
   }
-  const float x = float(px) * 0.6f + 5.0f * 0.6f;
-  const float e = 0.55f * (loss * 0.85f + 0.15f) * chromaLoss;
-  const float dw = (std::cos(x) - std::sin(x)) * e * 0.5f;
+  const float dw = -0.1099691f;
   EXPECT_NEAR(out[1].y, out[0].y, 1e-4f);  // the YIQ matrices' round trip only
   EXPECT_NEAR(out[1].i - out[0].i, dw, 2e-3f * std::fabs(dw) + 1e-5f);
   EXPECT_NEAR(out[1].q - out[0].q, dw, 2e-3f * std::fabs(dw) + 1e-5f);
-  EXPECT_GT(std::fabs(dw), 0.01f);
 }
 
 // Per-pixel dropout, no snow, no clamp: wiring severity 0.5, wDrop 1, wNoise 1
-// on grey 2 (above 1, to show the unclamped return), RGB connection. burst =
-// (r < 0.28 + 0.03 + 0.09 = 0.4), loss = min(1, (r × 0.7 + 0.2) × burst + 0.5);
-// a pixel drops out when H(px, 0, py) < loss × 0.08 + 0.18 + burst × 0.06 and
-// then keeps half its Y′. Every other pixel of the row has the same Y′ =
-// flicker × 2 (no snow grain), and neighbours in one row pair differ.
+// on grey 2 (above 1, to show the unclamped return), RGB connection. r =
+// 0.8497639 is not below 0.28 + 0.03 + 0.09 = 0.4: no burst, loss = 0.5; a
+// pixel drops out when H(px, 0, py) < 0.5 × 0.08 + 0.18 = 0.22 and then keeps
+// half its Y′. Every other pixel of the row has the same Y′ = flicker × 2 =
+// ((0.5 × 0.25 + 0.05) × (0.97359 − 0.5) × 2 + 1) × 2 = 2.331513 (no snow grain).
+// The columns whose hash falls below 0.22, worked from the hash polynomial:
+// row 2: 8, 11, 24, 28, 29, 31, 38, 42, 45, 48, 61; row 3: 3, 13, 17, 18, 19, 21,
+// 22, 23, 25, 37, 40, 44, 52, 57.
 TEST(PixelStagesOwn16, SignalLossPerPixelDropoutNoSnowNoClamp) {
   Columns16 src(64, 8, [](int32_t) { return uint16_t(0); });
   src.ctx.connType = 4;
-  const float r = kova::HashNoise(0, 21, 0);
-  const float burst = r < 0.4f ? 1.0f : 0.0f;
-  const float loss = std::min(1.0f, (r * 0.7f + 0.2f) * burst + 0.5f);
-  const float chance = loss * 0.08f + 0.18f + burst * 0.06f;
-  const float full = ((loss * 0.25f + 0.05f) * ((kova::HashNoise(0, 901, 0) - 0.5f) * 2.0f) + 1.0f) * 2.0f;
-  ASSERT_GT(full, 1.0f);
-  int dropped = 0, kept = 0;
+  const float full = 2.331513f;
+  const std::vector<int32_t> dropped[2] = {{8, 11, 24, 28, 29, 31, 38, 42, 45, 48, 61},
+                                           {3, 13, 17, 18, 19, 21, 22, 23, 25, 37, 40, 44, 52, 57}};
   for (int32_t py : {2, 3}) {
+    const std::vector<int32_t>& row = dropped[py - 2];
     for (int32_t px = 0; px < 64; ++px) {
       PixelState s = StateAt(src.ctx, px, py, 2.0f, 2.0f, 2.0f);
       s.wireSeverity = 0.5f;
       s.wDrop = 1.0f;
       s.wNoise = 1.0f;
       kova::ApplySignalLoss16(src.ctx, s);
-      const bool drop = kova::HashNoise(px, 0, py) < chance;
-      (drop ? dropped : kept)++;
+      const bool drop = std::find(row.begin(), row.end(), px) != row.end();
       EXPECT_NEAR(s.R, drop ? full * 0.5f : full, 1e-5f) << px << " " << py;
       EXPECT_NEAR(s.B, drop ? full * 0.5f : full, 1e-5f) << px << " " << py;
     }
   }
-  EXPECT_GT(dropped, 0);
-  EXPECT_GT(kept, 0);
 }
 
 // ---- trail smear

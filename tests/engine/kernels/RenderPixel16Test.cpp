@@ -1,5 +1,5 @@
-// The 16-bit pixel kernel: alpha and packing, the whole pixel's independence
-// from the offered input pixel, the glitch window with a hand-set plan, the
+// The 16-bit pixel kernel: alpha and packing (its whole pixel shared with the
+// float kernel is in WholePixelDeepTest.cpp), the glitch window with a hand-set plan, the
 // glow on a uniform image, fast mode, and the one-rule astigmatic spot.
 #include <gtest/gtest.h>
 
@@ -88,61 +88,6 @@ TEST(RenderPixel16, AlphaAndPackingTable) {
     EXPECT_EQ(p.green, c.g) << what;
     EXPECT_EQ(p.blue, c.b) << what;
   }
-}
-
-// ---- the whole pixel
-
-struct Frame16 {
-  Source16 src{24, 16};
-  KOVARenderContext ctx;
-  Frame16() {
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 24; ++x) src.Set(x, y, uint16_t(x * 1300), uint16_t(y * 2000), uint16_t(20000 - x * 500));
-    ctx = kova::test::NeutralRenderContext(&src.image.world, 0.4);
-    ctx.connType = 3;
-    ctx.glow = 30;
-  }
-  std::vector<uint16_t> Render() const {
-    std::vector<uint16_t> out;
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 24; ++x) {
-        const PF_Pixel16 p = kova::RenderPixel16At(ctx, x, y);
-        out.insert(out.end(), {p.alpha, p.red, p.green, p.blue});
-      }
-    return out;
-  }
-};
-
-// The offered input pixel is never read, and the origin switch is cleared after
-// every call (even when the context asks for the world origin).
-TEST(RenderPixel16, InputPixelHasNoEffectAndOriginSwitchIsCleared) {
-  Frame16 f;
-  f.ctx.useWorldOrigin = true;
-  PF_Pixel16 inA{0, 0, 0, 0}, inB{32768, 32768, 1, 20000}, outA{}, outB{};
-  for (int32_t y : {0, 7, 15})
-    for (int32_t x : {0, 11, 23}) {
-      kova::CurrentSamplerState().subtractOrigin = true;
-      EXPECT_EQ(kova::RenderPixel16(&f.ctx, x, y, &inA, &outA), PF_Err_NONE);
-      EXPECT_FALSE(kova::CurrentSamplerState().subtractOrigin);
-      EXPECT_EQ(kova::RenderPixel16(&f.ctx, x, y, &inB, &outB), PF_Err_NONE);
-      EXPECT_FALSE(kova::CurrentSamplerState().subtractOrigin);
-      EXPECT_EQ(outA.alpha, outB.alpha);
-      EXPECT_EQ(outA.red, outB.red);
-      EXPECT_EQ(outA.green, outB.green);
-      EXPECT_EQ(outA.blue, outB.blue);
-    }
-}
-
-// With every wiring control and the glitch intensity at 0 there is no contact
-// event, and with sensor noise 0 no seeded camera noise: the Wire Seed changes
-// nothing.
-TEST(RenderPixel16, WireSeedAloneChangesNothingWithWiringOff) {
-  Frame16 a, b;
-  a.ctx.wireSeed = 1;
-  b.ctx.wireSeed = 98765;
-  const std::vector<uint16_t> pa = a.Render(), pb = b.Render();
-  EXPECT_EQ(pa, pb);
-  EXPECT_NE(pa, std::vector<uint16_t>(pa.size(), 0));  // a picture, not black
 }
 
 // ---- glitch window

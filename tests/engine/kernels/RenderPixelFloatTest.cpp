@@ -1,7 +1,7 @@
 // The float pixel kernel: the alpha table through the whole pixel, the end of
 // the pipeline on hand-set states (clamp, alpha, screen mask), over-range and
-// NaN sources, the input pixel and the thread's sampler settings, the Wire Seed
-// with wiring off, the geometry rows one by one and the beam's source.
+// NaN sources (the input pixel, the sampler settings and the Wire Seed are in
+// WholePixelDeepTest.cpp), the geometry rows one by one and the beam's source.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,64 +226,6 @@ TEST(RenderPixelFloat, OverRangeAndNaNSourcesComeOutWithinRange) {
         for (float c : {p.red, p.green, p.blue}) EXPECT_TRUE(c >= 0.0f && c <= 1.0f) << conn << " " << x << "," << y;
       }
   }
-}
-
-struct FrameF {
-  SourceF src{24, 16};
-  KOVARenderContext ctx;
-  FrameF() {
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 24; ++x) src.Set(x, y, 1.0f, float(x) / 24.0f, float(y) / 16.0f, float((x * 7 + y) % 5) / 4.0f);
-    ctx = ContextOver(src);
-    ctx.connType = 2;
-    ctx.noise = 40;
-    ctx.bloom = 30;
-  }
-  std::vector<float> Render() const {
-    std::vector<float> out;
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 24; ++x) {
-        const PF_PixelFloat p = kova::RenderPixelFloatAt(ctx, x, y);
-        out.insert(out.end(), {p.alpha, p.red, p.green, p.blue});
-      }
-    return out;
-  }
-};
-
-// The offered input pixel is never read; after every call the origin switch is
-// cleared and the edge mode is left at the context's, clamped to 1..3.
-TEST(RenderPixelFloat, InputPixelHasNoEffectAndSamplerSettingsAfterTheCall) {
-  FrameF f;
-  f.ctx.useWorldOrigin = true;
-  for (int32_t edge : {-4, 2, 9}) {
-    f.ctx.edgeMode = edge;
-    const int32_t clamped = edge < 1 ? 1 : (edge > 3 ? 3 : edge);
-    PF_PixelFloat inA{0, 0, 0, 0}, inB{1, kNaN, 7, -3}, outA{}, outB{};
-    for (int32_t y : {0, 7, 15})
-      for (int32_t x : {0, 11, 23}) {
-        kova::CurrentSamplerState().subtractOrigin = false;
-        EXPECT_EQ(kova::RenderPixelFloat(&f.ctx, x, y, &inA, &outA), PF_Err_NONE);
-        EXPECT_FALSE(kova::CurrentSamplerState().subtractOrigin);
-        EXPECT_EQ(kova::CurrentSamplerState().edgeMode, clamped);
-        EXPECT_EQ(kova::RenderPixelFloat(&f.ctx, x, y, &inB, &outB), PF_Err_NONE);
-        EXPECT_FALSE(kova::CurrentSamplerState().subtractOrigin);
-        EXPECT_EQ(outA.alpha, outB.alpha);
-        EXPECT_EQ(outA.red, outB.red);
-        EXPECT_EQ(outA.green, outB.green);
-        EXPECT_EQ(outA.blue, outB.blue);
-      }
-  }
-}
-
-// With every wiring control and the glitch intensity at 0 there is no contact
-// event: the Wire Seed changes nothing (the float hashes are unseeded).
-TEST(RenderPixelFloat, WireSeedAloneChangesNothingWithWiringOff) {
-  FrameF a, b;
-  a.ctx.wireSeed = 1;
-  b.ctx.wireSeed = 98765;
-  const std::vector<float> pa = a.Render(), pb = b.Render();
-  EXPECT_EQ(pa, pb);
-  EXPECT_NE(pa, std::vector<float>(pa.size(), 0.0f));
 }
 
 // ---- geometry, row by row

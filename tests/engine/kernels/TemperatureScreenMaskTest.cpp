@@ -144,7 +144,9 @@ TEST(CameraShutter, EachChannelFollowsItsOwnPhosphorDecay) {
     EXPECT_FLOAT_EQ(p.R, 0.5f * kova::ShutterRefreshFactor(&ctx, y, phosphor ? 0.3f : 0.5f));
     EXPECT_FLOAT_EQ(p.G, 0.5f * kova::ShutterRefreshFactor(&ctx, y, phosphor ? 2.0f : 0.5f));
     EXPECT_FLOAT_EQ(p.B, 0.5f * kova::ShutterRefreshFactor(&ctx, y, phosphor ? 8.0f : 0.5f));
-    if (phosphor) EXPECT_NE(p.R, p.B);
+    if (phosphor) {
+      EXPECT_NE(p.R, p.B);
+    }
   }
 }
 

@@ -133,7 +133,9 @@ TEST(ScreenMask, TransparentOutsideFrameIsClearBeyondTheSoftEdge) {
           kova::DecideAlpha(false, kova::kFull8, p);
           const double a = std::fabs(p.nx) / s, b = std::fabs(p.ny) / s;
           const double rho = shape == 2 ? std::sqrt(a * a + b * b) : std::pow(a * a * a * a + b * b * b * b, 0.25);
-          if (rho >= 1.0 + e + reach) EXPECT_EQ(p.outAlpha, 0) << x << "," << y << " hq " << hq;
+          if (rho >= 1.0 + e + reach) {
+            EXPECT_EQ(p.outAlpha, 0) << x << "," << y << " hq " << hq;
+          }
           clear += p.outAlpha == 0;
           opaque += p.outAlpha == 255;
           partial += p.outAlpha > 0 && p.outAlpha < 255;

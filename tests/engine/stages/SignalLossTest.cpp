@@ -51,7 +51,9 @@ TEST(SignalLoss, FullSeverityRemovesChromaAndFloorsTheLuminance) {
       EXPECT_EQ(s.R, s.G) << int(level) << " @" << frame;
       EXPECT_EQ(s.G, s.B) << int(level) << " @" << frame;
       EXPECT_GE(s.R, 0.1f) << int(level) << " @" << frame;
-      if (level == 0) EXPECT_EQ(s.R, 0.1f) << frame;
+      if (level == 0) {
+        EXPECT_EQ(s.R, 0.1f) << frame;
+      }
     }
   }
 }
@@ -117,8 +119,12 @@ TEST(SignalLoss, BlueScreenShowsItsColourWithSnow) {
     kova::StageSignalLoss(f.ctx, s);
     if (s.R == s.G && s.G == s.B) {
       ++snow;
-      if (px == 8) EXPECT_NEAR(s.R, 0.9790422f, 1e-7);
-      if (px == 32) EXPECT_NEAR(s.R, 0.0014399f, 1e-7);
+      if (px == 8) {
+        EXPECT_NEAR(s.R, 0.9790422f, 1e-7);
+      }
+      if (px == 32) {
+        EXPECT_NEAR(s.R, 0.0014399f, 1e-7);
+      }
     } else {
       EXPECT_NEAR(s.R, 0.0177487f, 1e-6) << px;
       EXPECT_NEAR(s.G, 0.0443717f, 1e-6) << px;

@@ -1,4 +1,4 @@
-#include "GivenLooks.h"
+#include "ReferenceLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ double LeadingNumber(const std::string& text) {
 
 // A value text: on/off, a number with an optional item text or note, the
 // colour forms, or the widened single-precision form of the base table.
-void ParseValue(const std::string& text, GivenValue& v) {
+void ParseValue(const std::string& text, ReferenceValue& v) {
   static const std::regex channel_re(R"re((red|green|blue) ([0-9.]+) \((\d+)\))re");
   static const std::regex widened_re(R"re(^single-precision [0-9.]+ widened to double \(([0-9.]+)\))re");
   std::smatch m;
@@ -43,17 +43,17 @@ void ParseValue(const std::string& text, GivenValue& v) {
   }
 }
 
-void CheckName(const GivenValue& v) {
+void CheckName(const ReferenceValue& v) {
   const ParamRow* row = FindParamRow(v.index);
   ASSERT_NE(row, nullptr) << v.index;
   EXPECT_EQ(v.name, row->name) << "index " << v.index;
 }
 
 // "| 14 | "CRT Curvature" | 40 |"
-GivenValue ParseTableRow(const std::string& line) {
+ReferenceValue ParseTableRow(const std::string& line) {
   static const std::regex row_re(R"re(^\| (\d+) \| "([^"]+)"(?: \(checkbox\))? \| (.+) \|$)re");
   std::smatch m;
-  GivenValue v;
+  ReferenceValue v;
   EXPECT_TRUE(std::regex_match(line, m, row_re)) << line;
   if (m.empty()) return v;
   v.index = std::stoi(m[1]);
@@ -64,11 +64,11 @@ GivenValue ParseTableRow(const std::string& line) {
 }
 
 // "- 13 "Blue Gun Failure" (Glitch, classic; 1 values): 24 Color = blue 0.2 (51)."
-GivenLook ParseLookLine(const std::string& line) {
+ReferenceLook ParseLookLine(const std::string& line) {
   static const std::regex look_re(R"re(^- (\d+) "(.+?)" \(\w+, \w+; (\d+) values\): (.+?)\.?$)re");
   static const std::regex entry_re(R"re(^(\d+) (.+?) = (.+)$)re");
   std::smatch m;
-  GivenLook look;
+  ReferenceLook look;
   EXPECT_TRUE(std::regex_match(line, m, look_re)) << line;
   if (m.empty()) return look;
   look.number = std::stoi(m[1]);
@@ -81,7 +81,7 @@ GivenLook ParseLookLine(const std::string& line) {
     std::smatch e;
     EXPECT_TRUE(std::regex_match(entry, e, entry_re)) << entry;
     if (e.empty()) continue;
-    GivenValue v;
+    ReferenceValue v;
     v.index = std::stoi(e[1]);
     v.name = e[2];
     ParseValue(e[3], v);
@@ -91,10 +91,10 @@ GivenLook ParseLookLine(const std::string& line) {
   return look;
 }
 
-GivenText Read() {
-  std::ifstream in(std::string(KOVA_TEST_DATA_DIR) + "/given_looks.txt");
-  EXPECT_TRUE(in.good()) << "tests/data/given_looks.txt";
-  GivenText text;
+ReferenceTable Read() {
+  std::ifstream in(std::string(KOVA_TEST_DATA_DIR) + "/reference_looks.txt");
+  EXPECT_TRUE(in.good()) << "tests/data/reference_looks.txt";
+  ReferenceTable text;
   std::string section, line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -113,19 +113,19 @@ GivenText Read() {
 
 }  // namespace
 
-const GivenText& Given() {
-  static const GivenText text = Read();
+const ReferenceTable& Reference() {
+  static const ReferenceTable text = Read();
   return text;
 }
 
-const GivenLook* FindGiven(int number) {
-  for (const GivenLook& look : Given().looks)
+const ReferenceLook* FindReference(int number) {
+  for (const ReferenceLook& look : Reference().looks)
     if (look.number == number) return &look;
   return nullptr;
 }
 
-void WriteGiven(PresetParams& params, const std::vector<GivenValue>& values) {
-  for (const GivenValue& v : values) {
+void WriteReference(PresetParams& params, const std::vector<ReferenceValue>& values) {
+  for (const ReferenceValue& v : values) {
     PF_ParamDef& p = params[v.index];
     switch (ParamRowAt(v.index).kind) {
       case ParamKind::kFloat: p.u.fs_d.value = v.value; break;

@@ -1,5 +1,6 @@
-// Not a test: the gallery of the final looks. Run by scripts/gpu-gallery.sh (it is
-// disabled in ordinary runs). For each look of the final table, one PNG of three
+// Not a test: the gallery of the final looks, a program of its own that
+// scripts/gpu-gallery.sh builds and runs (it is no part of the test programs).
+// For each look of the final table, one PNG of three
 // panels side by side: both passes on PoCL, on the stand-in, and the CPU float
 // kernel rendering the same block. KOVA_GPU_GALLERY_DIR names the folder;
 // KOVA_GPU_GALLERY_PHOTO an input PNG (else tests/data/photos/coffee.png).
@@ -49,7 +50,7 @@ void Paste(host::RgbaImage& sheet, int i, const std::vector<float>& f, uint32_t 
     }
 }
 
-TEST_F(StoredProgramTest, DISABLED_WritesTheFinalLooks) {
+TEST_F(StoredProgramTest, WritesTheFinalLooks) {
   const char* dir = std::getenv("KOVA_GPU_GALLERY_DIR");
   ASSERT_NE(dir, nullptr) << "set KOVA_GPU_GALLERY_DIR";
   const char* photo = std::getenv("KOVA_GPU_GALLERY_PHOTO");

@@ -1,11 +1,11 @@
-// The looks given in full, value by value: each applied over the declared
+// The reference looks, value by value: each applied over the declared
 // defaults must leave every parameter as the base tables and its own list say,
 // with exactly the written records flagged.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "GivenLooks.h"
+#include "ReferenceLooks.h"
 #include "presets/ApplyBuiltinPreset.h"
 #include "presets/BuiltinLooks.h"
 
@@ -13,44 +13,44 @@ namespace kova::test {
 namespace {
 
 // Declared defaults, then the base tables the look's number calls for, then
-// its own values (none for a number without a given look).
+// its own values (none for a number without a reference look).
 void ExpectedAfter(int preset, PresetParams& expected) {
   if (preset < 2) return;
-  WriteGiven(expected, Given().common_reset);
-  if (preset >= 16) WriteGiven(expected, Given().extended_reset);
+  WriteReference(expected, Reference().common_reset);
+  if (preset >= 16) WriteReference(expected, Reference().extended_reset);
   if (preset <= 151)
-    if (const GivenLook* look = FindGiven(preset)) WriteGiven(expected, look->values);
+    if (const ReferenceLook* look = FindReference(preset)) WriteReference(expected, look->values);
 }
 
-TEST(GivenLooks, TextHoldsTheTwoBaseTablesAndTwentyFiveLooks) {
-  const GivenText& text = Given();
+TEST(ReferenceLooks, TextHoldsTheTwoBaseTablesAndTwentyFiveLooks) {
+  const ReferenceTable& text = Reference();
   EXPECT_EQ(text.common_reset.size(), 65u);
   EXPECT_EQ(text.extended_reset.size(), 35u);
   ASSERT_EQ(text.looks.size(), 25u);
-  for (const GivenLook& look : text.looks)
+  for (const ReferenceLook& look : text.looks)
     EXPECT_EQ(static_cast<int>(look.values.size()), look.count) << "look " << look.number;
 }
 
-TEST(GivenLooks, EachLookInTheTableHoldsExactlyItsGivenValuesInOrder) {
-  for (const GivenLook& given : Given().looks) {
-    const BuiltinLook* look = FindBuiltinLook(given.number);
-    ASSERT_NE(look, nullptr) << "look " << given.number;
-    ASSERT_EQ(look->entries.size(), given.values.size()) << "look " << given.number;
-    for (size_t k = 0; k < given.values.size(); ++k)
-      EXPECT_EQ(look->entries[k].param, given.values[k].index) << "look " << given.number << ", entry " << k;
+TEST(ReferenceLooks, EachLookInTheTableHoldsExactlyItsReferenceValuesInOrder) {
+  for (const ReferenceLook& reference : Reference().looks) {
+    const BuiltinLook* look = FindBuiltinLook(reference.number);
+    ASSERT_NE(look, nullptr) << "look " << reference.number;
+    ASSERT_EQ(look->entries.size(), reference.values.size()) << "look " << reference.number;
+    for (size_t k = 0; k < reference.values.size(); ++k)
+      EXPECT_EQ(look->entries[k].param, reference.values[k].index) << "look " << reference.number << ", entry " << k;
   }
 }
 
-TEST(GivenLooks, EachAppliedOverDefaultsLeavesEveryParameterAndFlag) {
-  for (const GivenLook& given : Given().looks) {
+TEST(ReferenceLooks, EachAppliedOverDefaultsLeavesEveryParameterAndFlag) {
+  for (const ReferenceLook& reference : Reference().looks) {
     PresetParams actual, expected;
-    ApplyBuiltinPreset(actual.data(), given.number);
-    ExpectedAfter(given.number, expected);
-    ExpectSameParams(actual, expected, "look " + std::to_string(given.number));
+    ApplyBuiltinPreset(actual.data(), reference.number);
+    ExpectedAfter(reference.number, expected);
+    ExpectSameParams(actual, expected, "look " + std::to_string(reference.number));
   }
 }
 
-TEST(GivenLooks, HandWorkedValues) {
+TEST(ReferenceLooks, HandWorkedValues) {
   // Look 2 sets no Scanline Thickness: the base 1.1f widened is
   // 0x3F8CCCCD = 1 + 0x0CCCCD / 2^23 = 1.10000002384185791015625.
   PresetParams p;

@@ -163,7 +163,7 @@ TEST(GPUDeviceCommand, OtherFrameworksAndTheEditingHost) {
   std::vector<std::string> setup_lines;
   for (const std::string& line : LogLines(premiere_dir.File("KOVA_PrCmd_log.txt")))
     if (line.starts_with("GPUDeviceSetup")) setup_lines.push_back(line);
-  EXPECT_EQ(setup_lines, (std::vector<std::string>{"GPUDeviceSetup: appl_id=0x4D725250 what_gpu=1 device_index=0"}));
+  EXPECT_EQ(setup_lines, (std::vector<std::string>{"GPUDeviceSetup: appl_id=0x50724D72 what_gpu=1 device_index=0"}));
 }
 
 TEST(GPUDeviceCommand, BadInputExitsTwoBeforeTheModuleIsSetUp) {

@@ -98,9 +98,16 @@ void OpenCLObjectReleased(const void* object, const char* kind) {
   if (--o.refs == 0) s.objects.erase(object);
 }
 
+// The loader's function: the next definition after the executable's, or, when
+// the program was linked without the loader, the loader's own.
 template <typename F>
 F RealOpenCL(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+  void* f = dlsym(RTLD_NEXT, name);
+  if (!f) {
+    static void* const loader = dlopen("libOpenCL.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (loader) f = dlsym(loader, name);
+  }
+  return reinterpret_cast<F>(f);
 }
 
 }  // namespace

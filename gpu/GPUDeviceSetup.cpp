@@ -24,26 +24,7 @@ namespace {
 
 constexpr const char* kGPUSetupLogName = "KOVA_PrCmd_log.txt";
 
-// The Handle suite (version 2) for the life of a scope; null when the host has none.
-class HandleSuiteScope {
- public:
-  explicit HandleSuiteScope(SPBasicSuite* broker) : broker_(broker) {
-    const void* s = nullptr;
-    if (broker_ && broker_->AcquireSuite &&
-        broker_->AcquireSuite(kPFHandleSuite, kPFHandleSuiteVersion2, &s) == kSPNoError)
-      suite_ = static_cast<const PF_HandleSuite2*>(s);
-  }
-  ~HandleSuiteScope() {
-    if (suite_ && broker_->ReleaseSuite) broker_->ReleaseSuite(kPFHandleSuite, kPFHandleSuiteVersion2);
-  }
-  HandleSuiteScope(const HandleSuiteScope&) = delete;
-  HandleSuiteScope& operator=(const HandleSuiteScope&) = delete;
-  const PF_HandleSuite2* get() const { return suite_; }
-
- private:
-  SPBasicSuite* broker_;
-  const PF_HandleSuite2* suite_ = nullptr;
-};
+using HandleSuiteScope = ScopedSuite<PF_HandleSuite2>;
 
 void ReleaseOpenCLObjects(KOVAGPUDeviceData& d) {
   auto release = [](cl_kernel& k) {
@@ -171,7 +152,7 @@ PF_Err GPUDeviceSetup(PF_InData* in_data, PF_OutData* out_data, void* extra) {
                int(framework), index);
   if (IsPremiere(in_data)) return PF_Err_NONE;
 
-  HandleSuiteScope handles(in_data->pica_basicP);
+  HandleSuiteScope handles(in_data->pica_basicP, kPFHandleSuite, kPFHandleSuiteVersion2);
   if (!handles.get()) return PF_Err_BAD_CALLBACK_PARAM;
   PF_Handle handle = handles.get()->host_new_handle(sizeof(KOVAGPUDeviceData));
   if (!handle) return PF_Err_OUT_OF_MEMORY;
@@ -223,7 +204,7 @@ PF_Err GPUDeviceSetdown(PF_InData* in_data, PF_OutData*, void* extra) {
       record->~KOVAGPUDeviceData();
     }
     if (in_data) {
-      HandleSuiteScope handles(in_data->pica_basicP);
+      HandleSuiteScope handles(in_data->pica_basicP, kPFHandleSuite, kPFHandleSuiteVersion2);
       if (handles.get()) handles.get()->host_dispose_handle(static_cast<PF_Handle>(gpu_data));
       else result = PF_Err_BAD_CALLBACK_PARAM;
     }

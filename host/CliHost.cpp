@@ -11,6 +11,7 @@ CliHostOptions ReadHostOptions(CommandLine& args) {
   o.module_path = args.Value("module").value_or(DefaultModulePath());
   if (auto host = args.Value("host")) o.host.personality = ParsePersonality(*host);
   if (auto threads = args.Value("threads")) o.host.threads = CommandLine::ToInt("threads", *threads, 1, 1024);
+  if (auto gpu = args.Value("gpu")) o.host.gpu = ParseGpuChoice(*gpu);
   for (const std::string& w : args.Values("without")) {
     auto at = w.rfind('@');
     if (at == std::string::npos) {
@@ -32,6 +33,28 @@ CliHost OpenCliHost(const CliHostOptions& options) {
   return h;
 }
 
+std::vector<std::string> HostProblems(Session& session) {
+  std::vector<std::string> p;
+  for (const SuiteCount& c : session.suites().Unbalanced())
+    p.push_back("suite \"" + c.name + "\" " + std::to_string(c.version) + " acquired " + std::to_string(c.acquires) +
+                " times, released " + std::to_string(c.releases) + " times");
+  const HandleStats h = session.handles().stats();
+  if (h.live > 0) p.push_back(std::to_string(h.live) + " handle(s) leaked (" + std::to_string(h.live_bytes) + " bytes)");
+  for (const std::string& m : session.handles().misuses()) p.push_back(m);
+  if (session.worlds().live() > 0) p.push_back(std::to_string(session.worlds().live()) + " world(s) leaked");
+  if (session.params().outstanding() != 0)
+    p.push_back(std::to_string(session.params().outstanding()) + " parameter checkout(s) not checked in");
+  if (session.smart_frames().outstanding() != 0)
+    p.push_back(std::to_string(session.smart_frames().outstanding()) + " layer pixel checkout(s) not checked in");
+  if (session.pre_render_data_never_freed() != 0)
+    p.push_back(std::to_string(session.pre_render_data_never_freed()) + " pre-render data block(s) never freed");
+  if (session.layer_audio().outstanding() != 0)
+    p.push_back(std::to_string(session.layer_audio().outstanding()) + " layer audio checkout(s) not checked in");
+  if (HostGpuDevice* gpu = session.gpu_device())
+    for (std::string& l : gpu->Leaks()) p.push_back(std::move(l));
+  return p;
+}
+
 void ReportHost(Session& session, bool verbose, std::ostream& err) {
   if (verbose) {
     err << "suites (acquired / released / missed):\n";
@@ -42,22 +65,9 @@ void ReportHost(Session& session, bool verbose, std::ostream& err) {
     err << "handles: " << h.allocations << " made, " << h.disposals << " disposed, " << h.live << " live ("
         << h.live_bytes << " bytes)\n";
     err << "worlds live: " << session.worlds().live() << "\n";
+    if (HostGpuDevice* gpu = session.gpu_device()) err << "GPU worlds live: " << gpu->live_worlds() << "\n";
   }
-  for (const SuiteCount& c : session.suites().Unbalanced())
-    err << "kova-host: suite \"" << c.name << "\" " << c.version << " acquired " << c.acquires << " times, released "
-        << c.releases << " times\n";
-  const HandleStats h = session.handles().stats();
-  if (h.live > 0) err << "kova-host: " << h.live << " handle(s) leaked (" << h.live_bytes << " bytes)\n";
-  for (const std::string& m : session.handles().misuses()) err << "kova-host: " << m << "\n";
-  if (session.worlds().live() > 0) err << "kova-host: " << session.worlds().live() << " world(s) leaked\n";
-  if (session.params().outstanding() != 0)
-    err << "kova-host: " << session.params().outstanding() << " parameter checkout(s) not checked in\n";
-  if (session.smart_frames().outstanding() != 0)
-    err << "kova-host: " << session.smart_frames().outstanding() << " layer pixel checkout(s) not checked in\n";
-  if (session.pre_render_data_never_freed() != 0)
-    err << "kova-host: " << session.pre_render_data_never_freed() << " pre-render data block(s) never freed\n";
-  if (session.layer_audio().outstanding() != 0)
-    err << "kova-host: " << session.layer_audio().outstanding() << " layer audio checkout(s) not checked in\n";
+  for (const std::string& p : HostProblems(session)) err << "kova-host: " << p << "\n";
 }
 
 void StartRun(CliHost& host, ProjectOption& project, const std::vector<ParamSetting>& settings, std::ostream& err) {

@@ -2,6 +2,7 @@
 //   --module PATH                the module (default: libkova.so beside kova-host)
 //   --host ae|premiere           the host personality (default ae)
 //   --threads N                  threads of the iterate suites (default: every core)
+//   --gpu opencl|cuda|d3d12|metal|off  the GPU device at index 0 (default off)
 //   --without NAME[@VERSION]...  switch a suite off (every version without @VERSION)
 //   --verbose                    suite balance, handles and worlds on stderr at the end
 #pragma once
@@ -19,7 +20,8 @@
 namespace kova::host {
 
 inline constexpr const char* kCommonUsage =
-    "[--module PATH] [--host ae|premiere] [--threads N] [--without NAME[@VERSION]]... [--verbose]";
+    "[--module PATH] [--host ae|premiere] [--threads N] [--gpu opencl|cuda|d3d12|metal|off] "
+    "[--without NAME[@VERSION]]... [--verbose]";
 
 struct CliHostOptions {
   std::string module_path;
@@ -39,8 +41,12 @@ CliHostOptions ReadHostOptions(CommandLine& args);
 // Loads the module and makes the session (throws HostError).
 CliHost OpenCliHost(const CliHostOptions& options);
 
-// Problems the session saw (unbalanced suites, leaked or misused handles, leaked
-// worlds, parameters still checked out) always; the full suite table when verbose.
+// Problems the session saw: unbalanced suites, leaked or misused handles, leaked
+// worlds and GPU worlds, parameters and layers still checked out, and the GPU
+// device objects the effect left behind. Empty when everything is back.
+std::vector<std::string> HostProblems(Session& session);
+// The problems always, each on a line of its own; the full suite table, handle
+// and world counts when verbose.
 void ReportHost(Session& session, bool verbose, std::ostream& err);
 
 // The start and end of a subcommand that runs the effect with --project: the

@@ -12,6 +12,7 @@ int RunSheet(CommandLine& args, CliStreams& io);
 int RunChange(CommandLine& args, CliStreams& io);
 int RunLooks(CommandLine& args, CliStreams& io);
 int RunPreRender(CommandLine& args, CliStreams& io);
+int RunGpu(CommandLine& args, CliStreams& io);
 
 std::span<const Subcommand> Subcommands() {
   static const Subcommand kTable[] = {
@@ -29,6 +30,8 @@ std::span<const Subcommand> Subcommands() {
        "[--set INDEX=VALUE]... [--look N]... [--layer INDEX|NAME=FILE.png]... [--inject POINT[@N]]... "
        "[--host ae|premiere] [--project FILE]",
        "the smart pre-render command of one frame, as one JSON object", RunPreRender},
+      {"gpu", "[--gpu opencl|cuda|d3d12|metal|off] [--host ae|premiere] [--inject POINT[@N]]...",
+       "GPU device set-up and set-down of device 0, as one JSON line", RunGpu},
       {"audio",
        "--out FILE.wav [--in FILE.wav] [--seconds S] [--rate R] [--channels C] [--format float|s16] "
        "[--host ae|premiere] [--set INDEX=VALUE]... [--look N]... [--project FILE]",

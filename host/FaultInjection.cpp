@@ -2,25 +2,42 @@
 
 #include <charconv>
 
+#include "host/GpuFaults.h"
 #include "host/HostError.h"
 
 namespace kova::host {
 namespace {
 
 constexpr InjectionPoint kInjectionPoints[] = {
-    {"layer-checkout", "ID"},
-    {"param-checkout", "INDEX"},
+    {"layer-checkout", "ID", InjectionKey::Number, true},
+    {"param-checkout", "INDEX", InjectionKey::Number, true},
+    {"handle-alloc", "", InjectionKey::None, true},
+    {"device-info", "", InjectionKey::None, true},
+    {"cl", "FUNCTION", InjectionKey::Name, true},
+    {"cuda", "FUNCTION", InjectionKey::Name, true},
+    {"cuda-launch", "KERNEL", InjectionKey::Name, false},
+    {"cuda-fault", "KERNEL", InjectionKey::Name, false},
+    {"d3d12", "OP", InjectionKey::Name, true},
+    {"d3d12-late-fence", "", InjectionKey::None, false},
+    {"dx", "context|stored:NAME|dispatch:NAME", InjectionKey::Name, false},
 };
 
-bool ParseWhole(std::string_view text, long* v) {
+bool ParseWholeNumber(std::string_view text, long* v) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), *v);
   return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-std::string KnownPoints() {
+std::string KnownInjectionPoints() {
   std::string s;
-  for (const InjectionPoint& p : kInjectionPoints) s += (s.empty() ? "" : ", ") + std::string(p.kind) + ":" + p.key;
+  for (const InjectionPoint& p : kInjectionPoints)
+    s += (s.empty() ? "" : ", ") + std::string(p.kind) + (*p.key ? ":" + std::string(p.key) : "");
   return s;
+}
+
+const InjectionPoint* FindInjectionPoint(std::string_view kind) {
+  for (const InjectionPoint& p : kInjectionPoints)
+    if (kind == p.kind) return &p;
+  return nullptr;
 }
 
 }  // namespace
@@ -29,33 +46,60 @@ std::span<const InjectionPoint> InjectionPoints() { return kInjectionPoints; }
 
 InjectedFault InjectedFault::Parse(const std::string& text) {
   const auto bad = [&](const std::string& why) {
-    return HostError(kExitBadInput, "--inject '" + text + "': " + why + " (points: " + KnownPoints() + ", each with an optional @N)");
+    return HostError(kExitBadInput, "--inject '" + text + "': " + why + " (points: " + KnownInjectionPoints() +
+                                        ", each with an optional @N where it counts calls)");
   };
   InjectedFault f;
   std::string_view rest = text;
+  bool counted = false;
   if (const auto at = rest.find('@'); at != std::string_view::npos) {
-    if (!ParseWhole(rest.substr(at + 1), &f.nth) || f.nth < 1) throw bad("N must be a whole number from 1");
+    if (!ParseWholeNumber(rest.substr(at + 1), &f.nth) || f.nth < 1) throw bad("N must be a whole number from 1");
     rest = rest.substr(0, at);
+    counted = true;
   }
   const auto colon = rest.find(':');
-  if (colon == std::string_view::npos) throw bad("no such point");
   f.kind = std::string(rest.substr(0, colon));
-  bool known = false;
-  for (const InjectionPoint& p : kInjectionPoints) known = known || f.kind == p.kind;
-  if (!known) throw bad("no such point");
-  if (!ParseWhole(rest.substr(colon + 1), &f.key)) throw bad("the point's key must be a whole number");
+  const InjectionPoint* point = FindInjectionPoint(f.kind);
+  if (!point) throw bad("no such point");
+  if (colon != std::string_view::npos) f.key = std::string(rest.substr(colon + 1));
+  switch (point->key_type) {
+    case InjectionKey::None:
+      if (colon != std::string_view::npos) throw bad("this point takes no key");
+      break;
+    case InjectionKey::Number: {
+      long key = 0;
+      if (colon == std::string_view::npos || !ParseWholeNumber(f.key, &key))
+        throw bad("the point's key must be a whole number");
+      f.key = std::to_string(key);
+      break;
+    }
+    case InjectionKey::Name:
+      if (f.key.empty()) throw bad("the point needs its " + std::string(point->key));
+      if (const std::string why = GpuFaultKeyProblem(f.kind, f.key); !why.empty()) throw bad(why);
+      break;
+  }
+  if (counted && !point->counted) throw bad("this point takes no @N");
   return f;
+}
+
+FaultInjector::~FaultInjector() {
+  if (gpu_armed_) DisarmGpuFaults();
 }
 
 void FaultInjector::Add(const InjectedFault& fault) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (IsGpuFault(fault.kind)) {
+    ArmGpuFault(fault);
+    gpu_armed_ = true;
+    return;
+  }
   faults_.push_back(fault);
 }
 
-bool FaultInjector::Refuse(std::string_view kind, long key) {
+bool FaultInjector::Refuse(std::string_view kind, std::string_view key) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (faults_.empty()) return false;
-  const long n = ++calls_[{std::string(kind), key}];
+  const long n = ++calls_[{std::string(kind), std::string(key)}];
   for (const InjectedFault& f : faults_)
     if (f.kind == kind && f.key == key && (f.nth == 0 || f.nth == n)) return true;
   return false;

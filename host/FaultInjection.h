@@ -1,9 +1,23 @@
 // Host calls made to fail on purpose (--inject POINT[@N]): every call at a point,
-// or only its N-th. A point is a kind of host call and a key, "layer-checkout:ID"
-// (the smart pre-render's layer check-out with that check-out id) or
-// "param-checkout:INDEX" (checkout_param of that parameter). A refused call
-// answers kInjectedRefusal. New points are a row of kInjectionPoints and a call
-// to Refuse() where the host serves that call.
+// or only its N-th. A point is a kind of call with a key where the kind needs one:
+//   layer-checkout:ID     the smart pre-render's layer check-out with that check-out id
+//   param-checkout:INDEX  checkout_param of that parameter
+//   handle-alloc          a new handle (host_new_handle answers null)
+//   device-info           the GPU Device suite's device information
+//   cl:FUNCTION           the effect's OpenCL call FUNCTION fails with one of its own errors
+//   cuda:FUNCTION         the effect's CUDA runtime call FUNCTION (cudaMalloc, ...)
+//   cuda-launch:KERNEL    launches of KERNEL are refused (no @N)
+//   cuda-fault:KERNEL     runs of KERNEL fail on the device (no @N)
+//   d3d12:OP              the effect's Direct3D 12 call OP (resource, map, allocator, list,
+//                         close, fence, event, execute, root-signature, pipeline)
+//   d3d12-late-fence      fences complete only when waited for (no @N)
+//   dx:context, dx:stored:NAME, dx:dispatch:NAME
+//                         the DirectX helper's context, shader NAME from its stored
+//                         blobs, dispatches of NAME (no @N)
+// N counts only the effect's calls, never the host's own. A refused host call
+// answers kInjectedRefusal; the GPU points are armed in the GPU layers
+// (host/GpuFaults.h). New points are a row of the table and a call to Refuse()
+// where the host serves that call, or a case of the GPU layers.
 #pragma once
 #include <map>
 #include <mutex>
@@ -19,30 +33,41 @@ namespace kova::host {
 
 inline constexpr PF_Err kInjectedRefusal = PF_Err_INVALID_INDEX;
 
+enum class InjectionKey { None, Number, Name };
 struct InjectionPoint {
-  const char* kind;  // before the ':'
-  const char* key;   // what the number after it names
+  const char* kind;  // before the first ':'
+  const char* key;   // what the key names ("" without a key)
+  InjectionKey key_type;
+  bool counted;      // takes @N
 };
 std::span<const InjectionPoint> InjectionPoints();
 
 struct InjectedFault {
   std::string kind;
-  long key = 0;
-  long nth = 0;  // 0: every call
-  // "KIND:KEY[@N]"; throws HostError (bad input) naming the known points.
+  std::string key;  // "" for a point without a key
+  long nth = 0;     // 0: every call
+  // "KIND[:KEY][@N]"; throws HostError (bad input) naming the known points.
   static InjectedFault Parse(const std::string& text);
 };
 
 class FaultInjector {
  public:
+  FaultInjector() = default;
+  ~FaultInjector();
+  FaultInjector(const FaultInjector&) = delete;
+  FaultInjector& operator=(const FaultInjector&) = delete;
+
+  // Host points are kept here; GPU points are armed in their layers at once.
   void Add(const InjectedFault& fault);
   // Counts one call at (kind, key); true when that call is to be refused.
-  bool Refuse(std::string_view kind, long key);
+  bool Refuse(std::string_view kind, std::string_view key = {});
+  bool Refuse(std::string_view kind, long key) { return Refuse(kind, std::to_string(key)); }
 
  private:
   std::mutex mutex_;
   std::vector<InjectedFault> faults_;
-  std::map<std::pair<std::string, long>, long> calls_;
+  std::map<std::pair<std::string, std::string>, long> calls_;
+  bool gpu_armed_ = false;
 };
 
 }  // namespace kova::host

@@ -38,5 +38,7 @@ const PF_IterateFloatSuite1* IterateFloatSuite1();
 const KOVA_FileDialogSuite1* FileDialogSuite1();
 // Also the handle callbacks of in_data->utils.
 const PF_HandleSuite1* HandleSuite1();
+// The session's GPU device (host/GpuDevice.h).
+const PF_GPUDeviceSuite1* GPUDeviceSuite1();
 
 }  // namespace kova::host

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/HostError.h"
+#include "host/OpenCLLayer.h"
 
 namespace kova::host {
 
@@ -34,9 +35,16 @@ Module::Module(const std::string& path) : path_(path) {
     dlclose(handle_);
     throw;
   }
+  // The module's OpenCL calls are the effect's.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(effect_main_), &info)) {
+    base_ = info.dli_fbase;
+    AddEffectModule(base_);
+  }
 }
 
 Module::~Module() {
+  if (base_) RemoveEffectModule(base_);
   if (handle_) dlclose(handle_);
 }
 

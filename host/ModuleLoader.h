@@ -27,6 +27,7 @@ class Module {
 
   std::string path_;
   void* handle_ = nullptr;
+  const void* base_ = nullptr;  // load address
   PF_EffectMainFunc effect_main_ = nullptr;
   PF_PluginDataEntryFunc2 plugin_data_entry_ = nullptr;
   PrGPUFilterEntryFunc gpu_filter_entry_ = nullptr;

@@ -44,7 +44,10 @@ void Session::KeepFlattenedCopy(PF_Handle copy, std::vector<uint8_t>* bytes) {
 }
 
 Session::Session(Module& module, HostOptions options)
-    : module_(module), options_(options), pool_(std::make_unique<ThreadPool>(options.threads)) {
+    : module_(module),
+      options_(options),
+      pool_(std::make_unique<ThreadPool>(options.threads)),
+      gpu_(options.gpu == GpuChoice::Off ? nullptr : std::make_unique<HostGpuDevice>(options.gpu)) {
   for (const SuiteEntry& e : StandardSuites()) suites_.Offer(e.name, e.version, e.table);
   const PF_HandleSuite1* h = HandleSuite1();
   utils_.host_new_handle = h->host_new_handle;
@@ -232,7 +235,11 @@ PF_Err Session::Finish() {
     global = global_setup_done_;
   }
   PF_Err err = PF_Err_NONE;
-  if (sequence) err = SequenceSetdown();
+  if (gpu_setup_sent()) err = GPUDeviceSetdown().err;
+  if (sequence) {
+    const PF_Err s = SequenceSetdown();
+    if (!err) err = s;
+  }
   if (global) {
     PF_Err g = GlobalSetdown();
     if (!err) err = g;
@@ -240,7 +247,56 @@ PF_Err Session::Finish() {
   return err;
 }
 
+CommandResult Session::GPUDeviceSetup() {
+  PF_GPUDeviceSetupInput input{};
+  input.what_gpu = gpu_ ? gpu_->framework() : PF_GPU_Framework_NONE;
+  input.device_index = 0;
+  PF_GPUDeviceSetupOutput output{};
+  PF_GPUDeviceSetupExtra extra{&input, &output};
+  CommandArgs args;
+  args.extra = &extra;
+  CommandResult r = Run(PF_Cmd_GPU_DEVICE_SETUP, args);
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  gpu_setup_sent_ = true;
+  gpu_data_ = r.err == PF_Err_NONE ? output.gpu_data : nullptr;
+  return r;
+}
+
+CommandResult Session::GPUDeviceSetdown() {
+  PF_GPUDeviceSetdownInput input{};
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    input.gpu_data = gpu_data_;
+  }
+  input.what_gpu = gpu_ ? gpu_->framework() : PF_GPU_Framework_NONE;
+  input.device_index = 0;
+  PF_GPUDeviceSetdownExtra extra{&input};
+  CommandArgs args;
+  args.extra = &extra;
+  CommandResult r = Run(PF_Cmd_GPU_DEVICE_SETDOWN, args);
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  gpu_data_ = nullptr;
+  gpu_setup_sent_ = false;
+  return r;
+}
+
+void* Session::gpu_data() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return gpu_data_;
+}
+
+bool Session::gpu_setup_sent() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return gpu_setup_sent_;
+}
+
+PF_Err Session::GPUDeviceSetupBeforeFrame() {
+  if (!gpu_ || gpu_setup_sent()) return PF_Err_NONE;
+  return GPUDeviceSetup().err;
+}
+
 CommandResult Session::RenderFrame(HostWorld& input, HostWorld& output, bool input_by_checkout) {
+  if (PF_Err err = GPUDeviceSetupBeforeFrame()) return CommandResult{err};
   CommandArgs args;
   args.input_layer = input.world();
   args.output = output.world();
@@ -340,6 +396,7 @@ int Session::pre_render_data_never_freed() const {
 }
 
 CommandResult Session::SmartRoadFrame(HostWorld& input, HostWorld& output) {
+  if (PF_Err err = GPUDeviceSetupBeforeFrame()) return CommandResult{err};
   PreRenderResult pre = PreRenderFrame(input, PF_LRect{0, 0, output.width(), output.height()}, BitDepthOf(output));
   if (pre.command.err != PF_Err_NONE) {
     ReleasePreRenderData(pre.output);

@@ -13,6 +13,7 @@
 
 #include "host/FaultInjection.h"
 #include "host/FileDialogAnswers.h"
+#include "host/GpuDevice.h"
 #include "host/Handles.h"
 #include "host/HostRecord.h"
 #include "host/HostTime.h"
@@ -33,6 +34,7 @@ namespace kova::host {
 struct HostOptions {
   Personality personality = Personality::EffectHost;
   int threads = 0;  // threads of the iterate suites; 0 = every core
+  GpuChoice gpu = GpuChoice::Off;  // the GPU device at index 0
 };
 
 // How one command is sent. By default the host passes both records and the
@@ -87,6 +89,8 @@ class Session {
   PreRenderLayers& pre_render_layers() { return pre_render_layers_; }
   // Host calls refused on purpose (--inject).
   FaultInjector& faults() { return faults_; }
+  // The GPU device at index 0 (null with --gpu off).
+  HostGpuDevice* gpu_device() { return gpu_.get(); }
 
   // A picture for layer parameter `index` (null: none again): what the
   // parameter holds in every command's parameter array, what its check-outs give
@@ -127,8 +131,17 @@ class Session {
   // update; stops at the first failing command and returns its result. Bad
   // settings throw HostError (bad input).
   PF_Err Start(const std::vector<ParamSetting>& settings = {});
-  // Sequence set-down (when a sequence is set up) and global set-down.
+  // Sequence set-down (when a sequence is set up) and global set-down; GPU
+  // device set-down first when a set-up was sent.
   PF_Err Finish();
+
+  // GPU device set-up of device 0 (the session's device's framework, none
+  // without one): the effect's GPU data is kept for the frames and set-down.
+  CommandResult GPUDeviceSetup();
+  // GPU device set-down with the kept GPU data, which is then forgotten.
+  CommandResult GPUDeviceSetdown();
+  void* gpu_data() const;
+  bool gpu_setup_sent() const;
 
   // The live sequence data (null when there is none).
   PF_Handle sequence_data() const;
@@ -183,6 +196,8 @@ class Session {
 
  private:
   void KeepFlattenedCopy(PF_Handle copy, std::vector<uint8_t>* bytes);  // state_mutex_ held
+  // Before the first frame on a GPU device: its set-up (once); its error, or none.
+  PF_Err GPUDeviceSetupBeforeFrame();
   CommandResult RunSmartRender(SmartFrame& frame, HostWorld& input, HostWorld& output, void* pre_render_data,
                                const SmartRenderOptions& options);
 
@@ -200,6 +215,7 @@ class Session {
   PreRenderLayers pre_render_layers_;
   FaultInjector faults_;
   std::unique_ptr<ThreadPool> pool_;
+  std::unique_ptr<HostGpuDevice> gpu_;
   PF_UtilCallbacks utils_{};
   std::atomic<int> interrupt_after_rows_{0};
   std::atomic<PF_Err> interrupt_error_{PF_Interrupt_CANCEL};
@@ -213,6 +229,8 @@ class Session {
   bool sequence_live_ = false;
   std::map<int, PF_EffectWorld*> layers_;
   int pre_render_data_never_freed_ = 0;
+  void* gpu_data_ = nullptr;
+  bool gpu_setup_sent_ = false;
 };
 
 }  // namespace kova::host

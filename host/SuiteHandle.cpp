@@ -7,6 +7,7 @@ namespace {
 
 PF_Handle NewHandle(uint64_t size) {
   Session* s = CurrentSession();
+  if (s && s->faults().Refuse("handle-alloc")) return nullptr;
   return s ? s->handles().New(size) : nullptr;
 }
 void* LockHandle(PF_Handle h) {

@@ -18,6 +18,7 @@ std::span<const SuiteEntry> StandardSuites() {
       {kPFIterateFloatSuite, kPFIterateFloatSuiteVersion1, IterateFloatSuite1()},
       {kPFHandleSuite, kPFHandleSuiteVersion1, HandleSuite1()},
       {kPFHandleSuite, kPFHandleSuiteVersion2, HandleSuite1()},
+      {kPFGPUDeviceSuite, kPFGPUDeviceSuiteVersion1, GPUDeviceSuite1()},
       {kKOVAFileDialogSuite, kKOVAFileDialogSuiteVersion1, FileDialogSuite1()},
   };
   return kSuites;

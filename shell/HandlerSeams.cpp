@@ -5,7 +5,5 @@
 namespace kova {
 
 PF_Err SmartRenderGPU(PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) { return PF_Err_NONE; }
-PF_Err GPUDeviceSetup(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
-PF_Err GPUDeviceSetdown(PF_InData*, PF_OutData*, void*) { return PF_Err_NONE; }
 
 }  // namespace kova

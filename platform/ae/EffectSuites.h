@@ -109,4 +109,32 @@ struct PF_HandleSuite1 {
 };
 typedef PF_HandleSuite1 PF_HandleSuite2;
 
+// "PF GPU Device Suite" 1: the host's GPU devices and the frames ("GPU worlds")
+// it keeps on them.
+// What the host tells of one device. The handles by framework:
+//   OpenCL: cl_device_id, cl_context, an in-order cl_command_queue;
+//   CUDA: the device ordinal (as a pointer-sized number), no context, a cudaStream_t;
+//   Direct3D 12: kova::d3d12::Device*, no context, kova::d3d12::CommandQueue*;
+//   Metal: none (its worlds are plain memory).
+struct PF_GPUDeviceInfo {
+  PF_GPU_Framework device_framework;
+  void* devicePV;
+  void* contextPV;
+  void* command_queuePV;
+};
+struct PF_GPUDeviceSuite1 {
+  PF_Err (*GetDeviceInfo)(PF_ProgPtr effect_ref, A_u_long device_index, PF_GPUDeviceInfo* device_info);
+  // A world of width x height pixels of `pixel_format` on the device (zero-filled
+  // when clear_pix is non-zero); its device memory from GetGPUWorldData.
+  PF_Err (*CreateGPUWorld)(PF_ProgPtr effect_ref, A_u_long device_index, A_long width, A_long height,
+                           PF_RationalScale pixel_aspect_ratio, PF_Field field_type, PF_PixelFormat pixel_format,
+                           A_long clear_pix, PF_EffectWorld** world);
+  PF_Err (*DisposeGPUWorld)(PF_ProgPtr effect_ref, PF_EffectWorld* world);
+  // The world's device memory: a cl_mem (OpenCL), a device pointer (CUDA), a
+  // kova::d3d12::Resource* buffer of height x rowbytes bytes (Direct3D 12), or
+  // host memory (Metal).
+  PF_Err (*GetGPUWorldData)(PF_ProgPtr effect_ref, PF_EffectWorld* world, void** pixels);
+  PF_Err (*GetGPUWorldSize)(PF_ProgPtr effect_ref, PF_EffectWorld* world, size_t* size_in_bytes);
+};
+
 }  // extern "C"

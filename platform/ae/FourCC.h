@@ -47,6 +47,8 @@ constexpr uint32_t kFmtBGRA32 = PixelFormatTag("BGra");
 constexpr uint32_t kFmtBGRA32Linear = PixelFormatTag("BGaL");
 constexpr uint32_t kFmtVUYA8 = PixelFormatTag("vuya");
 constexpr uint32_t kFmtVUYA32 = PixelFormatTag("VUya");
+// The effect host's GPU frames: four floats a pixel, B, G, R, A.
+constexpr uint32_t kFmtGPUFloatBGRA = 0x41444340u;
 
 static_assert(kFmtARGB8 == 0x62677261u, "pixel-format tags: first character in the lowest byte");
 static_assert(kApplIdPremiere == 0x50724D72u, "host codes: first character in the highest byte");

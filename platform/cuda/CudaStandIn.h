@@ -70,6 +70,11 @@ enum class CudaCall {
 };
 // The nth call of `call` from now (1: the next) returns `code` and does nothing.
 KOVA_CUDART_API void CudaFailCall(CudaCall call, int nth, cudaError_t code);
+// Every call of `call` from now returns `code` and does nothing.
+KOVA_CUDART_API void CudaFailEveryCall(CudaCall call, cudaError_t code);
+// Calls made on this thread while `own` is set are a host's own (its uploads,
+// read-backs and frames): the failing-call hooks neither count nor fail them.
+KOVA_CUDART_API void CudaSetHostCalls(bool own);
 // Launches of kernel `name` are refused with cudaErrorInvalidConfiguration.
 KOVA_CUDART_API void CudaRefuseLaunch(std::string_view name);
 // Launches of kernel `name` are accepted but its run fails: nothing is written

@@ -6,6 +6,7 @@
 namespace kova::cudart {
 namespace {
 thread_local cudaError_t tLastError = cudaSuccess;
+thread_local bool tHostCalls = false;
 }
 
 State::State() { streams[nullptr] = cudaSuccess; }
@@ -27,8 +28,10 @@ CudaCallScope::CudaCallScope(CudaCall call) : state_(GlobalState()), lock_(state
     hooked_ = cudaErrorNoDevice;
     return;
   }
+  if (tHostCalls) return;
   FailingCall& failing = state_.failing[size_t(call)];
-  if (failing.remaining > 0 && --failing.remaining == 0) hooked_ = failing.code;
+  if (failing.every) hooked_ = failing.code;
+  else if (failing.remaining > 0 && --failing.remaining == 0) hooked_ = failing.code;
 }
 
 cudaError_t CudaCallScope::Result(cudaError_t code) {
@@ -101,8 +104,16 @@ size_t CudaLiveStreams() {
 void CudaFailCall(CudaCall call, int nth, cudaError_t code) {
   if (call >= CudaCall::Count) return;
   std::lock_guard lock(GlobalState().mutex);
-  GlobalState().failing[size_t(call)] = {std::max(nth, 0), code};
+  GlobalState().failing[size_t(call)] = {std::max(nth, 0), code, false};
 }
+
+void CudaFailEveryCall(CudaCall call, cudaError_t code) {
+  if (call >= CudaCall::Count) return;
+  std::lock_guard lock(GlobalState().mutex);
+  GlobalState().failing[size_t(call)] = {0, code, true};
+}
+
+void CudaSetHostCalls(bool own) { cudart::tHostCalls = own; }
 
 void CudaRefuseLaunch(std::string_view name) {
   std::lock_guard lock(GlobalState().mutex);

@@ -24,6 +24,7 @@ struct RegisteredKernel {
 struct FailingCall {
   int remaining = 0;  // 0: not armed
   cudaError_t code = cudaSuccess;
+  bool every = false;  // every call fails
 };
 
 struct State {

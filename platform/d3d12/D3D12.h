@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <utility>
 
+// The stand-in and the DirectX helper live in one shared library per process
+// (libkova_d3d12.so); these are its exported names.
+#define KOVA_D3D12_API __attribute__((visibility("default")))
+
 namespace kova::d3d12 {
 
 // Call results: 0 success, negative failure.
@@ -200,9 +204,9 @@ class Event : public Object {
 };
 inline constexpr uint32_t kWaitSignalled = 0, kWaitFailed = 0xFFFFFFFFu;
 
-Result CreateAutoResetEvent(Event** out);
+KOVA_D3D12_API Result CreateAutoResetEvent(Event** out);
 // The whole file as a blob.
-Result ReadFileToBlob(const std::filesystem::path& path, Blob** out);
+KOVA_D3D12_API Result ReadFileToBlob(const std::filesystem::path& path, Blob** out);
 
 // Holds one reference.
 template <typename T>

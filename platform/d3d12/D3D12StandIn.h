@@ -14,10 +14,10 @@ namespace kova {
 
 // A fresh device and its direct command queue, one reference each. kOk, or a
 // failure with both left null.
-d3d12::Result CreateStandInD3D12Device(d3d12::Device** device, d3d12::CommandQueue** queue);
+KOVA_D3D12_API d3d12::Result CreateStandInD3D12Device(d3d12::Device** device, d3d12::CommandQueue** queue);
 // A default-heap texture of Float4 pixels in the common state, unordered access
 // allowed: 2-D when depth is 1, else 3-D.
-d3d12::Result CreateStandInD3D12Texture(d3d12::Device* device, uint32_t width, uint32_t height, uint32_t depth,
+KOVA_D3D12_API d3d12::Result CreateStandInD3D12Texture(d3d12::Device* device, uint32_t width, uint32_t height, uint32_t depth,
                                         d3d12::Resource** resource);
 
 // The calls that the failure switches reach.
@@ -39,21 +39,26 @@ enum class D3D12StandInOp : uint32_t {
 };
 // "resource", "map", "allocator", "list", "close", "fence", "event", "execute",
 // "root-signature", "pipeline", "descriptor-heap", "blob", "wait".
-std::string_view D3D12StandInOpName(D3D12StandInOp op);
-std::optional<D3D12StandInOp> D3D12StandInOpFromName(std::string_view name);
+KOVA_D3D12_API std::string_view D3D12StandInOpName(D3D12StandInOp op);
+KOVA_D3D12_API std::optional<D3D12StandInOp> D3D12StandInOpFromName(std::string_view name);
 
 // The nth call of `op` from now fails (1: the next one); 0 clears the switch.
-void FailStandInD3D12Call(D3D12StandInOp op, uint32_t nth);
+KOVA_D3D12_API void FailStandInD3D12Call(D3D12StandInOp op, uint32_t nth);
+// Every call of `op` from now fails (until cleared as above).
+KOVA_D3D12_API void FailEveryStandInD3D12Call(D3D12StandInOp op);
+// Calls made on this thread while `own` is set are a host's own (its uploads,
+// read-backs and frames): the switches neither count nor fail them.
+KOVA_D3D12_API void SetStandInD3D12HostCalls(bool own);
 // Calls of `op` since the last reset, failed ones included.
-uint64_t StandInD3D12Calls(D3D12StandInOp op);
-void SetStandInD3D12LateFence(bool late);
+KOVA_D3D12_API uint64_t StandInD3D12Calls(D3D12StandInOp op);
+KOVA_D3D12_API void SetStandInD3D12LateFence(bool late);
 // Clears every switch, the call counts and the late-fence mode.
-void ResetStandInD3D12();
+KOVA_D3D12_API void ResetStandInD3D12();
 
 // Objects of the layer alive in this process (devices, queues, resources, lists,
 // fences, events, blobs ...).
-int64_t StandInD3D12LiveObjects();
+KOVA_D3D12_API int64_t StandInD3D12LiveObjects();
 // The tracked state of a stand-in resource.
-uint32_t StandInD3D12ResourceState(d3d12::Resource* resource);
+KOVA_D3D12_API uint32_t StandInD3D12ResourceState(d3d12::Resource* resource);
 
 }  // namespace kova

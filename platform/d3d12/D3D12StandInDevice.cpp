@@ -77,11 +77,18 @@ std::atomic<int64_t>& LiveObjectCount() {
   return count;
 }
 
+namespace {
+constexpr uint64_t kFailEveryCall = UINT64_MAX;
+thread_local bool tStandInHostCalls = false;
+}  // namespace
+
 bool CallFails(D3D12StandInOp op) {
+  if (tStandInHostCalls) return false;
   StandInSwitches& s = Switches();
   const size_t i = size_t(op);
   const uint64_t n = s.calls[i].fetch_add(1) + 1;
-  return s.failAt[i].load() == n;
+  const uint64_t at = s.failAt[i].load();
+  return at == n || at == kFailEveryCall;
 }
 
 bool LateFenceMode() { return Switches().lateFence.load(); }
@@ -298,6 +305,12 @@ void FailStandInD3D12Call(D3D12StandInOp op, uint32_t nth) {
   StandInSwitches& s = Switches();
   s.failAt[size_t(op)].store(nth == 0 ? 0 : s.calls[size_t(op)].load() + nth);
 }
+
+void FailEveryStandInD3D12Call(D3D12StandInOp op) {
+  if (size_t(op) < kStandInOpCount) Switches().failAt[size_t(op)].store(kFailEveryCall);
+}
+
+void SetStandInD3D12HostCalls(bool own) { tStandInHostCalls = own; }
 
 uint64_t StandInD3D12Calls(D3D12StandInOp op) {
   return size_t(op) < kStandInOpCount ? Switches().calls[size_t(op)].load() : 0;

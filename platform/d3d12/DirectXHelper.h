@@ -31,7 +31,7 @@ class ShaderObject {
   std::string name_;
 };
 
-class DXContext {
+class KOVA_D3D12_API DXContext {
  public:
   // True when it holds the device and queue, a compute command allocator and list,
   // a fence with its event and a shader-visible heap of 1000 descriptors.
@@ -66,7 +66,7 @@ class DXContext {
 };
 
 // One run of a shader: bind, then the constants, views and dispatch.
-class DXShaderExecution {
+class KOVA_D3D12_API DXShaderExecution {
  public:
   // Reserves `descriptors` consecutive descriptors (from a fresh heap when the
   // context's is full). Valid with an initialised context, a loaded shader and
@@ -124,8 +124,8 @@ struct DXDispatchRecord {
   bool succeeded = false;
 };
 // Every dispatch of a valid binding since the last clear (the latest 4096).
-std::vector<DXDispatchRecord> DXDispatchLog();
-void ClearDXDispatchLog();
+KOVA_D3D12_API std::vector<DXDispatchRecord> DXDispatchLog();
+KOVA_D3D12_API void ClearDXDispatchLog();
 
 // Failures on request: context initialisation, shader creation from stored blobs
 // of the kernel `stored`, dispatches of the kernel `dispatch` ("" for none).
@@ -134,6 +134,6 @@ struct DXHelperFailures {
   std::string stored;
   std::string dispatch;
 };
-void SetDXHelperFailures(const DXHelperFailures& failures);
+KOVA_D3D12_API void SetDXHelperFailures(const DXHelperFailures& failures);
 
 }  // namespace kova

@@ -45,6 +45,7 @@ class Json {
   const Json& operator[](const std::string& key) const;  // null value when absent
   const std::vector<std::pair<std::string, Json>>& items() const { return object_; }
 
+  bool AsBool() const { return bool_; }
   double AsNumber() const { return number_; }
   int64_t AsInt() const { return TruncToInt64(number_); }
   const std::string& AsString() const { return string_; }

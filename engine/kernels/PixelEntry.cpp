@@ -67,6 +67,7 @@ void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int
   s.nx = (float(s.px) - hw) / hw;
   s.ny = (float(s.py) - hh) / hh;
   s.maskAlpha = fullAlpha;
+  s.sourceView = nullptr;
   SetPixelTimes(ctx, s);
 
   // Neutral values of the fields a later stage may read before one writes them.

@@ -41,6 +41,8 @@ void PrepareFrameTimes(KOVARenderContext& ctx) {
   p.posterizeFPS = ctx.posterizeFPS;
   p.times = FrameTimesOf(ctx);
   p.ready = true;
+  ctx.preparedConstants = MakeFrameConstants(p.times.t, p.times.tBase, p.times.fieldRate, float(ctx.exposureCompEV),
+                                             GlassTiltRadians(ctx.glassTilt), StripeTiltRadians(ctx.glassTilt));
 }
 
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {

@@ -181,17 +181,37 @@ KOVA_SAMPLER_INLINE __m128 LoadChannels8(const uint8_t* p) {
   return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
 }
 
-// The 8-bit blend on all four channels at once: the same operations in the
-// same order on each lane, so the same values; the channels as int32 lanes.
-// Each interpolation of values in 0..255 by a fraction in 0..1 stays within
-// them (rounding is monotonic), so the truncation needs no bounds.
-KOVA_SAMPLER_INLINE __m128i BlendLanes8(const Corners<Depth8>& k) {
-  const __m128 a = LoadChannels8(k.p00), b = LoadChannels8(k.p10);
-  const __m128 c = LoadChannels8(k.p01), d = LoadChannels8(k.p11);
+// The four 16-bit and the four float channels of a pixel, in memory order.
+KOVA_SAMPLER_INLINE __m128 LoadChannels16(const uint16_t* p) {
+  const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
+}
+KOVA_SAMPLER_INLINE __m128 LoadChannelsFloat(const float* p) { return _mm_loadu_ps(p); }
+
+// The blend on all four channels at once, before the depth's truncation: the
+// same operations in the same order on each lane, so the same values.
+template <typename D>
+KOVA_SAMPLER_INLINE __m128 BlendLanes(const Corners<D>& k) {
+  auto load = [](const typename D::Channel* p) {
+    if constexpr (std::is_same_v<D, Depth8>) return LoadChannels8(p);
+    else if constexpr (std::is_same_v<D, Depth16>) return LoadChannels16(p);
+    else return LoadChannelsFloat(p);
+  };
+  const __m128 a = load(k.p00), b = load(k.p10), c = load(k.p01), d = load(k.p11);
   const __m128 fx = _mm_set1_ps(k.fx), fy = _mm_set1_ps(k.fy);
   const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx));
   const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), fx));
-  return TruncInRange4(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), fy)));
+  return _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), fy));
+}
+
+// The 8-bit blend truncated, the channels as int32 lanes. Each interpolation of
+// values in 0..255 by a fraction in 0..1 stays within them (rounding is
+// monotonic), so the truncation needs no bounds.
+KOVA_SAMPLER_INLINE __m128i BlendLanes8(const Corners<Depth8>& k) { return TruncInRange4(BlendLanes<Depth8>(k)); }
+
+// The 16-bit blend truncated into 0..32768 (a stored value may lie above it).
+KOVA_SAMPLER_INLINE __m128i BlendLanes16(const Corners<Depth16>& k) {
+  return TruncClamped4(BlendLanes<Depth16>(k), kFull16);
 }
 
 template <>
@@ -225,7 +245,7 @@ inline typename D::Pixel SampleViewPixel(const SamplerView& view, float x, float
 // A bilinear read through a resolved view with its four channels (A, R, G, B)
 // on the 0..1 scale: the same values as D::ToUnit of SampleViewPixel's channels
 // (the 8-bit read goes from the blend to the 0..1 scale without packing to
-// bytes in between).
+// bytes in between; every depth blends its four channels at once).
 template <typename D>
 KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float y, float out[4]) {
   sampler_detail::Corners<D> corners;
@@ -241,8 +261,12 @@ KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float
 #if defined(__SSE2__)
       if constexpr (std::is_same_v<D, Depth8>) {
         _mm_storeu_ps(out, Expand8x4(sampler_detail::BlendLanes8(corners)));
-        return;
+      } else if constexpr (std::is_same_v<D, Depth16>) {
+        _mm_storeu_ps(out, Expand16x4(sampler_detail::BlendLanes16(corners)));
+      } else {
+        _mm_storeu_ps(out, sampler_detail::BlendLanes<D>(corners));
       }
+      return;
 #endif
       p = sampler_detail::Blend<D>(corners);
       break;

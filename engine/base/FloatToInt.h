@@ -27,6 +27,9 @@ inline int32_t TruncFloatToInt32(float v) {
   if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return int32_t(v);
 }
+// Truncation of a value the caller knows to lie in 0 <= v < 2^31 (a position
+// inside an image, checked before): the plain conversion, without the checks.
+inline int32_t TruncInRangeToInt32(float v) { return int32_t(v); }
 inline int64_t TruncToInt64(double v) {
   if (v != v) return 0;
   if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
@@ -54,6 +57,10 @@ inline __m128i TruncClamped4(__m128 v, int32_t hi) {
   const __m128 low = _mm_max_ps(v, _mm_setzero_ps());
   return _mm_cvttps_epi32(_mm_min_ps(low, _mm_set1_ps(float(hi))));
 }
+// Truncation of four floats the caller knows to lie above -1 and below the
+// cap hi + 1 of TruncClamped4 (no NaN): lane by lane the same results as
+// TruncClamped4, without the bounds.
+inline __m128i TruncInRange4(__m128 v) { return _mm_cvttps_epi32(v); }
 #endif
 
 }  // namespace kova

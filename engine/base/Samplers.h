@@ -31,6 +31,13 @@
 #else
 #define KOVA_SAMPLER_INLINE inline
 #endif
+// The few reads off the image's interior take a step of their own, kept out of
+// the callers.
+#if defined(__GNUC__)
+#define KOVA_SAMPLER_OUTLINE inline __attribute__((noinline))
+#else
+#define KOVA_SAMPLER_OUTLINE inline
+#endif
 
 namespace kova {
 
@@ -96,24 +103,39 @@ inline SamplerView ResolveView(const SamplerThreadState& state, const PF_EffectW
   return v;
 }
 
-template <typename D>
-KOVA_SAMPLER_INLINE Landing LocateIn(const SamplerView& v, float x, float y, Corners<D>& c) {
-  using Channel = typename D::Channel;
-  if (!v.usable || !std::isfinite(x) || !std::isfinite(y)) return Landing::Zero;
-  if (v.subtractOrigin) {
-    x = x - v.originX;
-    y = y - v.originY;
-  }
+// A position that is not strictly inside (0, W] x (0, H] (non-finite ones
+// included): the mirror edge reflects it inside, another edge lands it on the
+// edge's pixel, and a position on the left or top border stays where it is.
+KOVA_SAMPLER_OUTLINE Landing PlaceOffInterior(const SamplerView& v, float& x, float& y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return Landing::Zero;
   if (v.edgeMode == kEdgeMirror) {
     x = Clamp(Mirror(x, v.W), v.W);
     y = Clamp(Mirror(y, v.H), v.H);
   } else if (x < 0.0f || x > v.W || y < 0.0f || y > v.H) {
     return v.edgeMode == kEdgeOpaqueBlack ? Landing::OpaqueBlack : Landing::Zero;
   }
-  // Here x and y lie in 0..W and 0..H already (the clamp would only turn −0
-  // into +0, which blends to the same values).
+  return Landing::Inside;
+}
 
-  const int32_t ix = TruncFloatToInt32(x), iy = TruncFloatToInt32(y);
+template <typename D>
+KOVA_SAMPLER_INLINE Landing LocateIn(const SamplerView& v, float x, float y, Corners<D>& c) {
+  using Channel = typename D::Channel;
+  if (!v.usable) return Landing::Zero;
+  if (v.subtractOrigin) {
+    x = x - v.originX;
+    y = y - v.originY;
+  }
+  // Most reads lie strictly inside, where every edge mode leaves the position
+  // as it is (the mirror of a position in (0, W] is itself); the rest, NaN
+  // included, take the long way.
+  if (!(x > 0.0f && x <= v.W && y > 0.0f && y <= v.H)) {
+    const Landing landing = PlaceOffInterior(v, x, y);
+    if (landing != Landing::Inside) return landing == Landing::OpaqueBlack ? Landing::OpaqueBlack : Landing::Zero;
+  }
+  // Here x and y lie in 0..W and 0..H (the clamp would only turn −0 into +0,
+  // which blends to the same values).
+
+  const int32_t ix = TruncInRangeToInt32(x), iy = TruncInRangeToInt32(y);
   c.fx = x - float(ix);
   c.fy = y - float(iy);
   const int32_t ix1 = ix + 1 < v.w ? ix + 1 : ix;
@@ -153,15 +175,37 @@ KOVA_SAMPLER_INLINE __m128 LoadChannels8(const uint8_t* p) {
   return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
 }
 
-// The 8-bit blend on all four channels at once: the same operations in the
-// same order on each lane, so the same values; the channels as int32 lanes.
-KOVA_SAMPLER_INLINE __m128i BlendLanes8(const Corners<Depth8>& k) {
-  const __m128 a = LoadChannels8(k.p00), b = LoadChannels8(k.p10);
-  const __m128 c = LoadChannels8(k.p01), d = LoadChannels8(k.p11);
+// The four 16-bit and the four float channels of a pixel, in memory order.
+KOVA_SAMPLER_INLINE __m128 LoadChannels16(const uint16_t* p) {
+  const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
+}
+KOVA_SAMPLER_INLINE __m128 LoadChannelsFloat(const float* p) { return _mm_loadu_ps(p); }
+
+// The blend on all four channels at once, before the depth's truncation: the
+// same operations in the same order on each lane, so the same values.
+template <typename D>
+KOVA_SAMPLER_INLINE __m128 BlendLanes(const Corners<D>& k) {
+  auto load = [](const typename D::Channel* p) {
+    if constexpr (std::is_same_v<D, Depth8>) return LoadChannels8(p);
+    else if constexpr (std::is_same_v<D, Depth16>) return LoadChannels16(p);
+    else return LoadChannelsFloat(p);
+  };
+  const __m128 a = load(k.p00), b = load(k.p10), c = load(k.p01), d = load(k.p11);
   const __m128 fx = _mm_set1_ps(k.fx), fy = _mm_set1_ps(k.fy);
   const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx));
   const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), fx));
-  return TruncClamped4(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), fy)), kFull8);
+  return _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), fy));
+}
+
+// The 8-bit blend truncated, the channels as int32 lanes. Each interpolation of
+// values in 0..255 by a fraction in 0..1 stays within them (rounding is
+// monotonic), so the truncation needs no bounds.
+KOVA_SAMPLER_INLINE __m128i BlendLanes8(const Corners<Depth8>& k) { return TruncInRange4(BlendLanes<Depth8>(k)); }
+
+// The 16-bit blend truncated into 0..32768 (a stored value may lie above it).
+KOVA_SAMPLER_INLINE __m128i BlendLanes16(const Corners<Depth16>& k) {
+  return TruncClamped4(BlendLanes<Depth16>(k), kFull16);
 }
 
 template <>
@@ -195,7 +239,7 @@ inline typename D::Pixel SampleViewPixel(const SamplerView& view, float x, float
 // A bilinear read through a resolved view with its four channels (A, R, G, B)
 // on the 0..1 scale: the same values as D::ToUnit of SampleViewPixel's channels
 // (the 8-bit read goes from the blend to the 0..1 scale without packing to
-// bytes in between).
+// bytes in between; every depth blends its four channels at once).
 template <typename D>
 KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float y, float out[4]) {
   sampler_detail::Corners<D> corners;
@@ -211,8 +255,12 @@ KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float
 #if defined(__SSE2__)
       if constexpr (std::is_same_v<D, Depth8>) {
         _mm_storeu_ps(out, Expand8x4(sampler_detail::BlendLanes8(corners)));
-        return;
+      } else if constexpr (std::is_same_v<D, Depth16>) {
+        _mm_storeu_ps(out, Expand16x4(sampler_detail::BlendLanes16(corners)));
+      } else {
+        _mm_storeu_ps(out, sampler_detail::BlendLanes<D>(corners));
       }
+      return;
 #endif
       p = sampler_detail::Blend<D>(corners);
       break;

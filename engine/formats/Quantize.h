@@ -30,6 +30,8 @@ inline float Expand16(uint32_t v) { return float(v) * (1.0f / 32768.0f); }
 #if defined(__SSE2__)
 // Expand8 on four int32 lanes holding 0..255 at once: the same division.
 inline __m128 Expand8x4(__m128i v) { return _mm_div_ps(_mm_cvtepi32_ps(v), _mm_set1_ps(255.0f)); }
+// Expand16 on four int32 lanes holding 0..32768 at once: the same product.
+inline __m128 Expand16x4(__m128i v) { return _mm_mul_ps(_mm_cvtepi32_ps(v), _mm_set1_ps(1.0f / 32768.0f)); }
 #endif
 
 }  // namespace kova

@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "engine/stages/CompositeCarrier.h"
+#include "engine/frame/FrameConstants.h"
 #include "engine/frame/FrameTimes.h"
 #include "engine/frame/MoireDrift.h"
 #include "engine/base/SamplerView.h"
@@ -45,6 +46,8 @@ struct KOVARenderContext {
 
   // Not a field of the list: the frame's times, zero-filled (not ready) until prepared.
   PreparedFrameTimes preparedTimes;
+  // Not a field of the list: the frame's constant library calls, prepared with the frame's times.
+  PreparedFrameConstants preparedConstants;
   // Not a field of the list: the source's views, zero-filled (not ready) until prepared.
   PreparedSource preparedSource;
   // Not a field of the list: the composite carriers of the source width, prepared with the views.

@@ -48,7 +48,7 @@ inline WorkPixel ToWork(const typename D::Pixel& p) {
 // same values as ToWork of SampleBilinear's pixel (the 8-bit sample goes from
 // the blend to the working values without packing to bytes in between).
 template <typename D>
-inline WorkPixel SampleViewWork(const SamplerView& view, float x, float y) {
+KOVA_SAMPLER_INLINE WorkPixel SampleViewWork(const SamplerView& view, float x, float y) {
   float u[4];
   SampleViewUnits<D>(view, x, y, u);
   return WorkPixel{u[0], u[1], u[2], u[3]};
@@ -72,6 +72,21 @@ inline WorkPixel SampleSource(const KOVARenderContext& ctx, float x, float y) {
                            x, y);
 }
 
+// The pixel's source view: the context's prepared view at the kernel's depth
+// when it matches the context (looked up once a pixel, not on every read).
+template <typename K>
+inline void SettleSourceView(const KOVARenderContext& ctx, PixelState& s) {
+  s.sourceView = PreparedSourceViewOf<typename K::Depth>(ctx);
+}
+
+// sample(x, y) for a pixel: through the view it settled on, else as
+// SampleSource. The same values either way.
+template <typename K>
+KOVA_SAMPLER_INLINE WorkPixel SamplePixelSource(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+  if (s.sourceView) return SampleViewWork<typename K::Depth>(*s.sourceView, x, y);
+  return SampleSource<K>(ctx, x, y);
+}
+
 // A source sample as the pixel's signal carries it: under the blue screen the
 // blue field blended in by its weight (the source's alpha kept), else the sample.
 // A full cover is the field itself (a not-a-number source does not show through).
@@ -89,7 +104,7 @@ inline WorkPixel UnderBlueScreen(const PixelState& s, const WorkPixel& p) {
 // (SampleSource) as the blue screen leaves it.
 template <typename K>
 inline WorkPixel SampleSignal(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
-  return UnderBlueScreen(s, SampleSource<K>(ctx, x, y));
+  return UnderBlueScreen(s, SamplePixelSource<K>(ctx, s, x, y));
 }
 
 // The blue screen covers the pixel with weight w: the colour becomes the blue

@@ -41,6 +41,8 @@ void PrepareFrameTimes(KOVARenderContext& ctx) {
   p.posterizeFPS = ctx.posterizeFPS;
   p.times = FrameTimesOf(ctx);
   p.ready = true;
+  ctx.preparedConstants = MakeFrameConstants(p.times.t, p.times.tBase, p.times.fieldRate, float(ctx.exposureCompEV),
+                                             GlassTiltRadians(ctx.glassTilt), StripeTiltRadians(ctx.glassTilt));
 }
 
 void SetPixelTimes(const KOVARenderContext& ctx, PixelState& s) {
@@ -67,6 +69,7 @@ void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int
   s.nx = (float(s.px) - hw) / hw;
   s.ny = (float(s.py) - hh) / hh;
   s.maskAlpha = fullAlpha;
+  s.sourceView = nullptr;
   SetPixelTimes(ctx, s);
 
   // Neutral values of the fields a later stage may read before one writes them.

@@ -132,9 +132,9 @@ void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& 
 }
 
 void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {
-  const float a = float(ctx.glassTilt) * 0.01745f * 0.03f;
-  const float stripe =
-      std::cos((std::sin(a) * s.fy + std::cos(a) * s.fx) / std::max(0.001f, float(ctx.maskPitch)) * 6.28318f);
+  const float a = StripeTiltRadians(ctx.glassTilt);
+  const float stripe = std::cos((TiltSine(ctx.preparedConstants, a) * s.fy + TiltCosine(ctx.preparedConstants, a) * s.fx) /
+                                std::max(0.001f, float(ctx.maskPitch)) * 6.28318f);
   const float e = LumaDetail(s.nL, s.nR, s.nU, s.nD);
   const float L = Clamp01(L709(s.R, s.G, s.B));
   const float q = s.fieldRate == 60.0f ? 1.0f : 0.83f;

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/SamplerView.h"
+
 namespace kova {
 
 // One source sample in working values, channels in the hosts' A, R, G, B order.
@@ -26,6 +28,11 @@ struct PixelState {
   int32_t maskW, maskH;  // screen-space picture size for the moire (not the float kernel's)
   float nx, ny;          // screen coordinates, −1..1 across the picture
   float spotGain;        // beam gain of the spot: (clamp(beamGain, 0, 3) − 1)·0.8 + 1
+
+  // The context's prepared source view at the kernel's depth, settled once for
+  // the pixel by the kernel (SettleSourceView); null (set at entry) reads the
+  // source the ordinary way.
+  const SamplerView* sourceView;
 
   // Time (entry).
   float t;           // seconds: timeValue / (timeScale + 1)

@@ -15,6 +15,7 @@ PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
 
   PixelState s;
   BeginPixel(ctx, x, y, kFull16, s);
+  SettleSourceView<Kernel16>(ctx, s);
   // The mask position is the output position itself (no screen-space remap).
   s.maskX = float(ctx.outputOriginX) + float(x);
   s.maskY = float(ctx.outputOriginY) + float(y);

@@ -17,6 +17,7 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
 
   PixelState s;
   BeginPixel(ctx, x, y, kFull8, s);
+  SettleSourceView<Kernel8>(ctx, s);
   SetScreenSpaceMaskPosition(ctx, x, y, s);
 
   int32_t ran = 0;

@@ -11,6 +11,7 @@ namespace kova {
 void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   CurrentSamplerState() = KernelSamplerState(ctx);
   BeginPixelReducedBy(ctx, x, y, /*d=*/1, /*fullAlpha=*/1, s);
+  SettleSourceView<KernelFloat>(ctx, s);
 }
 
 PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y) {

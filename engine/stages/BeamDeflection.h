@@ -17,8 +17,8 @@ namespace kova {
 namespace beam_deflection_detail {
 // L601 of the source sample at (x, y).
 template <typename K>
-inline float SourceLuma601(const KOVARenderContext& ctx, float x, float y) {
-  const WorkPixel p = SampleSource<K>(ctx, x, y);
+inline float SourceLuma601(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
+  const WorkPixel p = SamplePixelSource<K>(ctx, s, x, y);
   return L601(p.r, p.g, p.b);
 }
 }  // namespace beam_deflection_detail
@@ -59,8 +59,8 @@ inline void ScanVelocityModulation(const KOVARenderContext& ctx, PixelState& s) 
   }
   const float sv = ClampF(strength / 100.0f * mult, 0.0f, 1.0f);
   if (!(sv > 0.0001f)) return;
-  float dx = (beam_deflection_detail::SourceLuma601<K>(ctx, s.fx + 1.0f, s.fy) -
-              beam_deflection_detail::SourceLuma601<K>(ctx, s.fx - 1.0f, s.fy)) *
+  float dx = (beam_deflection_detail::SourceLuma601<K>(ctx, s, s.fx + 1.0f, s.fy) -
+              beam_deflection_detail::SourceLuma601<K>(ctx, s, s.fx - 1.0f, s.fy)) *
              sv * 2.0f;
   if (std::isnan(dx)) dx = 0.0f;
   s.fx = s.fx - ClampF(dx, -8.0f, 8.0f);

@@ -14,7 +14,7 @@ int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)
 void ApplyCameraExposure(const KOVARenderContext& ctx, int32_t x, int32_t y, float* r, float* g, float* b) {
   // Exposure: 2^EV (single precision) times the ISO gain, no clamp.
   const float iso = std::max(0.1f, float(ctx.isoGain));
-  const float gain = std::pow(2.0f, float(ctx.exposureCompEV)) * iso;
+  const float gain = ExposureStopsGain(ctx.preparedConstants, float(ctx.exposureCompEV)) * iso;
   *r *= gain;
   *g *= gain;
   *b *= gain;

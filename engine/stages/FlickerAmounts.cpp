@@ -7,7 +7,7 @@
 namespace kova {
 
 float NoiseFlickerAmount(const KOVARenderContext& ctx, const PixelState& s) {
-  return std::sin(s.tBase * kTwoPi * s.fieldRate / 60.0f) * float(ctx.noise) / 100.0f * 0.02f;
+  return NoiseFlickerSine(ctx.preparedConstants, s.tBase, s.fieldRate) * float(ctx.noise) / 100.0f * 0.02f;
 }
 
 float RfPatternAmount(const KOVARenderContext& ctx, const PixelState& s) {

@@ -21,7 +21,7 @@ void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const
   const float f = std::pow(std::max(0.0f, 1.0f - dist), 5.0f);
   float v = f;
   if (options.refreshFlicker) {
-    const float fl = std::sin(s.fieldRate / 60.0f * options.time * kTwoPi);
+    const float fl = RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, options.time);
     v = v * (fl * 0.03f + 1.0f);
   }
   v = v * m * a * 0.015f * (g * 0.7f + 0.3f) * (L709(s.R, s.G, s.B) * 0.5f + 0.5f);

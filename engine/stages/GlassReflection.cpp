@@ -24,10 +24,10 @@ void ApplyPersistenceFloor(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s) {
-  const float a = float(ctx.glassTilt) * kPi / 180.0f;
-  const float p = std::sin(a) * s.ny + std::cos(a) * s.nx;
+  const float a = GlassTiltRadians(ctx.glassTilt);
+  const float p = TiltSine(ctx.preparedConstants, a) * s.ny + TiltCosine(ctx.preparedConstants, a) * s.nx;
   const float o = std::max(0.0f, 1.0f - std::fabs(p));
-  const float fl = std::sin(s.fieldRate / 60.0f * s.t * kTwoPi);
+  const float fl = RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, s.t);
   return GlassTilt{p, o * o * o, fl, std::sqrt(s.nx * s.nx + s.ny * s.ny)};
 }
 

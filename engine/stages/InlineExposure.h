@@ -20,7 +20,7 @@ inline float WhiteBalanceTint(double wbKelvin) {
 template <typename K>
 inline void ApplyInlineExposure(const KOVARenderContext& ctx, PixelState& s) {
   const float iso = float(ctx.isoGain);
-  const float gain = std::pow(2.0f, float(ctx.exposureCompEV)) * iso;
+  const float gain = ExposureStopsGain(ctx.preparedConstants, float(ctx.exposureCompEV)) * iso;
   s.R = s.R * s.vignetteGain * gain;
   s.G = s.G * s.vignetteGain * gain;
   s.B = s.B * s.vignetteGain * gain;

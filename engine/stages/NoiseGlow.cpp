@@ -50,7 +50,7 @@ void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s) {
 
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
   const float e =
-      std::min(0.06f, std::exp(-0.7f * s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
+      std::min(0.06f, WarmupFade(ctx.preparedConstants, s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
   if (!(e > 0.0001f)) return;
   const float a = std::sin((s.tubeY * 0.6f + s.tubeX * 0.4f) * kTwoPi + s.t * 1.2f) * e;
   FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);

@@ -185,7 +185,7 @@ inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s,
     const float k = float(ctx.shutterFlicker) / 100.0f;
     fl = fl * (K::H(ctx, TruncToInt32(s.t * 60.0f), 99, 1) * k + (1.0f - k * 0.5f));
   }
-  const float m = float(ctx.gainMul) * (std::sin(s.tBase * (s.fieldRate / 60.0f) * kTwoPi) * 0.02f + 1.0f) * fl;
+  const float m = float(ctx.gainMul) * (GainRippleSine(ctx.preparedConstants, s.tBase, s.fieldRate) * 0.02f + 1.0f) * fl;
   s.R *= m;
   s.G *= m;
   s.B *= m;

@@ -63,7 +63,7 @@ inline void ApplyRadialDefocus(const KOVARenderContext& ctx, PixelState& s, cons
 // in the first seconds (exp(−2·tBase), held at exp(−4) later).
 template <typename K>
 inline void ApplyPowerUpColourSplit(const KOVARenderContext& ctx, PixelState& s) {
-  const float q = std::exp(-std::min(4.0f, 2.0f * s.tBase));
+  const float q = PowerUpSplitFade(ctx.preparedConstants, s.tBase);
   const float z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
   if (!(z > 0.0001f)) return;
   const float th = std::atan2(s.tubeY, s.tubeX);

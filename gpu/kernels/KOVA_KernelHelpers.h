@@ -19,7 +19,7 @@ KOVA_DEVICE float crt_smoothstep(float edge0, float edge1, float x) {
    times any change of it; callers round the point's own arithmetic the same way. */
 KOVA_DEVICE float crt_rand(float2 co) {
   const float a = KovaHold(KovaHold(12.9898f * co.x) + KovaHold(78.233f * co.y));
-  const float s = KovaSin(a) * 43758.5453f;
+  const float s = KovaHashSin(a) * 43758.5453f;
   return s - KovaFloor(s);
 }
 

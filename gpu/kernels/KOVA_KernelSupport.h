@@ -18,7 +18,9 @@
      exists only where GF_OPENCL_SUPPORTS_16F is non-zero);
      KovaFloor, KovaFract (x - floor x), KovaAbs, KovaMin, KovaMax (NaN loses),
      KovaRoundHalfAway, KovaSaturate, KovaIsNaN and KovaIsFinite (by bits), KovaFloatBits,
-     KovaSin, KovaCos, KovaAtan2, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision),
+     KovaSin, KovaCos, KovaAtan2, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision;
+     OpenCL's sine, cosine, exponential, power and square root are the native ones),
+     KovaHashSin (the library sine in every dialect, for the hashes),
      KovaHold (the value rounded to float as written: fast-math compilers may
      neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
@@ -78,11 +80,16 @@ KOVA_DEVICE float KovaAbs(float v) { return fabs(v); }
 KOVA_DEVICE float KovaMin(float a, float b) { return fmin(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return fmax(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return round(v); }
-KOVA_DEVICE float KovaSin(float v) { return sin(v); }
-KOVA_DEVICE float KovaCos(float v) { return cos(v); }
-KOVA_DEVICE float KovaExp(float v) { return exp(v); }
-KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
-KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
+/* The picture's maths through the device's native functions (a colour at most
+   a level apart, far faster on devices that evaluate them in hardware); powr
+   takes the non-negative bases crt_pow hands it. The hashes keep the library
+   sine: another sine would draw other randoms. */
+KOVA_DEVICE float KovaSin(float v) { return native_sin(v); }
+KOVA_DEVICE float KovaCos(float v) { return native_cos(v); }
+KOVA_DEVICE float KovaExp(float v) { return native_exp(v); }
+KOVA_DEVICE float KovaPow(float a, float b) { return native_powr(a, b); }
+KOVA_DEVICE float KovaSqrt(float v) { return native_sqrt(v); }
+KOVA_DEVICE float KovaHashSin(float v) { return sin(v); }
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
 KOVA_DEVICE float KovaHold(float v) {
@@ -159,6 +166,7 @@ KOVA_DEVICE float KovaMin(float a, float b) { return fminf(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return fmaxf(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return roundf(v); }
 KOVA_DEVICE float KovaSin(float v) { return sinf(v); }
+KOVA_DEVICE float KovaHashSin(float v) { return sinf(v); }
 KOVA_DEVICE float KovaCos(float v) { return cosf(v); }
 KOVA_DEVICE float KovaExp(float v) { return expf(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return powf(a, b); }
@@ -206,6 +214,7 @@ KOVA_DEVICE float KovaRoundHalfAway(float v) {
   return (abs(v - t) >= 0.5f) ? t + ((v < 0.0f) ? -1.0f : 1.0f) : t;
 }
 KOVA_DEVICE float KovaSin(float v) { return sin(v); }
+KOVA_DEVICE float KovaHashSin(float v) { return sin(v); }
 KOVA_DEVICE float KovaCos(float v) { return cos(v); }
 KOVA_DEVICE float KovaExp(float v) { return exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
@@ -247,6 +256,7 @@ KOVA_DEVICE float KovaMin(float a, float b) { return std::fmin(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return std::fmax(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return std::round(v); }
 KOVA_DEVICE float KovaSin(float v) { return std::sin(v); }
+KOVA_DEVICE float KovaHashSin(float v) { return std::sin(v); }
 KOVA_DEVICE float KovaCos(float v) { return std::cos(v); }
 KOVA_DEVICE float KovaExp(float v) { return std::exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return std::pow(a, b); }

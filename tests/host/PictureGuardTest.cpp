@@ -42,7 +42,9 @@ TEST_P(PictureGuard, RenderStaysWithinTheBudgetOfItsReference) {
                               "), largest " + std::to_string(f.maxDiff) + ", mean " + std::to_string(f.meanAbsDiff) +
                               ", PSNR " + std::to_string(f.psnr) + " dB";
   if (!f.identical) std::printf("[ differs  ] %s\n", figures.c_str());
-  if (ExactMode()) EXPECT_TRUE(f.identical) << figures;
+  if (ExactMode()) {
+    EXPECT_TRUE(f.identical) << figures;
+  }
   EXPECT_TRUE(f.WithinBudget()) << figures;
 }
 

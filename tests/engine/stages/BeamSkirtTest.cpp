@@ -11,7 +11,7 @@ using kova_test::Source8;
 
 // Runs the 8-bit skirt at (x, y) of ctx's source on a pixel of colour (c, c, c); returns red.
 float SkirtRed(const kova::KOVARenderContext& ctx, int32_t x, int32_t y, float c) {
-  kova::PixelState s = kova_test::StateAt(ctx, x, y, c, c, c);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, x, y, c, c, c);
   kova::ApplyBeamSkirt<kova::Kernel8>(ctx, s, kova::SampleCross<kova::Kernel8>(ctx, s, s.fx, s.fy), kova::kBeamSkirt8);
   return s.R;
 }
@@ -94,7 +94,7 @@ TEST(BeamSkirt, SixteenBitShapeWeighsTheWideTermByLuma) {
   src.SetColumn(5, 255, 255, 255);
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   ctx.beamSkirtGain = 50.0;
-  kova::PixelState s = kova_test::StateAt(ctx, 4, 2, 0.2f, 0.2f, 0.2f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 4, 2, 0.2f, 0.2f, 0.2f);
   kova::ApplyBeamSkirt<kova::Kernel8>(ctx, s, kova::SampleCross<kova::Kernel8>(ctx, s, s.fx, s.fy),
                                       kova::BeamSkirtShape{0.2f, true});
   EXPECT_NEAR(s.R, 0.467656f, 2e-6f);

@@ -31,7 +31,7 @@ TEST(ChromaticAberration, RedAndBlueAreTheSourceAtTheShiftedPositions) {
     float scale, red, blue;
   };
   for (const Case& c : {Case{1.0f, 91.0f, 133.0f}, Case{3.0f, 49.0f, 175.0f}}) {
-    kova::PixelState s = kova_test::StateAt(ctx, 8, 4, 0.9f, 0.3f, 0.9f);
+    kova::PixelState s = kova_test::BegunStateAt(ctx, 8, 4, 0.9f, 0.3f, 0.9f);
     s.tubeX = s.tubeY = 0.5f;
     kova::ApplyChromaticAberration<kova::Kernel8>(ctx, s, c.scale);
     EXPECT_FLOAT_EQ(s.R, c.red / 255.0f) << c.scale;
@@ -45,7 +45,7 @@ TEST(ChromaticAberration, OffLeavesTheColour) {
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   ctx.chromAberr = 0.0001;  // not above 0.0001
   ctx.verticalCA = 1.0;
-  kova::PixelState s = kova_test::StateAt(ctx, 8, 4, 0.9f, 0.3f, 0.9f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 8, 4, 0.9f, 0.3f, 0.9f);
   s.tubeX = s.tubeY = 0.5f;
   kova::ApplyChromaticAberration<kova::Kernel8>(ctx, s, 1.0f);
   EXPECT_EQ(s.R, 0.9f);

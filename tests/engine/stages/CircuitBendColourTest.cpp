@@ -36,7 +36,7 @@ Bent AfterSplit(const Bent& bent) {
 }
 
 Bent RunGroup(const kova::KOVARenderContext& ctx, int32_t x, int32_t y) {
-  kova::PixelState s = kova_test::StateAt(ctx, x, y, kR, kG, kB);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, x, y, kR, kG, kB);
   kova::StageBeamSkirtTrail(ctx, s);
   return {s.R, s.G, s.B};
 }

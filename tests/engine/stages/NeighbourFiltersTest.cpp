@@ -36,7 +36,7 @@ TEST(ColourBleed, ByConnectionTypeOnAGreyPixel) {
   float previous = 1.0f;
   for (const Case& c : cases) {
     ctx.connType = c.connType;
-    kova::PixelState s = kova_test::StateAt(ctx, 1, 1, 0.5f, 0.5f, 0.5f);
+    kova::PixelState s = kova_test::BegunStateAt(ctx, 1, 1, 0.5f, 0.5f, 0.5f);
     s.nL = s.nR = kova::WorkPixel{1.0f, 0.6f, 0.5f, 0.4f};
     kova::ApplyColourBleed(ctx, s);
     ASSERT_TRUE(std::isfinite(s.R) && std::isfinite(s.G) && std::isfinite(s.B)) << c.connType;
@@ -54,7 +54,7 @@ TEST(ColourBleed, RgbStaysFiniteAtZeroStrength) {
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   ctx.connType = 4;
   ctx.colorBleed = 0;
-  kova::PixelState s = kova_test::StateAt(ctx, 1, 1, 0.5f, 0.5f, 0.5f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 1, 1, 0.5f, 0.5f, 0.5f);
   s.nL = s.nR = kova::WorkPixel{1.0f, 1.0f, 0.0f, 0.0f};
   kova::ApplyColourBleed(ctx, s);
   EXPECT_NEAR(s.R, 0.5f, 1e-6f);
@@ -67,7 +67,7 @@ TEST(Sharpness, UnsharpTermPlusEdgeLift) {
   Source8 src(4, 4);
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   ctx.sharpness = 50;
-  kova::PixelState s = kova_test::StateAt(ctx, 1, 1, 0.5f, 0.5f, 0.9f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 1, 1, 0.5f, 0.5f, 0.9f);
   s.nL = kova::WorkPixel{1.0f, 0.3f, 0.5f, 0.3f};
   s.nR = kova::WorkPixel{1.0f, 0.4f, 0.5f, 0.3f};
   kova::ApplySharpness(ctx, s);
@@ -86,7 +86,7 @@ TEST(PurityTint, ByAngleAroundTheTube) {
     float tx, ty, r, g, b;
   };
   for (const Case& c : {Case{0.5f, 0.0f, 0.95f, 1.05f, 0.975f}, Case{0.0f, 0.5f, 0.975f, 1.025f, 0.9875f}}) {
-    kova::PixelState s = kova_test::StateAt(ctx, 1, 1, 0.4f, 0.4f, 0.4f);
+    kova::PixelState s = kova_test::BegunStateAt(ctx, 1, 1, 0.4f, 0.4f, 0.4f);
     s.tubeX = c.tx;
     s.tubeY = c.ty;
     s.tubeR = 0.5f;

@@ -19,7 +19,7 @@ TEST(NeighbourSamples, TakenAroundTheSamplePositionEdgeGradientOnlyWithRf) {
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   for (bool rf : {false, true}) {
     ctx.rfEnabled = rf;
-    kova::PixelState s = kova_test::StateAt(ctx, 8, 4, 0.5f, 0.5f, 0.5f);
+    kova::PixelState s = kova_test::BegunStateAt(ctx, 8, 4, 0.5f, 0.5f, 0.5f);
     s.edgeGrad = 0.7f;  // whatever came before is replaced
     kova::StageBeamSkirtTrail(ctx, s);
     EXPECT_FLOAT_EQ(s.nL.r, 102.0f / 255.0f);
@@ -40,7 +40,7 @@ TEST(NeighbourSamples, RfColourActsOnEdgesOnly) {
   ctx.rfEnabled = true;
   ctx.rfStrength = 50;
   ctx.rfFreq = 10;
-  kova::PixelState s = kova_test::StateAt(ctx, 4, 4, 0.5f, 0.5f, 0.5f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 4, 4, 0.5f, 0.5f, 0.5f);
   s.tubeY = 0.5f;
   s.edgeGrad = 0.0f;
   kova::ApplyRfColour(ctx, s, 1.25f);

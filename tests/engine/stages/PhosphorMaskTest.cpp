@@ -19,14 +19,14 @@ TEST(PhosphorMask, PitchOfATenthOrLessRemovesEverything) {
   ctx.bloom = 50;
   for (double pitch : {0.1, 0.0, -3.0}) {
     ctx.maskPitch = pitch;
-    kova::PixelState s = kova_test::StateAt(ctx, 3, 3, 0.3f, 0.6f, 0.9f);
+    kova::PixelState s = kova_test::BegunStateAt(ctx, 3, 3, 0.3f, 0.6f, 0.9f);
     kova::ApplyPhosphorMask8(ctx, s);
     EXPECT_EQ(s.R, 0.3f) << pitch;  // no weights, no moire, no compensation gain
     EXPECT_EQ(s.G, 0.6f) << pitch;
     EXPECT_EQ(s.B, 0.9f) << pitch;
   }
   ctx.maskPitch = 0.11;  // just above: the compensation alone already changes the colour
-  kova::PixelState s = kova_test::StateAt(ctx, 3, 3, 0.3f, 0.6f, 0.9f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 3, 3, 0.3f, 0.6f, 0.9f);
   kova::ApplyPhosphorMask8(ctx, s);
   EXPECT_NE(s.G, 0.6f);
 }
@@ -126,7 +126,7 @@ TEST(PhosphorMask, CompensationAtFullFill) {
   kova::KOVARenderContext ctx = CompensationContext(src);
   ctx.maskType = 4;
   ctx.maskModel = 1;
-  kova::PixelState s = kova_test::StateAt(ctx, 2, 2, 0.6f, 0.6f, 0.6f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 2, 2, 0.6f, 0.6f, 0.6f);
   kova::ApplyPhosphorMask8(ctx, s);
   EXPECT_NEAR(s.R, 0.816f, 1e-5f);  // 0.6 × 1.36
   EXPECT_NEAR(s.B, 0.816f, 1e-5f);
@@ -142,7 +142,7 @@ TEST(PhosphorMask, WhiteStaysWhite) {
       ctx.maskType = type;
       ctx.maskModel = model;
       for (int32_t i = 0; i < 8; ++i) {
-        kova::PixelState s = kova_test::StateAt(ctx, i, (i * 3) % 8, 1.0f, 1.0f, 1.0f);
+        kova::PixelState s = kova_test::BegunStateAt(ctx, i, (i * 3) % 8, 1.0f, 1.0f, 1.0f);
         kova::ApplyPhosphorMask8(ctx, s);
         EXPECT_EQ(s.R, 1.0f) << type << " " << model << " " << i;
         EXPECT_EQ(s.G, 1.0f) << type << " " << model << " " << i;
@@ -164,7 +164,7 @@ TEST(PhosphorMask, GrilleOnAMidGreyByHand) {
   ctx.maskModel = 2;
   ctx.maskSharpness = 1.0;
   ctx.outputOriginX = 0;
-  kova::PixelState s = kova_test::StateAt(ctx, 0, 0, 0.2f, 0.2f, 0.2f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 0, 0, 0.2f, 0.2f, 0.2f);
   s.maskX = 1.5f;
   kova::ApplyPhosphorMask8(ctx, s);
   EXPECT_NEAR(s.R, 0.032269f, 2e-6f);

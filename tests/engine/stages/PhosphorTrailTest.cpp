@@ -85,7 +85,7 @@ TEST(PhosphorTrail, AddsTheEarlierFrameAtTheSamplePosition) {
   auto run = [&](bool enable, bool valid) {
     ctx.phosphorEnable = enable;
     ctx.trailValid = valid;
-    kova::PixelState s = kova_test::StateAt(ctx, 3, 3, 0.2f, 0.5f, 0.99f);
+    kova::PixelState s = kova_test::BegunStateAt(ctx, 3, 3, 0.2f, 0.5f, 0.99f);
     kova::ApplyPhosphorTrail(ctx, s, AfterglowRule::kPowerBlend);
     return s;
   };

@@ -47,7 +47,7 @@ inline kova::KOVARenderContext SkirtMaskContext(Source8& src) {
 
 // A pixel begun at (x, y) with the sample position (x, y), the tube centre as
 // its tube position, the mask position (x, y) and the colour (r, g, b).
-inline kova::PixelState StateAt(const kova::KOVARenderContext& ctx, int32_t x, int32_t y, float r, float g,
+inline kova::PixelState BegunStateAt(const kova::KOVARenderContext& ctx, int32_t x, int32_t y, float r, float g,
                                 float b) {
   kova::SetSamplerEdgeMode(ctx.edgeMode);
   kova::SetSamplerSubtractOrigin(false);

@@ -16,11 +16,11 @@ TEST(SourceBlends, LeftEdgeFlagInTheFirstSixPercent) {
   // on a flat 0.4 source: 0.4·0.05 + 0.2·0.95 = 0.21. From fx = 6 on nothing happens.
   Source8 src(100, 4, 102, 102, 102);
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
-  kova::PixelState s = kova_test::StateAt(ctx, 3, 1, 0.2f, 0.2f, 0.2f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 3, 1, 0.2f, 0.2f, 0.2f);
   kova::ApplyLeftEdgeFlag<kova::Kernel8>(ctx, s);
   EXPECT_NEAR(s.G, 0.21f, 1e-6f);
   for (int32_t x : {6, 7, 50}) {
-    kova::PixelState t = kova_test::StateAt(ctx, x, 1, 0.2f, 0.2f, 0.2f);
+    kova::PixelState t = kova_test::BegunStateAt(ctx, x, 1, 0.2f, 0.2f, 0.2f);
     kova::ApplyLeftEdgeFlag<kova::Kernel8>(ctx, t);
     EXPECT_EQ(t.G, 0.2f) << x;
   }
@@ -31,7 +31,7 @@ TEST(SourceBlends, DiffusionByHand) {
   // a = min(0.6, (0.2·0.5 + 0.3)·0.5) = 0.2 → 0.348633·0.2 + 0.2·0.8 = 0.229727.
   Source8 src(16, 16, 102, 102, 102);
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
-  kova::PixelState s = kova_test::StateAt(ctx, 8, 8, 0.2f, 0.2f, 0.2f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 8, 8, 0.2f, 0.2f, 0.2f);
   kova::ApplyDiffusion<kova::Kernel8>(ctx, s);
   EXPECT_EQ(s.R, 0.2f);  // diffusion 0: off
   ctx.diffusion = 50;
@@ -43,14 +43,14 @@ TEST(SourceBlends, RadialDefocusTowardsTheEdge) {
   // Tube (0.6, 0.8): tubeR = 1; a = min(0.12, 1·1·0.18) = 0.12 → 0.4·0.12 + 0.2·0.88 = 0.224.
   Source8 src(8, 8, 102, 102, 102);
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
-  kova::PixelState s = kova_test::StateAt(ctx, 4, 4, 0.2f, 0.2f, 0.2f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 4, 4, 0.2f, 0.2f, 0.2f);
   s.tubeX = 0.6f;
   s.tubeY = 0.8f;
   kova::ApplyRadialDefocus(ctx, s, kova::SampleCross<kova::Kernel8>(ctx, s, s.fx, s.fy));
   EXPECT_NEAR(s.tubeR, 1.0f, 1e-6f);
   EXPECT_NEAR(s.B, 0.224f, 1e-6f);
   // At the tube centre nothing mixes.
-  kova::PixelState c = kova_test::StateAt(ctx, 4, 4, 0.2f, 0.2f, 0.2f);
+  kova::PixelState c = kova_test::BegunStateAt(ctx, 4, 4, 0.2f, 0.2f, 0.2f);
   kova::ApplyRadialDefocus(ctx, c, kova::SampleCross<kova::Kernel8>(ctx, c, c.fx, c.fy));
   EXPECT_EQ(c.B, 0.2f);
   EXPECT_EQ(c.tubeR, 0.0f);
@@ -65,7 +65,7 @@ TEST(SourceBlends, PowerUpColourSplitAtSwitchOn) {
     for (int32_t x = 0; x < 8; ++x) src.Set(x, y, uint8_t(20 * x), 0, uint8_t(10 * x));
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   ctx.timeValue = 0;
-  kova::PixelState s = kova_test::StateAt(ctx, 4, 2, 0.2f, 0.2f, 0.2f);
+  kova::PixelState s = kova_test::BegunStateAt(ctx, 4, 2, 0.2f, 0.2f, 0.2f);
   s.tubeX = 1.0f;
   kova::ApplyPowerUpColourSplit<kova::Kernel8>(ctx, s);
   EXPECT_NEAR(s.R, 0.204471f, 1e-6f);

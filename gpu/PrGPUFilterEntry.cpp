@@ -1,6 +1,8 @@
 // The editing host's GPU filter entry: start-up fills the function table and the
 // filter information; the table's functions create, dispose and render
 // KOVAPrGPUFilter instances; shutdown releases the per-device programs.
+#include "gpu/PrGPUFilterEntry.h"
+
 #include <new>
 
 #include "gpu/KOVAPrGPUFilter.h"

@@ -1,0 +1,114 @@
+// kova-host render --host premiere --gpu ...: the editing host's GPU filter plays
+// a frame through each device (the filter hands the source back unchanged until
+// it renders), takes the software path where it makes no instance, and refuses
+// bad options before anything is written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "host/Png.h"
+
+namespace kova::host {
+namespace {
+
+// A 1920 x 1080 picture whose 8-bit channels run through every value.
+RgbaImage RampPicture() {
+  RgbaImage image(1920, 1080, 8);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      uint16_t* p = image.pixel(x, y);
+      p[0] = uint16_t(x % 256);
+      p[1] = uint16_t((x + y) % 256);
+      p[2] = uint16_t((y * 3) % 256);
+      p[3] = 255;
+    }
+  return image;
+}
+
+TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
+  test::TempDir dir;
+  const std::string in = dir.path() + "/ramp.png";
+  const RgbaImage ramp = RampPicture();
+  WritePng(in, ramp);
+  struct Case {
+    const char* gpu;
+    std::vector<std::string> layout;
+    int tolerance;  // 16-bit steps: v x 257 exactly for floats; half a half's step for halves
+  };
+  const Case cases[] = {
+      {"opencl", {}, 0},
+      {"opencl", {"--gpu-out", "half"}, 16},
+      {"opencl", {"--gpu-out", "float@30800", "--gpu-in", "float@31000"}, 0},
+      {"cuda", {"--gpu-out", "half@16000", "--gpu-in", "half@15360"}, 16},
+      {"cuda", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gpu) + (c.layout.empty() ? "" : " " + c.layout[1]));
+    const std::string out = dir.path() + "/out.png";
+    std::vector<std::string> args = {"render", "--host", "premiere", "--gpu", c.gpu, "--in", in, "--out", out};
+    args.insert(args.end(), c.layout.begin(), c.layout.end());
+    const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + dir.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("leak"), std::string::npos) << r.err;
+    const RgbaImage got = ReadPng(out);
+    ASSERT_EQ(got.bits, 16);
+    ASSERT_EQ(got.width, 1920);
+    ASSERT_EQ(got.height, 1080);
+    int worst = 0;
+    for (size_t i = 0; i < got.samples.size(); ++i)
+      worst = std::max(worst, std::abs(int(got.samples[i]) - int(ramp.samples[i]) * 257));
+    EXPECT_LE(worst, c.tolerance);
+  }
+  // The filter's own lines: one instance a run, one render each.
+  const std::string backend = test::ReadFile(dir.path() + "/KOVA_GPUBackend.log");
+  EXPECT_NE(backend.find("host=Premiere phase=render framework=OpenCL gpu=1 path=cpu-fallback surface=16f "
+                         "size=1920x1080 status=0 detail=dispatch"),
+            std::string::npos);
+  EXPECT_NE(backend.find("framework=CUDA"), std::string::npos);
+}
+
+TEST(PremiereGpuFilterRun, WithoutAnInstanceTheSoftwarePathRenders) {
+  test::TempDir dir;
+  auto render = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"render", "--host", "premiere", "--size", "96x54", "--out",
+                                     dir.path() + "/" + name};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + dir.path()});
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return test::ReadFile(dir.path() + "/" + name);
+  };
+  const std::string software = render("off.png", {"--gpu", "off", "--depth", "32"});
+  ASSERT_FALSE(software.empty());
+  EXPECT_EQ(render("metal.png", {"--gpu", "metal"}), software);
+  EXPECT_EQ(render("without.png", {"--gpu", "opencl", "--without", "MediaCore GPU Device Suite"}), software);
+  EXPECT_EQ(render("info.png", {"--gpu", "cuda", "--inject", "device-info"}), software);
+}
+
+TEST(PremiereGpuFilterRun, BadOptionsWriteNothing) {
+  test::TempDir dir;
+  const std::string out = dir.path() + "/kept.png";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--gpu", "vulkan"},
+      {"--gpu", "opencl", "--gpu-device", "4294967296"},
+      {"--gpu", "opencl", "--tick-rate", "0"},
+      {"--gpu", "opencl", "--gpu-out", "half@7"},
+      {"--gpu", "opencl", "--gpu-out", "float", "--gpu-in", "half"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.back());
+    { std::ofstream(out) << "earlier"; }
+    std::vector<std::string> args = {"render", "--host", "premiere", "--size", "64x36", "--out", out};
+    args.insert(args.end(), c.begin(), c.end());
+    const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + dir.path()});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(test::ReadFile(out), "earlier");
+  }
+}
+
+}  // namespace
+}  // namespace kova::host

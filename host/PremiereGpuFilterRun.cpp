@@ -19,6 +19,8 @@
 #include "host/Session.h"
 #include "platform/ae/FourCC.h"
 #include "platform/cuda/CudaStandIn.h"
+#include "platform/d3d12/D3D12.h"
+#include "platform/d3d12/D3D12StandIn.h"
 #include "platform/premiere/PrGPUFilterSuites.h"
 
 // A frame of the editing host: its format, bounds, row bytes and device memory.
@@ -56,12 +58,54 @@ int32_t PremiereFrameworkOf(PF_GPU_Framework f) {
   }
 }
 
-// The host's own CUDA calls for a scope: never counted or failed by --inject.
+// The host's own CUDA and Direct3D 12 calls for a scope: never counted or failed by --inject.
 class PremiereHostCudaCalls {
  public:
-  PremiereHostCudaCalls() { CudaSetHostCalls(true); }
-  ~PremiereHostCudaCalls() { CudaSetHostCalls(false); }
+  PremiereHostCudaCalls() {
+    CudaSetHostCalls(true);
+    SetStandInD3D12HostCalls(true);
+  }
+  ~PremiereHostCudaCalls() {
+    CudaSetHostCalls(false);
+    SetStandInD3D12HostCalls(false);
+  }
 };
+
+// A Direct3D 12 buffer of `bytes` in `heap`; null when it cannot be had.
+d3d12::Resource* PremiereD3D12Buffer(HostGpuDevice& device, d3d12::HeapType heap, size_t bytes) {
+  d3d12::ResourceDesc desc;
+  desc.width = bytes;
+  desc.layout = d3d12::TextureLayout::RowMajor;
+  uint32_t state = d3d12::kStateCommon;
+  if (heap == d3d12::HeapType::Default) desc.flags = d3d12::kResourceFlagAllowUnorderedAccess;
+  if (heap == d3d12::HeapType::Upload) state = d3d12::kStateGenericRead;
+  if (heap == d3d12::HeapType::ReadBack) state = d3d12::kStateCopyDest;
+  d3d12::Resource* r = nullptr;
+  if (d3d12::Failed(static_cast<d3d12::Device*>(device.info().devicePV)->CreateCommittedResource(heap, desc, state, &r)))
+    return nullptr;
+  return r;
+}
+
+// Copies `bytes` from one buffer to another on the device's queue and waits.
+bool PremiereD3D12Copy(HostGpuDevice& device, d3d12::Resource* dst, d3d12::Resource* src, size_t bytes) {
+  auto* d = static_cast<d3d12::Device*>(device.info().devicePV);
+  auto* queue = static_cast<d3d12::CommandQueue*>(device.info().command_queuePV);
+  d3d12::Ref<d3d12::CommandAllocator> allocator;
+  d3d12::Ref<d3d12::CommandList> list;
+  d3d12::Ref<d3d12::Fence> fence;
+  d3d12::Ref<d3d12::Event> event;
+  if (d3d12::Failed(d->CreateCommandAllocator(d3d12::CommandListType::Direct, allocator.put())) ||
+      d3d12::Failed(d->CreateCommandList(d3d12::CommandListType::Direct, allocator.get(), nullptr, list.put())) ||
+      d3d12::Failed(d->CreateFence(0, fence.put())) || d3d12::Failed(d3d12::CreateAutoResetEvent(event.put())))
+    return false;
+  list->CopyBufferRegion(dst, 0, src, 0, bytes);
+  d3d12::CommandList* lists[] = {list.get()};
+  if (d3d12::Failed(list->Close()) || d3d12::Failed(queue->ExecuteCommandLists(1, lists)) ||
+      d3d12::Failed(queue->Signal(fence.get(), 1)))
+    return false;
+  if (fence->GetCompletedValue() >= 1) return true;
+  return !d3d12::Failed(fence->SetEventOnCompletion(1, event.get())) && event->WaitInfinite() == d3d12::kWaitSignalled;
+}
 
 prSuiteError PrHostDeviceInfo(uint32_t version, uint32_t index, PrGPUDeviceInfo* out) {
   PremiereFilterRunState* run = g_premiereRun;
@@ -92,6 +136,9 @@ prSuiteError PrHostAllocate(uint32_t index, size_t bytes, void** out) {
   } else if (run->device->framework() == PF_GPU_Framework_CUDA) {
     PremiereHostCudaCalls own;
     if (cudaMalloc(&memory, bytes) != cudaSuccess) memory = nullptr;
+  } else if (run->device->framework() == PF_GPU_Framework_DIRECTX) {
+    PremiereHostCudaCalls own;
+    memory = PremiereD3D12Buffer(*run->device, d3d12::HeapType::Default, bytes);
   }
   if (!memory) return kPrHostFail;
   std::lock_guard<std::mutex> guard(run->lock);
@@ -107,12 +154,10 @@ prSuiteError PrHostFree(uint32_t, void* memory) {
     std::lock_guard<std::mutex> guard(run->lock);
     if (!run->filter_memory.erase(memory)) return kPrHostFail;
   }
-  if (run->device->framework() == PF_GPU_Framework_OPENCL) {
-    clReleaseMemObject(static_cast<cl_mem>(memory));
-  } else {
-    PremiereHostCudaCalls own;
-    cudaFree(memory);
-  }
+  PremiereHostCudaCalls own;
+  if (run->device->framework() == PF_GPU_Framework_OPENCL) clReleaseMemObject(static_cast<cl_mem>(memory));
+  else if (run->device->framework() == PF_GPU_Framework_DIRECTX) static_cast<d3d12::Resource*>(memory)->Release();
+  else cudaFree(memory);
   return kPrHostOk;
 }
 
@@ -186,12 +231,18 @@ class PremiereDeviceFrame {
     } else if (device.framework() == PF_GPU_Framework_CUDA) {
       PremiereHostCudaCalls own;
       if (cudaMalloc(&pix_.data, bytes_) != cudaSuccess) pix_.data = nullptr;
+    } else if (device.framework() == PF_GPU_Framework_DIRECTX) {
+      PremiereHostCudaCalls own;
+      pix_.data = PremiereD3D12Buffer(device, d3d12::HeapType::Default, bytes_);
     }
     if (!pix_.data) throw HostError(kExitFailure, "the device frame cannot be had");
   }
   ~PremiereDeviceFrame() {
     if (device_.framework() == PF_GPU_Framework_OPENCL) {
       clReleaseMemObject(static_cast<cl_mem>(pix_.data));
+    } else if (device_.framework() == PF_GPU_Framework_DIRECTX) {
+      PremiereHostCudaCalls own;
+      static_cast<d3d12::Resource*>(pix_.data)->Release();
     } else {
       PremiereHostCudaCalls own;
       cudaFree(pix_.data);
@@ -208,6 +259,17 @@ class PremiereDeviceFrame {
       if (clEnqueueWriteBuffer(queue, static_cast<cl_mem>(pix_.data), CL_TRUE, 0, bytes_, bytes.data(), 0, nullptr,
                                nullptr) != CL_SUCCESS)
         throw HostError(kExitFailure, "the device frame cannot be written");
+    } else if (device_.framework() == PF_GPU_Framework_DIRECTX) {
+      PremiereHostCudaCalls own;
+      d3d12::Ref<d3d12::Resource> upload =
+          d3d12::Ref<d3d12::Resource>::Adopt(PremiereD3D12Buffer(device_, d3d12::HeapType::Upload, bytes_));
+      void* mapped = nullptr;
+      if (!upload || d3d12::Failed(upload->Map(&mapped)))
+        throw HostError(kExitFailure, "the device frame cannot be written");
+      std::memcpy(mapped, bytes.data(), bytes_);
+      upload->Unmap();
+      if (!PremiereD3D12Copy(device_, static_cast<d3d12::Resource*>(pix_.data), upload.get(), bytes_))
+        throw HostError(kExitFailure, "the device frame cannot be written");
     } else {
       PremiereHostCudaCalls own;
       if (cudaMemcpy(pix_.data, bytes.data(), bytes_, cudaMemcpyHostToDevice) != cudaSuccess)
@@ -222,6 +284,16 @@ class PremiereDeviceFrame {
           clEnqueueReadBuffer(queue, static_cast<cl_mem>(pix_.data), CL_TRUE, 0, bytes_, bytes.data(), 0, nullptr,
                               nullptr) != CL_SUCCESS)
         throw HostError(kExitFailure, "the device frame cannot be read");
+    } else if (device_.framework() == PF_GPU_Framework_DIRECTX) {
+      PremiereHostCudaCalls own;
+      d3d12::Ref<d3d12::Resource> readBack =
+          d3d12::Ref<d3d12::Resource>::Adopt(PremiereD3D12Buffer(device_, d3d12::HeapType::ReadBack, bytes_));
+      void* mapped = nullptr;
+      if (!readBack || !PremiereD3D12Copy(device_, readBack.get(), static_cast<d3d12::Resource*>(pix_.data), bytes_) ||
+          d3d12::Failed(readBack->Map(&mapped)))
+        throw HostError(kExitFailure, "the device frame cannot be read");
+      std::memcpy(bytes.data(), mapped, bytes_);
+      readBack->Unmap();
     } else {
       PremiereHostCudaCalls own;
       cudaStreamSynchronize(static_cast<cudaStream_t>(device_.info().command_queuePV));
@@ -285,10 +357,6 @@ PremiereFilterOutcome PlayPremiereGpuFilter(Session& session, const PremiereGpuO
   HostGpuDevice* device = session.gpu_device();
   PrGPUFilterEntryFunc entry = session.module().gpu_filter_entry();
   if (!device || !entry) return PremiereFilterOutcome::NoInstance;
-  if (device->framework() != PF_GPU_Framework_OPENCL && device->framework() != PF_GPU_Framework_CUDA) {
-    if (device->framework() != PF_GPU_Framework_METAL)
-      throw HostError(kExitFailure, "the editing host's GPU filter runs on opencl and cuda devices here");
-  }
   const int64_t outRowBytes = options.out.RowBytes(picture.width, "--gpu-out");
   const int64_t inRowBytes = options.in.RowBytes(picture.width, "--gpu-in");
   OfferPremiereSuites(session.suites());

@@ -45,6 +45,8 @@ TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
       {"opencl", {"--gpu-out", "float@30800", "--gpu-in", "float@31000"}, 0},
       {"cuda", {"--gpu-out", "half@16000", "--gpu-in", "half@15360"}, 16},
       {"cuda", {}, 0},
+      {"d3d12", {}, 0},
+      {"d3d12", {"--gpu-out", "half@15872", "--gpu-in", "half@16000"}, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.gpu) + (c.layout.empty() ? "" : " " + c.layout[1]));
@@ -69,6 +71,7 @@ TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
                          "size=1920x1080 status=0 detail=dispatch"),
             std::string::npos);
   EXPECT_NE(backend.find("framework=CUDA"), std::string::npos);
+  EXPECT_NE(backend.find("framework=DirectX"), std::string::npos);
 }
 
 TEST(PremiereGpuFilterRun, WithoutAnInstanceTheSoftwarePathRenders) {

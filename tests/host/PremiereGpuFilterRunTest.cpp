@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,31 @@ TEST(PremiereGpuFilterRun, BadOptionsWriteNothing) {
     EXPECT_FALSE(r.err.empty());
     EXPECT_EQ(test::ReadFile(out), "earlier");
   }
+}
+
+TEST(PremiereGpuFilterRun, RenderLinesForTheFirst60AndAFailedBuildStillDelivers) {
+  test::TempDir dir;
+  // 62 frames from 100 s at 30 fps: a frame is 254016000000 / 30 = 8467200000 ticks.
+  test::ExeResult r = test::RunHostExe({"render", "--host", "premiere", "--gpu", "cuda", "--size", "8x8", "--time",
+                                        "100", "--frames", "62", "--out", dir.path() + "/r%d.png"},
+                                       {"TEMP=" + dir.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> renders;
+  std::istringstream log(test::ReadFile(dir.path() + "/KOVA_PrGPU_log.txt"));
+  for (std::string line; std::getline(log, line);)
+    if (line.rfind("Render #", 0) == 0) renders.push_back(line);
+  ASSERT_EQ(renders.size(), 60u);
+  EXPECT_EQ(renders.front(), "Render #1: fmt=32f 8x8 clipTime=25401600000000 framework=0");
+  EXPECT_EQ(renders.back(), "Render #60: fmt=32f 8x8 clipTime=25901164800000 framework=0");
+  // A refused OpenCL build: the instance is still made and every frame comes back.
+  r = test::RunHostExe({"render", "--host", "premiere", "--gpu", "opencl", "--size", "32x18", "--inject",
+                        "cl:clBuildProgram", "--frames", "3", "--out", dir.path() + "/b%d.png"},
+                       {"TEMP=" + dir.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadPng(dir.path() + "/b" + std::to_string(i) + ".png").width, 32);
+  EXPECT_NE(test::ReadFile(dir.path() + "/KOVA_PrGPU_log.txt")
+                .find("  OpenCL init failed - CPU fallback will be used at render time"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gpu/D3D12Transfers.h"
@@ -278,6 +280,37 @@ TEST_F(PrGPUFilterTest, OpenCLEntryIsBuiltOncePerDeviceAndRetriedAfterAFailure) 
   EXPECT_EQ(GPUFilterEntry(2, &index, 0, broker.basic(), nullptr, nullptr), kOk);
   EXPECT_EQ(PrOpenCLDeviceCount(), 0u);
   EXPECT_EQ(broker.Balance(), 0);
+}
+
+TEST_F(PrGPUFilterTest, TwoDevicesInitialiseAtOnce) {
+  PoclDevice pocl;
+  ASSERT_TRUE(pocl.ok) << "no OpenCL device";
+  g_device = pocl.Info();
+  // Devices 1 and 0 at once, from the same start: the table grows once for both,
+  // each entry is built once, nothing leaks.
+  PrGPUFilterInstance instances[2] = {Instance(1), Instance(0)};
+  prSuiteError results[2] = {kFail, kFail};
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i)
+    threads.emplace_back([&, i] {
+      ready.fetch_add(1);
+      while (ready.load() < 2) {
+      }
+      results[i] = table.CreateInstance(&instances[i]);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(results[0], kOk);
+  EXPECT_EQ(results[1], kOk);
+  EXPECT_EQ(PrOpenCLDeviceCount(), 2u);
+  for (uint32_t d = 0; d < 2; ++d) {
+    KOVAPrOpenCLDevice entry = CopyPrOpenCLDevice(d);
+    EXPECT_TRUE(entry.complete()) << d;
+    // The table's, its three kernels' and this copy's: built once.
+    if (entry.complete()) EXPECT_EQ(ProgramRefs(entry.program), 5u) << d;
+    ReleasePrOpenCLCopy(entry);
+  }
+  for (PrGPUFilterInstance& i : instances) EXPECT_EQ(table.DisposeInstance(&i), kOk);
 }
 
 // One frame of the test's host: BGRA of 32-bit floats (or halves), with its bytes.

@@ -211,6 +211,7 @@ TEST_F(PrGPUFilterTest, InstancesByFramework) {
     EXPECT_EQ(broker.Balance(), 0);
     broker.Offer(kPrSDKGPUDeviceSuite, kPrSDKGPUDeviceSuiteVersion, &kTestDeviceSuite);
   }
+  EXPECT_EQ(table.CreateInstance(nullptr), kFail);
   // A failed device query is an unknown framework, never CUDA.
   g_deviceQueryFails = true;
   PrGPUFilterInstance instance = Instance();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -137,6 +138,29 @@ TEST(PremiereGpuFilterRun, RenderLinesForTheFirst60AndAFailedBuildStillDelivers)
   EXPECT_NE(test::ReadFile(dir.path() + "/KOVA_PrGPU_log.txt")
                 .find("  OpenCL init failed - CPU fallback will be used at render time"),
             std::string::npos);
+}
+
+TEST(PremiereGpuFilterRun, Direct3D12ReplacementShadersBesideTheModule) {
+  test::TempDir dir;
+  std::filesystem::copy_file(KOVA_MODULE_PATH, dir.File("libkova.so"));
+  const std::vector<std::string> args{"render", "--host", "premiere", "--gpu", "d3d12", "--size", "16x9",
+                                      "--module", dir.File("libkova.so"), "--inject", "dx:stored:KOVARenderKernel",
+                                      "--out", dir.File("d.png")};
+  auto initResult = [&](const std::string& temp) {
+    std::filesystem::create_directory(temp);
+    const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + temp});
+    EXPECT_EQ(r.status, 0) << r.err;  // the instance is made either way
+    const std::string log = test::ReadFile(temp + "/KOVA_PrGPU_log.txt");
+    const size_t at = log.find("  DirectX APL init result=");
+    return at == std::string::npos ? std::string("none") : log.substr(at, log.find('\n', at) - at);
+  };
+  EXPECT_EQ(initResult(dir.File("missing")), "  DirectX APL init result=-2147483648");
+  const std::filesystem::path assets = std::filesystem::path(KOVA_MODULE_PATH).parent_path() / "DirectX_Assets";
+  std::filesystem::create_directory(dir.File("DirectX_Assets"));
+  for (const char* ext : {".cso", ".rs"})
+    std::filesystem::copy_file(assets / (std::string("KOVARenderKernel") + ext),
+                               dir.File("DirectX_Assets/KOVARenderKernel") + ext);
+  EXPECT_EQ(initResult(dir.File("found")), "  DirectX APL init result=0");
 }
 
 }  // namespace

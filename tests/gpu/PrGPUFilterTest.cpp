@@ -510,6 +510,12 @@ TEST(PrGPULog, BackendLineAndTimingLine) {
   EXPECT_EQ(logs.Lines(kGPUBackendLogName).back(),
             "host=Premiere phase=unknown framework=DirectX gpu=1 path=native surface=unknown size=1920x1080 "
             "status=-5 detail=none");
+  // The effect host's lines use up their own budget, never this one's.
+  for (int i = 0; i < 700; ++i) LogGPUBackend("render", 1, 1, 1, "32f", 1, 1, 0, "ae");
+  PrLogGPUBackend("render", 0, 0, 0, "16f", 2u, 1u, 0, "after");
+  EXPECT_EQ(logs.Lines(kGPUBackendLogName).back(),
+            "host=Premiere phase=render framework=CUDA gpu=0 path=cpu-fallback surface=16f size=2x1 status=0 "
+            "detail=after");
   PrLogFallbackPerf(1, 8, 2, true, 1.0, 2.0, 3.0, 4.0, 5.0, 15.0, 0.25f, 1);
   EXPECT_EQ(logs.Lines().back(),
             "FallbackPerf[OpenCL] 8x2 16f total=15.000ms read=1.000ms unpack=2.000ms cpu=3.000ms repack=4.000ms "

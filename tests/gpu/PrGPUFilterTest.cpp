@@ -13,6 +13,7 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -283,6 +284,19 @@ TEST_F(PrGPUFilterTest, OpenCLEntryIsBuiltOncePerDeviceAndRetriedAfterAFailure) 
   EXPECT_EQ(broker.Balance(), 0);
 }
 
+// The test broker behind one lock: the host's broker is safe on any thread.
+std::mutex g_lockedBrokerMutex;
+SPBasicSuite* g_lockedBrokerInner = nullptr;
+SPErr LockedAcquire(const char* name, int32_t version, const void** suite) {
+  std::lock_guard<std::mutex> guard(g_lockedBrokerMutex);
+  return g_lockedBrokerInner->AcquireSuite(name, version, suite);
+}
+SPErr LockedRelease(const char* name, int32_t version) {
+  std::lock_guard<std::mutex> guard(g_lockedBrokerMutex);
+  return g_lockedBrokerInner->ReleaseSuite(name, version);
+}
+SPBasicSuite g_lockedBroker{LockedAcquire, LockedRelease};
+
 TEST_F(PrGPUFilterTest, TwoDevicesInitialiseAtOnce) {
   PoclDevice pocl;
   ASSERT_TRUE(pocl.ok) << "no OpenCL device";
@@ -290,6 +304,8 @@ TEST_F(PrGPUFilterTest, TwoDevicesInitialiseAtOnce) {
   // Devices 1 and 0 at once, from the same start: the table grows once for both,
   // each entry is built once, nothing leaks.
   PrGPUFilterInstance instances[2] = {Instance(1), Instance(0)};
+  g_lockedBrokerInner = broker.basic();
+  for (PrGPUFilterInstance& i : instances) i.piSuites = &g_lockedBroker;
   prSuiteError results[2] = {kFail, kFail};
   std::atomic<int> ready{0};
   std::vector<std::thread> threads;

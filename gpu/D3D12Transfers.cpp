@@ -99,20 +99,6 @@ struct Transfer {
   }
 };
 
-// Close, execute, signal a fresh fence with 1 and wait for it. The fence and its
-// event are made first, so a failure to make them leaves the resources as they were.
-bool ExecuteAndWait(Device* device, CommandQueue* queue, CommandList* list) {
-  Ref<Fence> fence;
-  Ref<Event> event;
-  if (Failed(device->CreateFence(0, fence.put())) || Failed(CreateAutoResetEvent(event.put())) ||
-      Failed(list->Close()))
-    return false;
-  CommandList* lists[] = {list};
-  if (Failed(queue->ExecuteCommandLists(1, lists)) || Failed(queue->Signal(fence.get(), 1))) return false;
-  if (fence->GetCompletedValue() >= 1) return true;
-  return !Failed(fence->SetEventOnCompletion(1, event.get())) && event->WaitInfinite() == kWaitSignalled;
-}
-
 void RecordCopy(CommandList* list, Resource* dst, Resource* src, const TransferShape& s, bool toResource) {
   if (s.buffer) {
     list->CopyBufferRegion(dst, 0, src, 0, s.stagingBytes);
@@ -188,6 +174,18 @@ int UploadD3D12Resource(Device* device, CommandQueue* queue, Resource* resource,
   RecordCopy(t.list.get(), resource, t.staging.get(), t.shape, true);
   t.list->ResourceBarriers(1, &barriers[1]);
   return ExecuteAndWait(device, queue, t.list.get()) ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED;
+}
+
+bool ExecuteAndWait(Device* device, CommandQueue* queue, CommandList* list) {
+  Ref<Fence> fence;
+  Ref<Event> event;
+  if (Failed(device->CreateFence(0, fence.put())) || Failed(CreateAutoResetEvent(event.put())) ||
+      Failed(list->Close()))
+    return false;
+  CommandList* lists[] = {list};
+  if (Failed(queue->ExecuteCommandLists(1, lists)) || Failed(queue->Signal(fence.get(), 1))) return false;
+  if (fence->GetCompletedValue() >= 1) return true;
+  return !Failed(fence->SetEventOnCompletion(1, event.get())) && event->WaitInfinite() == kWaitSignalled;
 }
 
 }  // namespace kova

@@ -42,4 +42,9 @@ int ReadBackD3D12Resource(d3d12::Device* device, d3d12::CommandQueue* queue, d3d
 int UploadD3D12Resource(d3d12::Device* device, d3d12::CommandQueue* queue, d3d12::Resource* resource,
                         const void* source, size_t length);
 
+// Close `list`, execute it on `queue`, signal a fresh fence with 1 and wait for
+// it. The fence and its event are made first, so a failure to make them leaves
+// the resources as they were.
+bool ExecuteAndWait(d3d12::Device* device, d3d12::CommandQueue* queue, d3d12::CommandList* list);
+
 }  // namespace kova

@@ -2,8 +2,6 @@
 // (KOVAGPUDeviceData in a host handle) with the OpenCL program and its kernels,
 // or the Direct3D 12 context and its four compute shaders. The editing host's
 // GPU filter builds its own programs; there set-up only logs.
-#include <dlfcn.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "gpu/D3D12ShaderLoad.h"
 #include "gpu/D3D12ShaderRecords.h"
 #include "gpu/GPUDeviceData.h"
 #include "gpu/StoredPrograms.h"
@@ -83,32 +82,6 @@ PF_Err BuildOpenCLRecord(const PF_GPUDeviceInfo& info, KOVAGPUDeviceData& d) {
   }
   d.clCopyKernel = d.clBlendCopyKernel;
   return PF_Err_NONE;
-}
-
-// The folder of the module file itself (empty when it cannot be told).
-std::string ModuleFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<const void*>(&BuildOpenCLRecord), &info) || !info.dli_fname) return {};
-  return std::filesystem::path(info.dli_fname).parent_path().string();
-}
-
-// "<module folder>/DirectX_Assets/<name><extension>" in a 512-byte buffer; false
-// when it does not fit (the file then counts as missing).
-bool DirectXAssetPath(const std::string& folder, std::string_view name, const char* extension, char (&path)[512]) {
-  const int n = std::snprintf(path, sizeof path, "%s/DirectX_Assets/%.*s%s", folder.c_str(), int(name.size()),
-                              name.data(), extension);
-  return n > 0 && size_t(n) < sizeof path;
-}
-
-// The shader `name` from its stored blobs, else from the replacement files.
-bool LoadD3D12Shader(DXContext& context, const StoredD3D12Shader& stored, const std::string& folder,
-                     ShaderObject& shader) {
-  if (context.CreateShaderFromBlobs(stored.shader, stored.rootSignature, shader)) return true;
-  char cso[512], rs[512];
-  if (folder.empty() || !DirectXAssetPath(folder, stored.name, ".cso", cso) ||
-      !DirectXAssetPath(folder, stored.name, ".rs", rs))
-    return false;
-  return context.LoadShader(cso, rs, shader);
 }
 
 // The context on the host's device and queue and the four shaders; 512 on any failure.

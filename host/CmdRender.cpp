@@ -4,7 +4,9 @@
 // files (depth 32 is written with 16 bits). In the editing host --format picks
 // the frame format (by default BGRA of --depth); VUYA frames are encoded from
 // the picture and decoded into the file by the host.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -16,6 +18,8 @@
 #include "host/LookOption.h"
 #include "host/OutputFile.h"
 #include "host/Png.h"
+#include "host/PremiereGpuFilterRun.h"
+#include "host/PremiereGpuOptions.h"
 #include "host/Project.h"
 #include "host/TestPicture.h"
 #include "platform/ae/FourCC.h"
@@ -112,6 +116,10 @@ int RunRender(CommandLine& args, CliStreams& io) {
   const std::vector<InjectedFault> faults = ReadInjectOption(args);
   const bool plain = args.Flag("plain");
   CliHostOptions options = ReadHostOptions(args);
+  // The editing host with a GPU device plays the GPU filter.
+  const bool gpu_filter =
+      options.host.personality == Personality::EditingHost && options.host.gpu != GpuChoice::Off;
+  const PremiereGpuOptions gpu_options = ReadPremiereGpuOptions(args);
   args.Finish();
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
   // The effect host sends smart pre-render and smart render; the editing host keeps the render command.
@@ -126,6 +134,9 @@ int RunRender(CommandLine& args, CliStreams& io) {
                                          "-bit, not --depth " + *depth_text);
     format = f.tag;
     depth = f.depth;
+  } else if (gpu_filter) {
+    format = kFmtBGRA32;  // the software path when the filter makes no instance
+    depth = 32;
   } else {
     format = WorldFormatFor(options.host.personality, depth);
   }
@@ -149,6 +160,10 @@ int RunRender(CommandLine& args, CliStreams& io) {
   }
 
   const RgbaImage picture = FramePicture(in_path, size);
+  if (gpu_filter) {
+    gpu_options.out.RowBytes(picture.width, "--gpu-out");
+    gpu_options.in.RowBytes(picture.width, "--gpu-in");
+  }
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
@@ -156,6 +171,25 @@ int RunRender(CommandLine& args, CliStreams& io) {
   StartRun(host, project, settings, io.err);
   PickLooks(host, looks, io.err);
   const auto layer_worlds = GiveLayersAndArmFaults(host, layers, faults, format, io.err);
+  if (gpu_filter) {
+    const double rate = double(gpu_options.tick_rate);
+    PremiereFilterFrames filter_frames;
+    filter_frames.first_clip_time = std::llround(seconds * rate);
+    filter_frames.ticks_per_frame = std::max<int64_t>(1, std::llround(rate / fps));
+    filter_frames.count = count;
+    std::vector<std::string> leaks;
+    auto deliver = [&](int i, const RgbaImage& image) {
+      WritePng(file_of(i), image);
+      if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
+    };
+    if (PlayPremiereGpuFilter(session, gpu_options, picture, filter_frames, deliver, leaks) ==
+        PremiereFilterOutcome::Rendered) {
+      if (frames) io.err << "\n";
+      for (const std::string& leak : leaks) io.err << "kova-host: leak: " << leak << "\n";
+      EndRun(host, project, PF_Err_NONE, "the GPU filter", io.err);
+      return leaks.empty() ? 0 : kExitFailure;
+    }
+  }
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);

@@ -13,6 +13,7 @@ constexpr InjectionPoint kInjectionPoints[] = {
     {"param-checkout", "INDEX", InjectionKey::Number, true},
     {"handle-alloc", "", InjectionKey::None, true},
     {"device-info", "", InjectionKey::None, true},
+    {"gpu-alloc", "", InjectionKey::None, true},
     {"cl", "FUNCTION", InjectionKey::Name, true},
     {"cuda", "FUNCTION", InjectionKey::Name, true},
     {"cuda-launch", "KERNEL", InjectionKey::Name, false},

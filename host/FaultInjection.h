@@ -4,6 +4,7 @@
 //   param-checkout:INDEX  checkout_param of that parameter
 //   handle-alloc          a new handle (host_new_handle answers null)
 //   device-info           the GPU Device suite's device information
+//   gpu-alloc             the editing host GPU filter's device-memory requests
 //   cl:FUNCTION           the effect's OpenCL call FUNCTION fails with one of its own errors
 //   cuda:FUNCTION         the effect's CUDA runtime call FUNCTION (cudaMalloc, ...)
 //   cuda-launch:KERNEL    launches of KERNEL are refused (no @N)

@@ -2,6 +2,7 @@
 // editing host's GPU filter entry and the hybrid-graphics hint.
 #include <cstdint>
 
+#include "gpu/PrGPUFilterEntry.h"
 #include "platform/ae/EffectAPI.h"
 #include "platform/premiere/PrGPUFilterAPI.h"
 #include "shell/CommandDispatch.h"
@@ -24,11 +25,6 @@ KOVA_EXPORT PF_Err PluginDataEntryFunction2(void* inPtr, PF_PluginDataCB2 inPlug
                                             void* inSPBasicSuitePtr, const char* inHostName,
                                             const char* inHostVersion) {
   return kova::RegisterEffect(inPtr, inPluginDataCallBackPtr);
-}
-
-namespace kova {
-prSuiteError GPUFilterEntry(uint32_t inHostInterfaceVersion, int32_t* ioIndex, int32_t inStartup,
-                            SPBasicSuite* piSuites, PrGPUFilter* outFilter, PrGPUFilterInfo* outFilterInfo);
 }
 
 KOVA_EXPORT prSuiteError xGPUFilterEntry(uint32_t inHostInterfaceVersion, int32_t* ioIndex, int32_t inStartup,

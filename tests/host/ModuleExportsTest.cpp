@@ -49,13 +49,17 @@ TEST(ModuleExports, ExactlyTheFourEntriesAreVisible) {
                                    "NvOptimusEnablementCuda"}));
 }
 
-TEST(ModuleExports, DiscreteGpuHintIsOneAndTheGpuFilterIsNotOfferedYet) {
+TEST(ModuleExports, DiscreteGpuHintIsOneAndTheGpuFilterEntryServesIndexZero) {
   Module& module = test::BuiltModule();
   ASSERT_NE(module.nv_optimus_enablement(), nullptr);
   EXPECT_EQ(*module.nv_optimus_enablement(), 1u);
-  // Until the editing host's GPU filter is built its entry answers "not implemented".
+  // Start-up of index 0 without a table or information succeeds; index 1 is refused.
   int32_t index = 0;
-  EXPECT_EQ(uint32_t(module.gpu_filter_entry()(1, &index, 1, nullptr, nullptr, nullptr)), 0x80000004u);
+  EXPECT_EQ(uint32_t(module.gpu_filter_entry()(1, &index, 1, nullptr, nullptr, nullptr)), 0u);
+  index = 1;
+  EXPECT_EQ(uint32_t(module.gpu_filter_entry()(1, &index, 1, nullptr, nullptr, nullptr)), 0x80000001u);
+  index = 0;
+  EXPECT_EQ(uint32_t(module.gpu_filter_entry()(1, &index, 0, nullptr, nullptr, nullptr)), 0u);
 }
 
 }  // namespace

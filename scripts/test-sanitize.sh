@@ -24,9 +24,8 @@ echo "address and undefined-behaviour sanitizer tests passed"
 
 tsan="${KOVA_TSAN_BUILD_DIR:-$here/build-tsan}"
 kova_configure "$here" "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF
-cmake --build "$tsan" -j "$jobs" --target kova_tests_threads kova_tests_gpu kova kova-host
+cmake --build "$tsan" -j "$jobs" --target kova_tests_threads kova kova-host
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan/tests/kova_tests_threads" --gtest_brief=1 \
-  --gtest_filter='*RenderDeterminism*:*SessionsAtOnce*:Threads/IterateSuites*'
-"$tsan/tests/kova_tests_gpu" --gtest_brief=1 --gtest_filter='PrGPUFilterTest.TwoDevices*'
+  --gtest_filter='*RenderDeterminism*:*SessionsAtOnce*:Threads/IterateSuites*:PrGPUFilterTest.TwoDevices*'
 echo "thread sanitizer tests passed"

@@ -161,7 +161,9 @@ TEST_F(PrGPUFilterTest, StartUpServesIndexZeroOnly) {
     int32_t index = c.index;
     EXPECT_EQ(GPUFilterEntry(2, c.nullIndex ? nullptr : &index, 1, broker.basic(), c.withTable ? &t : nullptr, &i),
               c.result);
-    if (!c.nullIndex) EXPECT_EQ(index, c.indexAfter);
+    if (!c.nullIndex) {
+      EXPECT_EQ(index, c.indexAfter);
+    }
     EXPECT_EQ(t.CreateInstance != nullptr, c.withTable);
     EXPECT_EQ(t.Render != nullptr, c.withTable);
     if (c.infoWritten) {
@@ -324,7 +326,9 @@ TEST_F(PrGPUFilterTest, TwoDevicesInitialiseAtOnce) {
     KOVAPrOpenCLDevice entry = CopyPrOpenCLDevice(d);
     EXPECT_TRUE(entry.complete()) << d;
     // The table's, its three kernels' and this copy's: built once.
-    if (entry.complete()) EXPECT_EQ(ProgramRefs(entry.program), 5u) << d;
+    if (entry.complete()) {
+      EXPECT_EQ(ProgramRefs(entry.program), 5u) << d;
+    }
     ReleasePrOpenCLCopy(entry);
   }
   for (PrGPUFilterInstance& i : instances) EXPECT_EQ(table.DisposeInstance(&i), kOk);

@@ -30,7 +30,9 @@ TEST(HalfFloat, RoundsToNearestEven) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FloatToHalfNearest(c.value), c.half) << c.value;
-    if ((c.half & 0x7C00) != 0x7C00) EXPECT_EQ(FloatToHalfNearest(HalfToFloatExact(c.half)), c.half);
+    if ((c.half & 0x7C00) != 0x7C00) {
+      EXPECT_EQ(FloatToHalfNearest(HalfToFloatExact(c.half)), c.half);
+    }
   }
   EXPECT_EQ(FloatToHalfNearest(std::nanf("")) & 0x7E00, 0x7E00);
   EXPECT_EQ(HalfToFloatExact(0x0001), 0x1p-24f);

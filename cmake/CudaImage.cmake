@@ -5,7 +5,16 @@ find_program(KOVA_NVCC nvcc HINTS /usr/local/cuda/bin ENV CUDA_PATH PATH_SUFFIXE
 set(_dir ${CMAKE_BINARY_DIR}/generated/gpu)
 set(_cpp ${_dir}/StoredCudaFatbinary.cpp)
 set(_script ${CMAKE_SOURCE_DIR}/cmake/EmbedBinary.cmake)
-if(KOVA_NVCC)
+# KOVA_CUDA_IMAGE names an image another build tree of the same sources has
+# already made (the sanitizer trees take the plain tree's): it is embedded as it is.
+set(KOVA_CUDA_IMAGE "" CACHE FILEPATH "A CUDA image of the kernel source built elsewhere, to embed as it is")
+if(KOVA_NVCC AND KOVA_CUDA_IMAGE AND EXISTS "${KOVA_CUDA_IMAGE}")
+  add_custom_command(OUTPUT ${_cpp}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${KOVA_CUDA_IMAGE} -DOUTPUT=${_cpp} -DSYMBOL=kCudaFatbinary -P ${_script}
+    DEPENDS ${KOVA_CUDA_IMAGE} ${_script} ${CMAKE_SOURCE_DIR}/cmake/HexLiteral.cmake
+    COMMENT "Embedding the CUDA image"
+    VERBATIM)
+elseif(KOVA_NVCC)
   set(_wrapper ${_dir}/KOVA_Kernel.cu)
   file(CONFIGURE OUTPUT ${_wrapper} CONTENT "#include <cuda_fp16.h>\n#include \"gpu/kernels/KOVA_Kernel.h\"\n")
   set(_fatbin ${_dir}/KOVA_Kernel.fatbin)

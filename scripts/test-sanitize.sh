@@ -12,8 +12,12 @@ jobs="${KOVA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # One OpenCL kernel cache for every run of the test command: the plain tree's.
 kova_test_environment "${KOVA_BUILD_DIR:-$here/build}" "$here"
 
+# The plain tree's CUDA image, where it has one, saves nvcc a run in each tree.
+image="${KOVA_BUILD_DIR:-$here/build}/generated/gpu/KOVA_Kernel.fatbin"
+[ -f "$image" ] || image=""
+
 asan="${KOVA_ASAN_BUILD_DIR:-$here/build-asan}"
-kova_configure "$here" "$asan" -DKOVA_SANITIZE=ON -DKOVA_BUILD_BENCH=OFF
+kova_configure "$here" "$asan" -DKOVA_SANITIZE=ON -DKOVA_BUILD_BENCH=OFF -DKOVA_CUDA_IMAGE="$image"
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -23,7 +27,7 @@ done
 echo "address and undefined-behaviour sanitizer tests passed"
 
 tsan="${KOVA_TSAN_BUILD_DIR:-$here/build-tsan}"
-kova_configure "$here" "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF
+kova_configure "$here" "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF -DKOVA_CUDA_IMAGE="$image"
 cmake --build "$tsan" -j "$jobs" --target kova_tests_threads kova kova-host
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan/tests/kova_tests_threads" --gtest_brief=1 \

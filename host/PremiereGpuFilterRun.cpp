@@ -73,15 +73,8 @@ class PremiereHostCudaCalls {
 
 // A Direct3D 12 buffer of `bytes` in `heap`; null when it cannot be had.
 d3d12::Resource* PremiereD3D12Buffer(HostGpuDevice& device, d3d12::HeapType heap, size_t bytes) {
-  d3d12::ResourceDesc desc;
-  desc.width = bytes;
-  desc.layout = d3d12::TextureLayout::RowMajor;
-  uint32_t state = d3d12::kStateCommon;
-  if (heap == d3d12::HeapType::Default) desc.flags = d3d12::kResourceFlagAllowUnorderedAccess;
-  if (heap == d3d12::HeapType::Upload) state = d3d12::kStateGenericRead;
-  if (heap == d3d12::HeapType::ReadBack) state = d3d12::kStateCopyDest;
   d3d12::Resource* r = nullptr;
-  if (d3d12::Failed(static_cast<d3d12::Device*>(device.info().devicePV)->CreateCommittedResource(heap, desc, state, &r)))
+  if (d3d12::Failed(d3d12::CreateHeapBuffer(static_cast<d3d12::Device*>(device.info().devicePV), heap, bytes, &r)))
     return nullptr;
   return r;
 }

@@ -208,6 +208,20 @@ KOVA_D3D12_API Result CreateAutoResetEvent(Event** out);
 // The whole file as a blob.
 KOVA_D3D12_API Result ReadFileToBlob(const std::filesystem::path& path, Blob** out);
 
+// A buffer of `bytes` in `heap`, in the state the heap's buffers start in: an
+// upload buffer readable, a read-back buffer a copy destination, a default-heap
+// buffer common and open to unordered access.
+inline Result CreateHeapBuffer(Device* device, HeapType heap, uint64_t bytes, Resource** out) {
+  ResourceDesc desc;
+  desc.width = bytes;
+  desc.layout = TextureLayout::RowMajor;
+  uint32_t state = kStateCommon;
+  if (heap == HeapType::Default) desc.flags = kResourceFlagAllowUnorderedAccess;
+  if (heap == HeapType::Upload) state = kStateGenericRead;
+  if (heap == HeapType::ReadBack) state = kStateCopyDest;
+  return device->CreateCommittedResource(heap, desc, state, out);
+}
+
 // Holds one reference.
 template <typename T>
 class Ref {

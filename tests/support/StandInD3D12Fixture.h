@@ -27,15 +27,8 @@ class StandInD3D12Test : public ::testing::Test {
   }
 
   d3d12::Ref<d3d12::Resource> MakeBuffer(uint64_t bytes, d3d12::HeapType heap = d3d12::HeapType::Default) {
-    d3d12::ResourceDesc desc;
-    desc.width = bytes;
-    desc.layout = d3d12::TextureLayout::RowMajor;
-    uint32_t state = d3d12::kStateCommon;
-    if (heap == d3d12::HeapType::Default) desc.flags = d3d12::kResourceFlagAllowUnorderedAccess;
-    if (heap == d3d12::HeapType::Upload) state = d3d12::kStateGenericRead;
-    if (heap == d3d12::HeapType::ReadBack) state = d3d12::kStateCopyDest;
     d3d12::Ref<d3d12::Resource> r;
-    EXPECT_EQ(device->CreateCommittedResource(heap, desc, state, r.put()), d3d12::kOk);
+    EXPECT_EQ(d3d12::CreateHeapBuffer(device.get(), heap, bytes, r.put()), d3d12::kOk);
     return r;
   }
   d3d12::Ref<d3d12::Resource> MakeTexture(uint32_t w, uint32_t h, uint32_t d = 1) {

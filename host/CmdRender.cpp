@@ -7,9 +7,11 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "host/CliHost.h"
 #include "host/FrameOptions.h"
+#include "host/GpuFrameOptions.h"
 #include "host/CommandTable.h"
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
@@ -112,7 +114,9 @@ int RunRender(CommandLine& args, CliStreams& io) {
   const std::vector<InjectedFault> faults = ReadInjectOption(args);
   const bool plain = args.Flag("plain");
   CliHostOptions options = ReadHostOptions(args);
+  const GpuRenderOptions gpu = ReadGpuRenderOptions(args, options.host.gpu, options.host.personality);
   args.Finish();
+  if (gpu.on && plain) throw HostError(kExitBadInput, "--plain has no GPU road: leave out --gpu");
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
   // The effect host sends smart pre-render and smart render; the editing host keeps the render command.
   const bool smart = !plain && options.host.personality == Personality::EffectHost;
@@ -149,6 +153,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
   }
 
   const RgbaImage picture = FramePicture(in_path, size);
+  if (gpu.on) CheckGpuRowBytes(gpu, picture.width);
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
@@ -159,15 +164,20 @@ int RunRender(CommandLine& args, CliStreams& io) {
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
+  std::unique_ptr<GpuFrameRun> gpu_frames;
+  if (gpu.on) gpu_frames = std::make_unique<GpuFrameRun>(session, gpu, picture, picture.width, picture.height);
   PF_Err err = PF_Err_NONE;
   for (int i = 0; i < count && !err; ++i) {
     session.SetTime(FrameTime(time, i));
-    err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
+    RgbaImage frame;
+    if (gpu_frames) err = gpu_frames->Render(input, output, &frame);
+    else err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
     if (err) break;
     try {
-      WritePng(file_of(i), WorldToImage(output, depth == 8 ? 8 : 16));
+      WritePng(file_of(i), gpu_frames ? frame : WorldToImage(output, depth == 8 ? 8 : 16));
     } catch (const HostError&) {
       // The files written so far stay; the project is not saved.
+      gpu_frames.reset();
       session.Finish();
       ReportHost(session, host.verbose, io.err);
       throw;
@@ -175,6 +185,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
   }
   if (frames) io.err << "\n";
+  gpu_frames.reset();
   EndRun(host, project, err, smart ? "the smart pre-render or smart render command" : "the render command", io.err);
   return 0;
 }

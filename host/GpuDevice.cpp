@@ -5,7 +5,9 @@
 #endif
 #include <CL/cl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/HostError.h"
@@ -171,12 +173,15 @@ void HostGpuDevice::FreeMemory(World& w) {
   w.memory = nullptr;
 }
 
-PF_Err HostGpuDevice::NewWorld(A_long width, A_long height, PF_PixelFormat format, PF_EffectWorld** out) {
+size_t HostGpuDevice::PackedPitch(A_long width, PF_PixelFormat format) { return WorldPitch(width, format); }
+
+PF_Err HostGpuDevice::NewWorld(A_long width, A_long height, PF_PixelFormat format, PF_EffectWorld** out,
+                               size_t rowbytes) {
   if (!out || width <= 0 || height <= 0 || choice_ == GpuChoice::Off) return PF_Err_BAD_CALLBACK_PARAM;
   *out = nullptr;
   HostOwnGpuCalls own;
   auto w = std::make_unique<World>();
-  const size_t pitch = WorldPitch(width, format);
+  const size_t pitch = std::max(WorldPitch(width, format), rowbytes);
   w->bytes = pitch * size_t(height);
   switch (choice_) {
     case GpuChoice::OpenCL: {
@@ -218,7 +223,8 @@ PF_Err HostGpuDevice::NewWorld(A_long width, A_long height, PF_PixelFormat forma
   w->world.height = height;
   w->world.rowbytes = A_long(pitch);
   w->world.pix_aspect_ratio = PF_RationalScale{1, 1};
-  w->world.host_private = w.get();
+  w->info.tag = format;
+  w->world.host_private = &w->info;
   PF_EffectWorld* world = &w->world;
   std::lock_guard<std::mutex> lock(mutex_);
   worlds_[world] = std::move(w);
@@ -246,6 +252,54 @@ PF_Err HostGpuDevice::WorldData(const PF_EffectWorld* world, void** data) const 
   if (it == worlds_.end() || !data) return PF_Err_BAD_CALLBACK_PARAM;
   *data = it->second->memory;
   return PF_Err_NONE;
+}
+
+PF_Err HostGpuDevice::Upload(const PF_EffectWorld* world, const std::vector<uint8_t>& bytes) {
+  void* memory = nullptr;
+  size_t size = 0;
+  if (WorldData(world, &memory) || WorldSize(world, &size)) return PF_Err_BAD_CALLBACK_PARAM;
+  if (bytes.size() != size) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  HostOwnGpuCalls own;
+  switch (choice_) {
+    case GpuChoice::OpenCL:
+      return clEnqueueWriteBuffer(static_cast<cl_command_queue>(info_.command_queuePV), static_cast<cl_mem>(memory),
+                                  CL_TRUE, 0, size, bytes.data(), 0, nullptr, nullptr) == CL_SUCCESS
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::Cuda:
+      return cudaMemcpy(memory, bytes.data(), size, cudaMemcpyHostToDevice) == cudaSuccess
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::Metal:
+      std::memcpy(memory, bytes.data(), size);
+      return PF_Err_NONE;
+    default:
+      return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
+}
+
+PF_Err HostGpuDevice::Download(const PF_EffectWorld* world, std::vector<uint8_t>& bytes) const {
+  void* memory = nullptr;
+  size_t size = 0;
+  if (WorldData(world, &memory) || WorldSize(world, &size)) return PF_Err_BAD_CALLBACK_PARAM;
+  bytes.assign(size, 0);
+  HostOwnGpuCalls own;
+  switch (choice_) {
+    case GpuChoice::OpenCL:
+      return clEnqueueReadBuffer(static_cast<cl_command_queue>(info_.command_queuePV), static_cast<cl_mem>(memory),
+                                 CL_TRUE, 0, size, bytes.data(), 0, nullptr, nullptr) == CL_SUCCESS
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::Cuda:
+      return cudaMemcpy(bytes.data(), memory, size, cudaMemcpyDeviceToHost) == cudaSuccess
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::Metal:
+      std::memcpy(bytes.data(), memory, size);
+      return PF_Err_NONE;
+    default:
+      return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
 }
 
 PF_Err HostGpuDevice::WorldSize(const PF_EffectWorld* world, size_t* bytes) const {

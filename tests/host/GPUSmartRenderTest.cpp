@@ -1,0 +1,169 @@
+// The effect host's GPU smart render through kova-host render --gpu: the
+// backend lines of each road, "GPU Rendering" off and the CPU fallback with its
+// timing line, the fallback's frame, and the bad input of the GPU options.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "HostTestSupport.h"
+#include "engine/formats/StagingRows.h"
+#include "host/Png.h"
+#include "host/TestPicture.h"
+
+namespace kova::host {
+namespace {
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// kova-host render with TEMP in `dir`, a 64 x 48 test picture into out.png.
+test::ExeResult RenderGpu(const test::TempDir& dir, std::vector<std::string> args) {
+  std::vector<std::string> all = {"render", "--size", "64x48", "--out", dir.File("out.png")};
+  all.insert(all.end(), args.begin(), args.end());
+  return test::RunHostExe(all, {"TEMP=" + dir.path()});
+}
+
+// The host reports a leak or a breach of the GPU command as "kova-host: ..." on stderr.
+bool ReportsAProblem(const std::string& err) { return err.find("kova-host: ") != std::string::npos; }
+
+std::string Line(const char* framework, int gpu, bool native, const char* surface, int status, const char* detail) {
+  return std::string("host=AE phase=render framework=") + framework + " gpu=" + std::to_string(gpu) +
+         " path=" + (native ? "native" : "cpu-fallback") + " surface=" + surface + " size=64x48 status=" +
+         std::to_string(status) + " detail=" + detail;
+}
+
+TEST(GPUSmartRender, EachRoadWritesItsSuccessLinesAndLeavesNothingBehind) {
+  const struct {
+    const char* gpu;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // OpenCL writes nothing after "dispatch" when it succeeds.
+      {"opencl", {Line("OpenCL", 1, false, "32f", 0, "dispatch")}},
+      {"cuda", {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, true, "32f", 0, "cuda_native_success")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gpu);
+    test::TempDir dir;
+    const test::ExeResult r = RenderGpu(dir, {"--gpu", c.gpu});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+    EXPECT_EQ(Lines(dir.File("KOVA_GPUBackend.log")), c.lines);
+    EXPECT_TRUE(Lines(dir.File("KOVA_GPUFallbackPerf.log")).empty());
+    const RgbaImage frame = ReadPng(dir.File("out.png"));
+    EXPECT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.bits, 16);
+  }
+}
+
+// The 8-bit picture the fallback unpacks from the float source the host uploaded
+// (v x (1 / full scale) in double, stored as single precision, truncated back to a byte).
+RgbaImage UnpackedSource(const RgbaImage& picture) {
+  RgbaImage out(picture.width, picture.height, 8);
+  const double scale = 1.0 / picture.full_scale();
+  for (size_t i = 0; i < picture.samples.size(); ++i)
+    out.samples[i] = StagingByte(float(double(picture.samples[i]) * scale));
+  return out;
+}
+
+TEST(GPUSmartRender, GpuRenderingOffRendersTheUnpackedSourceOnTheCpu) {
+  const struct {
+    const char* gpu;
+    const char* name;
+  } cases[] = {{"opencl", "OpenCL"}, {"cuda", "CUDA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gpu);
+    test::TempDir dir;
+    const test::ExeResult r = RenderGpu(dir, {"--gpu", c.gpu, "--set", "225=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+    EXPECT_EQ(Lines(dir.File("KOVA_GPUBackend.log")),
+              (std::vector<std::string>{Line(c.name, 0, false, "32f", 0, "dispatch"),
+                                        Line(c.name, 0, false, "32f", 0, "cpu_fallback"),
+                                        Line(c.name, 0, false, "32f", 0, "cpu_fallback_success")}));
+    const std::vector<std::string> perf = Lines(dir.File("KOVA_GPUFallbackPerf.log"));
+    ASSERT_EQ(perf.size(), 1u);
+    EXPECT_TRUE(std::regex_match(perf[0], std::regex(std::string("AEFallbackPerf\\[") + c.name +
+                                                     "\\] 64x48 in=float out=float total=[0-9.]+ms read=[0-9.]+ms "
+                                                     "unpack=[0-9.]+ms cpu=[0-9.]+ms repack=[0-9.]+ms "
+                                                     "upload=[0-9.]+ms")))
+        << perf[0];
+
+    // The same frame from the CPU smart render of the unpacked 8-bit source.
+    WritePng(dir.File("unpacked.png"), UnpackedSource(MakeTestPicture(64, 48)));
+    const test::ExeResult cpu = test::RunHostExe(
+        {"render", "--in", dir.File("unpacked.png"), "--out", dir.File("cpu.png"), "--set", "225=0"},
+        {"TEMP=" + dir.path()});
+    ASSERT_EQ(cpu.status, 0) << cpu.err;
+    const RgbaImage gpu_frame = ReadPng(dir.File("out.png"));
+    const RgbaImage cpu_frame = ReadPng(dir.File("cpu.png"));
+    ASSERT_EQ(gpu_frame.samples.size(), cpu_frame.samples.size());
+    int worst = 0;
+    for (size_t i = 0; i < gpu_frame.samples.size(); ++i)
+      worst = std::max(worst, std::abs(int(gpu_frame.samples[i]) - int(cpu_frame.samples[i]) * 257));
+    EXPECT_LE(worst, 1);  // byte b comes back as float(b * 0.003921569), 16-bit b * 257 give or take 1
+  }
+}
+
+TEST(GPUSmartRender, FramesTheGpuCannotTakeGoToTheFallbackWithTheirReason) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // An unpadded 8-bit source is no safe layout.
+      {{"--gpu", "opencl", "--gpu-in", "bgra"},
+       {Line("OpenCL", 0, false, "8u", 0, "layout_unsafe"), Line("OpenCL", 0, false, "8u", 0, "layout_unsafe"),
+        Line("OpenCL", 0, false, "8u", 0, "cpu_fallback_success")}},
+      // Padded to 16 bytes a pixel it is safe, but OpenCL takes float frames only.
+      {{"--gpu", "opencl", "--gpu-in", "bgra@1024"},
+       {Line("OpenCL", 1, false, "8u", 0, "dispatch"), Line("OpenCL", 1, false, "8u", 0, "cpu_fallback"),
+        Line("OpenCL", 1, false, "8u", 0, "cpu_fallback_success")}},
+      {{"--gpu", "cuda", "--gpu-out", "bgra@1024"},
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 0, "cuda_requires_float_io"),
+        Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
+      // Without a parameter array the fallback checks every parameter out and in.
+      {{"--gpu", "opencl", "--gpu-in", "BGra@1088", "--no-params", "--set", "225=0"},
+       {Line("OpenCL", 0, false, "32f", 0, "dispatch"), Line("OpenCL", 0, false, "32f", 0, "cpu_fallback"),
+        Line("OpenCL", 0, false, "32f", 0, "cpu_fallback_success")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+    test::TempDir dir;
+    const test::ExeResult r = RenderGpu(dir, c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+    EXPECT_EQ(Lines(dir.File("KOVA_GPUBackend.log")), c.lines);
+    EXPECT_EQ(Lines(dir.File("KOVA_GPUFallbackPerf.log")).size(), 1u);
+  }
+}
+
+TEST(GPUSmartRender, BadGpuOptionsExitTwoBeforeAnyFrame) {
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--gpu", "opencl", "--gpu-in", "rgba"}, "--gpu-in wants float, BGra, BGaL or bgra, not 'rgba'"},
+      {{"--gpu", "opencl", "--gpu-out", "float@1023"}, "--gpu-out row size 1023 is below the packed row of 1024"},
+      {{"--gpu", "opencl", "--gpu-in", "BGra@x"}, "--gpu-in wants a row size in bytes after '@', not 'x'"},
+      {{"--gpu-in", "float"}, "--gpu-in, --gpu-out and --no-params want --gpu opencl, cuda or d3d12"},
+      {{"--no-params"}, "--gpu-in, --gpu-out and --no-params want --gpu opencl, cuda or d3d12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    test::TempDir dir;
+    { std::ofstream(dir.File("out.png")) << "earlier"; }
+    const test::ExeResult r = RenderGpu(dir, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadFile(dir.File("out.png")), "earlier");
+    EXPECT_TRUE(Lines(dir.File("KOVA_GPUBackend.log")).empty());
+  }
+}
+
+}  // namespace
+}  // namespace kova::host

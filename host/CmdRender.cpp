@@ -12,6 +12,7 @@
 #include "host/CliHost.h"
 #include "host/FrameOptions.h"
 #include "host/GpuFrameOptions.h"
+#include "host/GpuTrace.h"
 #include "host/CommandTable.h"
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
@@ -154,6 +155,8 @@ int RunRender(CommandLine& args, CliStreams& io) {
 
   const RgbaImage picture = FramePicture(in_path, size);
   if (gpu.on) CheckGpuRowBytes(gpu, picture.width);
+  std::unique_ptr<GpuTrace> trace;
+  if (gpu.trace) trace = std::make_unique<GpuTrace>(*gpu.trace, options.host.gpu);
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
@@ -171,6 +174,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     session.SetTime(FrameTime(time, i));
     RgbaImage frame;
     if (gpu_frames) err = gpu_frames->Render(input, output, &frame);
+    if (trace) trace->WriteRecorded();
     else err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
     if (err) break;
     try {

@@ -75,10 +75,12 @@ GpuRenderOptions ReadGpuRenderOptions(CommandLine& args, GpuChoice gpu, Personal
   const auto in = args.Value("gpu-in");
   const auto out = args.Value("gpu-out");
   o.no_params = args.Flag("no-params");
+  o.trace = args.Value("gpu-trace");
   o.on = personality == Personality::EffectHost &&
          (gpu == GpuChoice::OpenCL || gpu == GpuChoice::Cuda || gpu == GpuChoice::D3D12);
-  if (!o.on && (in || out || o.no_params))
-    throw HostError(kExitBadInput, "--gpu-in, --gpu-out and --no-params want --gpu opencl, cuda or d3d12");
+  if (!o.on && (in || out || o.no_params || o.trace))
+    throw HostError(kExitBadInput,
+                    "--gpu-in, --gpu-out, --no-params and --gpu-trace want --gpu opencl, cuda or d3d12");
   o.in = ParseGpuFrameFormat("gpu-in", in.value_or("float"));
   o.out = ParseGpuFrameFormat("gpu-out", out.value_or("float"));
   return o;

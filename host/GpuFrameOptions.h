@@ -5,10 +5,12 @@
 //                                at least the packed row
 //   --gpu-out FORMAT[@ROWBYTES]  the output GPU world, likewise
 //   --no-params                  GPU smart render gets no parameter array
+//   --gpu-trace FILE             JSON Lines of the effect's GPU work (host/GpuTrace.h)
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/CommandLine.h"
@@ -28,6 +30,7 @@ struct GpuRenderOptions {
   bool on = false;  // --gpu opencl, cuda or d3d12 in the effect host
   GpuFrameFormat in, out;
   bool no_params = false;
+  std::optional<std::string> trace;
 };
 
 // FORMAT[@ROWBYTES] of `option`; throws HostError (bad input) for an unknown

@@ -150,8 +150,8 @@ TEST(GPUSmartRender, BadGpuOptionsExitTwoBeforeAnyFrame) {
       {{"--gpu", "opencl", "--gpu-in", "rgba"}, "--gpu-in wants float, BGra, BGaL or bgra, not 'rgba'"},
       {{"--gpu", "opencl", "--gpu-out", "float@1023"}, "--gpu-out row size 1023 is below the packed row of 1024"},
       {{"--gpu", "opencl", "--gpu-in", "BGra@x"}, "--gpu-in wants a row size in bytes after '@', not 'x'"},
-      {{"--gpu-in", "float"}, "--gpu-in, --gpu-out and --no-params want --gpu opencl, cuda or d3d12"},
-      {{"--no-params"}, "--gpu-in, --gpu-out and --no-params want --gpu opencl, cuda or d3d12"},
+      {{"--gpu-in", "float"}, "--gpu-in, --gpu-out, --no-params and --gpu-trace want --gpu opencl, cuda or d3d12"},
+      {{"--no-params"}, "--gpu-in, --gpu-out, --no-params and --gpu-trace want --gpu opencl, cuda or d3d12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "HostTestSupport.h"
+#include "host/Json.h"
 #include "engine/formats/StagingRows.h"
 #include "host/Png.h"
 #include "host/TestPicture.h"
@@ -142,6 +143,63 @@ TEST(GPUSmartRender, FramesTheGpuCannotTakeGoToTheFallbackWithTheirReason) {
   }
 }
 
+std::vector<Json> TraceLines(const std::string& file) {
+  std::vector<Json> lines;
+  for (const std::string& l : Lines(file)) lines.push_back(Json::Parse(l));
+  return lines;
+}
+
+TEST(GPUSmartRender, OpenCLGlobalSizesRoundUpToSixteenAndTheAPLRunsAsOneGroup) {
+  test::TempDir dir;
+  const test::ExeResult r = test::RunHostExe({"render", "--size", "1000x500", "--out", dir.File("out.png"), "--gpu",
+                                              "opencl", "--gpu-trace", dir.File("trace.jsonl")},
+                                             {"TEMP=" + dir.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Json> t = TraceLines(dir.File("trace.jsonl"));
+  ASSERT_EQ(t.size(), 3u);
+  const struct {
+    const char* kernel;
+    int global_x, global_y;
+  } expected[] = {{"KOVAAPLCollectKernel", 16, 16}, {"KOVARenderKernel", 1008, 512}, {"KOVABloomCompositeKernel", 1008, 512}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(t[i]["api"].AsString(), "opencl");
+    EXPECT_EQ(t[i]["kernel"].AsString(), expected[i].kernel);
+    EXPECT_EQ(t[i]["global"][0].AsInt(), expected[i].global_x);
+    EXPECT_EQ(t[i]["global"][1].AsInt(), expected[i].global_y);
+    EXPECT_EQ(t[i]["local"][0].AsInt(), 16);
+    EXPECT_EQ(t[i]["local"][1].AsInt(), 16);
+  }
+}
+
+// A uniform grey picture: every APL sample is its luma, the grey itself.
+TEST(GPUSmartRender, TheRenderPassGetsTheMeasuredAPLAndItsFeedbackWhileTheHostsBlockStays) {
+  test::TempDir dir;
+  RgbaImage grey(40, 30, 8);
+  for (size_t i = 0; i < grey.samples.size(); ++i) grey.samples[i] = (i % 4 == 3) ? 255 : 102;  // 0.4
+  WritePng(dir.File("grey.png"), grey);
+  const test::ExeResult pre = test::RunHostExe({"prerender", "--in", dir.File("grey.png"), "--depth", "32"});
+  ASSERT_EQ(pre.status, 0) << pre.err;
+  const double host_beam_gain = Json::Parse(pre.out)["block"]["beamGain"].AsNumber();
+  const double host_apl = Json::Parse(pre.out)["block"]["apl"].AsNumber();
+  for (const char* gpu : {"opencl", "cuda"}) {
+    SCOPED_TRACE(gpu);
+    const test::ExeResult r =
+        test::RunHostExe({"render", "--in", dir.File("grey.png"), "--out", dir.File("out.png"), "--gpu", gpu,
+                          "--gpu-trace", dir.File("trace.jsonl")},
+                         {"TEMP=" + dir.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;  // the host's block came back unchanged
+    const std::vector<Json> t = TraceLines(dir.File("trace.jsonl"));
+    ASSERT_EQ(t.size(), 3u);
+    for (size_t pass = 1; pass < 3; ++pass) {
+      const Json& p = t[pass]["params"];
+      EXPECT_NEAR(p["apl"].AsNumber(), 0.4, 1e-5);
+      EXPECT_NEAR(p["beamGain"].AsNumber(), host_beam_gain * (1.0 - 0.35 * 0.4), 1e-5);
+    }
+  }
+  EXPECT_NE(host_apl, 0.4);  // the measurement, not the host's value, reached the passes
+}
+
 TEST(GPUSmartRender, BadGpuOptionsExitTwoBeforeAnyFrame) {
   const struct {
     std::vector<std::string> args;
@@ -152,6 +210,8 @@ TEST(GPUSmartRender, BadGpuOptionsExitTwoBeforeAnyFrame) {
       {{"--gpu", "opencl", "--gpu-in", "BGra@x"}, "--gpu-in wants a row size in bytes after '@', not 'x'"},
       {{"--gpu-in", "float"}, "--gpu-in, --gpu-out, --no-params and --gpu-trace want --gpu opencl, cuda or d3d12"},
       {{"--no-params"}, "--gpu-in, --gpu-out, --no-params and --gpu-trace want --gpu opencl, cuda or d3d12"},
+      {{"--gpu", "opencl", "--gpu-trace", "/nonexistent-folder/trace.jsonl"},
+       "--gpu-trace cannot write '/nonexistent-folder/trace.jsonl'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);

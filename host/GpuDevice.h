@@ -47,7 +47,7 @@ class HostGpuDevice {
   int live_worlds() const;
   // The host's own copies of a whole world's memory from or into `bytes` (the
   // world's size): 0, or an error (516 for an unknown world, 512 when the copy
-  // fails or this device cannot copy, as Direct3D 12 here).
+  // fails).
   PF_Err Upload(const PF_EffectWorld* world, const std::vector<uint8_t>& bytes);
   PF_Err Download(const PF_EffectWorld* world, std::vector<uint8_t>& bytes) const;
 

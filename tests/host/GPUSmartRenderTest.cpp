@@ -3,6 +3,7 @@
 // timing line, the fallback's frame, and the bad input of the GPU options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -41,17 +42,23 @@ std::string Line(const char* framework, int gpu, bool native, const char* surfac
 
 TEST(GPUSmartRender, EachRoadWritesItsSuccessLinesAndLeavesNothingBehind) {
   const struct {
-    const char* gpu;
+    std::vector<std::string> args;
     std::vector<std::string> lines;
   } cases[] = {
       // OpenCL writes nothing after "dispatch" when it succeeds.
-      {"opencl", {Line("OpenCL", 1, false, "32f", 0, "dispatch")}},
-      {"cuda", {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, true, "32f", 0, "cuda_native_success")}},
+      {{"--gpu", "opencl"}, {Line("OpenCL", 1, false, "32f", 0, "dispatch")}},
+      {{"--gpu", "cuda"},
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, true, "32f", 0, "cuda_native_success")}},
+      {{"--gpu", "d3d12"},
+       {Line("DirectX", 1, false, "32f", 0, "dispatch"), Line("DirectX", 1, true, "32f", 0, "native_success")}},
+      // A padded 8-bit output on Direct3D 12: the bloom pass into floats, converted to bytes.
+      {{"--gpu", "d3d12", "--gpu-out", "bgra@1024"},
+       {Line("DirectX", 1, false, "32f", 0, "dispatch"), Line("DirectX", 1, true, "32f_to_8u", 0, "native_success")}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.gpu);
+    SCOPED_TRACE(c.args.back());
     test::TempDir dir;
-    const test::ExeResult r = RenderGpu(dir, {"--gpu", c.gpu});
+    const test::ExeResult r = RenderGpu(dir, c.args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
     EXPECT_EQ(Lines(dir.File("KOVA_GPUBackend.log")), c.lines);
@@ -198,6 +205,57 @@ TEST(GPUSmartRender, TheRenderPassGetsTheMeasuredAPLAndItsFeedbackWhileTheHostsB
     }
   }
   EXPECT_NE(host_apl, 0.4);  // the measurement, not the host's value, reached the passes
+}
+
+// The CUDA and Direct3D 12 stand-ins run the same strict C++ kernels: equal
+// float frames, and the 8-bit output within its truncation (one step of 1/255).
+// PoCL computes with fast relaxed math, whose last bits move the hashed randoms
+// of the disturbances: on the test picture a mean |difference| of at most 5e-3
+// a channel, and 95 % of the pixels within 0.02 in every channel.
+TEST(GPUSmartRender, OneFrameThroughAllThreeRoadsAgrees) {
+  test::TempDir dir;
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } roads[] = {{"cl.png", {"--gpu", "opencl"}},
+               {"cuda.png", {"--gpu", "cuda"}},
+               {"d3d12.png", {"--gpu", "d3d12"}},
+               {"d3d12-8.png", {"--gpu", "d3d12", "--gpu-out", "bgra@5120"}}};
+  std::vector<RgbaImage> frames;
+  for (const auto& road : roads) {
+    std::vector<std::string> args = {"render", "--size", "320x240", "--out", dir.File(road.name)};
+    args.insert(args.end(), road.args.begin(), road.args.end());
+    const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + dir.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    frames.push_back(ReadPng(dir.File(road.name)));
+  }
+  auto compare = [](const RgbaImage& a, const RgbaImage& b, double* mean, double* within, int* worst) {
+    double sums[3] = {0, 0, 0};
+    size_t near = 0;
+    *worst = 0;
+    const size_t pixels = a.samples.size() / 4;
+    for (size_t p = 0; p < pixels; ++p) {
+      int most = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs(int(a.samples[4 * p + c]) - int(b.samples[4 * p + c]));
+        sums[c] += d / 65535.0;
+        most = std::max(most, d);
+      }
+      *worst = std::max(*worst, most);
+      if (most <= 0.02 * 65535) ++near;
+    }
+    *mean = std::max({sums[0], sums[1], sums[2]}) / double(pixels);
+    *within = double(near) / double(pixels);
+  };
+  double mean = 0, within = 0;
+  int worst = 0;
+  compare(frames[1], frames[2], &mean, &within, &worst);
+  EXPECT_EQ(worst, 0);
+  compare(frames[2], frames[3], &mean, &within, &worst);
+  EXPECT_LE(worst, 257);
+  compare(frames[0], frames[1], &mean, &within, &worst);
+  EXPECT_LE(mean, 5e-3);
+  EXPECT_GE(within, 0.95);
 }
 
 TEST(GPUSmartRender, BadGpuOptionsExitTwoBeforeAnyFrame) {

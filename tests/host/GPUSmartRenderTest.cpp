@@ -178,6 +178,34 @@ TEST(GPUSmartRender, OpenCLGlobalSizesRoundUpToSixteenAndTheAPLRunsAsOneGroup) {
   }
 }
 
+TEST(GPUSmartRender, Direct3D12BindsItsConstantsAndViewsAndDispatchesSixteenSquareGroups) {
+  test::TempDir dir;
+  const test::ExeResult r = test::RunHostExe({"render", "--size", "100x50", "--out", dir.File("out.png"), "--gpu",
+                                              "d3d12", "--gpu-trace", dir.File("trace.jsonl")},
+                                             {"TEMP=" + dir.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Json> t = TraceLines(dir.File("trace.jsonl"));
+  ASSERT_EQ(t.size(), 3u);
+  const struct {
+    const char* kernel;
+    int constants, views, groups_x, groups_y;
+  } expected[] = {{"KOVAAPLCollectKernel", 20, 3, 1, 1},
+                  {"KOVARenderKernel", 888, 3, 7, 4},  // ceil(100 / 16) x ceil(50 / 16)
+                  {"KOVABloomCompositeKernel", 904, 4, 7, 4}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].kernel);
+    EXPECT_EQ(t[i]["api"].AsString(), "d3d12");
+    EXPECT_EQ(t[i]["kernel"].AsString(), expected[i].kernel);
+    EXPECT_EQ(t[i]["constants"].AsInt(), expected[i].constants);
+    EXPECT_EQ(t[i]["views"].AsInt(), expected[i].views);
+    EXPECT_EQ(t[i]["groups"][0].AsInt(), expected[i].groups_x);
+    EXPECT_EQ(t[i]["groups"][1].AsInt(), expected[i].groups_y);
+  }
+  // Both passes read the same block: at byte 16 of the render constants, at byte 32 of the bloom's.
+  EXPECT_EQ(t[1]["params"].Dump(-1), t[2]["params"].Dump(-1));
+  EXPECT_EQ(t[2]["ref"].Dump(-1), "[0, 0, 0]");  // no reflection layer
+}
+
 // A uniform grey picture: every APL sample is its luma, the grey itself.
 TEST(GPUSmartRender, TheRenderPassGetsTheMeasuredAPLAndItsFeedbackWhileTheHostsBlockStays) {
   test::TempDir dir;

@@ -134,13 +134,20 @@ TEST(GPUSmartRender, FramesTheGpuCannotTakeGoToTheFallbackWithTheirReason) {
       {{"--gpu", "cuda", "--gpu-out", "bgra@1024"},
        {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 0, "cuda_requires_float_io"),
         Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
+      // A failing GPU step: the fallback gets 512, and the frame the upload's result.
+      {{"--gpu", "opencl", "--inject", "cl:clEnqueueNDRangeKernel@2"},
+       {Line("OpenCL", 1, false, "32f", 0, "dispatch"), Line("OpenCL", 1, false, "32f", 512, "cpu_fallback"),
+        Line("OpenCL", 1, false, "32f", 0, "cpu_fallback_success")}},
+      {{"--gpu", "cuda", "--inject", "cuda-launch:KOVARenderKernel"},
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 512, "cuda_kernel_error"),
+        Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
       // Without a parameter array the fallback checks every parameter out and in.
       {{"--gpu", "opencl", "--gpu-in", "BGra@1088", "--no-params", "--set", "225=0"},
        {Line("OpenCL", 0, false, "32f", 0, "dispatch"), Line("OpenCL", 0, false, "32f", 0, "cpu_fallback"),
         Line("OpenCL", 0, false, "32f", 0, "cpu_fallback_success")}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+    SCOPED_TRACE(c.args[1] + " " + c.args[2] + " " + c.args[3]);
     test::TempDir dir;
     const test::ExeResult r = RenderGpu(dir, c.args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -154,6 +161,19 @@ std::vector<Json> TraceLines(const std::string& file) {
   std::vector<Json> lines;
   for (const std::string& l : Lines(file)) lines.push_back(Json::Parse(l));
   return lines;
+}
+
+TEST(GPUSmartRender, FramesShareOneDeviceSetUp) {
+  test::TempDir dir;
+  const test::ExeResult r = test::RunHostExe(
+      {"render", "--size", "64x48", "--frames", "3", "--out", dir.File("f%d.png"), "--gpu", "opencl"},
+      {"TEMP=" + dir.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+  size_t setups = 0;
+  for (const std::string& l : Lines(dir.File("KOVA_PrCmd_log.txt"))) setups += l.rfind("GPUDeviceSetup: ", 0) == 0;
+  EXPECT_EQ(setups, 1u);
+  EXPECT_EQ(Lines(dir.File("KOVA_GPUBackend.log")).size(), 3u);  // one "dispatch" a frame
 }
 
 TEST(GPUSmartRender, OpenCLGlobalSizesRoundUpToSixteenAndTheAPLRunsAsOneGroup) {

@@ -133,6 +133,17 @@ int32_t RowPixels(const GPUFrameSide& side, int64_t bytesPerPixel) {
   return int32_t(std::min<int64_t>(side.width, side.pitch / bytesPerPixel));
 }
 
+// Every pixel's four bytes reversed (B, G, R, A and A, R, G, B into each other).
+void ReverseByteRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst, int64_t dstPitch, int32_t width,
+                     int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* s = src + int64_t(y) * srcPitch;
+    uint8_t* d = dst + int64_t(y) * dstPitch;
+    for (int32_t x = 0; x < width; ++x)
+      for (int c = 0; c < 4; ++c) d[4 * x + c] = s[4 * x + 3 - c];
+  }
+}
+
 // An 8-bit 'argb' host image the size of `side`; the world is zeroed first.
 PF_Err NewHostImage(GPUSmartFrame& f, const GPUFrameSide& side, bool clear, PF_EffectWorld& image) {
   image = PF_EffectWorld{};
@@ -170,12 +181,8 @@ PF_Err SmartRenderGPUFallback(GPUSmartFrame& f) {
     ConvertBGRAFloatToARGB8(buffer.data(), f.src.pitch, input.data, input.rowbytes, RowPixels(f.src, 16),
                             f.src.height);
   } else if (f.src.is8) {
-    for (int32_t y = 0; y < f.src.height; ++y) {
-      const uint8_t* s = buffer.data() + int64_t(y) * f.src.pitch;
-      uint8_t* d = static_cast<uint8_t*>(input.data) + int64_t(y) * input.rowbytes;
-      for (int32_t x = 0; x < RowPixels(f.src, 4); ++x)
-        for (int c = 0; c < 4; ++c) d[4 * x + c] = s[4 * x + 3 - c];
-    }
+    ReverseByteRows(buffer.data(), f.src.pitch, static_cast<uint8_t*>(input.data), input.rowbytes,
+                    RowPixels(f.src, 4), f.src.height);
   }  // any other source: never read through a GPU pointer on the CPU; the image stays as made
   const auto t2 = FallbackClock::now();
 
@@ -197,12 +204,8 @@ PF_Err SmartRenderGPUFallback(GPUSmartFrame& f) {
     t4 = FallbackClock::now();
     if (f.dst.format == kFmtGPUFloatBGRA) copied = CopyFloatOutputOnDevice(f, buffer);
   } else if (f.dst.is8) {
-    for (int32_t y = 0; y < f.dst.height; ++y) {
-      const uint8_t* s = static_cast<const uint8_t*>(output.data) + int64_t(y) * output.rowbytes;
-      uint8_t* d = buffer.data() + int64_t(y) * f.dst.pitch;
-      for (int32_t x = 0; x < RowPixels(f.dst, 4); ++x)
-        for (int c = 0; c < 4; ++c) d[4 * x + c] = s[4 * x + 3 - c];
-    }
+    ReverseByteRows(static_cast<const uint8_t*>(output.data), output.rowbytes, buffer.data(), f.dst.pitch,
+                    RowPixels(f.dst, 4), f.dst.height);
     t4 = FallbackClock::now();
   } else {
     t4 = FallbackClock::now();

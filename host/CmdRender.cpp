@@ -174,8 +174,8 @@ int RunRender(CommandLine& args, CliStreams& io) {
     session.SetTime(FrameTime(time, i));
     RgbaImage frame;
     if (gpu_frames) err = gpu_frames->Render(input, output, &frame);
-    if (trace) trace->WriteRecorded();
     else err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
+    if (trace) trace->WriteRecorded();
     if (err) break;
     try {
       WritePng(file_of(i), gpu_frames ? frame : WorldToImage(output, depth == 8 ? 8 : 16));

@@ -163,6 +163,59 @@ std::vector<Json> TraceLines(const std::string& file) {
   return lines;
 }
 
+// The failure ladder by injection, one case per row: the command's result (exit 1
+// when it is an error, so no frame), the backend lines, and nothing left checked
+// out, undisposed or changed (no "kova-host:" report).
+TEST(GPUSmartRender, TheFallbackLadderByInjection) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Set-up: a refused check-out or device-memory query is the command's result.
+      {{"--gpu", "opencl", "--inject", "pixels-checkout:0"}, 1, {}},
+      {{"--gpu", "opencl", "--inject", "output-checkout"}, 1, {}},
+      {{"--gpu", "cuda", "--inject", "gpu-world-data"}, 1, {}},
+      // The temporary world (the effect's third query of device memory is the temporary's).
+      {{"--gpu", "cuda", "--inject", "gpu-world"},
+       0,
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 513, "cuda_temp_world_create_error"),
+        Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
+      {{"--gpu", "cuda", "--inject", "gpu-world-null"},
+       0,
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 4, "cuda_temp_world_create_error"),
+        Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
+      {{"--gpu", "cuda", "--inject", "gpu-world-data@3"},
+       0,
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 513, "cuda_temp_world_data_error"),
+        Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
+      {{"--gpu", "cuda", "--inject", "gpu-world-nomem@3"},
+       0,
+       {Line("CUDA", 1, false, "32f", 0, "dispatch"), Line("CUDA", 1, false, "32f", 512, "cuda_temp_world_null"),
+        Line("CUDA", 1, false, "32f", 0, "cpu_fallback_success")}},
+      {{"--gpu", "opencl", "--inject", "gpu-world-nomem@3"},
+       0,
+       {Line("OpenCL", 1, false, "32f", 0, "dispatch"), Line("OpenCL", 1, false, "32f", 512, "cpu_fallback"),
+        Line("OpenCL", 1, false, "32f", 0, "cpu_fallback_success")}},
+      {{"--gpu", "d3d12", "--inject", "gpu-world-nomem@3"},
+       0,
+       {Line("DirectX", 1, false, "32f", 0, "dispatch"), Line("DirectX", 1, false, "32f", 512, "cpu_fallback"),
+        Line("DirectX", 1, false, "32f", 0, "cpu_fallback_success")}},
+      // The fallback's host image: an error and no frame, after its first line.
+      {{"--gpu", "opencl", "--inject", "world-new", "--set", "225=0"},
+       1,
+       {Line("OpenCL", 0, false, "32f", 0, "dispatch"), Line("OpenCL", 0, false, "32f", 0, "cpu_fallback")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+    test::TempDir dir;
+    const test::ExeResult r = RenderGpu(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+    EXPECT_EQ(Lines(dir.File("KOVA_GPUBackend.log")), c.lines);
+  }
+}
+
 TEST(GPUSmartRender, FramesShareOneDeviceSetUp) {
   test::TempDir dir;
   const test::ExeResult r = test::RunHostExe(

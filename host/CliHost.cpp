@@ -52,6 +52,7 @@ std::vector<std::string> HostProblems(Session& session) {
     p.push_back(std::to_string(session.layer_audio().outstanding()) + " layer audio checkout(s) not checked in");
   if (HostGpuDevice* gpu = session.gpu_device())
     for (std::string& l : gpu->Leaks()) p.push_back(std::move(l));
+  for (std::string& b : session.gpu_breaches()) p.push_back(std::move(b));
   return p;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gpu/KOVA_Shared.h"
+#include "host/BlockJson.h"
 #include "host/CliHost.h"
 #include "host/CommandTable.h"
 #include "host/FrameOptions.h"
@@ -32,16 +33,6 @@ Json RequestJson(const PF_RenderRequest& r) {
   j.Set("field", r.field);
   j.Set("channel_mask", r.channel_mask);
   j.Set("preserve_rgb_of_zero_alpha", r.preserve_rgb_of_zero_alpha);
-  return j;
-}
-
-Json BlockJson(const void* data) {
-  if (!data) return Json();
-  KOVAGPUParams block;
-  std::memcpy(&block, data, sizeof block);
-  Json j = Json::Object();
-  for (size_t i = 0; i < kova::KOVAGPUParamsFieldTable().size(); ++i)
-    j.Set(kova::KOVAGPUParamsFieldTable()[i].name, double(kova::KOVAGPUParamsValue(block, i)));
   return j;
 }
 

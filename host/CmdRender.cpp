@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "host/CliHost.h"
 #include "host/FrameOptions.h"
+#include "host/GpuFrameOptions.h"
+#include "host/GpuTrace.h"
 #include "host/CommandTable.h"
 #include "host/HostError.h"
 #include "host/ImageConvert.h"
@@ -116,11 +119,15 @@ int RunRender(CommandLine& args, CliStreams& io) {
   const std::vector<InjectedFault> faults = ReadInjectOption(args);
   const bool plain = args.Flag("plain");
   CliHostOptions options = ReadHostOptions(args);
-  // The editing host with a GPU device plays the GPU filter.
-  const bool gpu_filter =
-      options.host.personality == Personality::EditingHost && options.host.gpu != GpuChoice::Off;
-  const PremiereGpuOptions gpu_options = ReadPremiereGpuOptions(args);
+  // The editing host with a GPU device plays the GPU filter; the effect host's
+  // GPU road is GPU smart render. Each host reads its own GPU frame options.
+  const bool editing_host = options.host.personality == Personality::EditingHost;
+  const bool gpu_filter = editing_host && options.host.gpu != GpuChoice::Off;
+  const PremiereGpuOptions gpu_options = editing_host ? ReadPremiereGpuOptions(args) : PremiereGpuOptions{};
+  const GpuRenderOptions gpu =
+      editing_host ? GpuRenderOptions{} : ReadGpuRenderOptions(args, options.host.gpu, options.host.personality);
   args.Finish();
+  if (gpu.on && plain) throw HostError(kExitBadInput, "--plain has no GPU road: leave out --gpu");
   if (in_path && size) throw HostError(kExitBadInput, "--size applies to the test picture only, not to --in");
   // The effect host sends smart pre-render and smart render; the editing host keeps the render command.
   const bool smart = !plain && options.host.personality == Personality::EffectHost;
@@ -164,6 +171,9 @@ int RunRender(CommandLine& args, CliStreams& io) {
     gpu_options.out.RowBytes(picture.width, "--gpu-out");
     gpu_options.in.RowBytes(picture.width, "--gpu-in");
   }
+  if (gpu.on) CheckGpuRowBytes(gpu, picture.width);
+  std::unique_ptr<GpuTrace> trace;
+  if (gpu.trace) trace = std::make_unique<GpuTrace>(*gpu.trace, options.host.gpu);
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
@@ -193,15 +203,21 @@ int RunRender(CommandLine& args, CliStreams& io) {
   HostWorld input(picture.width, picture.height, format);
   HostWorld output(picture.width, picture.height, format);
   ImageToWorld(picture, input);
+  std::unique_ptr<GpuFrameRun> gpu_frames;
+  if (gpu.on) gpu_frames = std::make_unique<GpuFrameRun>(session, gpu, picture, picture.width, picture.height);
   PF_Err err = PF_Err_NONE;
   for (int i = 0; i < count && !err; ++i) {
     session.SetTime(FrameTime(time, i));
-    err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
+    RgbaImage frame;
+    if (gpu_frames) err = gpu_frames->Render(input, output, &frame);
+    else err = (smart ? session.SmartRoadFrame(input, output) : session.RenderFrame(input, output)).err;
+    if (trace) trace->WriteRecorded();
     if (err) break;
     try {
-      WritePng(file_of(i), WorldToImage(output, depth == 8 ? 8 : 16));
+      WritePng(file_of(i), gpu_frames ? frame : WorldToImage(output, depth == 8 ? 8 : 16));
     } catch (const HostError&) {
       // The files written so far stay; the project is not saved.
+      gpu_frames.reset();
       session.Finish();
       ReportHost(session, host.verbose, io.err);
       throw;
@@ -209,6 +225,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
   }
   if (frames) io.err << "\n";
+  gpu_frames.reset();
   EndRun(host, project, err, smart ? "the smart pre-render or smart render command" : "the render command", io.err);
   return 0;
 }

@@ -23,7 +23,9 @@ std::span<const Subcommand> Subcommands() {
        "[--in FILE.png] [--out FILE.png] [--host ae|premiere] [--depth 8|16|32] [--time SECONDS] [--fps N] "
        "[--format bgra|Bgra|BGra|BGaL|vuya|VUya] [--set INDEX=VALUE]... [--look N]... [--threads N] [--size WxH] "
        "[--project FILE] [--frames N] [--plain] [--layer INDEX|NAME=FILE.png]... [--inject POINT[@N]]... "
-       "[--gpu-out float|half[@ROWBYTES]] [--gpu-in float|half[@ROWBYTES]] [--gpu-device N] [--tick-rate N]",
+       "[--gpu opencl|cuda|d3d12 [--gpu-in FORMAT[@ROWBYTES]] [--gpu-out FORMAT[@ROWBYTES]] [--no-params] [--gpu-trace FILE]] "
+       "[--host premiere --gpu opencl|cuda|d3d12|metal|off [--gpu-out float|half[@ROWBYTES]] "
+       "[--gpu-in float|half[@ROWBYTES]] [--gpu-device N] [--tick-rate N]]",
        "one frame (or N numbered frames) through smart pre-render and smart render (--plain: the render "
        "command) into PNG files", RunRender},
       {"prerender",

@@ -5,6 +5,13 @@
 //   handle-alloc          a new handle (host_new_handle answers null)
 //   device-info           the GPU Device suite's device information
 //   gpu-alloc             the editing host GPU filter's device-memory requests
+//   gpu-world             the GPU Device suite's new GPU world
+//   gpu-world-null        a new GPU world answered with success and no world
+//   gpu-world-data        the GPU Device suite's device memory of a world
+//   gpu-world-nomem       device memory answered with success and a null pointer
+//   world-new             the World suites' new world (host images)
+//   pixels-checkout:ID    the smart render's check-out of layer pixels by check-out id
+//   output-checkout       the smart render's check-out of the output
 //   cl:FUNCTION           the effect's OpenCL call FUNCTION fails with one of its own errors
 //   cuda:FUNCTION         the effect's CUDA runtime call FUNCTION (cudaMalloc, ...)
 //   cuda-launch:KERNEL    launches of KERNEL are refused (no @N)

@@ -5,7 +5,9 @@
 #endif
 #include <CL/cl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/HostError.h"
@@ -171,12 +173,15 @@ void HostGpuDevice::FreeMemory(World& w) {
   w.memory = nullptr;
 }
 
-PF_Err HostGpuDevice::NewWorld(A_long width, A_long height, PF_PixelFormat format, PF_EffectWorld** out) {
+size_t HostGpuDevice::PackedPitch(A_long width, PF_PixelFormat format) { return WorldPitch(width, format); }
+
+PF_Err HostGpuDevice::NewWorld(A_long width, A_long height, PF_PixelFormat format, PF_EffectWorld** out,
+                               size_t rowbytes) {
   if (!out || width <= 0 || height <= 0 || choice_ == GpuChoice::Off) return PF_Err_BAD_CALLBACK_PARAM;
   *out = nullptr;
   HostOwnGpuCalls own;
   auto w = std::make_unique<World>();
-  const size_t pitch = WorldPitch(width, format);
+  const size_t pitch = std::max(WorldPitch(width, format), rowbytes);
   w->bytes = pitch * size_t(height);
   switch (choice_) {
     case GpuChoice::OpenCL: {
@@ -218,7 +223,8 @@ PF_Err HostGpuDevice::NewWorld(A_long width, A_long height, PF_PixelFormat forma
   w->world.height = height;
   w->world.rowbytes = A_long(pitch);
   w->world.pix_aspect_ratio = PF_RationalScale{1, 1};
-  w->world.host_private = w.get();
+  w->info.tag = format;
+  w->world.host_private = &w->info;
   PF_EffectWorld* world = &w->world;
   std::lock_guard<std::mutex> lock(mutex_);
   worlds_[world] = std::move(w);
@@ -246,6 +252,116 @@ PF_Err HostGpuDevice::WorldData(const PF_EffectWorld* world, void** data) const 
   if (it == worlds_.end() || !data) return PF_Err_BAD_CALLBACK_PARAM;
   *data = it->second->memory;
   return PF_Err_NONE;
+}
+
+namespace {
+
+// A buffer of `bytes` on `heap` for the host's own copies (upload: generic read;
+// read-back: copy destination).
+d3d12::Ref<d3d12::Resource> HostStagingBuffer(d3d12::Device* device, d3d12::HeapType heap, uint64_t bytes) {
+  d3d12::ResourceDesc desc;
+  desc.width = bytes;
+  desc.layout = d3d12::TextureLayout::RowMajor;
+  const uint32_t state = heap == d3d12::HeapType::Upload ? d3d12::kStateGenericRead : d3d12::kStateCopyDest;
+  d3d12::Ref<d3d12::Resource> r;
+  if (d3d12::Failed(device->CreateCommittedResource(heap, desc, state, r.put()))) return {};
+  return r;
+}
+
+// One buffer copy recorded, executed on the queue (the stand-in's work is done
+// when the execution returns).
+bool HostBufferCopy(d3d12::Device* device, d3d12::CommandQueue* queue, d3d12::Resource* dst, d3d12::Resource* src,
+                    uint64_t bytes) {
+  d3d12::Ref<d3d12::CommandAllocator> allocator;
+  d3d12::Ref<d3d12::CommandList> list;
+  if (d3d12::Failed(device->CreateCommandAllocator(d3d12::CommandListType::Direct, allocator.put())) ||
+      d3d12::Failed(device->CreateCommandList(d3d12::CommandListType::Direct, allocator.get(), nullptr, list.put())))
+    return false;
+  list->CopyBufferRegion(dst, 0, src, 0, bytes);
+  if (d3d12::Failed(list->Close())) return false;
+  d3d12::CommandList* lists[] = {list.get()};
+  return !d3d12::Failed(queue->ExecuteCommandLists(1, lists));
+}
+
+PF_Err D3D12HostUpload(const PF_GPUDeviceInfo& info, void* memory, const std::vector<uint8_t>& bytes) {
+  auto* device = static_cast<d3d12::Device*>(info.devicePV);
+  d3d12::Ref<d3d12::Resource> staging = HostStagingBuffer(device, d3d12::HeapType::Upload, bytes.size());
+  void* mapped = nullptr;
+  if (!staging || d3d12::Failed(staging->Map(&mapped))) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  std::memcpy(mapped, bytes.data(), bytes.size());
+  staging->Unmap();
+  return HostBufferCopy(device, static_cast<d3d12::CommandQueue*>(info.command_queuePV),
+                        static_cast<d3d12::Resource*>(memory), staging.get(), bytes.size())
+             ? PF_Err_NONE
+             : PF_Err_INTERNAL_STRUCT_DAMAGED;
+}
+
+PF_Err D3D12HostDownload(const PF_GPUDeviceInfo& info, void* memory, std::vector<uint8_t>& bytes) {
+  auto* device = static_cast<d3d12::Device*>(info.devicePV);
+  d3d12::Ref<d3d12::Resource> staging = HostStagingBuffer(device, d3d12::HeapType::ReadBack, bytes.size());
+  void* mapped = nullptr;
+  if (!staging ||
+      !HostBufferCopy(device, static_cast<d3d12::CommandQueue*>(info.command_queuePV), staging.get(),
+                      static_cast<d3d12::Resource*>(memory), bytes.size()) ||
+      d3d12::Failed(staging->Map(&mapped)))
+    return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  std::memcpy(bytes.data(), mapped, bytes.size());
+  staging->Unmap();
+  return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err HostGpuDevice::Upload(const PF_EffectWorld* world, const std::vector<uint8_t>& bytes) {
+  void* memory = nullptr;
+  size_t size = 0;
+  if (WorldData(world, &memory) || WorldSize(world, &size)) return PF_Err_BAD_CALLBACK_PARAM;
+  if (bytes.size() != size) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  HostOwnGpuCalls own;
+  switch (choice_) {
+    case GpuChoice::OpenCL:
+      return clEnqueueWriteBuffer(static_cast<cl_command_queue>(info_.command_queuePV), static_cast<cl_mem>(memory),
+                                  CL_TRUE, 0, size, bytes.data(), 0, nullptr, nullptr) == CL_SUCCESS
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::Cuda:
+      return cudaMemcpy(memory, bytes.data(), size, cudaMemcpyHostToDevice) == cudaSuccess
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::D3D12:
+      return D3D12HostUpload(info_, memory, bytes);
+    case GpuChoice::Metal:
+      std::memcpy(memory, bytes.data(), size);
+      return PF_Err_NONE;
+    default:
+      return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
+}
+
+PF_Err HostGpuDevice::Download(const PF_EffectWorld* world, std::vector<uint8_t>& bytes) const {
+  void* memory = nullptr;
+  size_t size = 0;
+  if (WorldData(world, &memory) || WorldSize(world, &size)) return PF_Err_BAD_CALLBACK_PARAM;
+  bytes.assign(size, 0);
+  HostOwnGpuCalls own;
+  switch (choice_) {
+    case GpuChoice::OpenCL:
+      return clEnqueueReadBuffer(static_cast<cl_command_queue>(info_.command_queuePV), static_cast<cl_mem>(memory),
+                                 CL_TRUE, 0, size, bytes.data(), 0, nullptr, nullptr) == CL_SUCCESS
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::Cuda:
+      return cudaMemcpy(bytes.data(), memory, size, cudaMemcpyDeviceToHost) == cudaSuccess
+                 ? PF_Err_NONE
+                 : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    case GpuChoice::D3D12:
+      return D3D12HostDownload(info_, memory, bytes);
+    case GpuChoice::Metal:
+      std::memcpy(bytes.data(), memory, size);
+      return PF_Err_NONE;
+    default:
+      return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
 }
 
 PF_Err HostGpuDevice::WorldSize(const PF_EffectWorld* world, size_t* bytes) const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostWorld.h"
 #include "platform/ae/EffectSuites.h"
 
 namespace kova::host {
@@ -35,12 +36,20 @@ class HostGpuDevice {
   PF_GPUDeviceInfo info() const { return info_; }
 
   // GPU worlds: row pitch 16 bytes a pixel for float formats, 8 for 'Bgra', 4 for
-  // the 8-bit ones; device memory of height x pitch bytes, zero-filled.
-  PF_Err NewWorld(A_long width, A_long height, PF_PixelFormat format, PF_EffectWorld** world);
+  // the 8-bit ones (or `rowbytes` when it is larger); device memory of height x
+  // pitch bytes, zero-filled. The world tells its format to the World suite.
+  PF_Err NewWorld(A_long width, A_long height, PF_PixelFormat format, PF_EffectWorld** world, size_t rowbytes = 0);
+  // The packed row of `width` pixels of `format` in a GPU world.
+  static size_t PackedPitch(A_long width, PF_PixelFormat format);
   PF_Err DisposeWorld(PF_EffectWorld* world);
   PF_Err WorldData(const PF_EffectWorld* world, void** data) const;
   PF_Err WorldSize(const PF_EffectWorld* world, size_t* bytes) const;
   int live_worlds() const;
+  // The host's own copies of a whole world's memory from or into `bytes` (the
+  // world's size): 0, or an error (516 for an unknown world, 512 when the copy
+  // fails).
+  PF_Err Upload(const PF_EffectWorld* world, const std::vector<uint8_t>& bytes);
+  PF_Err Download(const PF_EffectWorld* world, std::vector<uint8_t>& bytes) const;
 
   // One text per device object the effect left behind: OpenCL objects it made
   // and kept, context and queue references not returned, CUDA memory and streams,
@@ -49,6 +58,7 @@ class HostGpuDevice {
 
  private:
   struct World {
+    WorldInfo info;  // no owner: a GPU world
     PF_EffectWorld world{};
     void* memory = nullptr;
     size_t bytes = 0;

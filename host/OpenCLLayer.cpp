@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kova::host {
 namespace {
@@ -48,6 +50,9 @@ struct OpenCLLayerData {
   std::vector<std::string> kernels;
   int kernels_released = 0;
   int programs_released = 0;
+  bool recording = false;
+  std::map<const void*, std::vector<std::vector<uint8_t>>> kernel_args;
+  std::vector<OpenCLEnqueueRecord> enqueues;
 };
 
 OpenCLLayerData& TheOpenCLLayer() {
@@ -98,6 +103,29 @@ void OpenCLObjectReleased(const void* object, const char* kind) {
   if (--o.refs == 0) s.objects.erase(object);
 }
 
+void KernelArgumentSet(const void* kernel, cl_uint index, size_t size, const void* value) {
+  OpenCLLayerData& s = TheOpenCLLayer();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.recording) return;
+  std::vector<std::vector<uint8_t>>& args = s.kernel_args[kernel];
+  if (args.size() <= index) args.resize(index + 1);
+  const auto* bytes = static_cast<const uint8_t*>(value);
+  args[index] = bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+}
+
+void KernelEnqueued(const void* kernel, cl_uint dims, const size_t* global, const size_t* local) {
+  OpenCLLayerData& s = TheOpenCLLayer();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.recording) return;
+  OpenCLEnqueueRecord r;
+  auto it = s.objects.find(kernel);
+  r.kernel = it != s.objects.end() ? it->second.name : "";
+  if (global) r.global.assign(global, global + dims);
+  if (local) r.local.assign(local, local + dims);
+  r.args = s.kernel_args[kernel];
+  s.enqueues.push_back(std::move(r));
+}
+
 // The loader's function: the next definition after the executable's, or, when
 // the program was linked without the loader, the loader's own.
 template <typename F>
@@ -132,6 +160,16 @@ void RemoveEffectModule(const void* base) {
 void FailOpenCLCall(std::string_view name, long nth) {
   std::lock_guard<std::mutex> lock(TheOpenCLLayer().mutex);
   TheOpenCLLayer().failing[std::string(name)] = FailingOpenCLCall{nth, 0};
+}
+
+void RecordOpenCLEnqueues(bool on) {
+  std::lock_guard<std::mutex> lock(TheOpenCLLayer().mutex);
+  TheOpenCLLayer().recording = on;
+}
+
+std::vector<OpenCLEnqueueRecord> TakeOpenCLEnqueues() {
+  std::lock_guard<std::mutex> lock(TheOpenCLLayer().mutex);
+  return std::exchange(TheOpenCLLayer().enqueues, {});
 }
 
 void ResetOpenCLLayer() {
@@ -177,6 +215,8 @@ using kova::host::OpenCLObjectMade;
 using kova::host::RealOpenCL;
 using kova::host::OpenCLObjectReleased;
 using kova::host::OpenCLObjectRetained;
+using kova::host::KernelArgumentSet;
+using kova::host::KernelEnqueued;
 
 #define KOVA_CL_ENTER(name, error)                                         \
   static const auto real = RealOpenCL<decltype(&name)>(#name);            \
@@ -311,7 +351,9 @@ KOVA_CL_REFERENCES(cl_kernel, clRetainKernel, clReleaseKernel, "kernel", CL_INVA
 
 extern "C" cl_int clSetKernelArg(cl_kernel kernel, cl_uint index, size_t size, const void* value) {
   KOVA_CL_ENTER(clSetKernelArg, CL_INVALID_ARG_VALUE);
-  return real(kernel, index, size, value);
+  const cl_int r = real(kernel, index, size, value);
+  if (effect && r == CL_SUCCESS) KernelArgumentSet(kernel, index, size, value);
+  return r;
 }
 
 extern "C" cl_int clGetKernelWorkGroupInfo(cl_kernel kernel, cl_device_id device, cl_kernel_work_group_info name,
@@ -341,6 +383,7 @@ extern "C" cl_int clEnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kerne
   KOVA_CL_ENTER(clEnqueueNDRangeKernel, CL_OUT_OF_RESOURCES);
   const cl_int r = real(queue, kernel, work_dim, global_offset, global_size, local_size, num_events, wait_list, event);
   KOVA_CL_EVENT_MADE(r, event);
+  if (effect && r == CL_SUCCESS) KernelEnqueued(kernel, work_dim, global_size, local_size);
   return r;
 }
 

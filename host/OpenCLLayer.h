@@ -8,6 +8,7 @@
 // the host's own calls (its context, queue and GPU worlds) pass straight
 // through. The module needs nothing for this and stays as a real host sees it.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,5 +38,17 @@ struct OpenCLLayerRecord {
   std::vector<std::string> leaks;
 };
 OpenCLLayerRecord OpenCLLayerState();
+
+// The effect's kernel enqueues, recorded while recording is on: the kernel's
+// name, the global and local sizes, and every argument's bytes as it was last
+// set before the enqueue (empty for a local-memory argument).
+struct OpenCLEnqueueRecord {
+  std::string kernel;
+  std::vector<size_t> global, local;
+  std::vector<std::vector<uint8_t>> args;
+};
+void RecordOpenCLEnqueues(bool on);
+// The records so far, which are then forgotten.
+std::vector<OpenCLEnqueueRecord> TakeOpenCLEnqueues();
 
 }  // namespace kova::host

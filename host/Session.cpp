@@ -259,6 +259,7 @@ CommandResult Session::GPUDeviceSetup() {
   std::lock_guard<std::mutex> lock(state_mutex_);
   gpu_setup_sent_ = true;
   gpu_data_ = r.err == PF_Err_NONE ? output.gpu_data : nullptr;
+  gpu_ready_ = gpu_data_ && (r.out.out_flags2 & PF_OutFlag2_SUPPORTS_GPU_RENDER_F32);
   return r;
 }
 
@@ -315,13 +316,18 @@ A_short BitDepthOf(const HostWorld& world) {
 
 CommandResult Session::RunSmartRender(SmartFrame& frame, HostWorld& input, HostWorld& output, void* pre_render_data,
                                       const SmartRenderOptions& options) {
-  frame.output = output.world();
+  frame.output = options.gpu_output ? options.gpu_output : output.world();
   frame.layer_error = options.input_error;
   frame.output_error = options.output_error;
   PF_SmartRenderInput smart_in{};
-  smart_in.output_request.rect = PF_LRect{0, 0, output.width(), output.height()};
-  smart_in.bitdepth = BitDepthOf(output);
+  smart_in.output_request.rect = PF_LRect{0, 0, frame.output->width, frame.output->height};
+  smart_in.bitdepth = options.gpu_output ? A_short(32) : BitDepthOf(output);
   smart_in.pre_render_data = pre_render_data;
+  if (options.gpu_output && gpu_) {
+    smart_in.gpu_data = gpu_data();
+    smart_in.what_gpu = gpu_->framework();
+    smart_in.device_index = 0;
+  }
   PF_SmartRenderExtra extra{&smart_in, SmartRenderCallbacks()};
 
   CommandArgs args;
@@ -331,7 +337,7 @@ CommandResult Session::RunSmartRender(SmartFrame& frame, HostWorld& input, HostW
   args.without_params = options.without_params;
   args.adjust_in = options.adjust_in;
   smart_frames_.Begin(&frame);
-  CommandResult r = Run(PF_Cmd_SMART_RENDER, args);
+  CommandResult r = Run(options.gpu_output ? PF_Cmd_SMART_RENDER_GPU : PF_Cmd_SMART_RENDER, args);
   smart_frames_.End();
   return r;
 }
@@ -357,13 +363,19 @@ PF_EffectWorld* Session::layer(int index) const {
   return it == layers_.end() ? nullptr : it->second;
 }
 
-Session::PreRenderResult Session::PreRenderFrame(HostWorld& input, const PF_LRect& rect, A_short bitdepth) {
+Session::PreRenderResult Session::PreRenderFrame(HostWorld& input, const PF_LRect& rect, A_short bitdepth,
+                                                bool on_gpu) {
   PreRenderResult result;
   PF_PreRenderInput pre_in{};
   pre_in.output_request.rect = rect;
   pre_in.output_request.field = PF_Field_FRAME;
   pre_in.output_request.channel_mask = 0xF;  // alpha, red, green and blue
   pre_in.bitdepth = bitdepth;
+  if (on_gpu && gpu_) {
+    pre_in.gpu_data = gpu_data();
+    pre_in.what_gpu = gpu_->framework();
+    pre_in.device_index = 0;
+  }
   PF_PreRenderExtra extra{&pre_in, &result.output, PreRenderCallbacks()};
 
   CommandArgs args;

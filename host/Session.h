@@ -159,6 +159,7 @@ class Session {
     PF_Err input_error = PF_Err_NONE;   // answered by the input's check-out instead
     PF_Err output_error = PF_Err_NONE;  // answered by the output's check-out instead
     std::function<void(PF_InData&)> adjust_in;
+    PF_EffectWorld* gpu_output = nullptr;  // GPU smart render into this GPU world
   };
   CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output, const SmartRenderOptions& options);
   CommandResult SmartRenderFrame(HostWorld& input, HostWorld& output) { return SmartRenderFrame(input, output, {}); }
@@ -171,7 +172,8 @@ class Session {
     PF_PreRenderOutput output{};
     std::vector<PreRenderCheckout> checkouts;
   };
-  PreRenderResult PreRenderFrame(HostWorld& input, const PF_LRect& rect, A_short bitdepth);
+  // With `on_gpu` the request names the session's GPU device (index 0) and its GPU data.
+  PreRenderResult PreRenderFrame(HostWorld& input, const PF_LRect& rect, A_short bitdepth, bool on_gpu = false);
   // Calls the data's delete function; data without one counts as never freed.
   void ReleasePreRenderData(PF_PreRenderOutput& output);
   int pre_render_data_never_freed() const;
@@ -180,6 +182,23 @@ class Session {
   // pre-render checked out (each at its check-out's time); the data is given
   // back afterwards. A failed pre-render is the result and no render follows.
   CommandResult SmartRoadFrame(HostWorld& input, HostWorld& output);
+  // The same on the GPU device: smart pre-render with the device in its input,
+  // then GPU smart render with the pre-render data and the GPU data, the layers
+  // handed out as GPU worlds (check-out 0 the source, 50 the reflection when
+  // given) and `output` as the output. A device whose set-up failed or gave no
+  // GPU data renders with the CPU smart render instead (`cpu_input` and
+  // `cpu_output`). Afterwards the host checks that the command left the
+  // pre-render data unchanged, checked every layer and parameter in and
+  // disposed of every GPU world it made; a breach joins gpu_breaches().
+  struct GPUFrameWorlds {
+    PF_EffectWorld* source = nullptr;
+    PF_EffectWorld* output = nullptr;
+    PF_EffectWorld* reflection = nullptr;
+    bool without_params = false;
+  };
+  CommandResult GPUSmartRoadFrame(HostWorld& cpu_input, HostWorld& cpu_output, const GPUFrameWorlds& worlds,
+                                  bool* rendered_on_gpu = nullptr);
+  std::vector<std::string> gpu_breaches() const;
 
   // The user-changed-parameter command for parameter `index`, as a host sends it
   // when a person has changed that parameter in the panel or clicked it (the
@@ -231,6 +250,8 @@ class Session {
   int pre_render_data_never_freed_ = 0;
   void* gpu_data_ = nullptr;
   bool gpu_setup_sent_ = false;
+  bool gpu_ready_ = false;  // set-up gave GPU data and the float GPU render flag
+  std::vector<std::string> gpu_breaches_;
 };
 
 }  // namespace kova::host

@@ -63,6 +63,7 @@ namespace {
 
 PF_Err CheckoutLayerPixels(PF_ProgPtr ref, A_long checkout_id, PF_EffectWorld** pixels) {
   Session* s = SessionFor(ref);
+  if (s && s->faults().Refuse("pixels-checkout", checkout_id)) return kInjectedRefusal;
   return s ? s->smart_frames().CheckoutLayer(checkout_id, pixels) : PF_Err_BAD_CALLBACK_PARAM;
 }
 PF_Err CheckinLayerPixels(PF_ProgPtr ref, A_long checkout_id) {
@@ -71,6 +72,7 @@ PF_Err CheckinLayerPixels(PF_ProgPtr ref, A_long checkout_id) {
 }
 PF_Err CheckoutOutput(PF_ProgPtr ref, PF_EffectWorld** output) {
   Session* s = SessionFor(ref);
+  if (s && s->faults().Refuse("output-checkout")) return kInjectedRefusal;
   return s ? s->smart_frames().CheckoutOutput(output) : PF_Err_BAD_CALLBACK_PARAM;
 }
 

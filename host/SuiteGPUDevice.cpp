@@ -22,6 +22,12 @@ PF_Err GetDeviceInfo(PF_ProgPtr ref, A_u_long index, PF_GPUDeviceInfo* info) {
 
 PF_Err CreateGPUWorld(PF_ProgPtr ref, A_u_long index, A_long width, A_long height, PF_RationalScale, PF_Field,
                       PF_PixelFormat format, A_long, PF_EffectWorld** world) {
+  Session* s = SessionFor(ref);
+  if (s && s->faults().Refuse("gpu-world")) return kInjectedRefusal;
+  if (s && world && s->faults().Refuse("gpu-world-null")) {
+    *world = nullptr;
+    return PF_Err_NONE;
+  }
   HostGpuDevice* device = DeviceOf(ref, index);
   return device ? device->NewWorld(width, height, format, world) : PF_Err_BAD_CALLBACK_PARAM;
 }
@@ -32,6 +38,12 @@ PF_Err DisposeGPUWorld(PF_ProgPtr ref, PF_EffectWorld* world) {
 }
 
 PF_Err GetGPUWorldData(PF_ProgPtr ref, PF_EffectWorld* world, void** data) {
+  Session* s = SessionFor(ref);
+  if (s && s->faults().Refuse("gpu-world-data")) return kInjectedRefusal;
+  if (s && data && s->faults().Refuse("gpu-world-nomem")) {
+    *data = nullptr;
+    return PF_Err_NONE;
+  }
   HostGpuDevice* device = DeviceOf(ref, 0);
   return device ? device->WorldData(world, data) : PF_Err_BAD_CALLBACK_PARAM;
 }

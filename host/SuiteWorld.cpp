@@ -11,6 +11,7 @@ namespace {
 PF_Err NewWorld1(PF_ProgPtr effect_ref, A_long width, A_long height, A_long flags, PF_EffectWorld* world) {
   Session* s = SessionFor(effect_ref);
   if (!s) return PF_Err_BAD_CALLBACK_PARAM;
+  if (s->faults().Refuse("world-new")) return kInjectedRefusal;
   return s->worlds().New(width, height, (flags & PF_NewWorldFlag_DEEP_PIXELS) ? kFmtARGB16 : kFmtARGB8, world);
 }
 
@@ -24,6 +25,7 @@ PF_Err NewWorld2(PF_ProgPtr effect_ref, A_long width, A_long height, A_long, PF_
                  PF_EffectWorld* world) {
   Session* s = SessionFor(effect_ref);
   if (!s) return PF_Err_BAD_CALLBACK_PARAM;
+  if (s->faults().Refuse("world-new")) return kInjectedRefusal;
   return s->worlds().New(width, height, format, world);  // pixels always start cleared
 }
 
@@ -32,6 +34,10 @@ PF_Err NewWorld2(PF_ProgPtr effect_ref, A_long width, A_long height, A_long, PF_
 PF_Err GetPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* format) {
   if (!world || !format) return PF_Err_BAD_CALLBACK_PARAM;
   const uint32_t tag = WorldFormat(world);
+  if (const WorldInfo* info = HostInfoOf(world); info && !info->owner) {
+    *format = tag;  // a GPU world: its own format
+    return PF_Err_NONE;
+  }
   *format = (tag == kFmtARGB8 || tag == kFmtARGB16 || tag == kFmtARGB32) ? tag : kFmtInvalid;
   return PF_Err_NONE;
 }

@@ -1,0 +1,105 @@
+// The OpenCL road of the GPU smart render: the APL of the source on one 16 x 16
+// work-group, the feedback on a private copy of the block, the render pass into
+// a temporary float frame and the bloom-composite pass into the output, each with
+// global sizes rounded up to multiples of 16 and local size 16 x 16.
+#include "gpu/BlockDerivations.h"
+#include "gpu/SmartRenderGPUFrame.h"
+
+namespace kova {
+namespace {
+
+constexpr size_t kOpenCLGroupSide = 16;
+constexpr cl_uint kAPLSamplesWide = 16, kAPLSamplesHigh = 12;
+
+size_t RoundUpToGroup(uint32_t n) { return (size_t(n) + kOpenCLGroupSide - 1) / kOpenCLGroupSide * kOpenCLGroupSide; }
+
+// Sets the kernel's arguments in order; false at the first refusal.
+template <typename... Args>
+bool SetKernelArgs(cl_kernel kernel, const Args&... args) {
+  cl_uint index = 0;
+  bool ok = true;
+  ((ok = ok && clSetKernelArg(kernel, index++, sizeof(Args), &args) == CL_SUCCESS), ...);
+  return ok;
+}
+
+bool Enqueue2D(cl_command_queue queue, cl_kernel kernel, size_t width, size_t height) {
+  const size_t global[2] = {width, height};
+  const size_t local[2] = {kOpenCLGroupSide, kOpenCLGroupSide};
+  return clEnqueueNDRangeKernel(queue, kernel, 2, nullptr, global, local, 0, nullptr, nullptr) == CL_SUCCESS;
+}
+
+// The APL into the copy (with its feedback); the copy stays as built on failure.
+void MeasureAPLOpenCL(GPUSmartFrame& f, cl_command_queue queue, cl_mem source, KOVAGPUParams& copy) {
+  cl_int status = CL_SUCCESS;
+  float samples[192] = {};
+  cl_mem buffer = clCreateBuffer(static_cast<cl_context>(f.device.contextPV), CL_MEM_READ_WRITE, sizeof samples,
+                                 nullptr, &status);
+  if (status != CL_SUCCESS || !buffer) return;
+  const cl_int pitch = cl_int(f.src.pitch / 16);
+  const cl_uint width = cl_uint(f.src.width), height = cl_uint(f.src.height);
+  const bool ok = SetKernelArgs(f.record->clAPLKernel, source, buffer, pitch, width, height, kAPLSamplesWide,
+                                kAPLSamplesHigh) &&
+                  Enqueue2D(queue, f.record->clAPLKernel, kOpenCLGroupSide, kOpenCLGroupSide) &&
+                  clEnqueueReadBuffer(queue, buffer, CL_TRUE, 0, sizeof samples, samples, 0, nullptr, nullptr) ==
+                      CL_SUCCESS;
+  clReleaseMemObject(buffer);
+  if (!ok) return;
+  copy.apl = MeanOfAPLSamples(samples);
+  ApplyAPLFeedback(&copy);
+}
+
+}  // namespace
+
+PF_Err SmartRenderGPUOpenCL(GPUSmartFrame& f) {
+  if (!f.src.isFloat || !f.dst.isFloat) return SmartRenderGPUFallback(f);
+  const KOVAGPUDeviceData* d = f.record;
+  if (!d || !d->clRenderKernel || !d->clBloomKernel || !d->clBlendCopyKernel || !d->clBlendAccKernel ||
+      !d->clAPLKernel || !f.block) {
+    f.status = PF_Err_INTERNAL_STRUCT_DAMAGED;
+    return SmartRenderGPUFallback(f);
+  }
+  if (f.block->hasRefLayer > 0.5f) f.CheckoutReflection();
+  PF_EffectWorld* temp = nullptr;
+  if (PF_Err err = f.NewFloatWorld(f.src, &temp)) {
+    f.status = err;
+  } else if (!temp) {
+    f.status = PF_Err_OUT_OF_MEMORY;
+  }
+  void* temp_memory = f.status ? nullptr : f.MemoryOf(temp);
+  if (!f.status && !temp_memory) f.status = PF_Err_INTERNAL_STRUCT_DAMAGED;
+  if (f.status) {
+    f.DisposeWorld(temp);
+    f.CheckinReflection();
+    return SmartRenderGPUFallback(f);
+  }
+
+  cl_command_queue queue = static_cast<cl_command_queue>(f.device.command_queuePV);
+  cl_mem source = static_cast<cl_mem>(f.src.memory);
+  cl_mem output = static_cast<cl_mem>(f.dst.memory);
+  cl_mem tmp = static_cast<cl_mem>(temp_memory);
+  KOVAGPUParams copy = *f.block;
+  const GPUReflection ref = UsableReflection(f);
+  if (!ref.memory) copy.hasRefLayer = 0.0f;
+  cl_mem reflection = ref.memory ? static_cast<cl_mem>(ref.memory) : source;
+  MeasureAPLOpenCL(f, queue, source, copy);
+
+  const cl_int src_pitch = cl_int(f.src.pitch / 16), tmp_pitch = cl_int(temp->rowbytes / 16),
+               dst_pitch = cl_int(f.dst.pitch / 16);
+  const cl_uint width = cl_uint(f.src.width), height = cl_uint(f.src.height);
+  const cl_int ref_pitch = ref.pitch;
+  const cl_uint ref_width = ref.width, ref_height = ref.height;
+  const size_t global_w = RoundUpToGroup(width), global_h = RoundUpToGroup(height);
+  const bool ok =
+      SetKernelArgs(d->clRenderKernel, source, tmp, src_pitch, tmp_pitch, width, height, copy) &&
+      SetKernelArgs(d->clBloomKernel, tmp, reflection, output, tmp_pitch, dst_pitch, width, height, ref_pitch,
+                    ref_width, ref_height, copy) &&
+      Enqueue2D(queue, d->clRenderKernel, global_w, global_h) &&
+      Enqueue2D(queue, d->clBloomKernel, global_w, global_h) && clFinish(queue) == CL_SUCCESS;
+  f.DisposeWorld(temp);
+  f.CheckinReflection();
+  if (ok) return FinishSmartRenderGPU(f);
+  f.status = PF_Err_INTERNAL_STRUCT_DAMAGED;
+  return SmartRenderGPUFallback(f);
+}
+
+}  // namespace kova

@@ -308,6 +308,83 @@ TEST(GPUSmartRender, TheRenderPassGetsTheMeasuredAPLAndItsFeedbackWhileTheHostsB
   EXPECT_NE(host_apl, 0.4);  // the measurement, not the host's value, reached the passes
 }
 
+// A failed measurement: Direct3D 12 still applies the feedback, with the block's
+// own picture level (0.25, the level the pre-render leaves for the GPU to
+// measure); CUDA and OpenCL leave the block as the host made it.
+TEST(GPUSmartRender, AFailedAPLGivesTheQuarterFeedbackOnDirect3D12AndNoneElsewhere) {
+  test::TempDir dir;
+  RgbaImage grey(40, 30, 8);
+  for (size_t i = 0; i < grey.samples.size(); ++i) grey.samples[i] = (i % 4 == 3) ? 255 : 102;
+  WritePng(dir.File("grey.png"), grey);
+  const test::ExeResult pre = test::RunHostExe({"prerender", "--in", dir.File("grey.png"), "--depth", "32"});
+  ASSERT_EQ(pre.status, 0) << pre.err;
+  const double host_beam_gain = Json::Parse(pre.out)["block"]["beamGain"].AsNumber();
+  const double host_apl = Json::Parse(pre.out)["block"]["apl"].AsNumber();
+  ASSERT_EQ(host_apl, 0.25);
+  const struct {
+    const char* gpu;
+    const char* fault;
+    double beam_gain;
+  } cases[] = {
+      {"d3d12", "dx:dispatch:KOVAAPLCollectKernel", host_beam_gain * (1.0 - 0.35 * 0.25)},
+      {"cuda", "cuda-launch:KOVAAPLCollectKernel", host_beam_gain},
+      {"opencl", "cl:clEnqueueNDRangeKernel@1", host_beam_gain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gpu);
+    const test::ExeResult r =
+        test::RunHostExe({"render", "--in", dir.File("grey.png"), "--out", dir.File("out.png"), "--gpu", c.gpu,
+                          "--inject", c.fault, "--gpu-trace", dir.File("trace.jsonl")},
+                         {"TEMP=" + dir.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+    int passes = 0;
+    for (const Json& line : TraceLines(dir.File("trace.jsonl"))) {
+      const std::string kernel = line["kernel"].AsString();
+      if (kernel != "KOVARenderKernel" && kernel != "KOVABloomCompositeKernel") continue;
+      ++passes;
+      EXPECT_NEAR(line["params"]["apl"].AsNumber(), 0.25, 1e-7) << kernel;
+      EXPECT_NEAR(line["params"]["beamGain"].AsNumber(), c.beam_gain, 1e-5) << kernel;
+    }
+    EXPECT_EQ(passes, 2);
+  }
+}
+
+// The fallback's upload: the copy kernel only for the host's float GPU frames
+// (0x41444340), the bytes straight up for 'BGra'; a copy refused by the device
+// (not traced, since it never ran) still delivers the same frame.
+TEST(GPUSmartRender, TheFallbackCopiesWithTheKernelOnlyForTheFloatFormat) {
+  const struct {
+    std::vector<std::string> args;
+    int copies;
+  } cases[] = {
+      {{"--gpu", "opencl", "--set", "225=0"}, 1},
+      {{"--gpu", "opencl", "--set", "225=0", "--gpu-in", "BGra", "--gpu-out", "BGra"}, 0},
+      {{"--gpu", "opencl", "--set", "225=0", "--inject", "cl:clEnqueueNDRangeKernel@1"}, 0},
+  };
+  std::vector<uint16_t> copied_frame;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    test::TempDir dir;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--gpu-trace", dir.File("trace.jsonl")});
+    const test::ExeResult r = RenderGpu(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReportsAProblem(r.err)) << r.err;
+    int copies = 0;
+    for (const Json& line : TraceLines(dir.File("trace.jsonl")))
+      copies += line["kernel"].AsString().find("Copy") != std::string::npos;
+    EXPECT_EQ(copies, c.copies);
+    const RgbaImage frame = ReadPng(dir.File("out.png"));
+    ASSERT_EQ(frame.width, 64);
+    if (copied_frame.empty()) {
+      copied_frame.assign(frame.samples.begin(), frame.samples.end());
+    } else if (c.args.back().find("clEnqueue") != std::string::npos) {
+      EXPECT_TRUE(std::equal(copied_frame.begin(), copied_frame.end(), frame.samples.begin()));
+    }
+  }
+}
+
 // The CUDA and Direct3D 12 stand-ins run the same strict C++ kernels: equal
 // float frames, and the 8-bit output within its truncation (one step of 1/255).
 // PoCL computes with fast relaxed math, whose last bits move the hashed randoms

@@ -3,6 +3,7 @@
 // to it.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/winui/WinGdi.h"
@@ -29,4 +30,20 @@ struct KOVAPresetLibraryState {
   double zoom = 1.0;
   double panX = 0.0;
   double panY = 0.0;
+  bool splitView = true;  // before/after halves while the source matches the render
+
+  // Model
+  std::vector<std::string> names;         // preset n at index n - 1
+  std::vector<std::string> categories;    // the category text of each name
+  std::vector<int32_t> filteredPresets;   // the preset numbers shown as cards, in display order
+
+  // Layout
+  int dpi = 96;
+
+  // Interaction
+  int hoveredCard = -1;      // list position of the card under the mouse
+  float hoverAnim[6] = {};   // eased hover amounts, in LibraryHoverAnim order
 };
+
+// The six eased hover amounts of the window.
+enum LibraryHoverAnim { kHoverApply, kHoverCancel, kHoverSplit, kHoverCard, kHoverTrack, kHoverThumb };

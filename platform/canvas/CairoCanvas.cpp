@@ -30,6 +30,20 @@ std::string SubstituteFamily(const std::string& family) {
   return family;
 }
 
+// The font fontconfig picks for a family and weight (its fallback when the
+// family is missing); null when there is no font at all. The caller destroys it.
+FcPattern* MatchFont(const std::string& family, bool bold) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(SubstituteFamily(family).c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  return match;
+}
+
 // An elliptic arc of the ellipse inscribed in box; a box without area gives its centre.
 void AppendArc(cairo_t* cr, RectF box, double startDegrees, double sweepDegrees, bool joinFromCurrent) {
   const double cx = box.x + box.width / 2.0, cy = box.y + box.height / 2.0;
@@ -236,14 +250,7 @@ Status CairoCanvas::ResetClip() {
 }
 
 std::string CairoCanvas::ResolveFamily(const std::string& family, bool bold) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(SubstituteFamily(family).c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = MatchFont(family, bold);
   std::string name;
   FcChar8* found = nullptr;
   if (match && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found) {
@@ -261,14 +268,7 @@ cairo_font_face_t* CairoCanvas::FaceFor(const std::string& family, bool bold) {
   const auto key = std::make_pair(family, bold);
   auto known = faces.find(key);
   if (known != faces.end()) return known->second;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(SubstituteFamily(family).c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = MatchFont(family, bold);
   if (!match) return nullptr;
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
   FcPatternDestroy(match);

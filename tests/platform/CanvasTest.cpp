@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr Argb kOpaqueRed = MakeArgb(255, 255, 0, 0);
 constexpr Argb kOpaqueBlue = MakeArgb(255, 0, 0, 255);
 
-int CountInked(const CairoCanvas& c, RectI inside, bool* outsideInked) {
+int CountInkedPixels(const CairoCanvas& c, RectI inside, bool* outsideInked) {
   int inked = 0;
   *outsideInked = false;
   for (int y = 0; y < c.Height(); ++y) {
@@ -84,7 +84,7 @@ TEST(CairoCanvasGrid, ClipKeepsDrawingInsideUntilReset) {
   ASSERT_EQ(canvas.SetClip(RectI{2, 2, 3, 3}), Status::Ok);
   canvas.FillSolid(RectI{0, 0, 8, 8}, kOpaqueRed);
   bool outside = false;
-  EXPECT_EQ(CountInked(canvas, RectI{2, 2, 3, 3}, &outside), 9);
+  EXPECT_EQ(CountInkedPixels(canvas, RectI{2, 2, 3, 3}, &outside), 9);
   EXPECT_FALSE(outside);
   ASSERT_EQ(canvas.ResetClip(), Status::Ok);
   canvas.FillSolid(RectI{0, 0, 8, 8}, kOpaqueBlue);
@@ -128,7 +128,7 @@ TEST(CairoCanvasText, TextStaysInItsRectangleAndMissingFamiliesFallBack) {
     ASSERT_EQ(canvas.DrawText(c.text, Font{c.family, 10, true}, c.rect, {}, White(255)), Status::Ok);
     bool outside = false;
     // Integer coordinates are pixel centres: the rectangle's pixels start half a pixel in.
-    EXPECT_GT(CountInked(canvas, RectI{int(c.rect.x), int(c.rect.y), int(c.rect.width) + 1, int(c.rect.height) + 1},
+    EXPECT_GT(CountInkedPixels(canvas, RectI{int(c.rect.x), int(c.rect.y), int(c.rect.width) + 1, int(c.rect.height) + 1},
                          &outside),
               20);
     EXPECT_FALSE(outside);
@@ -166,11 +166,11 @@ TEST(CairoCanvasBitmaps, StretchesThePartAskedForAndRefusesBadInput) {
   EXPECT_EQ(blank.DrawBitmap(bgra.data(), 2, 1, RectI{0, 0, 2, 1}, RectI{INT_MAX, INT_MIN, INT_MAX, INT_MAX}),
             Status::Ok);
   bool outside = false;
-  EXPECT_EQ(CountInked(blank, RectI{}, &outside), 0);
+  EXPECT_EQ(CountInkedPixels(blank, RectI{}, &outside), 0);
   EXPECT_FALSE(outside);
 }
 
-std::string ReadAll(const fs::path& path) {
+std::string ReadPngBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -185,7 +185,7 @@ TEST(CairoCanvasPng, WritesWholeFilesAndLeavesWhatWasThereOnFailure) {
   canvas.FillSolid(RectI{0, 0, 3, 2}, kOpaqueRed);
   const fs::path good = dir / "red.png";
   ASSERT_TRUE(canvas.WritePng(good.string()));
-  EXPECT_EQ(ReadAll(good).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(ReadPngBytes(good).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
   // Into a folder that does not exist: false, nothing made.
   EXPECT_FALSE(canvas.WritePng((dir / "missing" / "x.png").string()));
@@ -195,11 +195,11 @@ TEST(CairoCanvasPng, WritesWholeFilesAndLeavesWhatWasThereOnFailure) {
   std::ofstream(dir / "folder" / "keep.txt") << "kept";
   EXPECT_FALSE(canvas.WritePng((dir / "folder").string()));
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
-  EXPECT_EQ(ReadAll(dir / "folder" / "keep.txt"), "kept");
+  EXPECT_EQ(ReadPngBytes(dir / "folder" / "keep.txt"), "kept");
   // A canvas without pixels leaves an existing file as it was.
-  const std::string before = ReadAll(good);
+  const std::string before = ReadPngBytes(good);
   EXPECT_FALSE(CairoCanvas(0, 0).WritePng(good.string()));
-  EXPECT_EQ(ReadAll(good), before);
+  EXPECT_EQ(ReadPngBytes(good), before);
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 2);  // red.png and the folder: no temporary left behind

@@ -23,7 +23,7 @@ using canvas::RectI;
 using canvas::White;
 using Kind = RecordedCall::Kind;
 
-std::vector<Kind> KindsOf(const RecordingCanvas& c) {
+std::vector<Kind> RecordedKinds(const RecordingCanvas& c) {
   std::vector<Kind> kinds;
   for (const RecordedCall& call : c.Calls()) kinds.push_back(call.kind);
   return kinds;
@@ -32,7 +32,7 @@ std::vector<Kind> KindsOf(const RecordingCanvas& c) {
 // The box of the first arc of a rounded path: its top-left corner.
 RectF FirstArcBox(const RecordedCall& call) { return call.path.Elements().at(0).box; }
 
-void ExpectRect(RectF got, RectF want) {
+void ExpectSameRectF(RectF got, RectF want) {
   EXPECT_FLOAT_EQ(got.x, want.x);
   EXPECT_FLOAT_EQ(got.y, want.y);
   EXPECT_FLOAT_EQ(got.width, want.width);
@@ -57,12 +57,12 @@ TEST(AddRoundedRectPath, FourCornerArcsClockwiseFromTopLeftThenClosed) {
   } arcs[] = {{{10, 20, 16, 16}, 180}, {{94, 20, 16, 16}, 270}, {{94, 44, 16, 16}, 0}, {{10, 44, 16, 16}, 90}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(e[i].kind, Path::Kind::Arc);
-    ExpectRect(e[i].box, arcs[i].box);
+    ExpectSameRectF(e[i].box, arcs[i].box);
     EXPECT_FLOAT_EQ(e[i].startDegrees, arcs[i].start);
     EXPECT_FLOAT_EQ(e[i].sweepDegrees, 90);
   }
   EXPECT_EQ(e[4].kind, Path::Kind::Close);
-  ExpectRect(path.Bounds(), RectF{10, 20, 100, 40});
+  ExpectSameRectF(path.Bounds(), RectF{10, 20, 100, 40});
 }
 
 TEST(DrawGlowFrame, EightWideningRingsThenTheOutline) {
@@ -86,13 +86,13 @@ TEST(DrawGlowFrame, EightWideningRingsThenTheOutline) {
       EXPECT_EQ(ring.kind, Kind::StrokePath);
       EXPECT_EQ(ring.pen.colour, White(c.alphas[i])) << "ring " << n;
       EXPECT_FLOAT_EQ(ring.pen.width, 1.5f);
-      ExpectRect(ring.path.Bounds(), RectF{100.0f - n, 50.0f - n, 280.0f + 2 * n, 80.0f + 2 * n});
+      ExpectSameRectF(ring.path.Bounds(), RectF{100.0f - n, 50.0f - n, 280.0f + 2 * n, 80.0f + 2 * n});
       EXPECT_FLOAT_EQ(FirstArcBox(ring).width, 2.0f * (12 + n));
     }
     const RecordedCall& line = canvas.Calls()[8];
     EXPECT_EQ(line.pen.colour, White(150));
     EXPECT_FLOAT_EQ(line.pen.width, 1.0f);
-    ExpectRect(line.path.Bounds(), RectF{100, 50, 280, 80});
+    ExpectSameRectF(line.path.Bounds(), RectF{100, 50, 280, 80});
   }
 }
 
@@ -113,15 +113,15 @@ TEST(DrawCategoryIcon, NullAndUnknownCategoriesDrawTheRingAndDot) {
     RecordingCanvas canvas;
     LibraryPainter painter(canvas);
     DrawCategoryIcon(painter, RectF{100, 40, 32, 32}, category, false);
-    ASSERT_EQ(KindsOf(canvas), (std::vector<Kind>{Kind::StrokePath, Kind::FillPath}));
+    ASSERT_EQ(RecordedKinds(canvas), (std::vector<Kind>{Kind::StrokePath, Kind::FillPath}));
     // Centre (116, 56): a ring of diameter 12 and a dot of diameter 4, grey 160.
     const auto& ring = canvas.Calls()[0];
     EXPECT_EQ(ring.path.Elements().at(0).kind, Path::Kind::Ellipse);
-    ExpectRect(ring.path.Elements()[0].box, RectF{110, 50, 12, 12});
+    ExpectSameRectF(ring.path.Elements()[0].box, RectF{110, 50, 12, 12});
     EXPECT_EQ(ring.pen.colour, Grey(160));
     EXPECT_FLOAT_EQ(ring.pen.width, 1.5f);
     const auto& dot = canvas.Calls()[1];
-    ExpectRect(dot.path.Elements().at(0).box, RectF{114, 54, 4, 4});
+    ExpectSameRectF(dot.path.Elements().at(0).box, RectF{114, 54, 4, 4});
     EXPECT_EQ(dot.brush.top, Grey(160));
   }
   RecordingCanvas active;
@@ -133,6 +133,34 @@ TEST(DrawCategoryIcon, NullAndUnknownCategoriesDrawTheRingAndDot) {
   ASSERT_EQ(zigzag.size(), 4u);
   EXPECT_FLOAT_EQ(zigzag[3].x, 24);
   EXPECT_FLOAT_EQ(zigzag[3].y, 22);
+}
+
+TEST(DrawCategoryIcon, EachCategoryHasItsOwnShapes) {
+  // Box (0, 0, 32, 32), centre (16, 16); the last call's first point or box.
+  const struct {
+    const char* category;
+    std::vector<Kind> kinds;
+    float lastX, lastY;
+  } cases[] = {
+      {"Consumer", {Kind::StrokePath, Kind::DrawLine, Kind::DrawLine}, 21, 3},     // antenna to (cx + 5, y + 3)
+      {"Broadcast", {Kind::StrokePath, Kind::DrawLine}, 26, 22},                   // 4 above the bottom edge 26
+      {"Arcade", {Kind::StrokePath, Kind::DrawLine, Kind::DrawLine}, 21, 23},       // base to (cx + 5, cy + 7)
+      {"Vintage", {Kind::StrokePath, Kind::FillPath, Kind::FillPath}, 26, 16},      // dot at (x + w - 6, y + 16)
+      {"Glitch", {Kind::StrokePath}, 24, 22},                                      // the zigzag's end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category);
+    RecordingCanvas canvas;
+    LibraryPainter painter(canvas);
+    DrawCategoryIcon(painter, RectF{0, 0, 32, 32}, c.category, false);
+    ASSERT_EQ(RecordedKinds(canvas), c.kinds);
+    const RecordedCall& last = canvas.Calls().back();
+    canvas::PointF end = last.to;
+    if (last.kind == Kind::FillPath) end = {last.path.Elements().at(0).box.x, last.path.Elements()[0].box.y};
+    if (last.kind == Kind::StrokePath) end = last.path.Elements().at(0).points.back();
+    EXPECT_FLOAT_EQ(end.x, c.lastX);
+    EXPECT_FLOAT_EQ(end.y, c.lastY);
+  }
 }
 
 TEST(DrawStar, TenPointsFromStraightUpAlternatingRadii) {
@@ -162,7 +190,7 @@ TEST(DrawTabPill, EmptyRectangleDrawsNothingActiveTabGlowsAndIsBold) {
   LibraryPainter painter(canvas);
   DrawTabPill(painter, RECT{14, 23, 74, 47}, "Arcade", true, false, false, 96);
   // Three glow rings, body, sheen, outline, label.
-  ASSERT_EQ(KindsOf(canvas), (std::vector<Kind>{Kind::StrokePath, Kind::StrokePath, Kind::StrokePath, Kind::FillPath,
+  ASSERT_EQ(RecordedKinds(canvas), (std::vector<Kind>{Kind::StrokePath, Kind::StrokePath, Kind::StrokePath, Kind::FillPath,
                                                 Kind::FillPath, Kind::StrokePath, Kind::DrawText}));
   // Glow strength trunc(110 + 20) = 130: 0.21, 0.16, 0.11 of it.
   const int glow[] = {27, 20, 14};
@@ -170,7 +198,7 @@ TEST(DrawTabPill, EmptyRectangleDrawsNothingActiveTabGlowsAndIsBold) {
   const auto& body = canvas.Calls()[3];
   EXPECT_EQ(body.brush.top, Grey(19));
   EXPECT_EQ(body.brush.bottom, Grey(12));
-  ExpectRect(body.brush.bounds, RectF{15, 24, 58, 22});
+  ExpectSameRectF(body.brush.bounds, RectF{15, 24, 58, 22});
   EXPECT_EQ(canvas.Calls()[4].brush.top, White(17));
   EXPECT_EQ(canvas.Calls()[5].pen.colour, White(164));
   EXPECT_FLOAT_EQ(canvas.Calls()[5].pen.width, 1.5f);
@@ -179,7 +207,7 @@ TEST(DrawTabPill, EmptyRectangleDrawsNothingActiveTabGlowsAndIsBold) {
   EXPECT_TRUE(label.font.bold);
   EXPECT_FLOAT_EQ(label.font.points, 9);
   EXPECT_EQ(label.colour, White(250));
-  ExpectRect(label.rect, RectF{14, 23, 60, 24});
+  ExpectSameRectF(label.rect, RectF{14, 23, 60, 24});
 }
 
 TEST(DrawIconButton, SplitShowsItsToggledLookOnlyWhileOn) {
@@ -196,7 +224,7 @@ TEST(DrawIconButton, SplitShowsItsToggledLookOnlyWhileOn) {
     for (Kind k : {Kind::FillPath, Kind::FillPath, Kind::StrokePath, Kind::DrawLine, Kind::DrawText}) {
       want.push_back(k);
     }
-    ASSERT_EQ(KindsOf(canvas), want);
+    ASSERT_EQ(RecordedKinds(canvas), want);
     const size_t base = on ? 4 : 0;
     if (on) {
       const int glow[] = {32, 26, 20, 14};
@@ -222,7 +250,7 @@ TEST(DrawIconButton, SplitShowsItsToggledLookOnlyWhileOn) {
   EXPECT_TRUE(tiny.Calls().empty());
 }
 
-KOVAPresetLibraryState CardState() {
+KOVAPresetLibraryState PainterCardState() {
   KOVAPresetLibraryState s;
   s.names = {"Custom", "Trinitron Living Room", "Arcade Cab"};
   s.categories = {"Custom", "Consumer", "Arcade"};
@@ -234,7 +262,7 @@ KOVAPresetLibraryState CardState() {
 TEST(DrawPresetCard, SelectedCardKeepsGlowOutlineAndWhiteBoldNameHoveredOrNot) {
   for (bool hovered : {false, true}) {
     SCOPED_TRACE(hovered);
-    KOVAPresetLibraryState s = CardState();
+    KOVAPresetLibraryState s = PainterCardState();
     s.hoveredCard = hovered ? 0 : -1;
     s.hoverAnim[kHoverCard] = 0.25f;
     RecordingCanvas canvas;
@@ -256,12 +284,12 @@ TEST(DrawPresetCard, SelectedCardKeepsGlowOutlineAndWhiteBoldNameHoveredOrNot) {
     EXPECT_EQ(name->colour, Grey(255));
     EXPECT_TRUE(name->font.bold);
     EXPECT_FLOAT_EQ(name->font.points, 10);
-    ExpectRect(name->rect, RectF{70, 452, 212, 68});
+    ExpectSameRectF(name->rect, RectF{70, 452, 212, 68});
   }
 }
 
 TEST(DrawPresetCard, HoverAmountDrivesTheGlowAndFavouritesGetAFilledStar) {
-  KOVAPresetLibraryState s = CardState();
+  KOVAPresetLibraryState s = PainterCardState();
   s.hoveredCard = 1;
   s.hoverAnim[kHoverCard] = 0.5f;
   ToggleFavoritePreset("Arcade Cab");

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using canvas::CairoCanvas;
 using canvas::RectF;
 
-std::string PictureFolder() {
+std::string LibraryPictureFolder() {
   const fs::path dir = fs::current_path() / "library-pictures";
   fs::create_directories(dir);
   return dir.string();
@@ -28,7 +28,7 @@ std::string PictureFolder() {
 
 // A picture with something to recognise: a diagonal colour ramp, a white
 // circle and black bars every 60 columns.
-KOVALibraryImage Picture(int w, int h, bool graded) {
+KOVALibraryImage RampPicture(int w, int h, bool graded) {
   KOVALibraryImage image;
   image.width = w;
   image.height = h;
@@ -92,7 +92,7 @@ TEST(LibraryPictures, CardsTabsAndButtonsAt96And144Dpi) {
     }
     ToggleFavoritePreset("Broadcast Monitor BVM 20");
     EXPECT_EQ(painter.LastFailure(), canvas::Status::Ok);
-    EXPECT_TRUE(canvas.WritePng(PictureFolder() + "/cards-" + std::to_string(dpi) + "dpi.png"));
+    EXPECT_TRUE(canvas.WritePng(LibraryPictureFolder() + "/cards-" + std::to_string(dpi) + "dpi.png"));
   }
 }
 
@@ -108,8 +108,8 @@ TEST(LibraryPictures, PreviewPaneSplitZoomedAndWithoutSignal) {
   for (const auto& p : panes) {
     KOVAPresetLibraryState s;
     if (p.image) {
-      s.processedImage = Picture(960, 540, true);
-      s.sourceImage = Picture(960, 540, false);
+      s.processedImage = RampPicture(960, 540, true);
+      s.sourceImage = RampPicture(960, 540, false);
     }
     s.splitView = p.split;
     s.zoom = p.zoom;
@@ -117,7 +117,7 @@ TEST(LibraryPictures, PreviewPaneSplitZoomedAndWithoutSignal) {
     s.panY = p.panY;
     CairoCanvas canvas(1076, 360);
     EXPECT_EQ(PaintLibraryPreview(canvas, &s, 1076, 360), canvas::Status::Ok) << p.name;
-    EXPECT_TRUE(canvas.WritePng(PictureFolder() + "/" + p.name + ".png"));
+    EXPECT_TRUE(canvas.WritePng(LibraryPictureFolder() + "/" + p.name + ".png"));
   }
 }
 

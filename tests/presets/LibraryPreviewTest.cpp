@@ -21,7 +21,7 @@ using Kind = RecordedCall::Kind;
 constexpr int kPaneW = 1076;
 constexpr int kPaneH = 360;
 
-KOVALibraryImage Image(int w, int h) {
+KOVALibraryImage PaneImage(int w, int h) {
   KOVALibraryImage image;
   image.width = w;
   image.height = h;
@@ -29,14 +29,14 @@ KOVALibraryImage Image(int w, int h) {
   return image;
 }
 
-KOVAPresetLibraryState PreviewState(int w, int h, int sourceW, int sourceH) {
+KOVAPresetLibraryState PaneState(int w, int h, int sourceW, int sourceH) {
   KOVAPresetLibraryState s;
-  s.processedImage = Image(w, h);
-  if (sourceW > 0) s.sourceImage = Image(sourceW, sourceH);
+  s.processedImage = PaneImage(w, h);
+  if (sourceW > 0) s.sourceImage = PaneImage(sourceW, sourceH);
   return s;
 }
 
-std::vector<const RecordedCall*> Bitmaps(const RecordingCanvas& c) {
+std::vector<const RecordedCall*> PaneBitmaps(const RecordingCanvas& c) {
   std::vector<const RecordedCall*> out;
   for (const auto& call : c.Calls()) {
     if (call.kind == Kind::DrawBitmap) out.push_back(&call);
@@ -44,7 +44,7 @@ std::vector<const RecordedCall*> Bitmaps(const RecordingCanvas& c) {
   return out;
 }
 
-void ExpectRectI(RectI got, RectI want) {
+void ExpectPaneRect(RectI got, RectI want) {
   EXPECT_EQ(got.x, want.x);
   EXPECT_EQ(got.y, want.y);
   EXPECT_EQ(got.width, want.width);
@@ -72,21 +72,21 @@ TEST(LibraryPreviewPaint, PlacementAndTheSplitHalvesWorkedByHand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " zoom " << c.zoom);
-    KOVAPresetLibraryState s = PreviewState(c.w, c.h, c.w, c.h);
+    KOVAPresetLibraryState s = PaneState(c.w, c.h, c.w, c.h);
     s.zoom = c.zoom;
     RecordingCanvas canvas;
     EXPECT_EQ(PaintLibraryPreview(canvas, &s, c.paneW, c.paneH), canvas::Status::Ok);
     ASSERT_EQ(canvas.Calls().at(0).kind, Kind::FillSolid);
-    ExpectRectI(canvas.Calls()[0].pixels, RectI{0, 0, c.paneW, c.paneH});
+    ExpectPaneRect(canvas.Calls()[0].pixels, RectI{0, 0, c.paneW, c.paneH});
     EXPECT_EQ(canvas.Calls()[0].colour, canvas::MakeArgb(255, 18, 18, 18));
-    const auto bitmaps = Bitmaps(canvas);
+    const auto bitmaps = PaneBitmaps(canvas);
     ASSERT_EQ(bitmaps.size(), 2u);
     EXPECT_EQ(bitmaps[0]->bitmap, s.sourceImage.pixels.data());
-    ExpectRectI(bitmaps[0]->pixels, c.left);
-    ExpectRectI(bitmaps[0]->source, c.leftSource);
+    ExpectPaneRect(bitmaps[0]->pixels, c.left);
+    ExpectPaneRect(bitmaps[0]->source, c.leftSource);
     EXPECT_EQ(bitmaps[1]->bitmap, s.processedImage.pixels.data());
-    ExpectRectI(bitmaps[1]->pixels, c.right);
-    ExpectRectI(bitmaps[1]->source, c.rightSource);
+    ExpectPaneRect(bitmaps[1]->pixels, c.right);
+    ExpectPaneRect(bitmaps[1]->source, c.rightSource);
   }
 }
 
@@ -96,24 +96,24 @@ TEST(LibraryPreviewPaint, WholeRenderWithoutAMatchingSourceOrWithSplitOff) {
     bool splitView;
   } cases[] = {{0, 0, true}, {960, 541, true}, {959, 540, true}, {960, 540, false}};
   for (const auto& c : cases) {
-    KOVAPresetLibraryState s = PreviewState(960, 540, c.sourceW, c.sourceH);
+    KOVAPresetLibraryState s = PaneState(960, 540, c.sourceW, c.sourceH);
     s.splitView = c.splitView;
     RecordingCanvas canvas;
     PaintLibraryPreview(canvas, &s, kPaneW, kPaneH);
-    const auto bitmaps = Bitmaps(canvas);
+    const auto bitmaps = PaneBitmaps(canvas);
     ASSERT_EQ(bitmaps.size(), 1u) << c.sourceW << " x " << c.sourceH;
     EXPECT_EQ(bitmaps[0]->bitmap, s.processedImage.pixels.data());
-    ExpectRectI(bitmaps[0]->pixels, RectI{218, 0, 640, 360});
-    ExpectRectI(bitmaps[0]->source, RectI{0, 0, 960, 540});
+    ExpectPaneRect(bitmaps[0]->pixels, RectI{218, 0, 640, 360});
+    ExpectPaneRect(bitmaps[0]->source, RectI{0, 0, 960, 540});
   }
 }
 
 TEST(LibraryPreviewPaint, NothingToShowSaysNoSignalAndTheWheelIsIgnored) {
-  KOVAPresetLibraryState noPixels = PreviewState(960, 540, 0, 0);
+  KOVAPresetLibraryState noPixels = PaneState(960, 540, 0, 0);
   noPixels.processedImage.pixels.clear();
-  KOVAPresetLibraryState zeroWide = PreviewState(960, 540, 0, 0);
+  KOVAPresetLibraryState zeroWide = PaneState(960, 540, 0, 0);
   zeroWide.processedImage.width = 0;
-  KOVAPresetLibraryState shortPixels = PreviewState(960, 540, 0, 0);
+  KOVAPresetLibraryState shortPixels = PaneState(960, 540, 0, 0);
   shortPixels.processedImage.pixels.resize(960 * 540 * 4 - 1);
   KOVAPresetLibraryState* states[] = {&noPixels, &zeroWide, &shortPixels, nullptr};
   for (KOVAPresetLibraryState* s : states) {
@@ -159,21 +159,21 @@ TEST(LibraryPreviewZoom, NotchesClampsAndPartialNotches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " by " << c.deltas.back());
-    KOVAPresetLibraryState s = PreviewState(960, 540, 0, 0);
+    KOVAPresetLibraryState s = PaneState(960, 540, 0, 0);
     s.zoom = c.start;
     bool changed = false;
     for (int delta : c.deltas) changed = ZoomLibraryPreview(&s, delta, 538, 180, kPaneW, kPaneH);
     EXPECT_NEAR(s.zoom, c.want, 1e-12);
     EXPECT_EQ(changed, c.changed);
   }
-  KOVAPresetLibraryState s = PreviewState(960, 540, 0, 0);
+  KOVAPresetLibraryState s = PaneState(960, 540, 0, 0);
   EXPECT_FALSE(ZoomLibraryPreview(&s, 120, 5, 5, 1, kPaneH));  // a pane of one column
   EXPECT_FALSE(ZoomLibraryPreview(&s, 0, 5, 5, kPaneW, kPaneH));
   EXPECT_FALSE(ZoomLibraryPreview(nullptr, 120, 5, 5, kPaneW, kPaneH));
 }
 
 // The image point (in image pixels) under a client point, from the state.
-void ImagePointAt(const KOVAPresetLibraryState& s, double cx, double cy, double* u, double* v) {
+void PanePointAt(const KOVAPresetLibraryState& s, double cx, double cy, double* u, double* v) {
   const double fit = std::min(double(kPaneW) / 960, double(kPaneH) / 540);
   const double scale = fit * s.zoom;
   *u = (cx - ((kPaneW - scale * 960) / 2 + s.panX)) / scale;
@@ -186,13 +186,13 @@ TEST(LibraryPreviewZoom, ThePointUnderTheCursorStaysAndDoubleClickResets) {
     double panX, panY;
   } cases[] = {{538, 180, 360, 0, 0}, {0, 0, 120, 0, 0}, {1000, 300, -240, 40, -25}, {250, 20, 600, -900, 700}};
   for (const auto& c : cases) {
-    KOVAPresetLibraryState s = PreviewState(960, 540, 0, 0);
+    KOVAPresetLibraryState s = PaneState(960, 540, 0, 0);
     s.panX = c.panX;
     s.panY = c.panY;
     double u0, v0, u1, v1;
-    ImagePointAt(s, c.cursorX, c.cursorY, &u0, &v0);
+    PanePointAt(s, c.cursorX, c.cursorY, &u0, &v0);
     ASSERT_TRUE(ZoomLibraryPreview(&s, c.delta, c.cursorX, c.cursorY, kPaneW, kPaneH));
-    ImagePointAt(s, c.cursorX, c.cursorY, &u1, &v1);
+    PanePointAt(s, c.cursorX, c.cursorY, &u1, &v1);
     EXPECT_NEAR(u1, u0, 1e-9) << c.cursorX;
     EXPECT_NEAR(v1, v0, 1e-9) << c.cursorY;
     ResetLibraryPreviewView(&s);
@@ -209,21 +209,21 @@ TEST(LibraryPreviewPan, UnboundedPanDrawsNothingFarAwayAndNeverOverflows) {
     bool split;
   } cases[] = {{far, 0, true}, {-far, 0, true}, {0, far, false}, {-far, -far, true}, {1e300, 0, true}};
   for (const auto& c : cases) {
-    KOVAPresetLibraryState s = PreviewState(960, 540, c.split ? 960 : 0, 540);
+    KOVAPresetLibraryState s = PaneState(960, 540, c.split ? 960 : 0, 540);
     s.panX = c.panX;
     s.panY = c.panY;
     RecordingCanvas canvas;
     EXPECT_EQ(PaintLibraryPreview(canvas, &s, kPaneW, kPaneH), canvas::Status::Ok);
-    EXPECT_TRUE(Bitmaps(canvas).empty()) << c.panX << ", " << c.panY;
+    EXPECT_TRUE(PaneBitmaps(canvas).empty()) << c.panX << ", " << c.panY;
     EXPECT_TRUE(ZoomLibraryPreview(&s, 120, 538, 180, kPaneW, kPaneH));
   }
   // Dragged out of view by a moderate amount: the part still on the pane is drawn.
-  KOVAPresetLibraryState s = PreviewState(960, 540, 0, 0);
+  KOVAPresetLibraryState s = PaneState(960, 540, 0, 0);
   s.panX = -800;
   RecordingCanvas canvas;
   PaintLibraryPreview(canvas, &s, kPaneW, kPaneH);
-  ASSERT_EQ(Bitmaps(canvas).size(), 1u);
-  EXPECT_EQ(Bitmaps(canvas)[0]->pixels.x, -581);  // trunc(218 - 800 + 0.5), toward zero
+  ASSERT_EQ(PaneBitmaps(canvas).size(), 1u);
+  EXPECT_EQ(PaneBitmaps(canvas)[0]->pixels.x, -581);  // trunc(218 - 800 + 0.5), toward zero
 }
 
 }  // namespace

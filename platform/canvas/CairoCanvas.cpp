@@ -44,6 +44,25 @@ FcPattern* MatchFont(const std::string& family, bool bold) {
   return match;
 }
 
+// Every coordinate of a path is a finite number: cairo would otherwise stop
+// drawing on the whole canvas, not only refuse the call.
+bool PathIsFinite(const Path& path) {
+  for (const Path::Element& e : path.Elements()) {
+    if (!std::isfinite(e.box.x) || !std::isfinite(e.box.y) || !std::isfinite(e.box.width) ||
+        !std::isfinite(e.box.height) || !std::isfinite(e.startDegrees) || !std::isfinite(e.sweepDegrees)) {
+      return false;
+    }
+    for (const PointF& p : e.points) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+  }
+  return true;
+}
+
+bool RectIsFinite(RectF r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
 // An elliptic arc of the ellipse inscribed in box; a box without area gives its centre.
 void AppendArc(cairo_t* cr, RectF box, double startDegrees, double sweepDegrees, bool joinFromCurrent) {
   const double cx = box.x + box.width / 2.0, cy = box.y + box.height / 2.0;
@@ -199,6 +218,7 @@ Status CairoCanvas::FillSolid(RectI rect, Argb colour) {
 
 Status CairoCanvas::FillPath(const Path& path, const Brush& brush) {
   if (!Ready()) return Status::NotReady;
+  if (!PathIsFinite(path) || !RectIsFinite(brush.bounds)) return Status::InvalidParameter;
   cairo_save(cr_);
   cairo_translate(cr_, kCentreOffset, kCentreOffset);
   const bool brushMade = SetBrush(cr_, brush);
@@ -213,7 +233,7 @@ Status CairoCanvas::FillPath(const Path& path, const Brush& brush) {
 
 Status CairoCanvas::StrokePath(const Path& path, const Pen& pen) {
   if (!Ready()) return Status::NotReady;
-  if (!(pen.width > 0)) return Status::InvalidParameter;
+  if (!(pen.width > 0) || !std::isfinite(pen.width) || !PathIsFinite(path)) return Status::InvalidParameter;
   cairo_save(cr_);
   cairo_translate(cr_, kCentreOffset, kCentreOffset);
   AppendPath(cr_, path);
@@ -283,7 +303,9 @@ cairo_font_face_t* CairoCanvas::FaceFor(const std::string& family, bool bold) {
 Status CairoCanvas::DrawText(const std::string& text, const Font& font, RectF rect, TextLayout layout,
                              Argb colour) {
   if (!Ready()) return Status::NotReady;
-  if (!(font.points > 0) || !(rect.width >= 0) || !(rect.height >= 0)) return Status::InvalidParameter;
+  if (!(font.points > 0) || !std::isfinite(font.points) || !RectIsFinite(rect) || rect.width < 0 || rect.height < 0) {
+    return Status::InvalidParameter;
+  }
   cairo_font_face_t* face = FaceFor(font.family, font.bold);
   if (!face) return Status::Failed;
   // Malformed UTF-8 would put the context in a lasting error: it is mended

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,6 +105,23 @@ TEST(CairoCanvasPaths, VerticalGradientRunsOverTheGivenBounds) {
   // A gradient over a rectangle without height cannot be made.
   EXPECT_EQ(canvas.FillPath(full, Brush::Vertical(Grey(0), Grey(200), RectF{0, 0, 4, 0})),
             Status::InvalidParameter);
+}
+
+TEST(CairoCanvasPaths, CallsWithoutFiniteNumbersAreRefusedAndDrawingGoesOn) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  CairoCanvas canvas(8, 8);
+  Path badPoint, badBox;
+  badPoint.AddLines({PointF{0, 0}, PointF{nan, 4}});
+  badBox.AddEllipse(RectF{0, 0, inf, 4});
+  EXPECT_EQ(canvas.StrokePath(badPoint, Pen{White(255), 1}), Status::InvalidParameter);
+  EXPECT_EQ(canvas.FillPath(badBox, Brush::Solid(White(255))), Status::InvalidParameter);
+  EXPECT_EQ(canvas.DrawLine(PointF{0, 0}, PointF{4, 4}, Pen{White(255), nan}), Status::InvalidParameter);
+  EXPECT_EQ(canvas.DrawText("x", Font{"Segoe UI", nan}, RectF{0, 0, 8, 8}, {}, White(255)), Status::InvalidParameter);
+  EXPECT_EQ(canvas.DrawText("x", Font{"Segoe UI", 9}, RectF{nan, 0, 8, 8}, {}, White(255)), Status::InvalidParameter);
+  Path square;
+  square.AddRectangle(RectF{1, 1, 4, 4});
+  EXPECT_EQ(canvas.FillPath(square, Brush::Solid(kOpaqueRed)), Status::Ok);
+  EXPECT_EQ(canvas.PixelAt(3, 3), kOpaqueRed);
 }
 
 TEST(CairoCanvasText, TextStaysInItsRectangleAndMissingFamiliesFallBack) {

@@ -27,7 +27,7 @@ namespace kova::winui {
 // One item of the input list: what the user does, in the order done. Mouse
 // positions are in screen pixels. `advanceMs` moves the virtual clock forward
 // before the item is used (a pause of the user).
-struct InputEvent {
+struct KOVA_WINUI_API InputEvent {
   enum class Kind {
     MouseMove,
     LeftDown,

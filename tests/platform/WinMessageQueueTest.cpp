@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "WinUIToyWindow.h"
@@ -105,6 +106,31 @@ TEST_F(WinMessageQueue, SentMessagesRunAtOncePostedOnesWait) {
   EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(uintptr_t(0x1234)), WM_USER, 0, 0));
   EXPECT_EQ(SendMessageW(nullptr, WM_USER, 0, 0), 0);
   EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);
+}
+
+TEST_F(WinMessageQueue, EachThreadReadsOnlyItsOwnWindowsMessages) {
+  HWND theirs = nullptr;
+  std::thread maker([&theirs] { theirs = toywin::MakeTopLevel(u"Toy", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW); });
+  maker.join();
+  ASSERT_NE(theirs, nullptr);
+  HWND mine = CreateWindowExW(0, u"Toy", u"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                              nullptr);
+  PostMessageW(theirs, WM_USER + 1, 0, 0);
+  PostMessageW(mine, WM_USER + 2, 0, 0);
+  MSG msg{};
+  EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+  EXPECT_EQ(msg.message, WM_USER + 2u);
+  EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), -1);  // the other thread's message and paint stay there
+  std::vector<UINT> read;
+  std::thread reader([&read] {
+    MSG m{};
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+      read.push_back(m.message);
+      DispatchMessageW(&m);
+    }
+  });
+  reader.join();
+  EXPECT_EQ(read, (std::vector<UINT>{WM_USER + 1, WM_PAINT}));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ACTIVATE: {
       // Becoming active: the focus moves here unless it is inside already.
-      if (LOWORD(wParam) == 0) return 0;
+      if (LOWORD(wParam) == WA_INACTIVE) return 0;
       bool inside = false;
       {
         Hold hold(Sys().lock);

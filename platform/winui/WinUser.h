@@ -109,6 +109,8 @@ constexpr int CW_USEDEFAULT = int(0x80000000);
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr UINT GW_OWNER = 4;
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
 
 // ---- input
 constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -262,6 +264,8 @@ KOVA_WINUI_API HWND GetActiveWindow();
 KOVA_WINUI_API BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // ---- messages
+// GetMessageW reads every message of the calling thread: the window and range
+// filters are not applied. It returns -1, never waits, when nothing is left.
 KOVA_WINUI_API BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last);
 KOVA_WINUI_API BOOL TranslateMessage(const MSG* msg);
 KOVA_WINUI_API LRESULT DispatchMessageW(const MSG* msg);

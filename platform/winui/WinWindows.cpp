@@ -37,12 +37,6 @@ HWND RootOf(HWND window) {
   return w != nullptr ? w->handle : nullptr;
 }
 
-bool IsInside(HWND window, HWND ancestor) {
-  for (WindowRecord* w = Find(window); w != nullptr; w = Find(w->parent))
-    if (w->handle == ancestor) return true;
-  return false;
-}
-
 void ForgetWindow(System& s, HWND window) {
   WindowRecord* w = Find(window);
   if (w == nullptr) return;
@@ -106,8 +100,8 @@ void Activate(HWND window) {
     previous = Sys().active;
     Sys().active = window;
   }
-  if (previous != nullptr) SendMessageW(previous, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
-  SendMessageW(window, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(previous));
+  if (previous != nullptr) SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+  SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
 }
 
 }  // namespace
@@ -347,8 +341,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     w->enabled = enable != FALSE;
     if (w->enabled) w->style &= ~WS_DISABLED;
     else w->style |= WS_DISABLED;
-    if (!w->enabled && Sys().capture != nullptr && IsInside(Sys().capture, window)) Sys().capture = nullptr;
   }
+  // A window being disabled first cancels what it is doing (its capture).
+  if (enable == FALSE) SendMessageW(window, WM_CANCELMODE, 0, 0);
   if (wasDisabled == (enable != FALSE)) SendMessageW(window, WM_ENABLE, enable != FALSE, 0);
   return wasDisabled ? TRUE : FALSE;
 }

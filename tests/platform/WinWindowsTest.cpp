@@ -103,8 +103,11 @@ TEST_F(WinWindows, EnableForegroundActiveTopmostAndZOrderRecords) {
   SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   EXPECT_EQ(WindowFromPoint(overlap), a);
 
+  SetCapture(a);
   EXPECT_FALSE(EnableWindow(a, FALSE));  // was enabled
   EXPECT_FALSE(IsWindowEnabled(a));
+  EXPECT_EQ(Got(a, WM_CANCELMODE).size(), 1u);
+  EXPECT_EQ(GetCapture(), nullptr);  // the default procedure's cancel releases it
   EXPECT_TRUE(EnableWindow(a, TRUE));  // was disabled
   EXPECT_EQ(Got(a, WM_ENABLE).size(), 2u);
 

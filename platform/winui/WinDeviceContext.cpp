@@ -34,6 +34,17 @@ DrawingRecords& Records() {
   return *records;
 }
 
+// Sets one colour of a device context and returns the one before (all bits
+// set for a device context that does not exist).
+COLORREF SwapDcColour(HDC dc, COLORREF DeviceContextColours::*which, COLORREF colour) {
+  Hold hold(Sys().lock);
+  auto it = Records().dcs.find(dc);
+  if (it == Records().dcs.end()) return 0xFFFFFFFF;
+  const COLORREF previous = it->second.colours.*which;
+  it->second.colours.*which = colour;
+  return previous;
+}
+
 void* NewObjectHandle() { return reinterpret_cast<void*>(uintptr_t(0x40000000) + (++Records().next) * 8); }
 
 }  // namespace
@@ -106,23 +117,9 @@ int GetDeviceCaps(HDC dc, int index) {
   return w != nullptr ? DpiOf(*w) : Sys().monitorDpi;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour) {
-  Hold hold(Sys().lock);
-  auto it = Records().dcs.find(dc);
-  if (it == Records().dcs.end()) return 0xFFFFFFFF;
-  const COLORREF previous = it->second.colours.text;
-  it->second.colours.text = colour;
-  return previous;
-}
+COLORREF SetTextColor(HDC dc, COLORREF colour) { return SwapDcColour(dc, &DeviceContextColours::text, colour); }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  Hold hold(Sys().lock);
-  auto it = Records().dcs.find(dc);
-  if (it == Records().dcs.end()) return 0xFFFFFFFF;
-  const COLORREF previous = it->second.colours.background;
-  it->second.colours.background = colour;
-  return previous;
-}
+COLORREF SetBkColor(HDC dc, COLORREF colour) { return SwapDcColour(dc, &DeviceContextColours::background, colour); }
 
 int SetBkMode(HDC dc, int mode) {
   Hold hold(Sys().lock);

@@ -256,10 +256,7 @@ HWND SetFocus(HWND window) {
   return previous;
 }
 
-HWND GetFocus() {
-  Hold hold(Sys().lock);
-  return Sys().focus;
-}
+HWND GetFocus() { return ReadWindowSlot(&System::focus); }
 
 HWND SetCapture(HWND window) {
   HWND previous = nullptr;
@@ -285,10 +282,7 @@ BOOL ReleaseCapture() {
   return TRUE;
 }
 
-HWND GetCapture() {
-  Hold hold(Sys().lock);
-  return Sys().capture;
-}
+HWND GetCapture() { return ReadWindowSlot(&System::capture); }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (track == nullptr) return FALSE;

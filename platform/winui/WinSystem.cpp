@@ -11,6 +11,11 @@ System& Sys() {
   return *system;
 }
 
+HWND ReadWindowSlot(HWND System::*slot) {
+  Hold hold(Sys().lock);
+  return Sys().*slot;
+}
+
 WindowRecord* Find(HWND window) {
   if (window == nullptr) return nullptr;
   auto& windows = Sys().windows;

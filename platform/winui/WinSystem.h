@@ -107,6 +107,10 @@ struct System {
 System& Sys();
 using Hold = std::unique_lock<std::recursive_mutex>;
 
+// One of the input-state windows (focus, capture, active, foreground), read
+// under the lock.
+HWND ReadWindowSlot(HWND System::*slot);
+
 // Lookups and geometry; callers hold the lock.
 WindowRecord* Find(HWND window);
 bool HasFrame(const WindowRecord& w);

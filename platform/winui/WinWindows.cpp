@@ -104,6 +104,22 @@ void Activate(HWND window) {
   SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
 }
 
+// Moves points from one window's client pixels to another's (null: the
+// screen); false for a window that does not exist.
+bool MapPoints(HWND from, HWND to, POINT* points, UINT count, POINT* offset) {
+  Hold hold(Sys().lock);
+  POINT a{}, b{};
+  WindowRecord* f = Find(from);
+  WindowRecord* t = Find(to);
+  if ((from != nullptr && f == nullptr) || (to != nullptr && t == nullptr)) return false;
+  if (f != nullptr) a = ClientOrigin(*f);
+  if (t != nullptr) b = ClientOrigin(*t);
+  const LONG dx = a.x - b.x, dy = a.y - b.y;
+  for (UINT i = 0; points != nullptr && i < count; ++i) points[i].x += dx, points[i].y += dy;
+  if (offset != nullptr) *offset = POINT{dx, dy};
+  return true;
+}
+
 }  // namespace
 
 namespace kova::winui::detail {
@@ -422,41 +438,16 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 }
 
 BOOL ScreenToClient(HWND window, POINT* point) {
-  Hold hold(Sys().lock);
-  WindowRecord* w = Find(window);
-  if (w == nullptr || point == nullptr) return FALSE;
-  const POINT o = ClientOrigin(*w);
-  point->x -= o.x;
-  point->y -= o.y;
-  return TRUE;
+  return window != nullptr && point != nullptr && MapPoints(nullptr, window, point, 1, nullptr) ? TRUE : FALSE;
 }
 
 BOOL ClientToScreen(HWND window, POINT* point) {
-  Hold hold(Sys().lock);
-  WindowRecord* w = Find(window);
-  if (w == nullptr || point == nullptr) return FALSE;
-  const POINT o = ClientOrigin(*w);
-  point->x += o.x;
-  point->y += o.y;
-  return TRUE;
+  return window != nullptr && point != nullptr && MapPoints(window, nullptr, point, 1, nullptr) ? TRUE : FALSE;
 }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
-  Hold hold(Sys().lock);
-  POINT a{}, b{};
-  if (from != nullptr) {
-    WindowRecord* f = Find(from);
-    if (f == nullptr) return 0;
-    a = ClientOrigin(*f);
-  }
-  if (to != nullptr) {
-    WindowRecord* t = Find(to);
-    if (t == nullptr) return 0;
-    b = ClientOrigin(*t);
-  }
-  const LONG dx = a.x - b.x, dy = a.y - b.y;
-  for (UINT i = 0; points != nullptr && i < count; ++i) points[i].x += dx, points[i].y += dy;
-  return MAKELPARAM(dx, dy);
+  POINT offset{};
+  return MapPoints(from, to, points, count, &offset) ? int(MAKELPARAM(offset.x, offset.y)) : 0;
 }
 
 HWND WindowFromPoint(POINT point) {
@@ -495,10 +486,7 @@ BOOL SetForegroundWindow(HWND window) {
   return TRUE;
 }
 
-HWND GetForegroundWindow() {
-  Hold hold(Sys().lock);
-  return Sys().foreground;
-}
+HWND GetForegroundWindow() { return ReadWindowSlot(&System::foreground); }
 
 HWND SetActiveWindow(HWND window) {
   HWND previous = nullptr;
@@ -516,10 +504,7 @@ HWND SetActiveWindow(HWND window) {
   return previous;
 }
 
-HWND GetActiveWindow() {
-  Hold hold(Sys().lock);
-  return Sys().active;
-}
+HWND GetActiveWindow() { return ReadWindowSlot(&System::active); }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
   if (rect == nullptr) return FALSE;

@@ -133,18 +133,14 @@ TEST_F(WinEditControl, CueBannerFontAndColoursAskedOfTheParent) {
   // The parent answers the colour request on the device context it is given.
   static HBRUSH answered = nullptr;
   answered = CreateSolidBrush(RGB(30, 30, 30));
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+  toywin::RegisterToyClass(u"ColourParent", 0, [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m != WM_CTLCOLOREDIT) return DefWindowProcW(w, m, wp, lp);
     HDC dc = reinterpret_cast<HDC>(wp);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(220, 220, 220));
     SetBkColor(dc, RGB(30, 30, 30));
     return reinterpret_cast<LRESULT>(answered);
-  };
-  wc.lpszClassName = u"ColourParent";
-  RegisterClassExW(&wc);
+  });
   HWND colourParent = toywin::MakeTopLevel(u"ColourParent", 0, 0, 300, 100);
   HWND colouredEdit = toywin::MakeChild(colourParent, u"EDIT", 5, 0, 0, 100, 20);
   EXPECT_FALSE(winui::EditLastColours(colouredEdit).asked);

@@ -25,12 +25,8 @@ class WinWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     toywin::StartToyWorld();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = CreationProc;
-    wc.lpszClassName = u"NeedsParam";
-    ASSERT_NE(RegisterClassExW(&wc), 0);
-    EXPECT_EQ(RegisterClassExW(&wc), 0);  // once per name
+    ASSERT_NE(toywin::RegisterToyClass(u"NeedsParam", 0, CreationProc), 0);
+    EXPECT_EQ(toywin::RegisterToyClass(u"NEEDSPARAM", 0, CreationProc), 0);  // once per name, in any case
   }
   void TearDown() override { winui::ResetWindowSystem(); }
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winui/WinUIStandIn.h"
+#include "WinUIToyWindow.h"
 #include "presets/PresetLibraryLayout.h"
 #include "presets/PresetLibraryModel.h"
 #include "presets/PresetNameList.h"
@@ -256,11 +256,7 @@ class LibraryLayoutWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     winui::ResetWindowSystem();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"LayoutTestWindow";
-    RegisterClassExW(&wc);
+    toywin::RegisterToyClass(u"LayoutTestWindow", 0, DefWindowProcW);
     main = CreateWindowExW(WS_EX_DLGMODALFRAME, u"LayoutTestWindow", u"KOVA Library",
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 400, 200, 1120, 680, nullptr, nullptr, nullptr,
                            nullptr);
@@ -298,10 +294,8 @@ TEST_F(LibraryLayoutWindows, GetWindowDpiRoads) {
 }
 
 TEST_F(LibraryLayoutWindows, LayoutMovesThePaneAndTheSearchBox) {
-  HWND pane = CreateWindowExW(0, u"LayoutTestWindow", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main,
-                              reinterpret_cast<HMENU>(uintptr_t(1007)), nullptr, nullptr);
-  HWND box = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, main,
-                             reinterpret_cast<HMENU>(uintptr_t(1001)), nullptr, nullptr);
+  HWND pane = toywin::MakeChild(main, u"LayoutTestWindow", 1007, 0, 0, 10, 10);
+  HWND box = toywin::MakeChild(main, u"EDIT", 1001, 0, 0, 10, 10);
   KOVAPresetLibraryState s = AllCardsState();
   s.window = main;
   s.previewWindow = pane;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winui/WinUIStandIn.h"
+#include "WinUIToyWindow.h"
 #include "presets/LibraryPreviewHook.h"
 #include "presets/PresetLibraryLists.h"
 #include "presets/PresetLibraryModel.h"
@@ -235,15 +235,9 @@ class LibrarySearchBox : public LibraryModel {
  protected:
   void SetUp() override {
     LibraryModel::SetUp();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"ModelTestHost";
-    RegisterClassExW(&wc);
-    host = CreateWindowExW(0, u"ModelTestHost", u"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                           nullptr, nullptr);
-    box = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 22, host,
-                          reinterpret_cast<HMENU>(uintptr_t(1001)), nullptr, nullptr);
+    toywin::RegisterToyClass(u"ModelTestHost", 0, DefWindowProcW);
+    host = toywin::MakeTopLevel(u"ModelTestHost", 0, 0, 400, 300);
+    box = toywin::MakeChild(host, u"EDIT", 1001, 10, 10, 200, 22);
     state.searchBox = box;
   }
   HWND host = nullptr;

@@ -33,13 +33,15 @@ inline LRESULT ToyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-inline void RegisterToyClass(const char16_t* name, UINT style) {
+// Registers a class of `proc` (the recording toy procedure by default); the
+// system's answer, 0 when the name is taken.
+inline ATOM RegisterToyClass(const char16_t* name, UINT style, WNDPROC proc = ToyProc) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = style;
-  wc.lpfnWndProc = ToyProc;
+  wc.lpfnWndProc = proc;
   wc.lpszClassName = name;
-  RegisterClassExW(&wc);
+  return RegisterClassExW(&wc);
 }
 
 // A fresh window system with two toy classes: "Toy" (double-clicks) and

@@ -38,6 +38,7 @@ constexpr int kLayoutTabSpacing = 8;
 constexpr int kLayoutStarSide = 18;
 constexpr int kLayoutStarRight = 12;
 constexpr int kLayoutStarTop = 10;
+constexpr int kLayoutLargestClient = 1 << 20;
 
 RECT MakeRect(int left, int top, int right, int bottom) { return RECT{left, top, right, bottom}; }
 
@@ -69,8 +70,10 @@ void ComputeLibraryLayout(KOVAPresetLibraryState* state, int dpi, int clientWidt
   KOVAPresetLibraryState& s = *state;
   if (dpi <= 0) dpi = 96;  // as GetWindowDpi reads an answer of 0
   auto scaled = [dpi](int x) { return MulDiv(x, dpi, 96); };
-  const int W = clientWidth;
-  const int H = clientHeight;
+  // A client area is never negative, and no screen is wider than 2^20 pixels:
+  // the products below stay inside 32 bits.
+  const int W = std::clamp(clientWidth, 0, kLayoutLargestClient);
+  const int H = std::clamp(clientHeight, 0, kLayoutLargestClient);
 
   s.dpi = dpi;
   const int m = scaled(kLayoutMargin);
@@ -209,12 +212,15 @@ LibraryCardBox LibraryCardRect(const KOVAPresetLibraryState* state, int column, 
 RECT LibraryStarRect(const KOVAPresetLibraryState* state, int column, int row) {
   if (state == nullptr) return RECT{};
   const KOVAPresetLibraryState& s = *state;
-  const int side = MulDiv(kLayoutStarSide, s.dpi, 96);
-  const int left = s.gridRect.left + column * (s.cardWidth + s.cardGap) + s.cardWidth - side -
-                   MulDiv(kLayoutStarRight, s.dpi, 96);
-  const int top = s.gridRect.top + row * (s.cardHeight + s.cardGap) - ScrollWhole(s.scrollOffset) +
-                  MulDiv(kLayoutStarTop, s.dpi, 96);
-  return RECT{left, top, left + side, top + side};
+  const int64_t side = MulDiv(kLayoutStarSide, s.dpi, 96);
+  const int64_t left = s.gridRect.left + int64_t(column) * (s.cardWidth + s.cardGap) + s.cardWidth - side -
+                       MulDiv(kLayoutStarRight, s.dpi, 96);
+  const int64_t top = s.gridRect.top + int64_t(row) * (s.cardHeight + s.cardGap) - ScrollWhole(s.scrollOffset) +
+                      MulDiv(kLayoutStarTop, s.dpi, 96);
+  // Far-off cards (no window shows them) keep their square at the edge of the
+  // 32-bit plane.
+  auto edge = [](int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return RECT{edge(left), edge(top), edge(left + side), edge(top + side)};
 }
 
 }  // namespace kova

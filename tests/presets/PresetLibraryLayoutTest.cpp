@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,10 @@ TEST(LibraryLayout, CardHitsGapsAndStars) {
   EXPECT_FLOAT_EQ(box.width, 280.0f);
   EXPECT_FLOAT_EQ(box.height, 80.0f);
 
+  const RECT far = LibraryStarRect(&s, 2000000000, 2000000000);  // defined, not wrapped
+  EXPECT_EQ(far.left, INT32_MAX);
+  EXPECT_EQ(far.bottom, INT32_MAX);
+
   // At 144 dpi the star is 27 square, 18 from the card's right, 15 from its top.
   ComputeLibraryLayout(&s, 144, 1104, 641);
   s.scrollOffset = 0.0f;
@@ -218,7 +223,8 @@ TEST(LibraryLayout, BadClientSizesGiveNoNegativeRectangle) {
   struct Case {
     int width, height, dpi;
   };
-  const Case cases[] = {{0, 0, 96}, {20, 641, 96}, {1104, 100, 96}, {1104, 641, 0}, {1104, 641, -5}, {-50, -50, 96}};
+  const Case cases[] = {{0, 0, 96}, {20, 641, 96}, {1104, 100, 96}, {1104, 641, 0}, {1104, 641, -5}, {-50, -50, 96},
+                       {INT32_MAX, INT32_MAX, 96}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.dpi));
     KOVAPresetLibraryState s = AllCardsState();

@@ -274,5 +274,40 @@ TEST_F(LibrarySearchBox, FilterReadsTheBoxAndLowerCasesIt) {
   EXPECT_TRUE(state.filteredPresets.empty());
 }
 
+// A window whose search box filters as the user types, as the library's does:
+// the box's change notification runs the filter on the state in user data.
+LRESULT FilteringHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == 1001 && HIWORD(wParam) == EN_CHANGE) {
+    FilterLibraryPresets(reinterpret_cast<KOVAPresetLibraryState*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(LibraryModel, TypingInTheSearchBoxFiltersAsTheUserTypes) {
+  toywin::RegisterToyClass(u"FilteringHost", 0, FilteringHostProc);
+  state.window = toywin::MakeTopLevel(u"FilteringHost", 0, 0, 1120, 680);
+  SetWindowLongPtrW(state.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  state.searchBox = toywin::MakeChild(state.window, u"EDIT", 1001, 0, 0, 260, 22);
+  SetFocus(state.searchBox);
+  struct Step {
+    std::u16string typed;
+    size_t cards;
+  };
+  const Step steps[] = {{u"B", 54}, {u"V", 5}, {u"m", 5}, {u"x", 0}, {u"", 5}};  // "": Backspace
+  for (const Step& step : steps) {
+    if (step.typed.empty())
+      winui::SupplyInput({winui::InputEvent::Key(winui::InputEvent::Kind::KeyDown, VK_BACK, 0x08)});
+    else
+      winui::TypeText(step.typed);
+    toywin::Pump();
+    EXPECT_EQ(state.filteredPresets.size(), step.cards) << std::string(step.typed.begin(), step.typed.end());
+  }
+  EXPECT_EQ(state.filteredPresets, (std::vector<int32_t>{16, 17, 79, 102, 105}));
+  EXPECT_EQ(state.selectedPreset, 16);  // moved to the first card when "Custom" left the list
+  EXPECT_EQ(state.columns, 3);          // laid out for the window's 1104 x 641 client
+  EXPECT_FLOAT_EQ(state.maxScroll, 55.0f);  // two rows: 2 * 80 + 12 + 2 * 12 - 141
+}
+
 }  // namespace
 }  // namespace kova

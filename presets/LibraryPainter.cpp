@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/base/FloatToInt.h"
+#include "platform/winui/WinUser.h"
 #include "presets/PresetLibraryLists.h"
 
 namespace kova {
@@ -54,11 +54,7 @@ void DrawSheen(LibraryPainter& painter, RectF body, float radius, int alpha) {
 
 }  // namespace
 
-int LibraryScaled(int x, int dpi) {
-  const int64_t product = int64_t(x) * dpi;
-  const int64_t magnitude = (std::llabs(product) + 48) / 96;
-  return int(product < 0 ? -magnitude : magnitude);
-}
+int LibraryScaled(int x, int dpi) { return MulDiv(x, dpi, 96); }
 
 int LibraryAlpha(double value) { return TruncClamped(value, 255); }
 

@@ -44,8 +44,8 @@ class LibraryPainter {
   canvas::Status lastFailure_ = canvas::Status::Ok;
 };
 
-// x * dpi / 96 to the nearest integer, halves away from zero: the window's
-// scaled lengths.
+// The window's scaled lengths: MulDiv(x, dpi, 96), x * dpi / 96 to the
+// nearest integer, halves away from zero.
 int LibraryScaled(int x, int dpi);
 
 // An alpha or grey level computed as a float: truncated, limited to 0..255.

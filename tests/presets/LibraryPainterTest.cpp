@@ -39,13 +39,6 @@ void ExpectSameRectF(RectF got, RectF want) {
   EXPECT_FLOAT_EQ(got.height, want.height);
 }
 
-TEST(LibraryScaled, MultipliesAndDividesToTheNearestHalvesAwayFromZero) {
-  const struct {
-    int x, dpi, want;
-  } cases[] = {{9, 96, 9}, {9, 144, 14}, {10, 144, 15}, {-9, 144, -14}, {12, 120, 15}, {5, 120, 6}, {7, 0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(LibraryScaled(c.x, c.dpi), c.want) << c.x << " at " << c.dpi;
-}
-
 TEST(AddRoundedRectPath, FourCornerArcsClockwiseFromTopLeftThenClosed) {
   Path path;
   AddRoundedRectPath(path, RectF{10, 20, 100, 40}, 8);

@@ -1,7 +1,8 @@
-// The library window's paints on the cairo canvas: the preview pane of a
-// 960 x 540 render in the 96-dpi layout's 1076 x 360 pane (split and whole),
-// one preset card (plain and selected), and a grid of twelve cards at 96 and
-// 144 dpi, each into a fresh canvas as the window's paint makes one.
+// The library window's paints on the cairo canvas: the whole window's own
+// paint of a 1104 x 641 client on the All tab at 96 and 144 dpi, the preview
+// pane of a 960 x 540 render in the 96-dpi layout's 1076 x 360 pane (split and
+// whole), one preset card (plain and selected), and a grid of twelve cards at
+// 96 and 144 dpi, each into a fresh canvas as the window's paint makes one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include "platform/canvas/CairoCanvas.h"
 #include "presets/LibraryPainter.h"
 #include "presets/LibraryPreview.h"
+#include "presets/LibraryWindowPaint.h"
+#include "presets/PresetLibraryLayout.h"
+#include "presets/PresetLibraryModel.h"
+#include "presets/PresetNameList.h"
 
 namespace {
 
@@ -21,6 +26,22 @@ KOVALibraryImage BenchImage(int w, int h, uint8_t shade) {
   for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i * 7 + shade);
   return image;
 }
+
+void BM_LibraryWindowPaint(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  kova::SplitPresetNames(kova::PresetNameList, s.names);
+  kova::BuildLibraryModel(&s);
+  for (int32_t n = 1; n <= kova::kPresetCount; ++n) s.filteredPresets.push_back(n);
+  s.selectedPreset = 2;
+  s.hoveredCard = 1;
+  s.hoverAnim[kHoverCard] = 0.5f;
+  kova::ComputeLibraryLayout(&s, int(st.range(0)), 1104, 641);
+  for (auto _ : st) {
+    kova::canvas::CairoCanvas canvas(1104, 641);
+    benchmark::DoNotOptimize(kova::PaintLibraryWindow(canvas, &s));
+  }
+}
+BENCHMARK(BM_LibraryWindowPaint)->ArgName("dpi")->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
 
 void BM_LibraryPreviewPane(benchmark::State& st) {
   KOVAPresetLibraryState s;

@@ -28,10 +28,7 @@ constexpr const char* kLibraryFontFamily = "Segoe UI";
 RectF GrownBy(RectF r, float by) { return RectF{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 // The rectangle shrunk by 1 on each side: the body of tabs and buttons.
-RectF BodyOf(const RECT& rect) {
-  return RectF{float(rect.left) + 1, float(rect.top) + 1, float(rect.right - rect.left) - 2,
-               float(rect.bottom - rect.top) - 2};
-}
+RectF BodyOf(const RECT& rect) { return GrownBy(LibraryRectF(rect), -1.0f); }
 
 void StrokeRounded(LibraryPainter& painter, RectF rect, float radius, Argb colour, float width) {
   Path path;
@@ -55,6 +52,14 @@ void DrawSheen(LibraryPainter& painter, RectF body, float radius, int alpha) {
 }  // namespace
 
 int LibraryScaled(int x, int dpi) { return MulDiv(x, dpi, 96); }
+
+RectF LibraryRectF(const RECT& rect) {
+  return RectF{float(rect.left), float(rect.top), float(rect.right - rect.left), float(rect.bottom - rect.top)};
+}
+
+RectI LibraryRectI(const RECT& rect) { return RectI{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
+
+bool IsEmptyLibraryRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 int LibraryAlpha(double value) { return TruncClamped(value, 255); }
 
@@ -80,7 +85,7 @@ void DrawGlowFrame(LibraryPainter& painter, RectI rect, float radius, Argb glowC
 
 void DrawTabPill(LibraryPainter& painter, const RECT& rect, const std::string& label, bool active, bool hovered,
                  bool pressed, int dpi) {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (IsEmptyLibraryRect(rect)) return;
   const int a = active ? 1 : 0, h = hovered ? 1 : 0, p = pressed ? 1 : 0;
   const float radius = float(LibraryScaled(10, dpi));
   const RectF body = BodyOf(rect);
@@ -96,8 +101,7 @@ void DrawTabPill(LibraryPainter& painter, const RECT& rect, const std::string& l
                       Grey(std::clamp(10 + 2 * a + 3 * h - p, 0, 255)));
   DrawSheen(painter, body, radius, 5 + 16 * h + 12 * a);
   StrokeRounded(painter, body, radius, White(44 + 90 * h + 120 * a), active ? 1.5f : 1.0f);
-  const RectF whole{float(rect.left), float(rect.top), float(rect.right - rect.left), float(rect.bottom - rect.top)};
-  painter.Text(label, Font{kLibraryFontFamily, 9.0f, active}, whole,
+  painter.Text(label, Font{kLibraryFontFamily, 9.0f, active}, LibraryRectF(rect),
                TextLayout{TextLayout::Align::Centre, TextLayout::Align::Centre},
                White(active ? 250 : 190 + 35 * h));
 }

@@ -48,6 +48,12 @@ class LibraryPainter {
 // nearest integer, halves away from zero.
 int LibraryScaled(int x, int dpi);
 
+// A window rectangle as the canvas takes it, in floats and in whole pixels;
+// and whether it is empty (not shown).
+canvas::RectF LibraryRectF(const RECT& rect);
+canvas::RectI LibraryRectI(const RECT& rect);
+bool IsEmptyLibraryRect(const RECT& rect);
+
 // An alpha or grey level computed as a float: truncated, limited to 0..255.
 int LibraryAlpha(double value);
 

@@ -22,14 +22,6 @@ using canvas::White;
 
 namespace {
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RectI PixelsOf(const RECT& r) { return RectI{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
-
-RectF FloatsOf(const RECT& r) {
-  return RectF{float(r.left), float(r.top), float(r.right - r.left), float(r.bottom - r.top)};
-}
-
 // The track or the thumb: an optional glow, a rounded body of half its width
 // in radius with a vertical gradient, and a 1-wide outline.
 struct ScrollPartLook {
@@ -40,9 +32,9 @@ struct ScrollPartLook {
 void DrawScrollPart(LibraryPainter& painter, const RECT& rect, const ScrollPartLook& look) {
   const int width = rect.right - rect.left;
   if (look.glow) {
-    DrawGlowFrame(painter, PixelsOf(rect), float(std::max(1, width / 2)), White(look.glowAlpha), White(look.lineAlpha));
+    DrawGlowFrame(painter, LibraryRectI(rect), float(std::max(1, width / 2)), White(look.glowAlpha), White(look.lineAlpha));
   }
-  const RectF body = FloatsOf(rect);
+  const RectF body = LibraryRectF(rect);
   Path path;
   AddRoundedRectPath(path, body, float(width) / 2.0f);
   painter.Fill(path, Brush::Vertical(White(look.topAlpha), White(look.bottomAlpha), body));
@@ -50,13 +42,13 @@ void DrawScrollPart(LibraryPainter& painter, const RECT& rect, const ScrollPartL
 }
 
 void DrawScrollBar(LibraryPainter& painter, const KOVAPresetLibraryState& s) {
-  if (!IsEmptyRect(s.trackRect)) {
+  if (!IsEmptyLibraryRect(s.trackRect)) {
     const float r = s.hoverAnim[kHoverTrack];
     DrawScrollPart(painter, s.trackRect,
                    ScrollPartLook{r > 0.001f, LibraryAlpha(70.0f + 140.0f * r), 0, LibraryAlpha(10.0f + 24.0f * r),
                                   LibraryAlpha(6.0f + 16.0f * r), LibraryAlpha(24.0f + 44.0f * r)});
   }
-  if (!IsEmptyRect(s.thumbRect)) {
+  if (!IsEmptyLibraryRect(s.thumbRect)) {
     const float r = s.hoverAnim[kHoverThumb], d = s.thumbDragging ? 1.0f : 0.0f;
     DrawScrollPart(painter, s.thumbRect,
                    ScrollPartLook{d + r > 0.001f, LibraryAlpha(110.0f + 130.0f * r + 80.0f * d),
@@ -69,8 +61,8 @@ void DrawScrollBar(LibraryPainter& painter, const KOVAPresetLibraryState& s) {
 
 void DrawCards(LibraryPainter& painter, const KOVAPresetLibraryState& s) {
   const int pitch = s.cardHeight + s.cardGap;
-  if (pitch <= 0 || s.columns <= 0 || IsEmptyRect(s.gridRect)) return;
-  painter.Clip(PixelsOf(s.gridRect));
+  if (pitch <= 0 || s.columns <= 0 || IsEmptyLibraryRect(s.gridRect)) return;
+  painter.Clip(LibraryRectI(s.gridRect));
   const int firstRow = TruncToInt32(double(s.scrollOffset) / pitch);
   const int rows = (s.gridRect.bottom - s.gridRect.top) / pitch + 2;
   const size_t shown = s.filteredPresets.size();
@@ -87,7 +79,7 @@ void DrawCards(LibraryPainter& painter, const KOVAPresetLibraryState& s) {
 
 void DrawSplitterGrip(LibraryPainter& painter, const KOVAPresetLibraryState& s) {
   const RECT& r = s.splitterRect;
-  if (IsEmptyRect(r)) return;
+  if (IsEmptyLibraryRect(r)) return;
   const Pen grip{White(s.splitterHover || s.splitterDragging ? 200 : 60), 1.5f, Pen::Cap::Round};
   const float cx = float((r.left + r.right) / 2);
   const int y = r.top + (r.bottom - r.top) / 2;

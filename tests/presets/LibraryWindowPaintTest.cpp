@@ -39,12 +39,12 @@ std::vector<std::string> PaintedTexts(const RecordingCanvas& c) {
   return texts;
 }
 
-bool HasText(const std::vector<std::string>& texts, const std::string& text) {
+bool PaintedHasText(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 // Fills whose gradient runs over exactly this rectangle: the scroll bar's parts.
-int FillsOver(const RecordingCanvas& c, const RECT& r) {
+int GradientFillsOver(const RecordingCanvas& c, const RECT& r) {
   int n = 0;
   for (const auto& call : c.Calls()) {
     if (call.kind == Kind::FillPath && call.brush.kind == canvas::Brush::Kind::VerticalGradient &&
@@ -70,9 +70,9 @@ TEST(LibraryWindowPaint, BackgroundHeaderAndTabsThatFit) {
   EXPECT_FLOAT_EQ(calls[2].from.y, 56);
   EXPECT_EQ(calls[2].pen.colour, canvas::Grey(40));
   const auto texts = PaintedTexts(canvas);
-  EXPECT_FALSE(HasText(texts, "Recent"));
+  EXPECT_FALSE(PaintedHasText(texts, "Recent"));
   for (const char* shown : {"All", "Favorites", "Custom", "Consumer", "Broadcast", "Arcade", "Vintage", "Glitch"}) {
-    EXPECT_TRUE(HasText(texts, shown)) << shown;
+    EXPECT_TRUE(PaintedHasText(texts, shown)) << shown;
   }
 }
 
@@ -82,16 +82,16 @@ TEST(LibraryWindowPaint, ScrollBarOnlyWithSomethingToScroll) {
   ASSERT_GT(all.maxScroll, 0);
   RecordingCanvas scrolled(1104, 641);
   PaintLibraryWindow(scrolled, &all);
-  EXPECT_EQ(FillsOver(scrolled, all.trackRect), 1);
-  EXPECT_EQ(FillsOver(scrolled, all.thumbRect), 1);
+  EXPECT_EQ(GradientFillsOver(scrolled, all.trackRect), 1);
+  EXPECT_EQ(GradientFillsOver(scrolled, all.thumbRect), 1);
   // Three cards fit: maxScroll 0, no call of the scroll bar at all.
   KOVAPresetLibraryState few = PaintedWindowState(3);
   ASSERT_EQ(few.maxScroll, 0);
   few.hoverAnim[kHoverTrack] = 1.0f;
   RecordingCanvas still(1104, 641);
   PaintLibraryWindow(still, &few);
-  EXPECT_EQ(FillsOver(still, few.trackRect), 0);
-  EXPECT_EQ(FillsOver(still, all.thumbRect), 0);
+  EXPECT_EQ(GradientFillsOver(still, few.trackRect), 0);
+  EXPECT_EQ(GradientFillsOver(still, all.thumbRect), 0);
 }
 
 TEST(LibraryWindowPaint, OnlyTheRowsTouchingTheGridAreDrawn) {

@@ -1,7 +1,8 @@
 // Pictures of the library's pieces on the cairo canvas, for a person to look
 // at: cards (plain, hovered, selected, favourite), tabs and buttons at 96 and
-// 144 dpi, and the preview pane split, zoomed and without a signal. They are
-// written into library-pictures/ beside the test program's working folder.
+// 144 dpi, the preview pane split, zoomed and without a signal, and the whole
+// window in several states. They are written into library-pictures/ in the
+// build tree's tests folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +26,7 @@ using canvas::CairoCanvas;
 using canvas::RectF;
 
 std::string LibraryPictureFolder() {
-  const fs::path dir = fs::current_path() / "library-pictures";
+  const fs::path dir = fs::path(KOVA_TEST_OUTPUT_DIR) / "library-pictures";
   fs::create_directories(dir);
   return dir.string();
 }

@@ -1,5 +1,6 @@
 #include "gpu/BlockDerivations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/frame/GlitchPlan.h"
@@ -33,6 +34,22 @@ void PlanGlitchEvent(KOVAGPUParams* block) {
   in.posterizeFPS = block->posterizeFPS;
   in.ntsc = std::round(block->refreshRate) == 1.0f;
   StoreGlitchPlan(*block, ComputeGlitchPlan(in));
+}
+
+float BlockBeamSigma(const KOVAGPUParams& b) {
+  return std::max(0.01f, (b.bloom / 100.0f * 0.6f + 1.0f) * 0.55f * (b.motionBlur / 100.0f * 0.15f + 1.0f) *
+                             (b.phosphor / 100.0f * 0.7f + 1.0f) * b.beamGain);
+}
+
+float BlockDownsampleScale(int32_t internalResolutionItem, bool drsOn, float drsPercent) {
+  float scale = float(internalResolutionItem);
+  if (!(scale > 1.0f)) scale = 1.0f;
+  if (drsOn) {
+    const float s = drsPercent < 1.0f ? 100.0f : drsPercent;
+    const float f = std::max(1.0f, std::floor(std::max(1.0f, 100.0f / s) + 0.5f));
+    scale = std::max(scale, f);
+  }
+  return scale;
 }
 
 }  // namespace kova

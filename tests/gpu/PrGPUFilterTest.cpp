@@ -103,6 +103,9 @@ const PrSDKGPUDeviceSuite kTestDeviceSuite = {TestDeviceInfo, nullptr, nullptr, 
                                               nullptr,        TestPPixData, nullptr, nullptr};
 const PrSDKPPixSuite kTestPPixSuite = {TestPixelFormat, TestBounds, TestRowBytes};
 const int kOpaqueSuite = 0;
+// A clip whose parameters cannot be read: every read takes its default.
+prSuiteError TestNoParam(int32_t, int32_t, PrTime, PrParam*) { return kFail; }
+const PrSDKVideoSegmentSuite kTestSegmentSuite = {TestNoParam};
 
 class PrGPUFilterTest : public ::testing::Test {
  protected:
@@ -115,9 +118,9 @@ class PrGPUFilterTest : public ::testing::Test {
     for (auto [name, version] : {std::pair{kPrSDKGPUImageProcessingSuite, kPrSDKGPUImageProcessingSuiteVersion},
                                  {kPrSDKMemoryManagerSuite, kPrSDKMemoryManagerSuiteVersion},
                                  {kPrSDKPPix2Suite, kPrSDKPPix2SuiteVersion},
-                                 {kPrSDKTransitionSuite, kPrSDKTransitionSuiteVersion},
-                                 {kPrSDKVideoSegmentSuite, kPrSDKVideoSegmentSuiteVersion}})
+                                 {kPrSDKTransitionSuite, kPrSDKTransitionSuiteVersion}})
       broker.Offer(name, version, &kOpaqueSuite);
+    broker.Offer(kPrSDKVideoSegmentSuite, kPrSDKVideoSegmentSuiteVersion, &kTestSegmentSuite);
     int32_t index = 0;
     EXPECT_EQ(GPUFilterEntry(2, &index, 1, broker.basic(), &table, &info), kOk);
   }

@@ -4,12 +4,9 @@
 // the first three dumps.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <random>
@@ -23,6 +20,7 @@
 #include "gpu/SegmentParams.h"
 #include "shell/ParamIndex.h"
 #include "support/FakeBroker.h"
+#include "support/TempEnvFolder.h"
 
 namespace kova {
 namespace {
@@ -550,33 +548,10 @@ TEST(PremiereFrameTime, TicksPerFrameOverTicksPerSecond) {
   EXPECT_FLOAT_EQ(none.frameMs, 16.6667f);
 }
 
-// A fresh TEMP folder for the test's lifetime.
-class DumpFolder {
- public:
-  DumpFolder() {
-    path_ = std::filesystem::temp_directory_path() / ("kova-prgpu-dump-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    setenv("TEMP", path_.c_str(), 1);
-  }
-  ~DumpFolder() {
-    unsetenv("TEMP");
-    std::filesystem::remove_all(path_);
-  }
-  std::filesystem::path File(int n) const { return path_ / ("KOVA_PrGPU_params_" + std::to_string(n) + ".txt"); }
-  std::vector<std::string> Lines(int n) const {
-    std::vector<std::string> lines;
-    std::ifstream in(File(n));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+std::string DumpName(int n) { return "KOVA_PrGPU_params_" + std::to_string(n) + ".txt"; }
 
 TEST(PremiereParamsDump, TheFirstThreeBlocksOnly) {
-  DumpFolder folder;
+  test::TempEnvFolder folder("kova-prgpu-dump-");
   std::atomic<uint32_t> counter{0};
   KOVAGPUParams b = GeometryBlock();
   b.apl = 0.25f;
@@ -588,8 +563,8 @@ TEST(PremiereParamsDump, TheFirstThreeBlocksOnly) {
   b.tearStrength = 5.0f;
   for (uint32_t n = 1; n <= 3; ++n) EXPECT_EQ(DumpPremiereParams(counter, b, 960, 540, 4), n);
   EXPECT_EQ(DumpPremiereParams(counter, b, 960, 540, 4), 0u);
-  EXPECT_FALSE(std::filesystem::exists(folder.File(4)));
-  const std::vector<std::string> lines = folder.Lines(3);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / DumpName(4)));
+  const std::vector<std::string> lines = folder.Lines(DumpName(3));
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0], "KOVA Premiere GPU Params Dump #3");
   EXPECT_EQ(lines[1], "Frame: 960x540  time=2.000000  timeValue=508031991808.0  timeScale=254015995904.0  frameMs=33.367");

@@ -5,6 +5,7 @@
 
 #include "engine/frame/GlitchPlan.h"
 #include "engine/base/HostTime.h"
+#include "engine/frame/PerFrameValues.h"
 #include "engine/frame/PictureLevelFeedback.h"
 #include "engine/frame/TubePhysics.h"
 
@@ -50,6 +51,18 @@ float BlockDownsampleScale(int32_t internalResolutionItem, bool drsOn, float drs
     scale = std::max(scale, f);
   }
   return scale;
+}
+
+void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block) {
+  const ColourTempMultipliers m = ColourTempMultipliersOf(item);
+  block.ctR = float(m.r);
+  block.ctG = float(m.g);
+  block.ctB = float(m.b);
+}
+
+void ApplyBlockFastMode(KOVAGPUParams& block) {
+  block.quality = std::min(1.0f, block.quality);
+  block.sigma *= 0.7f;
 }
 
 }  // namespace kova

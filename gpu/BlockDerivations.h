@@ -29,4 +29,10 @@ float BlockBeamSigma(const KOVAGPUParams& block);
 // Resolution Scaling at `drsPercent` (below 1: 100) to floor(max(1, 100 / s) + 0.5).
 float BlockDownsampleScale(int32_t internalResolutionItem, bool drsOn, float drsPercent);
 
+// ctR, ctG, ctB of a "Color Temperature" item, as the CPU render context takes them.
+void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block);
+
+// Fast Mode: quality at most 1 and the beam spot 0.7 times as wide.
+void ApplyBlockFastMode(KOVAGPUParams& block);
+
 }  // namespace kova

@@ -7,7 +7,6 @@
 
 #include "engine/base/FloatToInt.h"
 #include "engine/base/HostTime.h"
-#include "engine/frame/PerFrameValues.h"
 #include "engine/frame/RenderContextBuild.h"
 #include "engine/stages/TubeGeometry.h"
 #include "gpu/BlockDerivations.h"
@@ -102,19 +101,13 @@ void FillPremiereBlock(const SegmentParams& source, const PrGPUFilterRenderParam
   block.tieWireCount = float(std::clamp(int64_t(source.Popup(kParamTieWireCount, 1)) - 1, int64_t(0), int64_t(3)));
   block.rfEnabled = block.rfStrength > 0.0001f ? 1.0f : 0.0f;
   block.hasRefLayer = 0.0f;
-  const ColourTempMultipliers ct = ColourTempMultipliersOf(source.Popup(kParamColorTemperature, 1));
-  block.ctR = float(ct.r);
-  block.ctG = float(ct.g);
-  block.ctB = float(ct.b);
+  SetBlockColourTemperature(source.Popup(kParamColorTemperature, 1), block);
   // 4. Internal resolution and dynamic resolution.
   block.downsampleScale = BlockDownsampleScale(source.Popup(kParamInternalResolution, 1),
                                                source.Checkbox(kParamDynamicResolutionScaling),
                                                source.Slider(kParamDRSScale));
   // 5. Fast Mode, and the hum at 50 Hz.
-  if (source.Checkbox(kParamFastMode)) {
-    block.quality = std::min(1.0f, block.quality);
-    block.sigma *= 0.7f;
-  }
+  if (source.Checkbox(kParamFastMode)) ApplyBlockFastMode(block);
   if (block.refreshRate != 1.0f) {
     block.humStrength *= 1.1f;
     block.humSpeed *= 1.1f;

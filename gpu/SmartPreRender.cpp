@@ -12,7 +12,6 @@
 #include "engine/base/HostTime.h"
 #include "engine/formats/WorldPixelFormat.h"
 #include "engine/frame/LayerCheckout.h"
-#include "engine/frame/PerFrameValues.h"
 #include "engine/frame/RenderContextBuild.h"
 #include "engine/frame/SourceAnalysis.h"
 #include "engine/stages/TubeGeometry.h"
@@ -184,14 +183,8 @@ void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit
 
   block.downsampleScale = DownsampleScaleOf(in_data);
   block.quality = float(ReadParamInt(in_data, kParamQualityPreset));
-  if (ReadParamBool(in_data, kParamFastMode)) {
-    block.quality = std::min(1.0f, block.quality);
-    block.sigma *= 0.7f;
-  }
-  const ColourTempMultipliers ct = ColourTempMultipliersOf(ReadParamInt(in_data, kParamColorTemperature));
-  block.ctR = float(ct.r);
-  block.ctG = float(ct.g);
-  block.ctB = float(ct.b);
+  if (ReadParamBool(in_data, kParamFastMode)) ApplyBlockFastMode(block);
+  SetBlockColourTemperature(ReadParamInt(in_data, kParamColorTemperature), block);
   block.hasRefLayer = 0.0f;
   const PF_RationalScale ds = in_data->downsample_x;
   block.ssRenderScale = (ds.den != 0 && ds.num > 0) ? float(double(ds.num) / double(ds.den)) : 1.0f;

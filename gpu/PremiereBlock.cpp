@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "engine/base/FloatToInt.h"
@@ -44,7 +43,7 @@ float PremiereRowValue(const BlockFieldRow& row, const SegmentParams& source) {
 
 float ClampCameraIso(float v) { return v < 0.5f ? 1.0f : (v > 8.0f ? 8.0f : v); }
 float ClampWhiteBalance(float v) { return v < 2500.0f ? 6500.0f : (v > 8000.0f ? 8000.0f : v); }
-// std::clamp's comparisons: a NaN stays.
+// Held to lo..hi; a NaN stays NaN.
 float ClampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
@@ -68,7 +67,7 @@ PrFrameTime PremiereFrameTime(SPBasicSuite* suites, const PrGPUFilterRenderParam
 
 void FillPremiereBlock(const SegmentParams& source, const PrGPUFilterRenderParams* params, uint32_t width,
                        uint32_t height, const PrFrameTime& time, KOVAGPUParams& block) {
-  // 1. and 2. The rows, the fault strengths scaled by the glitch master.
+  // The rows, the fault strengths scaled by the glitch master.
   block = KOVAGPUParams{};
   const float g = source.Popup(kParamPreset, 1) == 1 ? source.Slider(kParamGlitchIntensity) * 0.01f : 1.0f;
   const auto rows = BlockFieldRows();
@@ -77,7 +76,7 @@ void FillPremiereBlock(const SegmentParams& source, const PrGPUFilterRenderParam
     const float v = PremiereRowValue(rows[i], source);
     SetKOVAGPUParamsValue(block, i, kGlitchScaled[i] ? v * g : v);
   }
-  // 3. The beam spot, from the values as read.
+  // The beam spot, from the values as read.
   block.sigma = BlockBeamSigma(block);
   // What this host reads its own way.
   block.refreshRate = float(std::clamp(RefreshModeOfItem(source.Popup(kParamRefreshRate, 1)), 1, 3));
@@ -102,22 +101,22 @@ void FillPremiereBlock(const SegmentParams& source, const PrGPUFilterRenderParam
   block.rfEnabled = block.rfStrength > 0.0001f ? 1.0f : 0.0f;
   block.hasRefLayer = 0.0f;
   SetBlockColourTemperature(source.Popup(kParamColorTemperature, 1), block);
-  // 4. Internal resolution and dynamic resolution.
+  // Internal resolution and dynamic resolution.
   block.downsampleScale = BlockDownsampleScale(source.Popup(kParamInternalResolution, 1),
                                                source.Checkbox(kParamDynamicResolutionScaling),
                                                source.Slider(kParamDRSScale));
-  // 5. Fast Mode, and the hum at 50 Hz.
+  // Fast Mode, and the hum at 50 Hz.
   if (source.Checkbox(kParamFastMode)) ApplyBlockFastMode(block);
   if (block.refreshRate != 1.0f) {
     block.humStrength *= 1.1f;
     block.humSpeed *= 1.1f;
   }
-  // 6. The tube physics, then the fit.
+  // The tube physics, then the fit.
   block.halationThreshold = 50.0f;
   block.halationRadius = 100.0f;
   DeriveTubeParamsGPU(&block);
   ComputeFitScaleGPU(block, int(std::min<uint32_t>(width, INT32_MAX)), int(std::min<uint32_t>(height, INT32_MAX)));
-  // 7. Screen space.
+  // Screen space.
   block.screenSpaceEnabled = 1.0f;
   block.ssRenderScale = 1.0f;
   block.ssOutputWidth = float(width);

@@ -186,6 +186,12 @@ InputEvent InputEvent::Pause(DWORD ms) {
   return e;
 }
 
+InputEvent InputEvent::IdleWait(DWORD ms) {
+  InputEvent e = Pause(ms);
+  e.idle = true;
+  return e;
+}
+
 void SupplyInput(const std::vector<InputEvent>& events) {
   Hold hold(Sys().lock);
   Sys().input.insert(Sys().input.end(), events.begin(), events.end());
@@ -231,6 +237,7 @@ void UseOneInput() {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp: UseKey(e); break;
     case InputEvent::Kind::Resize:
+      if (e.window == nullptr) e.window = GetActiveWindow();
       SetWindowPos(e.window, nullptr, 0, 0, e.width, e.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     case InputEvent::Kind::Close: UseClose(e); break;

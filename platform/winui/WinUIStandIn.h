@@ -37,7 +37,7 @@ struct KOVA_WINUI_API InputEvent {
     Wheel,    // `delta` in wheel units (120 a notch, positive away from the user)
     KeyDown,  // `key` a virtual-key code, `character` what it types (0: none)
     KeyUp,
-    Resize,   // the outer size of `window` becomes width by height
+    Resize,   // the outer size of `window` (null: the active window) becomes width by height
     Close,    // the user closes `window` (null: the active window)
     Wait,     // nothing but the clock's advance
   };
@@ -51,6 +51,9 @@ struct KOVA_WINUI_API InputEvent {
   int height = 0;
   HWND window = nullptr;
   DWORD advanceMs = 0;
+  // An idle wait: paints and the timers that fall due come while the clock
+  // moves through `advanceMs`, each timer at its due time.
+  bool idle = false;
 
   static InputEvent Move(int x, int y, DWORD advanceMs = 0);
   static InputEvent Button(Kind kind, int x, int y, DWORD advanceMs = 0);
@@ -59,6 +62,7 @@ struct KOVA_WINUI_API InputEvent {
   static InputEvent ResizeTo(HWND window, int width, int height);
   static InputEvent CloseWindow(HWND window);
   static InputEvent Pause(DWORD ms);
+  static InputEvent IdleWait(DWORD ms);
 };
 
 // Appends to the input list. TypeText adds a key down and up for each unit of

@@ -34,7 +34,7 @@ class LibraryScript {
     return Add(LibraryInput::Key(LibraryInputKind::KeyUp, key));
   }
   LibraryScript& Type(const std::u16string& text) {
-    for (char16_t c : text) Key(c >= u'a' && c <= u'z' ? UINT(c - u'a' + u'A') : UINT(c), c);
+    for (const LibraryInput& e : winui::TypingInput(text)) Add(e);
     return *this;
   }
   LibraryScript& Wait(DWORD ms) { return Add(LibraryInput::IdleWait(ms)); }

@@ -5,6 +5,8 @@
 // it the --script as the person's input, in the window's client pixels. The
 // clock moves only on `wait`. One JSON line on stdout: `change`'s keys and
 // `preset`, `shots`, `debug`, `owner`, `host_disabled`, `unplayed`.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@
 #include "host/LibraryScript.h"
 #include "host/LibraryShot.h"
 #include "host/OutputFile.h"
+#include "host/PremiereGpuFilterRun.h"
+#include "host/PremiereGpuOptions.h"
 #include "host/Project.h"
 #include "platform/winui/WinUIStandIn.h"
 #include "shell/ParamIndex.h"
@@ -102,6 +106,12 @@ int RunLibrary(CommandLine& args, CliStreams& io) {
   ProjectOption project(args);
   const std::vector<InjectedFault> faults = ReadInjectOption(args);
   CliHostOptions options = ReadHostOptions(args);
+  // In the editing host with a device and a picture, the picture goes once
+  // through the GPU filter first, as the host shows a frame before the button
+  // is pressed.
+  const bool editing_host = options.host.personality == Personality::EditingHost;
+  const bool frame_first = editing_host && options.host.gpu != GpuChoice::Off && in_path.has_value();
+  const PremiereGpuOptions gpu_options = editing_host ? ReadPremiereGpuOptions(args) : PremiereGpuOptions{};
   args.Finish();
   const int dpi = dpi_text ? CommandLine::ToInt("dpi", *dpi_text, 96, 480) : 96;
   const HostTime time = HostTime::At(seconds, fps);
@@ -116,13 +126,20 @@ int RunLibrary(CommandLine& args, CliStreams& io) {
       }
     }
   const RgbaImage picture = FramePicture(in_path, size);  // the layer the host shows (read before the run)
-  (void)picture;
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
   StartRun(host, project, settings, io.err);
   const auto worlds = GiveLayersAndArmFaults(host, {}, faults, 0, io.err);
   session.SetTime(time);
+  std::vector<std::string> leaks;
+  if (frame_first) {
+    const double rate = double(gpu_options.tick_rate);
+    PremiereFilterFrames shown;
+    shown.first_clip_time = std::llround(seconds * rate);
+    shown.ticks_per_frame = std::max<int64_t>(1, std::llround(rate / fps));
+    PlayPremiereGpuFilter(session, gpu_options, picture, shown, [](int, const RgbaImage&) {}, leaks);
+  }
 
   std::vector<std::string> debug;
   winui::SetDebugSink([&debug](const std::string& text) { debug.push_back(text); });
@@ -176,7 +193,9 @@ int RunLibrary(CommandLine& args, CliStreams& io) {
   doc.Set("unplayed", unplayed);
   io.out << doc.Dump(-1) << "\n";
   io.out.flush();
+  for (const std::string& leak : leaks) io.err << "kova-host: leak: " << leak << "\n";
   EndRun(host, project, r.err, "the user-changed-parameter command", io.err);
+  if (!leaks.empty()) throw HostError(kExitFailure, "the GPU filter left objects behind");
   if (!shot_failures.empty())
     throw HostError(kExitBadInput, "cannot write screenshot '" + shot_failures.front() + "'");
   if (r.out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE) throw HostError(kExitBadInput, "the effect reports: " + message);

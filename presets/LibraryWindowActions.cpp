@@ -15,8 +15,6 @@
 namespace kova {
 namespace {
 
-constexpr int kLibraryFavoritesTab = 1;
-constexpr int kLibraryRecentTab = 2;
 constexpr double kHoverEaseRate = 14.0;
 constexpr double kHoverLongestStep = 0.05;
 constexpr float kHoverSettled = 0.01f;
@@ -84,7 +82,7 @@ void ToggleLibraryCardFavorite(KOVAPresetLibraryState* state, int position) {
   const int preset = s.filteredPresets[size_t(position)];
   if (preset < 1 || size_t(preset) > s.names.size()) return;
   ToggleFavoritePreset(s.names[size_t(preset) - 1]);
-  if (s.activeTab == kLibraryFavoritesTab || s.activeTab == kLibraryRecentTab) FilterLibraryPresets(&s);
+  if (s.activeTab == kLibraryTabFavorites || s.activeTab == kLibraryTabRecent) FilterLibraryPresets(&s);
   else RepaintLibraryGrid(s);
 }
 

@@ -10,7 +10,6 @@ namespace kova {
 namespace {
 
 constexpr int kSearchFontHeight = 14;
-constexpr int kLibraryTabs = 9;
 
 KOVAPresetLibraryState* StateOf(HWND window) {
   return reinterpret_cast<KOVAPresetLibraryState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -23,7 +22,7 @@ bool LibraryHit(const RECT& r, int x, int y) {
 void Repaint(HWND window, const RECT* part) { InvalidateRect(window, part, FALSE); }
 
 int TabAt(const KOVAPresetLibraryState& s, int x, int y) {
-  for (int tab = 0; tab < kLibraryTabs; ++tab)
+  for (int tab = 0; tab < kLibraryTabCount; ++tab)
     if (LibraryHit(s.tabRects[tab], x, y)) return tab;
   return -1;
 }

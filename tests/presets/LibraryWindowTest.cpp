@@ -17,6 +17,7 @@
 #include "presets/LibraryWindow.h"
 #include "presets/PresetLibraryLists.h"
 #include "presets/PresetNameList.h"
+#include "platform/canvas/DrawingStart.h"
 
 namespace kova {
 namespace {
@@ -206,6 +207,32 @@ TEST_F(LibraryWindow, HoverEasingSettlesOnTheTwentyFirstTick) {
   EXPECT_FALSE(state.animTimerRunning);
   EXPECT_NEAR(state.hoverAnim[kHoverApply], 1.0 - std::exp(-0.224 * 21), 1e-4);
   EXPECT_FLOAT_EQ(state.hoverAnim[kHoverCancel], 0.0f);
+}
+
+// The classes are registered under the process's module; a drawing layer that
+// fails to start is started again at the next opening, and only once.
+TEST_F(LibraryWindow, ClassesAndTheDrawingLayerStartOnce) {
+  canvas::ForgetDrawingStartForTests();
+  const int startsBefore = canvas::DrawingLayerStartCount();
+  canvas::FailNextDrawingStarts(1);
+  ASSERT_TRUE(PrepareLibraryWindowClasses());
+  EXPECT_FALSE(canvas::DrawingLayerStarted());
+  ASSERT_TRUE(PrepareLibraryWindowClasses());
+  ASSERT_TRUE(PrepareLibraryWindowClasses());
+  EXPECT_EQ(canvas::DrawingLayerStartCount(), startsBefore + 1);
+  struct ClassCase {
+    const char16_t* name;
+    UINT style;
+  };
+  for (const ClassCase& c : {ClassCase{kLibraryWindowClass, CS_DBLCLKS},
+                             ClassCase{kLibraryPreviewClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS}}) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), c.name, &wc));
+    EXPECT_EQ(wc.style, c.style);
+    EXPECT_EQ(wc.hCursor, LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(wc.hbrBackground, GetSysColorBrush(COLOR_BTNFACE));
+  }
 }
 
 TEST_F(LibraryWindow, TickWithoutStateOrWindowDoesNothing) {

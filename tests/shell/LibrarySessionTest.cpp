@@ -165,6 +165,39 @@ TEST_F(LibrarySession, TheEditingHostGivesNoOwnerAndAStartOfZeroReadsAsOne) {
   EXPECT_EQ(winui::LiveWindowCount(), 1u);
 }
 
+// The window (1120 x 680) centred on the owner's rectangle, then kept inside
+// it: right edge first, left edge last.
+TEST_F(LibrarySession, TheWindowIsPlacedOnItsOwnerOrTheWorkArea) {
+  struct PlaceCase {
+    const char* name;
+    RECT owner;  // empty: the editing host, no owner
+    POINT at;
+  };
+  const PlaceCase cases[] = {
+      {"1920 x 1080 owner", {0, 0, 1920, 1080}, {400, 200}},
+      {"owner smaller than the window", {100, 100, 600, 400}, {100, 100}},
+      {"owner off to the right", {1500, 60, 2900, 960}, {1640, 170}},
+      {"work area 0, 0, 1920, 1040", {0, 0, 0, 0}, {400, 180}},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.owner.right > 0) MoveWindow(host, c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                                      c.owner.bottom - c.owner.top, TRUE);
+    else in.appl_id = A_long(kApplIdPremiere);
+    RECT placed{};
+    gSessionPreview = [&](KOVAPresetLibraryState* state, int) {
+      if (state->window != nullptr) GetWindowRect(state->window, &placed);
+    };
+    Press(test::LibraryScript(POINT{0, 0}).Key(VK_RIGHT));
+    EXPECT_EQ(placed.left, c.at.x);
+    EXPECT_EQ(placed.top, c.at.y);
+    EXPECT_EQ(placed.right - placed.left, 1120);
+    EXPECT_EQ(placed.bottom - placed.top, 680);
+  }
+}
+
 TEST_F(LibrarySession, DestroyedFromOutsideEndsTheLoop) {
   gSessionPreview = [](KOVAPresetLibraryState* state, int preset) {
     if (preset == 3 && state->window != nullptr) DestroyWindow(state->window);

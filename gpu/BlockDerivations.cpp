@@ -9,17 +9,20 @@
 
 namespace kova {
 
-void ApplyAPLFeedback(KOVAGPUParams* block) {
+template <typename T>
+void ApplyAPLFeedbackIn(KOVAGPUParams* block) {
   if (!block) return;
-  PictureLevelState<float> s{block->beamGain, block->bloom, block->scanOpacityN, block->breathingStr,
-                             block->breathingScale};
-  ApplyPictureLevel(s, block->apl, 0.08f, 1.0f);
-  block->beamGain = s.beamGain;
-  block->bloom = s.bloom;
-  block->scanOpacity = s.scanOpacity;
-  block->scanOpacityN = s.scanOpacity;
-  block->breathingScale = s.breathingScale;
+  PictureLevelState<T> s{T(block->beamGain), T(block->bloom), T(block->scanOpacityN), T(block->breathingStr),
+                         T(block->breathingScale)};
+  ApplyPictureLevel<T>(s, T(block->apl), T(0.08), T(1));
+  block->beamGain = float(s.beamGain);
+  block->bloom = float(s.bloom);
+  block->scanOpacity = float(s.scanOpacity);
+  block->scanOpacityN = float(s.scanOpacity);
+  block->breathingScale = float(s.breathingScale);
 }
+template void ApplyAPLFeedbackIn<float>(KOVAGPUParams* block);
+template void ApplyAPLFeedbackIn<double>(KOVAGPUParams* block);
 
 void DeriveTubeParamsGPU(KOVAGPUParams* block) {
   if (block) DeriveTubePhysicsInPlace<float>(*block);

@@ -10,7 +10,11 @@ namespace kova {
 
 // From the block's `apl`: beamGain, bloom, breathingScale, and scanOpacity =
 // scanOpacityN = clamp(scanOpacityN + 0.08 apl, 0, 1). Applying it twice compounds.
-void ApplyAPLFeedback(KOVAGPUParams* block);
+// T is the arithmetic's precision (float or double); the results are stored as
+// the block's floats.
+template <typename T>
+void ApplyAPLFeedbackIn(KOVAGPUParams* block);
+inline void ApplyAPLFeedback(KOVAGPUParams* block) { ApplyAPLFeedbackIn<float>(block); }
 
 // halationThreshold .. focusDrift from the block's look.
 void DeriveTubeParamsGPU(KOVAGPUParams* block);

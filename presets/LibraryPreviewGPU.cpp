@@ -21,12 +21,15 @@ namespace {
 
 int32_t PreviewBytesPerPixel(uint32_t tag) { return tag == kFmtARGB32 ? 16 : tag == kFmtARGB16 ? 8 : 4; }
 
-// The image's tag when it has pixels that its row pitch holds at that depth.
-bool PreviewFrameImage(const PF_InData* in_data, const PF_EffectWorld* image, uint32_t* tag) {
-  if (!image || !image->data || image->width <= 0 || image->height <= 0 || image->rowbytes <= 0) return false;
+bool PreviewFrameHasPixels(const PF_EffectWorld* image) {
+  return image && image->data && image->width > 0 && image->height > 0 && image->rowbytes > 0;
+}
+
+// The image's tag, when its row pitch holds its width at that depth.
+bool PreviewFrameTag(const PF_InData* in_data, const PF_EffectWorld& image, uint32_t* tag) {
   *tag = kFmtARGB8;
-  QueryWorldPixelFormat(in_data, image, tag);
-  return RowsHold(*image, image->width, PreviewBytesPerPixel(*tag));
+  QueryWorldPixelFormat(in_data, &image, tag);
+  return RowsHold(image, image.width, PreviewBytesPerPixel(*tag));
 }
 
 // The image as tightly packed B, G, R, A floats.
@@ -174,9 +177,9 @@ ReleasePreviewGPUWorlds::~ReleasePreviewGPUWorlds() {
 PF_Err RenderLibPreviewGPU(PF_InData* in_data, PF_ParamDef* params[], PF_EffectWorld* output,
                            PF_EffectWorld* input) {
   uint32_t in_tag = kFmtARGB8, out_tag = kFmtARGB8;
-  if (!in_data || !params || !input || !output || !PreviewFrameImage(in_data, input, &in_tag) ||
-      !PreviewFrameImage(in_data, output, &out_tag) || output->width != input->width ||
-      output->height != input->height)
+  if (!in_data || !params || !PreviewFrameHasPixels(input) || !PreviewFrameHasPixels(output) ||
+      output->width != input->width || output->height != input->height ||
+      !PreviewFrameTag(in_data, *input, &in_tag) || !PreviewFrameTag(in_data, *output, &out_tag))
     return PF_Err_BAD_CALLBACK_PARAM;
   SuiteHandler suites(in_data->pica_basicP);
   const auto* gpu = suites.TryAcquire<PF_GPUDeviceSuite1>(kPFGPUDeviceSuite, kPFGPUDeviceSuiteVersion1);

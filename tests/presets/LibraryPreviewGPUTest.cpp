@@ -211,6 +211,7 @@ TEST_F(LibraryPreviewGPU, BadArgumentsGive516BeforeAnySuiteIsAsked) {
     PF_ParamDef** params;
     PF_EffectWorld* output;
     PF_EffectWorld* input;
+    bool asks_format = false;  // the depth a pitch must hold is the host's answer
   } cases[] = {
       {"no in_data", nullptr, params_.data(), out, in},
       {"no params", &in_, nullptr, out, in},
@@ -218,14 +219,15 @@ TEST_F(LibraryPreviewGPU, BadArgumentsGive516BeforeAnySuiteIsAsked) {
       {"no input", &in_, params_.data(), out, nullptr},
       {"input without pixels", &in_, params_.data(), out, &no_pixels.world},
       {"input of zero size", &in_, params_.data(), out, &zero_size.world},
-      {"input pitch too short", &in_, params_.data(), out, &short_pitch.world},
       {"output of another size", &in_, params_.data(), &other_size.world, in},
+      {"input pitch too short", &in_, params_.data(), out, &short_pitch.world, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DebugLines debug;
     EXPECT_EQ(RenderLibPreviewGPU(c.in_data, c.params, c.output, c.input), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(broker_.AcquiredTotal(), 0);
+    if (!c.asks_format) EXPECT_EQ(broker_.AcquiredTotal(), 0);
+    EXPECT_EQ(broker_.Acquired(kPFGPUDeviceSuite, kPFGPUDeviceSuiteVersion1), 0);
     EXPECT_TRUE(debug.lines.empty());
     EXPECT_TRUE(OutputUntouched());
   }

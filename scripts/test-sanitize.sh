@@ -31,5 +31,5 @@ kova_configure "$here" "$tsan" -DKOVA_SANITIZE_THREAD=ON -DKOVA_BUILD_BENCH=OFF 
 cmake --build "$tsan" -j "$jobs" --target kova_tests_threads kova kova-host
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan/tests/kova_tests_threads" --gtest_brief=1 \
-  --gtest_filter='*RenderDeterminism*:*SessionsAtOnce*:Threads/IterateSuites*:PrGPUFilterTest.TwoDevices*'
+  --gtest_filter='*RenderDeterminism*:*SessionsAtOnce*:Threads/IterateSuites*:PrGPUFilterTest.TwoDevices*:SourceFrameSnapshotTest.Threads*'
 echo "thread sanitizer tests passed"

@@ -1,10 +1,12 @@
 #include "presets/LibraryPreview.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/FloatToInt.h"
 #include "engine/frame/LayerCheckout.h"
 #include "engine/frame/RenderInternal.h"
+#include "gpu/SourceFrameSnapshot.h"
 #include "platform/ae/EffectSuites.h"
 #include "platform/ae/SuiteHandler.h"
 #include "presets/ApplyBuiltinPreset.h"
@@ -46,8 +48,20 @@ void FindEffectHostSource(PF_InData* in_data, PF_ParamDef* params[], A_long step
   if (params[kParamInput] && LayerUsable(&params[kParamInput]->u.ld)) source.world = &params[kParamInput]->u.ld;
 }
 
-// The editing host's last frame, copied while the snapshot's lock is held.
-void FindEditingHostSource(PreviewSource&) {}
+// The editing host's last frame (8-bit), copied while the snapshot's lock is held.
+void FindEditingHostSource(PreviewSource& source) {
+  uint32_t w = 0, h = 0, stride = 0;
+  if (!ReadSourceFrameSnapshot(source.bytes, w, h, stride)) return;
+  constexpr uint32_t kLongest = uint32_t(std::numeric_limits<A_long>::max());
+  if (w == 0 || h == 0 || stride == 0 || w > kLongest || h > kLongest || stride > kLongest) return;
+  if (source.bytes.size() < uint64_t(stride) * h || uint64_t(stride) < uint64_t(w) * 4) return;
+  source.copy.data = source.bytes.data();
+  source.copy.width = A_long(w);
+  source.copy.height = A_long(h);
+  source.copy.rowbytes = A_long(stride);
+  source.copy.pix_aspect_ratio = PF_RationalScale{1, 1};
+  source.world = &source.copy;
+}
 
 // The two preview images: host worlds from "PF World Suite" 1 in the effect
 // host, else (or when only one of the two could be made) zeroed memory.

@@ -24,10 +24,6 @@ namespace {
 constexpr int32_t kPreviewLongSide = 960;
 constexpr int32_t kPlaceholderWidth = 1280, kPlaceholderHeight = 720;
 
-bool LayerUsable(const PF_EffectWorld* w) {
-  return w && w->data && w->width > 0 && w->height > 0 && w->rowbytes > 0;
-}
-
 // The frame the preview starts from: a copy of the editing host's last frame,
 // the layer checked out (checked in when the source goes) or the parameter
 // array's layer; none when `world` is null.
@@ -41,11 +37,11 @@ struct PreviewSource {
 void FindEffectHostSource(PF_InData* in_data, PF_ParamDef* params[], A_long step, A_u_long scale,
                           PreviewSource& source) {
   if (source.checkout.Checkout(in_data, kParamInput, in_data->current_time, step, scale) &&
-      LayerUsable(source.checkout.layer())) {
+      PreviewImageHasPixels(source.checkout.layer())) {
     source.world = source.checkout.layer();
     return;
   }
-  if (params[kParamInput] && LayerUsable(&params[kParamInput]->u.ld)) source.world = &params[kParamInput]->u.ld;
+  if (params[kParamInput] && PreviewImageHasPixels(&params[kParamInput]->u.ld)) source.world = &params[kParamInput]->u.ld;
 }
 
 // The editing host's last frame (8-bit), copied while the snapshot's lock is held.

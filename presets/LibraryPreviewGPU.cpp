@@ -19,12 +19,6 @@
 namespace kova {
 namespace {
 
-int32_t PreviewBytesPerPixel(uint32_t tag) { return tag == kFmtARGB32 ? 16 : tag == kFmtARGB16 ? 8 : 4; }
-
-bool PreviewFrameHasPixels(const PF_EffectWorld* image) {
-  return image && image->data && image->width > 0 && image->height > 0 && image->rowbytes > 0;
-}
-
 // The image's tag, when its row pitch holds its width at that depth.
 bool PreviewFrameTag(const PF_InData* in_data, const PF_EffectWorld& image, uint32_t* tag) {
   *tag = kFmtARGB8;
@@ -53,11 +47,8 @@ void PackPreviewStaging(const PF_EffectWorld& image, uint32_t tag, float* stagin
   }
 }
 
-int32_t RoundedUnit(float v, int32_t full) {
-  return TruncClamped(double(std::clamp(v, 0.0f, 1.0f) * float(full) + 0.5f), full);
-}
-
-// The B, G, R, A frame into the image as A, R, G, B at its depth.
+// The B, G, R, A frame into the image as A, R, G, B at its depth, each channel
+// int(clamp(v, 0, 1) x full scale + 0.5).
 void UnpackPreviewResult(const float* frame, uint32_t tag, PF_EffectWorld& image) {
   const int32_t w = image.width, h = image.height;
   if (tag == kFmtARGB32) {
@@ -70,10 +61,10 @@ void UnpackPreviewResult(const float* frame, uint32_t tag, PF_EffectWorld& image
     for (int32_t x = 0; x < w; ++x, in += 4) {
       if (tag == kFmtARGB16) {
         uint16_t* p = reinterpret_cast<uint16_t*>(row) + int64_t(x) * 4;
-        for (int c = 0; c < 4; ++c) p[c] = uint16_t(RoundedUnit(in[3 - c], kFull16));
+        for (int c = 0; c < 4; ++c) p[c] = Quantize16(in[3 - c]);
       } else {
         uint8_t* p = row + int64_t(x) * 4;
-        for (int c = 0; c < 4; ++c) p[c] = uint8_t(RoundedUnit(in[3 - c], kFull8));
+        for (int c = 0; c < 4; ++c) p[c] = Quantize8(in[3 - c]);
       }
     }
   }
@@ -177,7 +168,7 @@ ReleasePreviewGPUWorlds::~ReleasePreviewGPUWorlds() {
 PF_Err RenderLibPreviewGPU(PF_InData* in_data, PF_ParamDef* params[], PF_EffectWorld* output,
                            PF_EffectWorld* input) {
   uint32_t in_tag = kFmtARGB8, out_tag = kFmtARGB8;
-  if (!in_data || !params || !PreviewFrameHasPixels(input) || !PreviewFrameHasPixels(output) ||
+  if (!in_data || !params || !PreviewImageHasPixels(input) || !PreviewImageHasPixels(output) ||
       output->width != input->width || output->height != input->height ||
       !PreviewFrameTag(in_data, *input, &in_tag) || !PreviewFrameTag(in_data, *output, &out_tag))
     return PF_Err_BAD_CALLBACK_PARAM;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/formats/PixelDepth.h"
 #include "engine/formats/Quantize.h"
 #include "engine/formats/WorldAccess.h"
 #include "platform/ae/FourCC.h"
@@ -12,12 +13,9 @@
 namespace kova {
 namespace {
 
-int32_t BytesPerPixelOfTag(uint32_t tag) { return tag == kFmtARGB32 ? 16 : tag == kFmtARGB16 ? 8 : 4; }
-
-// Pixel pointer, positive size and a row pitch that holds the width at `tag`.
+// Pixels, and a row pitch that holds the width at `tag`.
 bool PreviewImageUsable(const PF_EffectWorld* image, uint32_t tag) {
-  return image && image->data && image->width > 0 && image->height > 0 && image->rowbytes > 0 &&
-         RowsHold(*image, image->width, BytesPerPixelOfTag(tag));
+  return PreviewImageHasPixels(image) && RowsHold(*image, image->width, PreviewBytesPerPixel(tag));
 }
 
 uint8_t ByteOf16(uint16_t c) { return uint8_t((uint32_t(std::min<uint16_t>(c, 32768)) * 255u + 16384u) >> 15); }
@@ -75,6 +73,14 @@ constexpr CardColour kCardBars[6] = {{0.95, 0.95, 0.95}, {0.95, 0.95, 0.12}, {0.
                                      {0.12, 0.95, 0.12}, {0.95, 0.12, 0.95}, {0.95, 0.12, 0.12}};
 
 }  // namespace
+
+bool PreviewImageHasPixels(const PF_EffectWorld* image) {
+  return image && image->data && image->width > 0 && image->height > 0 && image->rowbytes > 0;
+}
+
+int32_t PreviewBytesPerPixel(uint32_t tag) {
+  return WithDepth(tag, [](auto depth) { return decltype(depth)::kBytesPerPixel; });
+}
 
 int32_t PreviewSampleCount(int32_t n) { return n <= 0 ? 0 : std::min<int32_t>(n, 8); }
 

@@ -12,6 +12,11 @@
 
 namespace kova {
 
+// A pixel pointer and a positive width, height and row pitch.
+bool PreviewImageHasPixels(const PF_EffectWorld* image);
+// The bytes a pixel of depth tag `tag` takes: 16 'ae32', 8 'ae16', else 4.
+int32_t PreviewBytesPerPixel(uint32_t tag);
+
 // Sample k of the blank tests' grid along a side of n pixels (k < PreviewSampleCount(n)):
 // k x (n - 1) / min(n - 1, 7), 0 when n is 1.
 int32_t PreviewSampleCount(int32_t n);

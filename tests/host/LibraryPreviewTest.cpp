@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <string>
@@ -267,6 +268,31 @@ TEST_F(LibraryPreview, BadInputGetsADefinedAnswer) {
     EXPECT_EQ(odd.state.previewedPreset, 1) << item;
     EXPECT_EQ(odd.session.worlds().live(), 0u);
   }
+}
+
+TEST_F(LibraryPreview, HostImagesOfTheEffectHostAndWhatHappensWithoutThem) {
+  // The second host image refused: both images come from memory instead.
+  {
+    PreviewBench bench(Personality::EffectHost, GpuChoice::Off, {"225=0"});
+    bench.Layer(160, 90);
+    bench.Refresh();
+    bench.session.faults().Add(InjectedFault::Parse("world-new@2"));
+    bench.Preview(16);
+    EXPECT_EQ(bench.state.previewedPreset, 16);
+    EXPECT_EQ(bench.state.processedImage.width, 160);
+    EXPECT_EQ(bench.session.worlds().live(), 0u);
+  }
+  // No "PF World Suite" 1: the render ends, nothing changes but the view stays valid.
+  PreviewBench bench(Personality::EffectHost, GpuChoice::Off, {"225=0"});
+  bench.Layer(160, 90);
+  bench.Refresh();
+  bench.session.suites().Disable(kPFWorldSuite, kPFWorldSuiteVersion1);
+  bench.Preview(16);
+  EXPECT_EQ(bench.state.previewedPreset, 0);
+  EXPECT_TRUE(bench.state.processedImage.pixels.empty());
+  EXPECT_TRUE(bench.session.suites().Balanced());
+  EXPECT_EQ(bench.session.params().outstanding(), 0);
+  bench.session.suites().Enable(kPFWorldSuite, kPFWorldSuiteVersion1);
 }
 
 // --- the GPU render on the host's GPU frames

@@ -43,6 +43,9 @@ TEST(LibraryPreviewImages, WorldToDibOfEachDepthWithItsHeader) {
   deep.SetPixel<uint16_t>(0, 0, 32768, 16384, 40000, 0);  // 255, 128, above full scale 255, 0
   TestImage flt(2, 1, 32);
   flt.SetPixel<float>(0, 0, 1.0f, 0.5f, -0.1f, std::numeric_limits<float>::quiet_NaN());
+  TestImage infinite(2, 1, 32);
+  const float inf = std::numeric_limits<float>::infinity();
+  infinite.SetPixel<float>(0, 0, inf, -inf, 2.0f, 0.999f);
   const struct {
     const char* what;
     const PF_EffectWorld* image;
@@ -51,6 +54,7 @@ TEST(LibraryPreviewImages, WorldToDibOfEachDepthWithItsHeader) {
       {"8-bit copied", &eight.world, {30, 20, 10, 200}},
       {"16-bit rounded", &deep.world, {0, 255, 128, 255}},
       {"float rounded, negative and NaN 0", &flt.world, {0, 0, 128, 255}},
+      {"float infinities and values above 1", &infinite.world, {255, 255, 0, 255}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

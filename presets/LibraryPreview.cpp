@@ -123,10 +123,12 @@ bool PreviewableKind(const PF_ParamDef& def) {
 }
 
 // The editing host's current values of the look's parameters (its parameter
-// array may hold values of another time).
+// array may hold values of another time); the library, import, export and
+// preset controls are not the look's.
 void TakeCheckedOutValues(PF_InData* in_data, A_long step, A_u_long scale, PreviewParamCopy& copy) {
   for (int index = kParamFirstDeclared; index <= kParamLastDeclared; ++index) {
-    if (index == 7 || index == 9 || index == 10 || index == kParamPreset) continue;
+    if (index == kParamKOVALibrary || index == kParamExportKOVA || index == kParamLoadKOVA || index == kParamPreset)
+      continue;
     if (!PreviewableKind(copy[index])) continue;
     ParamCheckout held;
     if (held.Checkout(in_data, index, in_data->current_time, step, scale)) copy[index] = held.def();

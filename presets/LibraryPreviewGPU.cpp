@@ -1,10 +1,7 @@
 #include "presets/LibraryPreviewGPU.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include "engine/base/FloatToInt.h"
 #include "engine/formats/Quantize.h"
 #include "engine/formats/StagingRows.h"
 #include "engine/formats/WorldAccess.h"

@@ -295,6 +295,31 @@ TEST_F(LibraryPreview, HostImagesOfTheEffectHostAndWhatHappensWithoutThem) {
   bench.session.suites().Enable(kPFWorldSuite, kPFWorldSuiteVersion1);
 }
 
+TEST_F(LibraryPreview, TheEditingHostsCurrentValuesReplaceTheArraysButTheEffectHostKeepsTheArray) {
+  // The host holds a lost signal with the blue screen; the command's array does not.
+  for (Personality p : {Personality::EffectHost, Personality::EditingHost}) {
+    SCOPED_TRACE(PersonalityName(p));
+    std::vector<std::vector<uint8_t>> results;
+    for (bool lost_in_host : {false, true}) {
+      std::vector<std::string> settings = {"225=0"};
+      if (lost_in_host) settings.insert(settings.end(), {"135=100", "136=1"});
+      PreviewBench bench(p, GpuChoice::Off, settings);
+      std::vector<float> frame(size_t(64) * 36 * 4, 0.5f);
+      if (p == Personality::EffectHost) bench.Layer(64, 36);
+      else PublishSnapshotHost(frame.data(), 64 * 16, 64, 36, false);
+      bench.Refresh();
+      bench.records[kParamSignalLoss].u.fs_d.value = 0.0;
+      bench.records[kParamBlueScreenOnSignalLoss].u.bd.value = 0;
+      bench.Preview(1);
+      results.push_back(bench.state.processedImage.pixels);
+      ClearSourceFrameSnapshot();
+    }
+    ASSERT_FALSE(results[0].empty());
+    if (p == Personality::EditingHost) EXPECT_NE(results[0], results[1]);
+    else EXPECT_EQ(results[0], results[1]);
+  }
+}
+
 // --- the GPU render on the host's GPU frames
 
 struct GpuCase {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugLineSink.h"
 #include "HostTestSupport.h"
 #include "gpu/SourceFrameSnapshot.h"
 #include "host/ImageConvert.h"
@@ -19,7 +20,6 @@
 #include "host/TestPicture.h"
 #include "platform/ae/FourCC.h"
 #include "platform/cuda/CudaStandIn.h"
-#include "platform/winui/WinUIStandIn.h"
 #include "presets/LibraryPreview.h"
 #include "presets/LibraryPreviewGPU.h"
 #include "presets/LibraryPreviewImages.h"
@@ -29,19 +29,7 @@
 namespace kova::host {
 namespace {
 
-// The debugger lines while it lives.
-struct PreviewDebugSink {
-  std::vector<std::string> lines;
-  PreviewDebugSink() {
-    kova::winui::SetDebugSink([this](const std::string& text) { lines.push_back(text); });
-  }
-  ~PreviewDebugSink() { kova::winui::SetDebugSink({}); }
-  bool Has(const std::string& line) const {
-    for (const std::string& l : lines)
-      if (l == line) return true;
-    return false;
-  }
-};
+using PreviewDebugSink = kova_test::DebugLineSink;
 
 // A started session of one host with the library's record and the parameter
 // array a command would carry.

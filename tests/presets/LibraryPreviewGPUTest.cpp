@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "DebugLineSink.h"
 #include "FakeBroker.h"
 #include "PresetParams.h"
 #include "TestImage.h"
 #include "platform/cuda/CudaStandIn.h"
-#include "platform/winui/WinUIStandIn.h"
 #include "presets/LibraryPreviewGPU.h"
 #include "presets/LibraryPreviewImages.h"
 #include "presets/LibraryPreviewSeams.h"
@@ -27,14 +27,7 @@ using kova_test::TestImage;
 constexpr int kW = 32, kH = 24;
 constexpr uint8_t kUntouched = 0x5A;
 
-// Collects the debugger lines while it lives.
-struct DebugLines {
-  std::vector<std::string> lines;
-  DebugLines() {
-    kova::winui::SetDebugSink([this](const std::string& text) { lines.push_back(text); });
-  }
-  ~DebugLines() { kova::winui::SetDebugSink({}); }
-};
+using DebugLines = kova_test::DebugLineSink;
 
 class LibraryPreviewGPU : public ::testing::Test {
  protected:

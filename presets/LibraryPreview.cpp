@@ -37,11 +37,12 @@ struct PreviewSource {
 void FindEffectHostSource(PF_InData* in_data, PF_ParamDef* params[], A_long step, A_u_long scale,
                           PreviewSource& source) {
   if (source.checkout.Checkout(in_data, kParamInput, in_data->current_time, step, scale) &&
-      PreviewImageHasPixels(source.checkout.layer())) {
+      PreviewImageHoldsPixels(in_data, source.checkout.layer())) {
     source.world = source.checkout.layer();
     return;
   }
-  if (params[kParamInput] && PreviewImageHasPixels(&params[kParamInput]->u.ld)) source.world = &params[kParamInput]->u.ld;
+  if (params[kParamInput] && PreviewImageHoldsPixels(in_data, &params[kParamInput]->u.ld))
+    source.world = &params[kParamInput]->u.ld;
 }
 
 // The editing host's last frame (8-bit), copied while the snapshot's lock is held.

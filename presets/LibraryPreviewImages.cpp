@@ -78,6 +78,10 @@ bool PreviewImageHasPixels(const PF_EffectWorld* image) {
   return image && image->data && image->width > 0 && image->height > 0 && image->rowbytes > 0;
 }
 
+bool PreviewImageHoldsPixels(const PF_InData* in_data, const PF_EffectWorld* image) {
+  return PreviewImageHasPixels(image) && PreviewImageUsable(image, GuessWorldPixelFormat(in_data, image));
+}
+
 int32_t PreviewBytesPerPixel(uint32_t tag) {
   return WithDepth(tag, [](auto depth) { return decltype(depth)::kBytesPerPixel; });
 }

@@ -14,6 +14,8 @@ namespace kova {
 
 // A pixel pointer and a positive width, height and row pitch.
 bool PreviewImageHasPixels(const PF_EffectWorld* image);
+// Pixels, and a row pitch that holds the width at the depth GuessWorldPixelFormat names.
+bool PreviewImageHoldsPixels(const PF_InData* in_data, const PF_EffectWorld* image);
 // The bytes a pixel of depth tag `tag` takes: 16 'ae32', 8 'ae16', else 4.
 int32_t PreviewBytesPerPixel(uint32_t tag);
 

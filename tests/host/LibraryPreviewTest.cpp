@@ -308,6 +308,30 @@ TEST_F(LibraryPreview, TheEditingHostsCurrentValuesReplaceTheArraysButTheEffectH
   }
 }
 
+TEST_F(LibraryPreview, ALayerOfZeroSizeOrShortPitchIsNoSource) {
+  std::vector<uint8_t> bytes(64 * 36 * 4, 200);
+  const struct {
+    const char* what;
+    int width, height, pitch;
+  } cases[] = {{"zero width", 0, 36, 256}, {"zero height", 64, 0, 256}, {"short pitch", 64, 36, 252}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PreviewBench bench(Personality::EffectHost, GpuChoice::Off, {"225=0"});
+    PF_EffectWorld layer{};
+    layer.data = bytes.data();
+    layer.width = c.width;
+    layer.height = c.height;
+    layer.rowbytes = c.pitch;
+    bench.session.SetLayer(kParamInput, &layer);
+    bench.Refresh(320, 180);
+    PreviewDebugSink debug;
+    bench.Preview(2);
+    EXPECT_TRUE(debug.Has(Decision(0, 0, 1, 0)));
+    EXPECT_EQ(bench.state.sourceImage.width, 320);
+    bench.session.SetLayer(kParamInput, nullptr);
+  }
+}
+
 // --- the GPU render on the host's GPU frames
 
 struct GpuCase {

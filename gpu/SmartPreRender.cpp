@@ -75,38 +75,6 @@ int32_t DetectStandardNow(const PF_InData* in_data) {
   return world ? DetectVideoStandard(world, world->width, world->height, depth) : 1;
 }
 
-float BeamSpotSigma(const KOVAGPUParams& b) {
-  return std::max(0.01f, (b.bloom / 100.0f * 0.6f + 1.0f) * 0.55f * (b.motionBlur / 100.0f * 0.15f + 1.0f) *
-                             (b.phosphor / 100.0f * 0.7f + 1.0f) * b.beamGain);
-}
-
-// Internal Resolution, raised by Dynamic Resolution Scaling to the divisor of its scale.
-float DownsampleScaleOf(const BlockParamSource& p) {
-  float scale = float(p.Popup(kParamInternalResolution, 1));
-  if (!(scale > 1.0f)) scale = 1.0f;
-  if (p.Checkbox(kParamDynamicResolutionScaling)) {
-    float s = p.Slider(kParamDRSScale);
-    if (s < 1.0f) s = 100.0f;
-    const float f = std::max(1.0f, std::floor(std::max(1.0f, 100.0f / s) + 0.5f));
-    scale = std::max(scale, f);
-  }
-  return scale;
-}
-
-void SetColorTemperature(int32_t item, KOVAGPUParams& block) {
-  block.ctG = 1.0f;
-  if (item == 1) {
-    block.ctR = 1.06f;
-    block.ctB = 0.93f;
-  } else if (item == 2) {
-    block.ctR = 1.0f;
-    block.ctB = 1.0f;
-  } else {
-    block.ctR = 0.9f;
-    block.ctB = 1.12f;
-  }
-}
-
 void SetTint(const PF_InData* in_data, KOVAGPUParams& block) {
   PF_ParamDef def;
   if (!ReadParamDef(in_data, kParamColor, &def)) {
@@ -130,19 +98,18 @@ PF_LRect ClipToMaxResult(const PF_LRect& request, const PF_LRect& max) {
 }  // namespace
 
 void FillSharedDerivedFields(const BlockParamSource& p, KOVAGPUParams& block) {
-  block.sigma = BeamSpotSigma(block);
+  block.sigma = BlockBeamSigma(block);
   block.shutterSpeedMs = float(ShutterSpeedMsOfItem(p.Popup(kParamShutterSpeed, 1)));
   block.convStrength = p.Checkbox(kParamConvergence) ? p.Slider(kParamConvergenceStrength) : 0.0f;
   block.edgeMode = float(std::clamp(p.Popup(kParamBackgroundMode, 2), 1, 3));
-  block.downsampleScale = DownsampleScaleOf(p);
+  block.downsampleScale = BlockDownsampleScale(p.Popup(kParamInternalResolution, 1),
+                                               p.Checkbox(kParamDynamicResolutionScaling), p.Slider(kParamDRSScale));
   block.quality = float(p.Popup(kParamQualityPreset, 1));
-  SetColorTemperature(p.Popup(kParamColorTemperature, 1), block);
+  SetBlockColourTemperature(p.Popup(kParamColorTemperature, 1), block);
 }
 
 void ApplyFastMode(const BlockParamSource& p, KOVAGPUParams& block) {
-  if (!p.Checkbox(kParamFastMode)) return;
-  block.quality = std::min(1.0f, block.quality);
-  block.sigma *= 0.7f;
+  if (p.Checkbox(kParamFastMode)) ApplyBlockFastMode(block);
 }
 
 int32_t InputPadOfGeometry(const KOVARenderContext& ctx, int64_t width, int64_t height) {

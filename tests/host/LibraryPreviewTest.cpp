@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <stdexcept>
 #include <functional>
 #include <memory>
@@ -329,6 +330,43 @@ TEST_F(LibraryPreview, ALayerOfZeroSizeOrShortPitchIsNoSource) {
     EXPECT_TRUE(debug.Has(Decision(0, 0, 1, 0)));
     EXPECT_EQ(bench.state.sourceImage.width, 320);
     bench.session.SetLayer(kParamInput, nullptr);
+  }
+}
+
+TEST_F(LibraryPreview, OddChannelsOfADeepOrFloatLayerBecomeDefinedBytes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  HostWorld flt(8, 4, kFmtARGB32), deep(8, 4, kFmtARGB16);
+  for (int y = 0; y < 4; ++y) {
+    float* f = reinterpret_cast<float*>(flt.row(y));
+    uint16_t* d = reinterpret_cast<uint16_t*>(deep.row(y));
+    for (int x = 0; x < 8; ++x) {
+      const float argb[4] = {inf, nan, -1.0f, 0.5f};
+      const uint16_t argb16[4] = {65535, 40000, 0, 16384};
+      for (int c = 0; c < 4; ++c) {
+        f[x * 4 + c] = argb[c];
+        d[x * 4 + c] = argb16[c];
+      }
+    }
+  }
+  const struct {
+    const char* what;
+    HostWorld* layer;
+    uint8_t bgra[4];
+  } cases[] = {{"float: NaN and -1 give 0, infinity 255", &flt, {128, 0, 0, 255}},
+               {"16-bit: above 32768 gives 255", &deep, {128, 0, 255, 255}}};
+  for (GpuChoice gpu : {GpuChoice::Off, GpuChoice::Cuda}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      PreviewBench bench(Personality::EffectHost, gpu);
+      bench.session.SetLayer(kParamInput, c.layer->world());
+      bench.Refresh();
+      bench.Preview(16);
+      ASSERT_EQ(bench.state.sourceImage.width, 8);
+      EXPECT_EQ(std::vector<uint8_t>(bench.state.sourceImage.pixels.begin(), bench.state.sourceImage.pixels.begin() + 4),
+                std::vector<uint8_t>(c.bgra, c.bgra + 4));
+      EXPECT_EQ(bench.state.previewedPreset, 16);
+      EXPECT_EQ(bench.state.processedImage.pixels.size(), size_t(8 * 4 * 4));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/FloatToInt.h"
 #include "engine/frame/GlitchPlan.h"
 #include "engine/base/HostTime.h"
 #include "engine/frame/PerFrameValues.h"
@@ -61,6 +62,25 @@ void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block) {
   block.ctR = float(m.r);
   block.ctG = float(m.g);
   block.ctB = float(m.b);
+}
+
+KOVARenderContext BlockGeometryContext(const KOVAGPUParams& block, int width, int height) {
+  KOVARenderContext ctx{};
+  ctx.width = width;
+  ctx.height = height;
+  ctx.curvature = block.curvature;
+  ctx.tubeShape = TruncFloatToInt32(block.tubeShape);
+  ctx.barrelPin = block.barrelPin;
+  ctx.keystoneH = block.keystoneH;
+  ctx.keystoneV = block.keystoneV;
+  ctx.rotation = block.rotation;
+  ctx.glassTilt = block.glassTilt;
+  ctx.hLinearity = block.hLinearity;
+  ctx.vLinearity = block.vLinearity;
+  ctx.overscan = block.overscan;
+  ctx.edgeMode = TruncFloatToInt32(block.edgeMode);
+  ctx.breathingScale = 1.0;
+  return ctx;
 }
 
 void ApplyBlockFastMode(KOVAGPUParams& block) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/frame/KOVARenderContext.h"
 #include "gpu/KOVA_Shared.h"
 
 namespace kova {
@@ -38,5 +39,11 @@ void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block);
 
 // Fast Mode: quality at most 1 and the beam spot 0.7 times as wide.
 void ApplyBlockFastMode(KOVAGPUParams& block);
+
+// A zeroed render context holding the frame size, breathingScale 1 and the
+// block's screen geometry (curvature, tubeShape, barrelPin, keystoneH,
+// keystoneV, rotation, glassTilt, hLinearity, vLinearity, overscan, edgeMode):
+// what the fit of the geometry to the frame reads.
+KOVARenderContext BlockGeometryContext(const KOVAGPUParams& block, int width, int height);
 
 }  // namespace kova

@@ -92,24 +92,6 @@ int32_t PreviewRefreshMode(const ArrayParams& source, PF_ParamDef* const params[
                              SourceDepthOf(false, &w));
 }
 
-float PreviewFitScale(const KOVAGPUParams& b, int width, int height) {
-  KOVARenderContext ctx{};
-  ctx.width = width;
-  ctx.height = height;
-  ctx.curvature = b.curvature;
-  ctx.tubeShape = TruncFloatToInt32(b.tubeShape);
-  ctx.barrelPin = b.barrelPin;
-  ctx.keystoneH = b.keystoneH;
-  ctx.keystoneV = b.keystoneV;
-  ctx.rotation = b.rotation;
-  ctx.glassTilt = b.glassTilt;
-  ctx.hLinearity = b.hLinearity;
-  ctx.vLinearity = b.vLinearity;
-  ctx.overscan = b.overscan;
-  ctx.edgeMode = TruncFloatToInt32(b.edgeMode);
-  ctx.breathingScale = 1.0;
-  return SanitizeFitScale(ComputeFitScale(ctx));
-}
 
 }  // namespace
 
@@ -189,7 +171,7 @@ void BuildPreviewGPUParams(const PF_InData* in_data, PF_ParamDef* const params[]
 
   ApplyFastMode(source, b);
   PlanGlitchEvent(&b);
-  b.fitScale = PreviewFitScale(b, width, height);
+  b.fitScale = SanitizeFitScale(ComputeFitScale(BlockGeometryContext(b, width, height)));
   b.apl = 0.25f;
   ApplyAPLFeedbackIn<double>(&b);
 }

@@ -160,6 +160,19 @@ TEST(PreviewGPUParams, FieldsItSetsItsOwnWay) {
   }
 }
 
+TEST(PreviewGPUParams, TheFitScaleIsThatOfTheSameGeometryInTheEffectHost) {
+  std::set<float> fits;
+  for (double curvature : {0.0, 30.0, 80.0}) {
+    ArrayHost host;
+    host.Set(kParamCRTCurvature, curvature);
+    host.Set(kParamOverscan, 5);
+    const float preview = Field(host.Preview(), "fitScale");
+    EXPECT_EQ(preview, host.EffectHost().fitScale) << curvature;
+    fits.insert(preview);
+  }
+  EXPECT_EQ(fits.size(), 3u);  // the geometry moves the fit
+}
+
 TEST(PreviewGPUParams, StoredPresetTwoToFifteenSetsFieldShiftSparklesAndExtras) {
   struct Expect {
     const char* field;

@@ -17,7 +17,7 @@
 #include "host/TestPicture.h"
 #include "platform/ae/FourCC.h"
 #include "platform/cuda/CudaStandIn.h"
-#include "presets/LibraryPreview.h"
+#include "presets/LibraryPreviewRender.h"
 #include "presets/LibraryPreviewGPU.h"
 #include "shell/ParamIndex.h"
 

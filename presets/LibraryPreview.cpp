@@ -1,261 +1,120 @@
 #include "presets/LibraryPreview.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "engine/base/FloatToInt.h"
-#include "engine/frame/LayerCheckout.h"
-#include "engine/frame/RenderInternal.h"
-#include "gpu/SourceFrameSnapshot.h"
-#include "platform/ae/EffectSuites.h"
-#include "platform/ae/SuiteHandler.h"
-#include "presets/ApplyBuiltinPreset.h"
-#include "presets/LibraryPreviewGPU.h"
-#include "presets/LibraryPreviewImages.h"
-#include "presets/LibraryPreviewSeams.h"
-#include "presets/PreviewBaseReset.h"
-#include "presets/PreviewDebugLine.h"
-#include "presets/PreviewParamCopy.h"
-#include "shell/ParamIndex.h"
+#include "presets/LibraryPainter.h"
 
 namespace kova {
 namespace {
 
-constexpr int32_t kPreviewLongSide = 960;
-constexpr int32_t kPlaceholderWidth = 1280, kPlaceholderHeight = 720;
+constexpr double kPreviewZoomStep = 1.12;
+constexpr double kPreviewZoomMin = 0.1;
+constexpr double kPreviewZoomMax = 10.0;
+constexpr int kWheelNotch = 120;
 
-// The frame the preview starts from: a copy of the editing host's last frame,
-// the layer checked out (checked in when the source goes) or the parameter
-// array's layer; none when `world` is null.
-struct PreviewSource {
-  ParamCheckout checkout;
-  std::vector<uint8_t> bytes;
-  PF_EffectWorld copy{};
-  const PF_EffectWorld* world = nullptr;
-};
-
-void FindEffectHostSource(PF_InData* in_data, PF_ParamDef* params[], A_long step, A_u_long scale,
-                          PreviewSource& source) {
-  if (source.checkout.Checkout(in_data, kParamInput, in_data->current_time, step, scale) &&
-      PreviewImageHoldsPixels(in_data, source.checkout.layer())) {
-    source.world = source.checkout.layer();
-    return;
-  }
-  if (params[kParamInput] && PreviewImageHoldsPixels(in_data, &params[kParamInput]->u.ld))
-    source.world = &params[kParamInput]->u.ld;
+// a + b limited to the 32-bit range.
+int AddSaturating(int a, int b) {
+  return int(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
 }
 
-// The editing host's last frame (8-bit), copied while the snapshot's lock is held.
-void FindEditingHostSource(PreviewSource& source) {
-  uint32_t w = 0, h = 0, stride = 0;
-  if (!ReadSourceFrameSnapshot(source.bytes, w, h, stride)) return;
-  constexpr uint32_t kLongest = uint32_t(std::numeric_limits<A_long>::max());
-  if (w == 0 || h == 0 || stride == 0 || w > kLongest || h > kLongest || stride > kLongest) return;
-  if (source.bytes.size() < uint64_t(stride) * h || uint64_t(stride) < uint64_t(w) * 4) return;
-  source.copy.data = source.bytes.data();
-  source.copy.width = A_long(w);
-  source.copy.height = A_long(h);
-  source.copy.rowbytes = A_long(stride);
-  source.copy.pix_aspect_ratio = PF_RationalScale{1, 1};
-  source.world = &source.copy;
+bool TouchesPane(canvas::RectI r, int width, int height) {
+  return r.width > 0 && r.height > 0 && int64_t(r.x) + r.width > 0 && r.x < width && int64_t(r.y) + r.height > 0 &&
+         r.y < height;
 }
 
-// The two preview images: host worlds from "PF World Suite" 1 in the effect
-// host, else (or when only one of the two could be made) zeroed memory.
-class PreviewImages {
- public:
-  PreviewImages(PF_InData* in_data, bool premiere, int32_t w, int32_t h) : in_data_(in_data), suites_(in_data->pica_basicP) {
-    if (!premiere) {
-      worlds_ = suites_.Require<PF_WorldSuite1>(kPFWorldSuite, kPFWorldSuiteVersion1);
-      const bool made_in = worlds_->new_world(in_data->effect_ref, w, h, PF_NewWorldFlag_CLEAR_PIXELS, &input) ==
-                           PF_Err_NONE;
-      in_world_ = made_in;
-      const bool made_out =
-          worlds_->new_world(in_data->effect_ref, w, h, PF_NewWorldFlag_CLEAR_PIXELS, &output) == PF_Err_NONE;
-      out_world_ = made_out;
-      if (made_in && made_out) return;
-      DisposeWorlds();
-    }
-    const size_t bytes = size_t(int64_t(w) * h * 4);
-    in_bytes_.assign(bytes, 0);
-    out_bytes_.assign(bytes, 0);
-    input = MemoryImage(in_bytes_, w, h);
-    output = MemoryImage(out_bytes_, w, h);
-  }
-  ~PreviewImages() { DisposeWorlds(); }
-  PreviewImages(const PreviewImages&) = delete;
-  PreviewImages& operator=(const PreviewImages&) = delete;
-
-  PF_EffectWorld input{}, output{};
-
- private:
-  static PF_EffectWorld MemoryImage(std::vector<uint8_t>& bytes, int32_t w, int32_t h) {
-    PF_EffectWorld image{};
-    image.world_flags = PF_WorldFlag_WRITEABLE;
-    image.data = bytes.data();
-    image.rowbytes = 4 * w;
-    image.width = w;
-    image.height = h;
-    image.pix_aspect_ratio = PF_RationalScale{1, 1};
-    image.extent_hint = PF_Rect{0, 0, w, h};
-    return image;
-  }
-  void DisposeWorlds() {
-    if (in_world_) worlds_->dispose_world(in_data_->effect_ref, &input);
-    if (out_world_) worlds_->dispose_world(in_data_->effect_ref, &output);
-    in_world_ = out_world_ = false;
-  }
-
-  PF_InData* in_data_;
-  SuiteHandler suites_;
-  const PF_WorldSuite1* worlds_ = nullptr;
-  bool in_world_ = false, out_world_ = false;
-  std::vector<uint8_t> in_bytes_, out_bytes_;
-};
-
-bool PreviewableKind(const PF_ParamDef& def) {
-  switch (def.param_type) {
-    case PF_Param_CHECKBOX:
-    case PF_Param_COLOR:
-    case PF_Param_POPUP:
-    case PF_Param_FLOAT_SLIDER: return true;
-    default: return false;
-  }
-}
-
-// The editing host's current values of the look's parameters (its parameter
-// array may hold values of another time); the library, import, export and
-// preset controls are not the look's.
-void TakeCheckedOutValues(PF_InData* in_data, A_long step, A_u_long scale, PreviewParamCopy& copy) {
-  for (int index = kParamFirstDeclared; index <= kParamLastDeclared; ++index) {
-    if (index == kParamKOVALibrary || index == kParamExportKOVA || index == kParamLoadKOVA || index == kParamPreset)
-      continue;
-    if (!PreviewableKind(copy[index])) continue;
-    ParamCheckout held;
-    if (held.Checkout(in_data, index, in_data->current_time, step, scale)) copy[index] = held.def();
-  }
-}
-
-// "GPU Rendering" at the current time; the array's value when the check-out fails.
-bool GPURequested(PF_InData* in_data, PF_ParamDef* params[], A_long step, A_u_long scale) {
-  ParamCheckout held;
-  if (held.Checkout(in_data, kParamGPURendering, in_data->current_time, step, scale))
-    return held.def().u.bd.value != 0;
-  return params[kParamGPURendering] && params[kParamGPURendering]->u.bd.value != 0;
-}
-
-// The copy as the preview renders it: no preset switch, the preview image as
-// its layer, no persistence, posterize or audio reaction.
-void PrepareCopyForPreview(PreviewParamCopy& copy, const PF_EffectWorld& input) {
-  copy[kParamPreset].u.pd.value = 1;
-  copy[kParamInput].u.ld = input;
-  copy[kParamPhosphorPersistenceEnable].u.bd.value = 0;
-  copy[kParamPhosphorPersistenceTrails].u.fs_d.value = 0.0;
-  copy[kParamTemporalPosterize].u.fs_d.value = 0.0;
-  copy[kParamAudioReactive].u.bd.value = 0;
+double FitOf(const KOVALibraryImage& image, int width, int height) {
+  return std::min(double(width) / image.width, double(height) / image.height);
 }
 
 }  // namespace
 
-void PreviewSize(int32_t w, int32_t h, int32_t* out_w, int32_t* out_h) {
-  if (w > kPreviewLongSide || h > kPreviewLongSide) {
-    const double s = double(kPreviewLongSide) / double(std::max(w, h));
-    w = std::max(1, TruncToInt32(double(w) * s + 0.5));
-    h = std::max(1, TruncToInt32(double(h) * s + 0.5));
-  }
-  *out_w = w;
-  *out_h = h;
+bool LibraryImageHasPixels(const KOVALibraryImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.pixels.size() >= size_t(image.width) * size_t(image.height) * 4;
 }
 
-void RenderLibPreview(PF_InData* in_data, PF_ParamDef* params[], int preset, BITMAPINFO* processed_header,
-                      std::vector<uint8_t>* processed_pixels, int* processed_width, int* processed_height,
-                      int* previewed_preset, BITMAPINFO* source_header, std::vector<uint8_t>* source_pixels,
-                      int* source_width, int* source_height) {
-  if (!in_data || !params || !processed_header || !processed_pixels || !processed_width || !processed_height ||
-      !previewed_preset || !source_header || !source_pixels || !source_width || !source_height || preset <= 0)
-    return;
-  if (preset == *previewed_preset && !processed_pixels->empty()) return;
-
-  const A_long step = std::max<A_long>(1, in_data->time_step);
-  const A_u_long scale = in_data->time_scale ? in_data->time_scale : 1;
-  const bool premiere = IsPremiere(in_data);
-
-  PreviewSource source;
-  if (premiere)
-    FindEditingHostSource(source);
-  else
-    FindEffectHostSource(in_data, params, step, scale, source);
-
-  int32_t w = source.world ? source.world->width : in_data->width;
-  int32_t h = source.world ? source.world->height : in_data->height;
-  if (!source.world && (w <= 0 || h <= 0)) {
-    w = kPlaceholderWidth;
-    h = kPlaceholderHeight;
-  }
-  PreviewSize(w, h, &w, &h);
-
-  PreviewImages images(in_data, premiere, w, h);
-  if (source.world)
-    DownscaleWorldNearest(in_data, source.world, &images.input);
-  else
-    DrawTestCard(&images.input);
-
-  PreviewParamCopy copy(params);
-  if (premiere) TakeCheckedOutValues(in_data, step, scale, copy);
-  WorldToDib(in_data, &images.input, source_header, source_pixels, source_width, source_height);
-  if (LibraryPreviewTestSeams().duringRender) LibraryPreviewTestSeams().duringRender();
-
-  if (preset > 1) {
-    ResetPreviewBaseParams(copy.params());
-    ApplyBuiltinPreset(copy.params(), preset);
-  }
-  PrepareCopyForPreview(copy, images.input);
-  const bool input_blank = IsNearBlackWorld(in_data, &images.input);
-  const bool requested = GPURequested(in_data, params, step, scale);
-  copy[kParamGPURendering].u.bd.value = requested ? 1 : 0;
-  const bool use_gpu = source.world && requested;
-  PreviewDebugLine("KOVA LibPreview: useGPU=%d isPr=%d placeholder=%d gpuReq=%d\n", int(use_gpu), int(premiere),
-                   int(!source.world), int(requested));
-
-  bool rendered = false;
-  if (use_gpu) {
-    const PF_Err err = RenderLibPreviewGPU(in_data, copy.params(), &images.output, &images.input);
-    PreviewDebugLine("KOVA LibPreview: GPU renderErr=%d\n", int(err));
-    if (err == PF_Err_NONE) {
-      const bool zeroed = IsZeroWorld(in_data, &images.output);
-      PreviewDebugLine("KOVA LibPreview: GPU outZeroed=%d outBlank=%d inputBlank=%d\n", int(zeroed),
-                       int(IsNearBlackWorld(in_data, &images.output)), int(input_blank));
-      rendered = !zeroed;
-    }
-  }
-  if (!rendered) {
-    PreviewDebugLine("KOVA LibPreview: falling back to CPU RenderInternal\n");
-    PF_OutData out{};
-    if (RenderInternal(in_data, &out, copy.params(), &images.output, &images.input, 1, 0) != PF_Err_NONE) {
-      WorldToDib(in_data, &images.input, processed_header, processed_pixels, processed_width, processed_height);
-      *previewed_preset = 0;
-      return;
-    }
-  }
-  WorldToDib(in_data, &images.output, processed_header, processed_pixels, processed_width, processed_height);
-  *previewed_preset = preset;
+LibraryPreviewPlacement PlaceLibraryPreview(const KOVAPresetLibraryState* state, int width, int height) {
+  LibraryPreviewPlacement place;
+  if (!state || !LibraryImageHasPixels(state->processedImage)) return place;
+  const KOVALibraryImage& image = state->processedImage;
+  place.image = true;
+  place.fit = FitOf(image, width, height);
+  const double scale = place.fit * std::clamp(state->zoom, kPreviewZoomMin, kPreviewZoomMax);
+  place.dest.width = TruncToInt32(scale * image.width + 0.5);
+  place.dest.height = TruncToInt32(scale * image.height + 0.5);
+  place.dest.x = TruncToInt32((width - scale * image.width) / 2.0 + state->panX + 0.5);
+  place.dest.y = TruncToInt32((height - scale * image.height) / 2.0 + state->panY + 0.5);
+  const KOVALibraryImage& source = state->sourceImage;
+  place.split = state->splitView && LibraryImageHasPixels(source) && source.width == image.width &&
+                source.height == image.height;
+  return place;
 }
 
-void PreviewPreset(PF_InData* in_data, PF_ParamDef* params[], KOVAPresetLibraryState* state, int preset) {
-  if (!in_data || !params || !state || preset <= 0) return;
-  const int before = state->previewedPreset;
-  try {
-    RenderLibPreview(in_data, params, preset, &state->processedImage.header, &state->processedImage.pixels,
-                     &state->processedImage.width, &state->processedImage.height, &state->previewedPreset,
-                     &state->sourceImage.header, &state->sourceImage.pixels, &state->sourceImage.width,
-                     &state->sourceImage.height);
-  } catch (...) {
+canvas::Status PaintLibraryPreview(canvas::Canvas& canvas, const KOVAPresetLibraryState* state, int width,
+                                   int height) {
+  LibraryPainter painter(canvas);
+  painter.FillSolid(canvas::RectI{0, 0, width, height}, canvas::MakeArgb(255, 18, 18, 18));
+  const LibraryPreviewPlacement place = PlaceLibraryPreview(state, width, height);
+  if (!place.image) {
+    painter.Text("NO SIGNAL", canvas::Font{"Segoe UI", 24.0f, true},
+                 canvas::RectF{0, 0, float(width), float(height)},
+                 canvas::TextLayout{canvas::TextLayout::Align::Centre, canvas::TextLayout::Align::Centre},
+                 canvas::Grey(60));
+    return painter.LastFailure();
   }
-  if (state->previewedPreset != before) {
-    state->zoom = 1.0;
-    state->panX = 0.0;
-    state->panY = 0.0;
+  const KOVALibraryImage& image = state->processedImage;
+  const canvas::RectI d = place.dest;
+  auto show = [&](const KOVALibraryImage& from, canvas::RectI source, canvas::RectI dest) {
+    if (source.width > 0 && TouchesPane(dest, width, height)) {
+      painter.Bitmap(from.pixels.data(), from.width, from.height, source, dest);
+    }
+  };
+  if (place.split) {
+    const int half = d.width / 2, columns = image.width / 2;
+    show(state->sourceImage, canvas::RectI{0, 0, columns, image.height}, canvas::RectI{d.x, d.y, half, d.height});
+    show(image, canvas::RectI{columns, 0, image.width - columns, image.height},
+         canvas::RectI{AddSaturating(d.x, half), d.y, d.width - half, d.height});
+  } else {
+    show(image, canvas::RectI{0, 0, image.width, image.height}, d);
   }
+  return painter.LastFailure();
+}
+
+bool ZoomLibraryPreview(KOVAPresetLibraryState* state, int delta, int cursorX, int cursorY, int width, int height) {
+  if (!state || !LibraryImageHasPixels(state->processedImage) || width <= 1 || height <= 1 || delta == 0) {
+    return false;
+  }
+  const int notches = delta / kWheelNotch;
+  if (notches == 0) return false;
+  // The zoom the pane shows (a stored value outside the limits is drawn at them).
+  const double shown = std::isfinite(state->zoom) ? std::clamp(state->zoom, kPreviewZoomMin, kPreviewZoomMax) : 1.0;
+  double zoom = shown;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    if (notches > 0 ? zoom >= kPreviewZoomMax : zoom <= kPreviewZoomMin) break;
+    zoom = notches > 0 ? zoom * kPreviewZoomStep : zoom / kPreviewZoomStep;
+  }
+  zoom = std::clamp(zoom, kPreviewZoomMin, kPreviewZoomMax);
+  if (!(std::fabs(zoom - state->zoom) >= 0.0001)) return false;
+  const KOVALibraryImage& image = state->processedImage;
+  const double fit = FitOf(image, width, height);
+  const double before = shown * fit, after = zoom * fit;
+  state->panX = cursorX - (cursorX - ((width - before * image.width) / 2.0 + state->panX)) / before * after -
+                (width - after * image.width) / 2.0;
+  state->panY = cursorY - (cursorY - ((height - before * image.height) / 2.0 + state->panY)) / before * after -
+                (height - after * image.height) / 2.0;
+  state->zoom = zoom;
+  return true;
+}
+
+void ResetLibraryPreviewView(KOVAPresetLibraryState* state) {
+  if (!state) return;
+  state->zoom = 1.0;
+  state->panX = 0.0;
+  state->panY = 0.0;
 }
 
 }  // namespace kova

@@ -1,6 +1,6 @@
 #include "presets/LibraryPreviewHook.h"
 
-#include "presets/LibraryPreview.h"
+#include "presets/LibraryPreviewRender.h"
 
 namespace kova {
 namespace {

@@ -1,6 +1,6 @@
 // The preset library's road to its preview render: the filter and a card's
 // selection ask it to show a preset in the preview images. The renderer is
-// PreviewPreset (presets/LibraryPreview.h) unless a test installs another; with
+// PreviewPreset (presets/LibraryPreviewRender.h) unless a test installs another; with
 // none installed the call does nothing (the preview pane keeps its picture).
 #pragma once
 

@@ -84,7 +84,7 @@ struct KOVAPresetLibraryState {
   bool splitPressed = false;
   bool animTimerRunning = false;
   DWORD animLastTick = 0;
-  float hoverAnim[6]{};  // Apply, Cancel, Split, card, track, thumb
+  float hoverAnim[6]{};  // Apply, Cancel, Split, card, track, thumb (LibraryHoverAnim)
   int activeTab = 0;     // "All"
   int hoveredTab = -1;
   int pressedTab = -1;
@@ -113,3 +113,6 @@ struct KOVAPresetLibraryState {
   double panX = 0.0;
   double panY = 0.0;
 };
+
+// The six eased hover amounts of the window.
+enum LibraryHoverAnim { kHoverApply, kHoverCancel, kHoverSplit, kHoverCard, kHoverTrack, kHoverThumb };

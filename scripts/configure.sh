@@ -21,6 +21,7 @@ kova_test_environment() {
   export POCL_CACHE_DIR="$build/pocl-cache"
   mkdir -p "$POCL_CACHE_DIR"
   # Leak checks run everywhere; the suppressions name only the OpenCL loader,
-  # PoCL and LLVM, which keep memory for the life of the process.
+  # PoCL and LLVM, which keep memory for the life of the process, and
+  # fontconfig, which loses a few blocks loading its configuration.
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/tests/sanitizers/lsan.supp:print_suppressions=0"
 }

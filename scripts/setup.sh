@@ -4,6 +4,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
           ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
           ninja-build
+          libcairo2-dev fonts-dejavu-core  # the library window's drawing layer and its font
           clang libclang-rt-dev)  # clang and its libFuzzer runtime: the preset reader's fuzz target
 missing=()
 for p in "${PACKAGES[@]}"; do

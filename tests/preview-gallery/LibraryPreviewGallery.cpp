@@ -15,7 +15,7 @@
 #include "host/TestPicture.h"
 #include "gpu/SourceFrameSnapshot.h"
 #include "platform/ae/FourCC.h"
-#include "presets/LibraryPreview.h"
+#include "presets/LibraryPreviewRender.h"
 #include "shell/ParamIndex.h"
 
 namespace {

@@ -1,0 +1,97 @@
+// The library window's paints on the cairo canvas: the whole window's own
+// paint of a 1104 x 641 client on the All tab at 96 and 144 dpi, the preview
+// pane of a 960 x 540 render in the 96-dpi layout's 1076 x 360 pane (split and
+// whole), one preset card (plain and selected), and a grid of twelve cards at
+// 96 and 144 dpi, each into a fresh canvas as the window's paint makes one.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas/CairoCanvas.h"
+#include "presets/LibraryPainter.h"
+#include "presets/LibraryPreview.h"
+#include "presets/LibraryWindowPaint.h"
+#include "presets/PresetLibraryLayout.h"
+#include "presets/PresetLibraryModel.h"
+#include "presets/PresetNameList.h"
+
+namespace {
+
+KOVALibraryImage BenchImage(int w, int h, uint8_t shade) {
+  KOVALibraryImage image;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(size_t(w) * h * 4);
+  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i * 7 + shade);
+  return image;
+}
+
+void BM_LibraryWindowPaint(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  kova::SplitPresetNames(kova::PresetNameList, s.names);
+  kova::BuildLibraryModel(&s);
+  for (int32_t n = 1; n <= kova::kPresetCount; ++n) s.filteredPresets.push_back(n);
+  s.selectedPreset = 2;
+  s.hoveredCard = 1;
+  s.hoverAnim[kHoverCard] = 0.5f;
+  kova::ComputeLibraryLayout(&s, int(st.range(0)), 1104, 641);
+  for (auto _ : st) {
+    kova::canvas::CairoCanvas canvas(1104, 641);
+    benchmark::DoNotOptimize(kova::PaintLibraryWindow(canvas, &s));
+  }
+}
+BENCHMARK(BM_LibraryWindowPaint)->ArgName("dpi")->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryPreviewPane(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  s.processedImage = BenchImage(960, 540, 3);
+  s.sourceImage = BenchImage(960, 540, 11);
+  s.splitView = st.range(0) != 0;
+  for (auto _ : st) {
+    kova::canvas::CairoCanvas canvas(1076, 360);
+    benchmark::DoNotOptimize(kova::PaintLibraryPreview(canvas, &s, 1076, 360));
+  }
+}
+BENCHMARK(BM_LibraryPreviewPane)->ArgName("split")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+KOVAPresetLibraryState CardBenchState(int dpi) {
+  KOVAPresetLibraryState s;
+  s.dpi = dpi;
+  for (int i = 1; i <= 12; ++i) {
+    s.names.push_back("Benchmark Look Number " + std::to_string(i));
+    s.categories.push_back(i % 2 ? "Consumer" : "Broadcast");
+    s.filteredPresets.push_back(i);
+  }
+  s.selectedPreset = 1;
+  s.hoveredCard = 2;
+  s.hoverAnim[kHoverCard] = 0.6f;
+  return s;
+}
+
+void BM_LibraryCard(benchmark::State& st) {
+  const KOVAPresetLibraryState s = CardBenchState(96);
+  const int position = int(st.range(0));  // 0 selected, 1 plain
+  kova::canvas::CairoCanvas canvas(304, 104);
+  kova::LibraryPainter painter(canvas);
+  for (auto _ : st) kova::DrawPresetCard(painter, &s, position, kova::canvas::RectF{12, 12, 280, 80});
+}
+BENCHMARK(BM_LibraryCard)->ArgName("plain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_LibraryCardGrid(benchmark::State& st) {
+  const int dpi = int(st.range(0));
+  const KOVAPresetLibraryState s = CardBenchState(dpi);
+  const int w = kova::LibraryScaled(280, dpi), h = kova::LibraryScaled(80, dpi), gap = kova::LibraryScaled(12, dpi);
+  for (auto _ : st) {
+    kova::canvas::CairoCanvas canvas(3 * (w + gap) + gap, 4 * (h + gap) + gap);
+    kova::LibraryPainter painter(canvas, dpi);
+    painter.FillSolid(kova::canvas::RectI{0, 0, canvas.Width(), canvas.Height()}, kova::canvas::Grey(18));
+    for (int i = 0; i < 12; ++i) {
+      const float x = float(gap + (i % 3) * (w + gap)), y = float(gap + (i / 3) * (h + gap));
+      kova::DrawPresetCard(painter, &s, i, kova::canvas::RectF{x, y, float(w), float(h)});
+    }
+  }
+}
+BENCHMARK(BM_LibraryCardGrid)->ArgName("dpi")->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+}  // namespace

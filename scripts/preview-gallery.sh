@@ -3,7 +3,8 @@
 # $KOVA_PREVIEW_GALLERY_DIR): looks 2, 16, 80 and 136 over kova-host's test
 # picture and a photograph (first argument, default tests/data/photos/coffee.png)
 # on the CPU and on the CUDA stand-in, the photograph as the editing host's last
-# frame, and the built-in test card. Compare with kova-host render --look N.
+# frame, the built-in test card, and the preview pane painted with the
+# photograph's bitmaps. Compare with kova-host render --look N.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KOVA_BUILD_DIR:-$here/build}"

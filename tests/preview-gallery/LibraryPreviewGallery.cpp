@@ -2,7 +2,8 @@
 // kova-host render --look: looks 2, 16, 80 and 136 over kova-host's test picture
 // and a photograph (each shown as the layer), on the CPU and on the CUDA
 // stand-in, the photograph as the editing host's last frame,
-// and the built-in test card (no layer: CPU only). Not a test:
+// and the built-in test card (no layer: CPU only); and the preview pane painted
+// with the photograph's bitmaps. Not a test:
 // run by hand with the output folder and the photograph.
 #include <cstdio>
 #include <string>
@@ -15,6 +16,8 @@
 #include "host/TestPicture.h"
 #include "gpu/SourceFrameSnapshot.h"
 #include "platform/ae/FourCC.h"
+#include "platform/canvas/CairoCanvas.h"
+#include "presets/LibraryPreview.h"
 #include "presets/LibraryPreviewRender.h"
 #include "shell/ParamIndex.h"
 
@@ -86,6 +89,11 @@ int main(int argc, char** argv) {
       WritePng(out + "/premiere-photo-" + n + "-" + road + ".png",
                BitmapToImage(Preview(module, &photo, cuda, look, Personality::EditingHost).processedImage));
     }
+    // The preview pane as the library window paints it: source left, look right.
+    const KOVAPresetLibraryState shown = Preview(module, &photo, false, look);
+    canvas::CairoCanvas pane(1076, 360);
+    PaintLibraryPreview(pane, &shown, pane.Width(), pane.Height());
+    pane.WritePng(out + "/pane-photo-" + n + ".png");
     const KOVAPresetLibraryState card = Preview(module, nullptr, false, look);
     WritePng(out + "/card-" + n + ".png", BitmapToImage(card.processedImage));
     if (look == 2) WritePng(out + "/card-source.png", BitmapToImage(card.sourceImage));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LibraryWindowRig.h"
+#include "platform/ae/EffectAPI.h"
 #include "WinUIToyWindow.h"
 #include "presets/LibraryPreviewHook.h"
 #include "presets/LibraryWindow.h"

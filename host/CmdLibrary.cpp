@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "host/FrameOptions.h"
 #include "host/HostError.h"
 #include "host/HostTime.h"
+#include "host/HostWorld.h"
+#include "host/ImageConvert.h"
 #include "host/InputFile.h"
 #include "host/Json.h"
 #include "host/LibraryScript.h"
@@ -160,7 +163,13 @@ int RunLibrary(CommandLine& args, CliStreams& io) {
     winui::SupplyInput(items);
   }
 
-  const CommandResult r = session.UserChangedParam(kParamKOVALibrary);
+  // The effect host's layer: --in or the test picture, there for the preview.
+  std::unique_ptr<HostWorld> layer;
+  if (!editing_host) {
+    layer = std::make_unique<HostWorld>(picture.width, picture.height, WorldFormatFor(options.host.personality, 8));
+    ImageToWorld(picture, *layer);
+  }
+  const CommandResult r = session.UserChangedParam(kParamKOVALibrary, layer ? layer->world() : nullptr);
   // Steps none of whose items were used: the window had closed before them.
   size_t left = winui::PendingInputCount();
   int unplayed = 0;

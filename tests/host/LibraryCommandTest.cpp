@@ -90,6 +90,39 @@ TEST(LibraryCommand, ClicksLandInTheScaledLayout) {
   EXPECT_EQ(r.doc["return_msg"].AsString(), "Preset: Custom");
 }
 
+bool HasDebugLine(const Json& debug, const std::string& line) {
+  for (size_t i = 0; i < debug.size(); ++i)
+    if (debug[i].AsString() == line) return true;
+  return false;
+}
+
+// Each road of the preview and the fallback it takes when a step fails: the
+// session still applies, and kova-host finds nothing left behind.
+TEST(LibraryCommand, ThePreviewFallsBackOnEveryRoad) {
+  struct RoadCase {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;  // among the debugger lines
+  };
+  const RoadCase cases[] = {
+      {{}, {"KOVA CUDA: cudaSetDevice(0)=100\n", "KOVA LibPreview: falling back to CPU RenderInternal\n"}},
+      {{"--gpu", "cuda"}, {"KOVA CUDA: local CUDA OK, returning success\n"}},
+      {{"--gpu", "cuda", "--inject", "cuda:cudaMalloc"}, {"KOVA CUDA: local CUDA failed, trying GPU suite\n"}},
+      {{"--gpu", "opencl", "--inject", "gpu-world"},
+       {"KOVA: GPU suite device is not CUDA (framework=1)\n", "KOVA LibPreview: falling back to CPU RenderInternal\n"}},
+      // The editing host has seen no frame: the test card.
+      {{"--host", "premiere"}, {"KOVA LibPreview: useGPU=0 isPr=1 placeholder=1 gpuReq=1\n"}},
+  };
+  for (const RoadCase& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no device" : c.args[1]);
+    test::TempDir dir;
+    const LibraryRun r = RunLibraryScript(dir, "key Right\nkey Enter\n", c.args);
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.doc["preset"].AsInt(), 2);
+    EXPECT_EQ(r.run.err, "");  // no leak or imbalance reported
+    for (const std::string& line : c.lines) EXPECT_TRUE(HasDebugLine(r.doc["debug"], line)) << line;
+  }
+}
+
 TEST(LibraryCommand, BadInputStopsBeforeAnythingRuns) {
   struct BadCase {
     const char* script;

@@ -1,9 +1,11 @@
 #include "gpu/BlockDerivations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/frame/GlitchPlan.h"
 #include "engine/base/HostTime.h"
+#include "engine/frame/PerFrameValues.h"
 #include "engine/frame/PictureLevelFeedback.h"
 #include "engine/frame/TubePhysics.h"
 
@@ -33,6 +35,34 @@ void PlanGlitchEvent(KOVAGPUParams* block) {
   in.posterizeFPS = block->posterizeFPS;
   in.ntsc = std::round(block->refreshRate) == 1.0f;
   StoreGlitchPlan(*block, ComputeGlitchPlan(in));
+}
+
+float BlockBeamSigma(const KOVAGPUParams& b) {
+  return std::max(0.01f, (b.bloom / 100.0f * 0.6f + 1.0f) * 0.55f * (b.motionBlur / 100.0f * 0.15f + 1.0f) *
+                             (b.phosphor / 100.0f * 0.7f + 1.0f) * b.beamGain);
+}
+
+float BlockDownsampleScale(int32_t internalResolutionItem, bool drsOn, float drsPercent) {
+  float scale = float(internalResolutionItem);
+  if (!(scale > 1.0f)) scale = 1.0f;
+  if (drsOn) {
+    const float s = drsPercent < 1.0f ? 100.0f : drsPercent;
+    const float f = std::max(1.0f, std::floor(std::max(1.0f, 100.0f / s) + 0.5f));
+    scale = std::max(scale, f);
+  }
+  return scale;
+}
+
+void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block) {
+  const ColourTempMultipliers m = ColourTempMultipliersOf(item);
+  block.ctR = float(m.r);
+  block.ctG = float(m.g);
+  block.ctB = float(m.b);
+}
+
+void ApplyBlockFastMode(KOVAGPUParams& block) {
+  block.quality = std::min(1.0f, block.quality);
+  block.sigma *= 0.7f;
 }
 
 }  // namespace kova

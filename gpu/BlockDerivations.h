@@ -4,6 +4,8 @@
 // the same formulas as the CPU render context. A null block is ignored.
 #pragma once
 
+#include <cstdint>
+
 #include "gpu/KOVA_Shared.h"
 
 namespace kova {
@@ -17,5 +19,20 @@ void DeriveTubeParamsGPU(KOVAGPUParams* block);
 
 // glitchMode .. glitchSrcScaleY; 60 Hz refresh frames when `refreshRate` rounds to 1.
 void PlanGlitchEvent(KOVAGPUParams* block);
+
+// The beam spot's width from the block's bloom, motionBlur, phosphor and beamGain
+// as read: 0.55 (1 + 0.6 bloom/100)(1 + 0.15 motionBlur/100)(1 + 0.7 phosphor/100)
+// beamGain, at least 0.01.
+float BlockBeamSigma(const KOVAGPUParams& block);
+
+// The Internal Resolution item as a divisor (below 2: 1), raised by Dynamic
+// Resolution Scaling at `drsPercent` (below 1: 100) to floor(max(1, 100 / s) + 0.5).
+float BlockDownsampleScale(int32_t internalResolutionItem, bool drsOn, float drsPercent);
+
+// ctR, ctG, ctB of a "Color Temperature" item, as the CPU render context takes them.
+void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block);
+
+// Fast Mode: quality at most 1 and the beam spot 0.7 times as wide.
+void ApplyBlockFastMode(KOVAGPUParams& block);
 
 }  // namespace kova

@@ -4,11 +4,14 @@
 #include <atomic>
 #include <iterator>
 
+#include "gpu/BlockDerivations.h"
 #include "gpu/D3D12Transfers.h"
+#include "gpu/PremiereParamsDump.h"
 #include "gpu/PrGPUDevices.h"
 #include "gpu/PrGPULog.h"
 #include "platform/cuda/CudaRuntime.h"
 #include "platform/d3d12/D3D12.h"
+#include "shell/ParamIndex.h"
 
 namespace kova {
 namespace {
@@ -104,7 +107,8 @@ prSuiteError KOVAPrGPUFilter::Initialize(PrGPUFilterInstance* ioInstanceData) {
   if (suites_ && suites_->AcquireSuite) {
     const void** slots[] = {reinterpret_cast<const void**>(&gpu_device_suite_), &gpu_image_processing_suite_,
                             &memory_manager_suite_, reinterpret_cast<const void**>(&ppix_suite_),
-                            &ppix2_suite_, &transition_suite_, &video_segment_suite_};
+                            &ppix2_suite_, &transition_suite_,
+                            reinterpret_cast<const void**>(&video_segment_suite_)};
     static_assert(std::size(slots) == std::size(kPrFilterSuites));
     for (size_t i = 0; i < std::size(slots); ++i) {
       const void* suite = nullptr;
@@ -192,7 +196,33 @@ prSuiteError KOVAPrGPUFilter::Render(const PrGPUFilterRenderParams* inParams, co
     WritePrGPULogf("Render #%u: fmt=%s %dx%d clipTime=%lld framework=%d", renderNumber, half ? "16f" : "32f", width,
                    height, static_cast<long long>(inParams->inClipTime), framework);
   PrLogGPUBackend("render", framework, 1, 0, half ? "16f" : "32f", uint32_t(width), uint32_t(height), 0, "dispatch");
+  // The frame's block, as every render will build it; until they do, the frame passes through.
+  KOVAGPUParams block;
+  BuildPremiereGPUParams(&block, inParams, uint32_t(width), uint32_t(height), FrameTime(inParams));
+  PlanGlitchEvent(&block);
   return PassthroughCopy(src, dst, srcRowBytes, dstRowBytes, width, height);
+}
+
+SegmentParams KOVAPrGPUFilter::SegmentParamsAt(PrTime clipTime) const {
+  return SegmentParams(video_segment_suite_, node_id_, clipTime);
+}
+
+float KOVAPrGPUFilter::ReadSegmentParamFloat(int32_t index, PrTime clipTime) const {
+  return SegmentParamsAt(clipTime).Slider(index);
+}
+int32_t KOVAPrGPUFilter::ReadSegmentParamPopup(int32_t index, PrTime clipTime) const {
+  return SegmentParamsAt(clipTime).Popup(index, 1);
+}
+bool KOVAPrGPUFilter::ReadSegmentParamBool(int32_t index, PrTime clipTime) const {
+  return SegmentParamsAt(clipTime).Checkbox(index);
+}
+
+void KOVAPrGPUFilter::BuildPremiereGPUParams(KOVAGPUParams* block, const PrGPUFilterRenderParams* params,
+                                             uint32_t width, uint32_t height, const PrFrameTime& time) const {
+  if (!block) return;
+  const SegmentParams source = SegmentParamsAt(params ? params->inClipTime : 0);
+  FillPremiereBlock(source, params, width, height, time, *block);
+  DumpPremiereParams(PremiereParamsDumpCounter(), *block, width, height, source.Popup(kParamPreset, 1));
 }
 
 prSuiteError KOVAPrGPUFilter::PassthroughCopy(void* src, void* dst, int64_t srcRowBytes, int64_t dstRowBytes,

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gpu/KOVA_Shared.h"
+#include "gpu/PremiereBlock.h"
 #include "platform/premiere/PrGPUFilterSuites.h"
 
 namespace kova {
@@ -25,6 +27,22 @@ class KOVAPrGPUFilter : public PrGPUFilterBase {
   prSuiteError PassthroughCopy(void* src, void* dst, int64_t srcRowBytes, int64_t dstRowBytes, int width,
                                int height);
 
+  // Effect parameter N of the instance's clip at `clipTime` (ticks) through the
+  // Video Segment suite: a slider value (0 when unread), a 1-based popup item (1)
+  // and a checkbox (off).
+  float ReadSegmentParamFloat(int32_t index, PrTime clipTime) const;
+  int32_t ReadSegmentParamPopup(int32_t index, PrTime clipTime) const;
+  bool ReadSegmentParamBool(int32_t index, PrTime clipTime) const;
+  // The parameter reads of the instance's clip at `clipTime`.
+  SegmentParams SegmentParamsAt(PrTime clipTime) const;
+
+  // The frame's block from the clip's parameters at the render parameters'
+  // clip time (0 without them), then the process's first three dumps.
+  void BuildPremiereGPUParams(KOVAGPUParams* block, const PrGPUFilterRenderParams* params, uint32_t width,
+                              uint32_t height, const PrFrameTime& time) const;
+  // The frame time through the host's Time suite.
+  PrFrameTime FrameTime(const PrGPUFilterRenderParams* params) const { return PremiereFrameTime(suites_, params); }
+
   const PrGPUDeviceInfo& deviceInfo() const { return device_info_; }
 
  private:
@@ -35,7 +53,7 @@ class KOVAPrGPUFilter : public PrGPUFilterBase {
   const PrSDKPPixSuite* ppix_suite_ = nullptr;
   const void* ppix2_suite_ = nullptr;
   const void* transition_suite_ = nullptr;
-  const void* video_segment_suite_ = nullptr;
+  const PrSDKVideoSegmentSuite* video_segment_suite_ = nullptr;
   SPBasicSuite* suites_ = nullptr;
   int32_t timeline_id_ = 0;
   int32_t node_id_ = 0;

@@ -75,36 +75,10 @@ int32_t DetectStandardNow(const PF_InData* in_data) {
   return world ? DetectVideoStandard(world, world->width, world->height, depth) : 1;
 }
 
-float BeamSpotSigma(const KOVAGPUParams& b) {
-  return std::max(0.01f, (b.bloom / 100.0f * 0.6f + 1.0f) * 0.55f * (b.motionBlur / 100.0f * 0.15f + 1.0f) *
-                             (b.phosphor / 100.0f * 0.7f + 1.0f) * b.beamGain);
-}
-
-// Internal Resolution, raised by Dynamic Resolution Scaling to the divisor of its scale.
 float DownsampleScaleOf(const PF_InData* in_data) {
-  float scale = float(ReadParamInt(in_data, kParamInternalResolution));
-  if (!(scale > 1.0f)) scale = 1.0f;
-  if (ReadParamBool(in_data, kParamDynamicResolutionScaling)) {
-    float s = ReadParamFloat(in_data, kParamDRSScale);
-    if (s < 1.0f) s = 100.0f;
-    const float f = std::max(1.0f, std::floor(std::max(1.0f, 100.0f / s) + 0.5f));
-    scale = std::max(scale, f);
-  }
-  return scale;
-}
-
-void SetColorTemperature(int32_t item, KOVAGPUParams& block) {
-  block.ctG = 1.0f;
-  if (item == 1) {
-    block.ctR = 1.06f;
-    block.ctB = 0.93f;
-  } else if (item == 2) {
-    block.ctR = 1.0f;
-    block.ctB = 1.0f;
-  } else {
-    block.ctR = 0.9f;
-    block.ctB = 1.12f;
-  }
+  return BlockDownsampleScale(ReadParamInt(in_data, kParamInternalResolution),
+                              ReadParamBool(in_data, kParamDynamicResolutionScaling),
+                              ReadParamFloat(in_data, kParamDRSScale));
 }
 
 void SetTint(const PF_InData* in_data, KOVAGPUParams& block) {
@@ -185,7 +159,7 @@ void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit
   block = KOVAGPUParams{};
   FillBlockByRules(CheckedOutParams(in_data), block);
   block.fitScale = fit_scale;
-  block.sigma = BeamSpotSigma(block);
+  block.sigma = BlockBeamSigma(block);
   if (ReadParamBool(in_data, kParamAutoMaskPitch)) EstimateMaskAt(in_data, source_time, block);
 
   int32_t mode = RefreshModeOfItem(ReadParamInt(in_data, kParamRefreshRate));
@@ -209,11 +183,8 @@ void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit
 
   block.downsampleScale = DownsampleScaleOf(in_data);
   block.quality = float(ReadParamInt(in_data, kParamQualityPreset));
-  if (ReadParamBool(in_data, kParamFastMode)) {
-    block.quality = std::min(1.0f, block.quality);
-    block.sigma *= 0.7f;
-  }
-  SetColorTemperature(ReadParamInt(in_data, kParamColorTemperature), block);
+  if (ReadParamBool(in_data, kParamFastMode)) ApplyBlockFastMode(block);
+  SetBlockColourTemperature(ReadParamInt(in_data, kParamColorTemperature), block);
   block.hasRefLayer = 0.0f;
   const PF_RationalScale ds = in_data->downsample_x;
   block.ssRenderScale = (ds.den != 0 && ds.num > 0) ? float(double(ds.num) / double(ds.den)) : 1.0f;

@@ -16,6 +16,7 @@
 #include "host/HostSuites.h"
 #include "host/HostWorld.h"
 #include "host/ImageConvert.h"
+#include "host/PremiereSegmentAnswer.h"
 #include "host/Session.h"
 #include "platform/ae/FourCC.h"
 #include "platform/cuda/CudaStandIn.h"
@@ -36,6 +37,8 @@ namespace {
 
 constexpr prSuiteError kPrHostOk = prSuiteError(suiteError_NoError);
 constexpr prSuiteError kPrHostFail = prSuiteError(suiteError_Fail);
+// The node of the one clip kova-host plays, as the filter instance is told it.
+constexpr int32_t kPremiereHostNodeId = 1;
 
 // What the filter's suites answer from: the run in progress (one at a time).
 struct PremiereFilterRunState {
@@ -190,13 +193,23 @@ prSuiteError PrHostTicksPerSecond(PrTime* out) {
   return kPrHostOk;
 }
 
+// Effect parameter index + 1 of the run (declared defaults, --project, --set, --look).
+prSuiteError PrHostGetParam(int32_t node, int32_t index, PrTime, PrParam* out) {
+  PremiereFilterRunState* run = g_premiereRun;
+  if (!run || !out || node != kPremiereHostNodeId || index < 0) return kPrHostFail;
+  ParamStore& store = run->session->params();
+  if (int64_t(index) + 1 >= store.size()) return kPrHostFail;
+  return PremiereSegmentAnswer(store.Get(index + 1), out) ? kPrHostOk : kPrHostFail;
+}
+
 const PrSDKGPUDeviceSuite kPrHostDeviceSuite = {
     PrHostDeviceInfo, PrHostNoExclusiveAccess, PrHostNoExclusiveAccess, PrHostAllocate,
     PrHostFree,       PrHostPPixData,          PrHostPPixDeviceIndex,   PrHostPPixSize};
 const PrSDKPPixSuite kPrHostPPixSuite = {PrHostPixelFormat, PrHostBounds, PrHostRowBytes};
 const PrSDKTimeSuite kPrHostTimeSuite = {PrHostTicksPerSecond};
+const PrSDKVideoSegmentSuite kPrHostVideoSegmentSuite = {PrHostGetParam};
 // The suites the filter acquires but does not call: a table of its own each.
-const void* const kPrHostOpaqueSuites[5] = {};
+const void* const kPrHostOpaqueSuites[4] = {};
 
 void OfferPremiereSuites(SuiteBroker& broker) {
   broker.Offer(kPrSDKGPUDeviceSuite, kPrSDKGPUDeviceSuiteVersion, &kPrHostDeviceSuite);
@@ -206,7 +219,7 @@ void OfferPremiereSuites(SuiteBroker& broker) {
   broker.Offer(kPrSDKMemoryManagerSuite, kPrSDKMemoryManagerSuiteVersion, &kPrHostOpaqueSuites[1]);
   broker.Offer(kPrSDKPPix2Suite, kPrSDKPPix2SuiteVersion, &kPrHostOpaqueSuites[2]);
   broker.Offer(kPrSDKTransitionSuite, kPrSDKTransitionSuiteVersion, &kPrHostOpaqueSuites[3]);
-  broker.Offer(kPrSDKVideoSegmentSuite, kPrSDKVideoSegmentSuiteVersion, &kPrHostOpaqueSuites[4]);
+  broker.Offer(kPrSDKVideoSegmentSuite, kPrSDKVideoSegmentSuiteVersion, &kPrHostVideoSegmentSuite);
 }
 
 // One device frame the host made: the picture's rows as floats or halves.
@@ -373,6 +386,7 @@ PremiereFilterOutcome PlayPremiereGpuFilter(Session& session, const PremiereGpuO
   PrGPUFilterInstance instance{};
   instance.piSuites = basic;
   instance.inDeviceIndex = options.device_index;
+  instance.inNodeID = kPremiereHostNodeId;
   if (table.CreateInstance(&instance) < 0 || !instance.ioPrivatePluginData) {
     index = 0;
     entry(PrGPUFilterInterfaceVersion, &index, 0, basic, nullptr, nullptr);

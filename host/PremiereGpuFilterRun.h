@@ -2,8 +2,9 @@
 // xGPUFilterEntry start-up (index 0), one instance on --gpu-device, the frames
 // (the picture up as B, G, R, A floats or halves of v / full scale, the result
 // back as a 16-bit picture), disposal and shutdown. The filter's suites (GPU
-// Device 2, PPix 1, Time 1 and the five it only acquires) are offered through the
-// session's broker, so --without and the balance report cover them.
+// Device 2, PPix 1, Time 1, Video Segment 9 answering the run's parameter values,
+// and the four it only acquires) are offered through the session's broker, so
+// --without and the balance report cover them.
 #pragma once
 #include <cstdint>
 #include <functional>

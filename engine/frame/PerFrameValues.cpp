@@ -49,13 +49,19 @@ void DerivePictureLevel(KOVARenderContext& ctx, bool floatOutput) {
   ApplyPictureLevelFeedback(ctx);
 }
 
-void DeriveColorTemperature(KOVARenderContext& ctx) {
-  ctx.ctG = 1.0;
-  switch (ctx.colorTempMode) {
-    case 1: ctx.ctR = 1.06; ctx.ctB = 0.93; break;  // Warm 5000K
-    case 2: ctx.ctR = 1.0; ctx.ctB = 1.0; break;    // Neutral 6500K
-    default: ctx.ctR = 0.9; ctx.ctB = 1.12; break;  // Cool 9300K
+ColourTempMultipliers ColourTempMultipliersOf(int32_t colorTempMode) {
+  switch (colorTempMode) {
+    case 1: return {1.06, 1.0, 0.93};  // Warm 5000K
+    case 2: return {1.0, 1.0, 1.0};    // Neutral 6500K
+    default: return {0.9, 1.0, 1.12};  // Cool 9300K
   }
+}
+
+void DeriveColorTemperature(KOVARenderContext& ctx) {
+  const ColourTempMultipliers m = ColourTempMultipliersOf(ctx.colorTempMode);
+  ctx.ctR = m.r;
+  ctx.ctG = m.g;
+  ctx.ctB = m.b;
 }
 
 void DeriveDrsScale(KOVARenderContext& ctx) {

@@ -45,7 +45,13 @@ void DeriveBeamSpot(KOVARenderContext& ctx);
 // `apl` measured on `srcWorld`, then the picture-level feedback on the beam.
 void DerivePictureLevel(KOVARenderContext& ctx, bool floatOutput);
 
-// ctR, ctG, ctB from `colorTempMode` (1 warm, 2 neutral, other cool).
+// The colour-temperature multipliers of a "Color Temperature" item: 1 warm
+// (1.06, 1, 0.93), 2 neutral (1, 1, 1), any other cool (0.9, 1, 1.12).
+struct ColourTempMultipliers {
+  double r, g, b;
+};
+ColourTempMultipliers ColourTempMultipliersOf(int32_t colorTempMode);
+// ctR, ctG, ctB from `colorTempMode`.
 void DeriveColorTemperature(KOVARenderContext& ctx);
 // drsScale = max(1, 100 / max(1, drsScalePercent)) when DRS is on, else 1.
 void DeriveDrsScale(KOVARenderContext& ctx);

@@ -22,7 +22,7 @@ void TubeShapeWeights(int32_t tubeShape, float& gx, float& gy) {
 
 }  // namespace
 
-void WarpScreenPoint(const KOVARenderContext& ctx, float x, float y, float& outX, float& outY) {
+void WarpScreenPoint(const KOVARenderContext& ctx, float seconds, float x, float y, float& outX, float& outY) {
   float gx, gy;
   TubeShapeWeights(ctx.tubeShape, gx, gy);
 
@@ -44,9 +44,8 @@ void WarpScreenPoint(const KOVARenderContext& ctx, float x, float y, float& outX
   // Magnetic ripple of the mains (50 Hz for PAL and SECAM).
   const float magRipple = float(ctx.magRipple);
   if (magRipple > 0.001f) {
-    const float t = CpuSeconds(ctx.timeValue, ctx.timeScale);
     const float rate = FieldRateOf(ctx.refreshRate);
-    const float angle = t * rate * 6.28318f;
+    const float angle = seconds * rate * 6.28318f;
     const float a = 0.5f * std::fabs(ny) + 0.5f;
     const float b = 0.01f * magRipple;
     ny = ny + std::cos(angle / 2.0f) * b * 0.0015f * a;
@@ -82,18 +81,14 @@ void MapCurvature(const KOVARenderContext& ctx, float x, float y, float& outX, f
     x = x * fit;
     y = y * fit;
   }
-  WarpScreenPoint(ctx, x, y, outX, outY);
+  WarpScreenPoint(ctx, CpuSeconds(ctx.timeValue, ctx.timeScale), x, y, outX, outY);
 }
 
-float ComputeFitScale(const KOVARenderContext& ctx) {
-  KOVARenderContext probe = ctx;
-  probe.fitScale = 1.0;
-  probe.breathingScale = 1.0;
-
+float FitScaleOfWarp(const KOVARenderContext& ctx, float seconds) {
   float largest = 0.0f;
   auto take = [&](float x, float y) {
     float mx, my;
-    MapCurvature(probe, x, y, mx, my);
+    WarpScreenPoint(ctx, seconds, x, y, mx, my);
     largest = std::max(largest, std::max(std::fabs(mx), std::fabs(my)));
   };
   for (int i = 0; i < 16; ++i) {
@@ -104,6 +99,13 @@ float ComputeFitScale(const KOVARenderContext& ctx) {
   for (const auto& p : kEdges) take(p[0], p[1]);
 
   return largest <= 0.000001f ? 1.0f : 1.0f / largest;
+}
+
+float ComputeFitScale(const KOVARenderContext& ctx) {
+  KOVARenderContext probe = ctx;
+  probe.fitScale = 1.0;
+  probe.breathingScale = 1.0;
+  return FitScaleOfWarp(probe, CpuSeconds(probe.timeValue, probe.timeScale));
 }
 
 }  // namespace kova

@@ -13,14 +13,19 @@ namespace kova {
 void MapCurvature(const KOVARenderContext& ctx, float x, float y, float& outX, float& outY);
 
 // The same mapping without the fit-scale multiplication (the editing host's
-// block-side fit works on the bare warp).
-void WarpScreenPoint(const KOVARenderContext& ctx, float x, float y, float& outX, float& outY);
+// block-side fit works on the bare warp). The magnetic ripple runs at `seconds`;
+// every other value comes from the context.
+void WarpScreenPoint(const KOVARenderContext& ctx, float seconds, float x, float y, float& outX, float& outY);
 
 // 1 / (largest mapped coordinate over a ring of 16 points and the 8 edge and
 // corner points), on a copy of the context with fitScale and breathingScale 1.
 // Returns 1 when the largest coordinate is at most 0.000001. Callers replace a
 // NaN or non-positive result by 1 (see SanitizeFitScale).
 float ComputeFitScale(const KOVARenderContext& ctx);
+
+// 1 / (largest coordinate of WarpScreenPoint at `seconds` over the same 24
+// points), 1 when that is at most 0.000001; the context is taken as it is.
+float FitScaleOfWarp(const KOVARenderContext& ctx, float seconds);
 
 // A fit scale that is NaN or not above 0 becomes 1.
 inline float SanitizeFitScale(float s) { return s > 0.0f ? s : 1.0f; }

@@ -110,8 +110,7 @@ struct PrSDKTimeSuite {
   prSuiteError (*GetTicksPerSecond)(PrTime* outTicksPerSec);
 };
 
-// Acquired by every instance and, apart from the GPU Device, PPix and Video
-// Segment suites, not used: their tables stay opaque here.
+// Acquired by every instance and not used: their tables stay opaque here.
 #define kPrSDKGPUImageProcessingSuite "MediaCore GPU Image Processing Suite"
 inline constexpr int32_t kPrSDKGPUImageProcessingSuiteVersion = 1;
 #define kPrSDKMemoryManagerSuite "Premiere Memory Manager Suite"
@@ -122,6 +121,39 @@ inline constexpr int32_t kPrSDKPPix2SuiteVersion = 3;
 inline constexpr int32_t kPrSDKTransitionSuiteVersion = 2;
 #define kPrSDKVideoSegmentSuite "MediaCore Video Segment Suite"
 inline constexpr int32_t kPrSDKVideoSegmentSuiteVersion = 9;
+
+// A parameter value of a clip's effect as the Video Segment suite answers it:
+// the type word says which member holds it. Any other type, or an answer the
+// suite left unfilled (type 0), holds nothing.
+enum : int32_t {
+  PrParamType_Int8 = 1,
+  PrParamType_Int16 = 2,
+  PrParamType_Int32 = 3,
+  PrParamType_Int64 = 4,
+  PrParamType_Float32 = 5,
+  PrParamType_Float64 = 6,
+  PrParamType_Bool = 7,
+  PrParamType_PrMemoryPtr = 10,
+};
+struct PrParam {
+  int32_t mType;
+  union {
+    int8_t mInt8;
+    int16_t mInt16;
+    int32_t mInt32;
+    int64_t mInt64;
+    float mFloat32;
+    double mFloat64;
+    uint8_t mBool;
+    void* mMemoryPtr;
+  };
+};
+
+// Of the suite only the parameter read: the value of effect parameter `inIndex`
+// (0-based, without the input layer) of node `inNodeID` at clip time `inTime`.
+struct PrSDKVideoSegmentSuite {
+  prSuiteError (*GetParam)(int32_t inNodeID, int32_t inIndex, PrTime inTime, PrParam* outParam);
+};
 
 }  // extern "C"
 

@@ -27,6 +27,7 @@
 #include "platform/cuda/CudaRuntime.h"
 #include "support/FakeBroker.h"
 #include "support/StandInD3D12Fixture.h"
+#include "support/TempEnvFolder.h"
 
 // A host frame as the test's suites describe it.
 struct PPix {
@@ -45,32 +46,11 @@ constexpr prSuiteError kBadIndex = prSuiteError(0x80000001u);
 constexpr prSuiteError kNotImplemented = prSuiteError(0x80000004u);
 
 // A fresh TEMP folder for the test's lifetime, with the filter's logs in it.
-class PrLogFolder {
+class PrLogFolder : public test::TempEnvFolder {
  public:
-  PrLogFolder() {
-    path_ = std::filesystem::temp_directory_path() / ("kova-prgpu-log-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    setenv("TEMP", path_.c_str(), 1);
-  }
-  ~PrLogFolder() {
-    unsetenv("TEMP");
-    std::filesystem::remove_all(path_);
-  }
-  std::vector<std::string> Lines(const char* name = kPrGPULogName) const {
-    std::vector<std::string> lines;
-    std::ifstream in(path_ / name);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  bool Has(const std::string& line, const char* name = kPrGPULogName) const {
-    for (const std::string& l : Lines(name))
-      if (l == line) return true;
-    return false;
-  }
-
- private:
-  std::filesystem::path path_;
+  PrLogFolder() : TempEnvFolder("kova-prgpu-log-") {}
+  std::vector<std::string> Lines(const char* name = kPrGPULogName) const { return TempEnvFolder::Lines(name); }
+  bool Has(const std::string& line, const char* name = kPrGPULogName) const { return TempEnvFolder::Has(line, name); }
 };
 
 // The host's GPU Device and PPix suites over one device record.
@@ -103,6 +83,9 @@ const PrSDKGPUDeviceSuite kTestDeviceSuite = {TestDeviceInfo, nullptr, nullptr, 
                                               nullptr,        TestPPixData, nullptr, nullptr};
 const PrSDKPPixSuite kTestPPixSuite = {TestPixelFormat, TestBounds, TestRowBytes};
 const int kOpaqueSuite = 0;
+// A clip whose parameters cannot be read: every read takes its default.
+prSuiteError TestNoParam(int32_t, int32_t, PrTime, PrParam*) { return kFail; }
+const PrSDKVideoSegmentSuite kTestSegmentSuite = {TestNoParam};
 
 class PrGPUFilterTest : public ::testing::Test {
  protected:
@@ -115,9 +98,9 @@ class PrGPUFilterTest : public ::testing::Test {
     for (auto [name, version] : {std::pair{kPrSDKGPUImageProcessingSuite, kPrSDKGPUImageProcessingSuiteVersion},
                                  {kPrSDKMemoryManagerSuite, kPrSDKMemoryManagerSuiteVersion},
                                  {kPrSDKPPix2Suite, kPrSDKPPix2SuiteVersion},
-                                 {kPrSDKTransitionSuite, kPrSDKTransitionSuiteVersion},
-                                 {kPrSDKVideoSegmentSuite, kPrSDKVideoSegmentSuiteVersion}})
+                                 {kPrSDKTransitionSuite, kPrSDKTransitionSuiteVersion}})
       broker.Offer(name, version, &kOpaqueSuite);
+    broker.Offer(kPrSDKVideoSegmentSuite, kPrSDKVideoSegmentSuiteVersion, &kTestSegmentSuite);
     int32_t index = 0;
     EXPECT_EQ(GPUFilterEntry(2, &index, 1, broker.basic(), &table, &info), kOk);
   }

@@ -37,14 +37,9 @@
 #include "platform/cuda/CudaStandIn.h"
 #include "platform/d3d12/D3D12StandIn.h"
 #include "support/FakeBroker.h"
+#include "support/PrPoclDevice.h"
+#include "support/TestPPix.h"
 
-// A host frame as the test's suites describe it.
-struct PPix {
-  uint32_t format;
-  prRect bounds;
-  int32_t rowBytes;
-  void* data;
-};
 
 namespace kova {
 namespace {
@@ -247,15 +242,6 @@ class PrCPUFallbackTest : public ::testing::Test {
     return destination;
   }
 
-  // The source copied into the destination row by row, min(row bytes) a row.
-  static std::vector<uint8_t> PassedThrough(const std::vector<uint8_t>& source, uint64_t srcRowBytes,
-                                            std::vector<uint8_t> destination, uint64_t dstRowBytes, uint32_t h) {
-    const uint64_t copy = std::min(srcRowBytes, dstRowBytes);
-    for (uint32_t y = 0; y < h; ++y)
-      std::memcpy(destination.data() + y * dstRowBytes, source.data() + y * srcRowBytes, size_t(copy));
-    return destination;
-  }
-
   std::filesystem::path folder_;
   test::FakeBroker broker_;
   PrGPUFilter table_{};
@@ -263,47 +249,91 @@ class PrCPUFallbackTest : public ::testing::Test {
   PrGPUFilterInstance instance_{};
 };
 
-// The first OpenCL device with a context and queue; without a context in the
-// device record the filter builds no program (the native road is unavailable).
-struct FallbackPocl {
-  OpenCLDevice device;
-  OpenCLSession session;
-  bool ok = false;
-  FallbackPocl() {
-    ok = FindFirstOpenCLDevice(&device) == OpenCLDeviceSearch::Found &&
-         CreateOpenCLSession(device, &session) == CL_SUCCESS;
+// Device memory of the first OpenCL device: buffers made from bytes, read back, released.
+FallbackMemory PoclMemory(const test::PrPoclDevice& pocl) {
+  cl_context context = pocl.session.context.get();
+  cl_command_queue queue = pocl.session.queue.get();
+  return {[=](const std::vector<uint8_t>& bytes) -> void* {
+            cl_int status = CL_SUCCESS;
+            cl_mem m = clCreateBuffer(context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes.size(),
+                                      const_cast<uint8_t*>(bytes.data()), &status);
+            return status == CL_SUCCESS ? m : nullptr;
+          },
+          [=](void* m, size_t n) {
+            std::vector<uint8_t> out(n);
+            clFinish(queue);
+            clEnqueueReadBuffer(queue, static_cast<cl_mem>(m), CL_TRUE, 0, n, out.data(), 0, nullptr, nullptr);
+            return out;
+          },
+          [](void* m) { clReleaseMemObject(static_cast<cl_mem>(m)); }};
+}
+
+// Device memory of the CUDA runtime stand-in.
+FallbackMemory CudaMemory() {
+  return {[](const std::vector<uint8_t>& bytes) -> void* {
+            void* m = nullptr;
+            if (cudaMalloc(&m, bytes.size()) != cudaSuccess) return nullptr;
+            cudaMemcpy(m, bytes.data(), bytes.size(), cudaMemcpyHostToDevice);
+            return m;
+          },
+          [](void* m, size_t n) {
+            std::vector<uint8_t> out(n);
+            cudaDeviceSynchronize();
+            cudaMemcpy(out.data(), m, n, cudaMemcpyDeviceToHost);
+            return out;
+          },
+          [](void* m) { cudaFree(m); }};
+}
+
+// Buffers of a Direct3D 12 stand-in device.
+FallbackMemory D3D12Memory(d3d12::Device* device, d3d12::CommandQueue* queue) {
+  return {[=](const std::vector<uint8_t>& bytes) -> void* {
+            d3d12::Resource* r = nullptr;
+            if (!CreateDefaultHeapBuffer(device, bytes.size(), true, &r)) return nullptr;
+            UploadD3D12Resource(device, queue, r, bytes.data(), bytes.size());
+            return r;
+          },
+          [=](void* m, size_t n) {
+            std::vector<uint8_t> out(n);
+            ReadBackD3D12Resource(device, queue, static_cast<d3d12::Resource*>(m), out.data(), n);
+            return out;
+          },
+          [](void* m) { static_cast<d3d12::Resource*>(m)->Release(); }};
+}
+
+// A fresh Direct3D 12 stand-in device and queue, and their device record.
+struct FallbackD3D12 {
+  d3d12::Ref<d3d12::Device> device;
+  d3d12::Ref<d3d12::CommandQueue> queue;
+  PrGPUDeviceInfo info{};
+  FallbackD3D12() {
+    ResetStandInD3D12();
+    EXPECT_EQ(CreateStandInD3D12Device(device.put(), queue.put()), d3d12::kOk);
+    info.outDeviceFramework = PrGPUDeviceFramework_DirectX;
+    info.outDeviceHandle = device.get();
+    info.outCommandQueueHandle = queue.get();
   }
-  PrGPUDeviceInfo Info() const {
-    PrGPUDeviceInfo i{};
-    i.outDeviceInfoVersion = 2;
-    i.outDeviceFramework = PrGPUDeviceFramework_OpenCL;
-    i.outDeviceHandle = device.device;
-    i.outContextHandle = session.context.get();
-    i.outCommandQueueHandle = session.queue.get();
-    return i;
+  FallbackMemory Memory() const { return D3D12Memory(device.get(), queue.get()); }
+};
+
+// A CUDA stream of the runtime stand-in, and its device record.
+struct FallbackCuda {
+  cudaStream_t stream = nullptr;
+  PrGPUDeviceInfo info{};
+  FallbackCuda() {
+    CudaResetHooks();
+    EXPECT_EQ(cudaStreamCreate(&stream), cudaSuccess);
+    info.outDeviceFramework = PrGPUDeviceFramework_CUDA;
+    info.outCommandQueueHandle = stream;
   }
-  FallbackMemory Memory() const {
-    cl_context context = session.context.get();
-    cl_command_queue queue = session.queue.get();
-    return {[=](const std::vector<uint8_t>& bytes) -> void* {
-              cl_int status = CL_SUCCESS;
-              cl_mem m = clCreateBuffer(context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes.size(),
-                                        const_cast<uint8_t*>(bytes.data()), &status);
-              return status == CL_SUCCESS ? m : nullptr;
-            },
-            [=](void* m, size_t n) {
-              std::vector<uint8_t> out(n);
-              clFinish(queue);
-              clEnqueueReadBuffer(queue, static_cast<cl_mem>(m), CL_TRUE, 0, n, out.data(), 0, nullptr, nullptr);
-              return out;
-            },
-            [](void* m) { clReleaseMemObject(static_cast<cl_mem>(m)); }};
-  }
+  ~FallbackCuda() { cudaStreamDestroy(stream); }
+  FallbackCuda(const FallbackCuda&) = delete;
+  FallbackCuda& operator=(const FallbackCuda&) = delete;
 };
 
 // 32f and 16f frames whose rows are padded, the two sides apart.
 TEST_F(PrCPUFallbackTest, OpenCLFrameIsTheCPURenderRepackedWithPaddingUntouched) {
-  FallbackPocl pocl;
+  test::PrPoclDevice pocl;
   if (!pocl.ok) GTEST_SKIP() << "no OpenCL device";
   PrGPUDeviceInfo info = pocl.Info();
   info.outContextHandle = nullptr;  // no program to build: the fallback needs none
@@ -311,7 +341,7 @@ TEST_F(PrCPUFallbackTest, OpenCLFrameIsTheCPURenderRepackedWithPaddingUntouched)
   ASSERT_NE(filter, nullptr);
   info.outContextHandle = pocl.session.context.get();  // the suite's memory wants the context
   g_fallbackHost.device = info;
-  const FallbackMemory memory = pocl.Memory();
+  const FallbackMemory memory = PoclMemory(pocl);
   const uint32_t w = 37, h = 21;
   const PrGPUFilterRenderParams params{5 * 30000, 5 * 30000 + 1001, 1.0f, 1.0f, 1001};
   for (const bool half : {false, true}) {
@@ -349,179 +379,132 @@ TEST_F(PrCPUFallbackTest, CUDAAndDirect3D12FramesAreTheCPURenderRepacked) {
   const PrGPUFilterRenderParams params{7 * 30000, 7 * 30000 + 1001, 1.0f, 1.0f, 1001};
   {
     SCOPED_TRACE("CUDA 16f");
-    CudaResetHooks();
-    cudaStream_t stream = nullptr;
-    ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-    PrGPUDeviceInfo info{};
-    info.outDeviceFramework = PrGPUDeviceFramework_CUDA;
-    info.outCommandQueueHandle = stream;
-    KOVAPrGPUFilter* filter = Create(info);
+    FallbackCuda cuda;
+    KOVAPrGPUFilter* filter = Create(cuda.info);
     const uint64_t srcRowBytes = w * 8 + 16, dstRowBytes = w * 8 + 8;
     const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, true, srcRowBytes);
     const std::vector<uint8_t> destination(size_t(dstRowBytes) * h, 0x5A);
-    void *src = nullptr, *dst = nullptr;
-    ASSERT_EQ(cudaMalloc(&src, source.size()), cudaSuccess);
-    ASSERT_EQ(cudaMalloc(&dst, destination.size()), cudaSuccess);
-    cudaMemcpy(src, source.data(), source.size(), cudaMemcpyHostToDevice);
-    cudaMemcpy(dst, destination.data(), destination.size(), cudaMemcpyHostToDevice);
+    const FallbackMemory memory = CudaMemory();
+    void* src = memory.make(source);
+    void* dst = memory.make(destination);
     EXPECT_EQ(filter->RenderCPUFallback(&params, src, dst, int64_t(srcRowBytes), int64_t(dstRowBytes), int(w),
                                         int(h), true),
               kFallbackOk);
-    std::vector<uint8_t> got(destination.size());
-    cudaMemcpy(got.data(), dst, got.size(), cudaMemcpyDeviceToHost);
-    EXPECT_EQ(got, Expected(filter, params, source, srcRowBytes, destination, dstRowBytes, w, h, true));
+    EXPECT_EQ(memory.read(dst, destination.size()),
+              Expected(filter, params, source, srcRowBytes, destination, dstRowBytes, w, h, true));
     EXPECT_EQ(FallbackLogLines(folder_, kPrGPULogName).back(), "RenderCPUFallback(CUDA): success");
-    cudaFree(src);
-    cudaFree(dst);
+    memory.free(src);
+    memory.free(dst);
     table_.DisposeInstance(&instance_);
-    cudaStreamDestroy(stream);
   }
   {
     SCOPED_TRACE("Direct3D 12 32f");
-    ResetStandInD3D12();
-    d3d12::Ref<d3d12::Device> device;
-    d3d12::Ref<d3d12::CommandQueue> queue;
-    ASSERT_EQ(CreateStandInD3D12Device(device.put(), queue.put()), d3d12::kOk);
-    PrGPUDeviceInfo info{};
-    info.outDeviceFramework = PrGPUDeviceFramework_DirectX;
-    info.outDeviceHandle = device.get();
-    info.outCommandQueueHandle = queue.get();
-    KOVAPrGPUFilter* filter = Create(info);
+    FallbackD3D12 d3d;
+    KOVAPrGPUFilter* filter = Create(d3d.info);
     const uint64_t srcRowBytes = w * 16 + 32, dstRowBytes = w * 16 + 16;
     const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, false, srcRowBytes);
     // Direct3D 12 writes whole rows of the resource: the destination's padding comes back zero.
     const std::vector<uint8_t> destination(size_t(dstRowBytes) * h, 0);
-    d3d12::Resource *src = nullptr, *dst = nullptr;
-    ASSERT_TRUE(CreateDefaultHeapBuffer(device.get(), source.size(), true, &src));
-    ASSERT_TRUE(CreateDefaultHeapBuffer(device.get(), destination.size(), true, &dst));
-    ASSERT_EQ(UploadD3D12Resource(device.get(), queue.get(), src, source.data(), source.size()), 0);
-    std::vector<uint8_t> canary(destination.size(), 0x77);
-    ASSERT_EQ(UploadD3D12Resource(device.get(), queue.get(), dst, canary.data(), canary.size()), 0);
+    const FallbackMemory memory = d3d.Memory();
+    void* src = memory.make(source);
+    void* dst = memory.make(std::vector<uint8_t>(destination.size(), 0x77));
     float apl = 0.25f;
-    ASSERT_TRUE(MeasureAPLDirectX(&kFallbackDeviceSuite, 0, device.get(), queue.get(), src, int(srcRowBytes / 16),
-                                  int(w), int(h), apl));
+    ASSERT_TRUE(MeasureAPLDirectX(&kFallbackDeviceSuite, 0, d3d.device.get(), d3d.queue.get(),
+                                  static_cast<d3d12::Resource*>(src), int(srcRowBytes / 16), int(w), int(h), apl));
     EXPECT_EQ(filter->RenderCPUFallback(&params, src, dst, int64_t(srcRowBytes), int64_t(dstRowBytes), int(w),
                                         int(h), false),
               kFallbackOk);
-    std::vector<uint8_t> got(destination.size());
-    ASSERT_EQ(ReadBackD3D12Resource(device.get(), queue.get(), dst, got.data(), got.size()), 0);
-    EXPECT_EQ(got, Expected(filter, params, source, srcRowBytes, destination, dstRowBytes, w, h, false, &apl));
+    EXPECT_EQ(memory.read(dst, destination.size()),
+              Expected(filter, params, source, srcRowBytes, destination, dstRowBytes, w, h, false, &apl));
     const std::vector<std::string> lines = FallbackLogLines(folder_, kPrGPULogName);
     char aplText[32];
     std::snprintf(aplText, sizeof aplText, " apl=%.4f measured=1", double(apl));
     EXPECT_NE(lines[lines.size() - 2].find(aplText), std::string::npos) << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "RenderCPUFallback(DirectX): success");
-    src->Release();
-    dst->Release();
+    memory.free(src);
+    memory.free(dst);
     table_.DisposeInstance(&instance_);
     ReleasePrGPUDevices();
   }
 }
 
-// Each failure inside the fallback: its message, then the passthrough (the
-// destination holds the source, the result is the passthrough's).
-TEST_F(PrCPUFallbackTest, EachFailureEndsInThePassthrough) {
+// One failure inside the fallback, armed by `arm` and cleared by `disarm`: its
+// message, then the passthrough (the destination holds the source's rows, the
+// result is the passthrough's 0).
+struct FallbackFailure {
+  const char* message;
+  std::function<void()> arm, disarm;
+};
+void ExpectFailuresPassThrough(KOVAPrGPUFilter* filter, const FallbackMemory& memory, bool half,
+                               const std::filesystem::path& folder, std::initializer_list<FallbackFailure> failures) {
   const uint32_t w = 8, h = 5;
-  const uint64_t srcRowBytes = w * 16 + 16, dstRowBytes = w * 16;
-  const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, false, srcRowBytes);
+  const uint64_t packed = w * (half ? 8 : 16), srcRowBytes = packed + 16, dstRowBytes = packed;
+  const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, half, srcRowBytes);
   const std::vector<uint8_t> destination(size_t(dstRowBytes) * h, 0x11);
-  const std::vector<uint8_t> passed = PassedThrough(source, srcRowBytes, destination, dstRowBytes, h);
+  std::vector<uint8_t> passed = destination;
+  for (uint32_t y = 0; y < h; ++y)
+    std::memcpy(passed.data() + y * dstRowBytes, source.data() + y * srcRowBytes, size_t(dstRowBytes));
   const PrGPUFilterRenderParams params{0, 1001, 1.0f, 1.0f, 1001};
-  cudaStream_t stream = nullptr;
-  ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-  PrGPUDeviceInfo info{};
-  info.outDeviceFramework = PrGPUDeviceFramework_CUDA;
-  info.outCommandQueueHandle = stream;
-  KOVAPrGPUFilter* filter = Create(info);
-  const struct {
-    const char* message;
-    std::function<void()> arm;
-  } cases[] = {
-      {"RenderCPUFallback(CUDA): cudaMemcpy D2H failed",
-       [] { CudaFailCall(CudaCall::Memcpy2DAsync, 1, cudaErrorInvalidValue); }},
-      {"RenderCPUFallback(CUDA): cudaMemcpy H2D failed",
-       [] { CudaFailCall(CudaCall::Memcpy2DAsync, 2, cudaErrorInvalidValue); }},
-      {"RenderCPUFallback: KOVA_CPURenderFromGPUParams failed", [] { setenv(kPrFailCPURenderVariable, "1", 1); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    CudaResetHooks();
-    void *src = nullptr, *dst = nullptr;
-    ASSERT_EQ(cudaMalloc(&src, source.size()), cudaSuccess);
-    ASSERT_EQ(cudaMalloc(&dst, destination.size()), cudaSuccess);
-    cudaMemcpy(src, source.data(), source.size(), cudaMemcpyHostToDevice);
-    cudaMemcpy(dst, destination.data(), destination.size(), cudaMemcpyHostToDevice);
-    c.arm();
+  for (const FallbackFailure& f : failures) {
+    SCOPED_TRACE(f.message);
+    void* src = memory.make(source);
+    void* dst = memory.make(destination);
+    f.arm();
     EXPECT_EQ(filter->RenderCPUFallback(&params, src, dst, int64_t(srcRowBytes), int64_t(dstRowBytes), int(w),
-                                        int(h), false),
+                                        int(h), half),
               kFallbackOk);
-    CudaResetHooks();
-    unsetenv(kPrFailCPURenderVariable);
-    EXPECT_EQ(cudaGetLastError(), cudaSuccess);
-    std::vector<uint8_t> got(destination.size());
-    ASSERT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
-    cudaMemcpy(got.data(), dst, got.size(), cudaMemcpyDeviceToHost);
-    EXPECT_EQ(got, passed);
-    EXPECT_EQ(FallbackLogLines(folder_, kPrGPULogName).back(), c.message);
-    cudaFree(src);
-    cudaFree(dst);
+    f.disarm();
+    EXPECT_EQ(memory.read(dst, destination.size()), passed);
+    EXPECT_EQ(FallbackLogLines(folder, kPrGPULogName).back(), f.message);
+    memory.free(src);
+    memory.free(dst);
   }
-  // No queue: 0x80000000, nothing read or written, no line.
-  table_.DisposeInstance(&instance_);
-  info.outCommandQueueHandle = nullptr;
-  filter = Create(info);
-  const size_t before = FallbackLogLines(folder_, kPrGPULogName).size();
-  int memoryCanary = 0;
-  EXPECT_EQ(filter->RenderCPUFallback(&params, &memoryCanary, &memoryCanary, int64_t(srcRowBytes),
-                                      int64_t(dstRowBytes), int(w), int(h), false),
-            kFallbackFail);
-  EXPECT_EQ(FallbackLogLines(folder_, kPrGPULogName).size(), before + 0);
-  cudaStreamDestroy(stream);
 }
 
-// The failing steps of the Direct3D 12 read-back and upload (a 16f frame: no
-// APL measurement before them), each ending in the passthrough.
-TEST_F(PrCPUFallbackTest, Direct3D12FailuresEndInThePassthrough) {
-  ResetStandInD3D12();
-  d3d12::Ref<d3d12::Device> device;
-  d3d12::Ref<d3d12::CommandQueue> queue;
-  ASSERT_EQ(CreateStandInD3D12Device(device.put(), queue.put()), d3d12::kOk);
-  PrGPUDeviceInfo info{};
-  info.outDeviceFramework = PrGPUDeviceFramework_DirectX;
-  info.outDeviceHandle = device.get();
-  info.outCommandQueueHandle = queue.get();
-  KOVAPrGPUFilter* filter = Create(info);
-  const uint32_t w = 6, h = 4;
-  const uint64_t rowBytes = w * 8;
-  const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, true, rowBytes);
-  const std::vector<uint8_t> destination(size_t(rowBytes) * h, 0x22);
-  const PrGPUFilterRenderParams params{0, 1001, 1.0f, 1.0f, 1001};
-  // A transfer's first Map is its staging buffer's: the read-back's is call 1, the upload's call 2.
-  const struct {
-    const char* message;
-    uint32_t nthMap;
-  } cases[] = {{"RenderCPUFallback(DirectX): D3D12 readback failed", 1},
-               {"RenderCPUFallback(DirectX): D3D12 upload failed", 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    d3d12::Resource *src = nullptr, *dst = nullptr;
-    ASSERT_TRUE(CreateDefaultHeapBuffer(device.get(), source.size(), true, &src));
-    ASSERT_TRUE(CreateDefaultHeapBuffer(device.get(), destination.size(), true, &dst));
-    ASSERT_EQ(UploadD3D12Resource(device.get(), queue.get(), src, source.data(), source.size()), 0);
-    ASSERT_EQ(UploadD3D12Resource(device.get(), queue.get(), dst, destination.data(), destination.size()), 0);
-    FailStandInD3D12Call(D3D12StandInOp::Map, c.nthMap);
-    EXPECT_EQ(filter->RenderCPUFallback(&params, src, dst, int64_t(rowBytes), int64_t(rowBytes), int(w), int(h), true),
-              kFallbackOk);
-    FailStandInD3D12Call(D3D12StandInOp::Map, 0);
-    std::vector<uint8_t> got(destination.size());
-    ASSERT_EQ(ReadBackD3D12Resource(device.get(), queue.get(), dst, got.data(), got.size()), 0);
-    EXPECT_EQ(got, source);
-    EXPECT_EQ(FallbackLogLines(folder_, kPrGPULogName).back(), c.message);
-    src->Release();
-    dst->Release();
+TEST_F(PrCPUFallbackTest, EachFailureEndsInThePassthrough) {
+  const auto failRender = [] { setenv(kPrFailCPURenderVariable, "1", 1); };
+  const auto passRender = [] { unsetenv(kPrFailCPURenderVariable); };
+  const char* renderFailed = "RenderCPUFallback: KOVA_CPURenderFromGPUParams failed";
+  {
+    SCOPED_TRACE("CUDA");
+    FallbackCuda cuda;
+    const auto failCopy = [](int nth) {
+      return [nth] { CudaFailCall(CudaCall::Memcpy2DAsync, nth, cudaErrorInvalidValue); };
+    };
+    const auto clearCuda = [] {
+      CudaResetHooks();
+      EXPECT_EQ(cudaGetLastError(), cudaSuccess);  // the fallback left no error behind
+    };
+    ExpectFailuresPassThrough(Create(cuda.info), CudaMemory(), false, folder_,
+                              {{"RenderCPUFallback(CUDA): cudaMemcpy D2H failed", failCopy(1), clearCuda},
+                               {"RenderCPUFallback(CUDA): cudaMemcpy H2D failed", failCopy(2), clearCuda},
+                               {renderFailed, failRender, passRender}});
+    // No queue: 0x80000000, nothing read or written, no line.
+    table_.DisposeInstance(&instance_);
+    PrGPUDeviceInfo queueless_info = cuda.info;
+    queueless_info.outCommandQueueHandle = nullptr;
+    KOVAPrGPUFilter* queueless = Create(queueless_info);
+    const size_t lines = FallbackLogLines(folder_, kPrGPULogName).size();
+    int canary = 0;
+    const PrGPUFilterRenderParams params{0, 1001, 1.0f, 1.0f, 1001};
+    EXPECT_EQ(queueless->RenderCPUFallback(&params, &canary, &canary, 128, 128, 8, 5, false), kFallbackFail);
+    EXPECT_EQ(FallbackLogLines(folder_, kPrGPULogName).size(), lines);
+    table_.DisposeInstance(&instance_);
   }
-  table_.DisposeInstance(&instance_);
-  ReleasePrGPUDevices();
+  {
+    // 16f frames: no APL measurement before the read, so a transfer's first Map
+    // is its staging buffer's: the read-back's is call 1, the upload's call 2.
+    SCOPED_TRACE("Direct3D 12");
+    FallbackD3D12 d3d;
+    const auto failMap = [](uint32_t nth) { return [nth] { FailStandInD3D12Call(D3D12StandInOp::Map, nth); }; };
+    const auto clearMap = [] { FailStandInD3D12Call(D3D12StandInOp::Map, 0); };
+    ExpectFailuresPassThrough(Create(d3d.info), d3d.Memory(), true, folder_,
+                              {{"RenderCPUFallback(DirectX): D3D12 readback failed", failMap(1), clearMap},
+                               {"RenderCPUFallback(DirectX): D3D12 upload failed", failMap(2), clearMap},
+                               {renderFailed, failRender, passRender}});
+    table_.DisposeInstance(&instance_);
+    ReleasePrGPUDevices();
+  }
 }
 
 // Through Render: "GPU Rendering" off sends a CUDA frame to the fallback with its
@@ -530,29 +513,23 @@ TEST_F(PrCPUFallbackTest, RenderSendsTheToggleAndOpenCL16fToTheFallback) {
   const uint32_t w = 10, h = 6;
   {
     SCOPED_TRACE("toggle off, CUDA");
-    cudaStream_t stream = nullptr;
-    ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-    PrGPUDeviceInfo info{};
-    info.outDeviceFramework = PrGPUDeviceFramework_CUDA;
-    info.outCommandQueueHandle = stream;
-    KOVAPrGPUFilter* filter = Create(info);
+    FallbackCuda cuda;
+    KOVAPrGPUFilter* filter = Create(cuda.info);
     ASSERT_NE(filter, nullptr);
     g_fallbackHost.toggleOn = false;
     const uint64_t rowBytes = w * 16;
     const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, false, rowBytes);
-    void *src = nullptr, *dst = nullptr;
-    ASSERT_EQ(cudaMalloc(&src, source.size()), cudaSuccess);
-    ASSERT_EQ(cudaMalloc(&dst, source.size()), cudaSuccess);
-    cudaMemcpy(src, source.data(), source.size(), cudaMemcpyHostToDevice);
+    const FallbackMemory memory = CudaMemory();
+    const std::vector<uint8_t> destination(source.size(), 0);
+    void* src = memory.make(source);
+    void* dst = memory.make(destination);
     PPix s{PrPixelFormat_GPU_BGRA_4444_32f, {0, 0, int32_t(w), int32_t(h)}, int32_t(rowBytes), src};
     PPix d{PrPixelFormat_GPU_BGRA_4444_32f, {0, 0, int32_t(w), int32_t(h)}, int32_t(rowBytes), dst};
     PPixHand in = &s, out = &d;
     const PrGPUFilterRenderParams params{30000, 31001, 1.0f, 1.0f, 1001};
     EXPECT_EQ(table_.Render(&instance_, &params, &in, 1, &out), kFallbackOk);
-    std::vector<uint8_t> got(source.size());
-    cudaMemcpy(got.data(), dst, got.size(), cudaMemcpyDeviceToHost);
-    EXPECT_EQ(got, Expected(filter, params, source, rowBytes, std::vector<uint8_t>(source.size()), rowBytes, w, h,
-                            false));
+    EXPECT_EQ(memory.read(dst, destination.size()),
+              Expected(filter, params, source, rowBytes, destination, rowBytes, w, h, false));
     const std::vector<std::string> backend = FallbackLogLines(folder_, kGPUBackendLogName);
     ASSERT_EQ(backend.size(), 3u);
     const std::string head = "host=Premiere phase=render framework=CUDA ";
@@ -560,14 +537,13 @@ TEST_F(PrCPUFallbackTest, RenderSendsTheToggleAndOpenCL16fToTheFallback) {
     EXPECT_EQ(backend[1], head + "gpu=0 path=cpu-fallback surface=32f size=10x6 status=0 detail=gpu_toggle_off");
     EXPECT_EQ(backend[2], head + "gpu=1 path=cpu-fallback surface=32f size=10x6 status=0 detail=cpu_fallback_success");
     EXPECT_TRUE(FallbackLogHas(folder_, kPrGPULogName, "Render: GPU toggle OFF \xE2\x80\x94 CPU fallback path"));
-    cudaFree(src);
-    cudaFree(dst);
+    memory.free(src);
+    memory.free(dst);
     table_.DisposeInstance(&instance_);
-    cudaStreamDestroy(stream);
   }
   {
     SCOPED_TRACE("toggle on, OpenCL 16f");
-    FallbackPocl pocl;
+    test::PrPoclDevice pocl;
     if (!pocl.ok) GTEST_SKIP() << "no OpenCL device";
     g_fallbackHost.toggleOn = true;
     PrGPUDeviceInfo info = pocl.Info();
@@ -575,7 +551,7 @@ TEST_F(PrCPUFallbackTest, RenderSendsTheToggleAndOpenCL16fToTheFallback) {
     KOVAPrGPUFilter* filter = Create(info);
     info.outContextHandle = pocl.session.context.get();
     g_fallbackHost.device = info;
-    const FallbackMemory memory = pocl.Memory();
+    const FallbackMemory memory = PoclMemory(pocl);
     const uint64_t rowBytes = w * 8 + 8;
     const std::vector<uint8_t> source = FallbackFrameRows(FallbackSourcePixels(w, h), w, h, true, rowBytes);
     const std::vector<uint8_t> destination(source.size(), 0x99);

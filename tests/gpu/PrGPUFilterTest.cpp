@@ -26,16 +26,11 @@
 #include "gpu/PrGPULog.h"
 #include "platform/cuda/CudaRuntime.h"
 #include "support/FakeBroker.h"
+#include "support/PrPoclDevice.h"
+#include "support/TestPPix.h"
 #include "support/StandInD3D12Fixture.h"
 #include "support/TempEnvFolder.h"
 
-// A host frame as the test's suites describe it.
-struct PPix {
-  uint32_t format;
-  prRect bounds;
-  int32_t rowBytes;
-  void* data;
-};
 
 namespace kova {
 namespace {
@@ -204,25 +199,7 @@ TEST_F(PrGPUFilterTest, InstancesByFramework) {
   EXPECT_EQ(table.CreateInstance(&instance), kFail);
 }
 
-// The first OpenCL device (PoCL) with a context and a queue.
-struct PoclDevice {
-  OpenCLDevice device;
-  OpenCLSession session;
-  bool ok = false;
-  PoclDevice() {
-    ok = FindFirstOpenCLDevice(&device) == OpenCLDeviceSearch::Found &&
-         CreateOpenCLSession(device, &session) == CL_SUCCESS;
-  }
-  PrGPUDeviceInfo Info() const {
-    PrGPUDeviceInfo i{};
-    i.outDeviceInfoVersion = 2;
-    i.outDeviceFramework = PrGPUDeviceFramework_OpenCL;
-    i.outDeviceHandle = device.device;
-    i.outContextHandle = session.context.get();
-    i.outCommandQueueHandle = session.queue.get();
-    return i;
-  }
-};
+using PoclDevice = test::PrPoclDevice;
 
 cl_uint ProgramRefs(cl_program p) {
   cl_uint refs = 0;

@@ -1,7 +1,8 @@
 // The editing host's CPU roads for one 1920x1080 frame of the host's test
-// picture at the declared defaults: a 'bgra' frame through the module's render
-// command (imported, rendered serially on the calling thread, exported), and
-// the same frame's settings as a GPU parameter block through the CPU render of
+// picture at the declared defaults: a 'bgra' and a 'BGra' frame through the
+// module's render command (imported, rendered serially on the calling thread,
+// exported), with the host's iterate suites offering 1 thread and every core,
+// and the same frame's settings as a GPU parameter block through the CPU render of
 // a block (serial, 8-bit ARGB memory). One iteration is one frame: the Time
 // column (real time, ms) is the milliseconds per frame.
 #include <benchmark/benchmark.h>
@@ -31,14 +32,18 @@ Module& EditingModule() {
   return module;
 }
 
-void BM_EditingHostFrameBgra(benchmark::State& state) {
-  Session session(EditingModule(), HostOptions{Personality::EditingHost, 1});
+// The editing host's render command on one frame; range(0) the format (0 'bgra',
+// 1 'BGra'), range(1) the threads (0: every core).
+void BM_EditingHostCPUFrame(benchmark::State& state) {
+  const uint32_t format = state.range(0) ? kova::kFmtBGRA32 : kova::kFmtBGRA8;
+  const int threads = int(state.range(1));
+  Session session(EditingModule(), HostOptions{Personality::EditingHost, threads});
   if (session.Start() != 0) {
     state.SkipWithError("the effect did not set up");
     return;
   }
-  HostWorld input(kTestPictureWidth, kTestPictureHeight, kova::kFmtBGRA8);
-  HostWorld output(kTestPictureWidth, kTestPictureHeight, kova::kFmtBGRA8);
+  HostWorld input(kTestPictureWidth, kTestPictureHeight, format);
+  HostWorld output(kTestPictureWidth, kTestPictureHeight, format);
   ImageToWorld(MakeTestPicture(kTestPictureWidth, kTestPictureHeight), input);
   for (auto _ : state) {
     if (session.RenderFrame(input, output).err != 0) {
@@ -47,6 +52,7 @@ void BM_EditingHostFrameBgra(benchmark::State& state) {
     }
   }
   session.Finish();
+  state.counters["threads"] = threads;
 }
 
 // The block of the declared defaults: every block field named like a context
@@ -96,7 +102,14 @@ void BM_CPURenderFromGPUParams(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_EditingHostFrameBgra)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditingHostCPUFrame)
+    ->ArgNames({"float", "threads"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CPURenderFromGPUParams)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/FallbackSplit.h"
 #include "host/GpuFrameOptions.h"
 #include "host/HostWorld.h"
 #include "host/ImageConvert.h"
@@ -30,26 +31,6 @@ using namespace kova::host;
 Module& GpuBenchModule() {
   static Module module(KOVA_MODULE_PATH);
   return module;
-}
-
-// The mean of each duration over the fallback timing lines in `file`.
-void AddFallbackSplit(benchmark::State& state, const std::string& file) {
-  std::ifstream in(file);
-  double sums[6] = {0, 0, 0, 0, 0, 0};
-  int lines = 0;
-  for (std::string line; std::getline(in, line);) {
-    double v[6];
-    const size_t at = line.find("total=");
-    if (at == std::string::npos ||
-        std::sscanf(line.c_str() + at, "total=%lfms read=%lfms unpack=%lfms cpu=%lfms repack=%lfms upload=%lfms", &v[0],
-                    &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
-      continue;
-    for (int i = 0; i < 6; ++i) sums[i] += v[i];
-    ++lines;
-  }
-  if (!lines) return;
-  const char* names[] = {"total_ms", "read_ms", "unpack_ms", "cpu_ms", "repack_ms", "upload_ms"};
-  for (int i = 0; i < 6; ++i) state.counters[names[i]] = sums[i] / lines;
 }
 
 void GpuFrame(benchmark::State& state, bool gpu_rendering) {
@@ -87,7 +68,7 @@ void GpuFrame(benchmark::State& state, bool gpu_rendering) {
     }
     session.Finish();
   }
-  if (!gpu_rendering) AddFallbackSplit(state, std::string(folder) + "/KOVA_GPUFallbackPerf.log");
+  if (!gpu_rendering) kova::bench::AddFallbackSplit(state, std::string(folder) + "/KOVA_GPUFallbackPerf.log");
   std::filesystem::remove_all(folder);
 }
 

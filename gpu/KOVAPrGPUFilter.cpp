@@ -9,6 +9,7 @@
 #include "gpu/PremiereParamsDump.h"
 #include "gpu/PrGPUDevices.h"
 #include "gpu/PrGPULog.h"
+#include "gpu/SourceFrameSnapshot.h"
 #include "platform/cuda/CudaRuntime.h"
 #include "platform/d3d12/D3D12.h"
 #include "shell/ParamIndex.h"
@@ -195,12 +196,39 @@ prSuiteError KOVAPrGPUFilter::Render(const PrGPUFilterRenderParams* inParams, co
   if (renderNumber <= kPrRenderLogLines)
     WritePrGPULogf("Render #%u: fmt=%s %dx%d clipTime=%lld framework=%d", renderNumber, half ? "16f" : "32f", width,
                    height, static_cast<long long>(inParams->inClipTime), framework);
-  PrLogGPUBackend("render", framework, 1, 0, half ? "16f" : "32f", uint32_t(width), uint32_t(height), 0, "dispatch");
-  // The frame's block, as every render will build it; until they do, the frame passes through.
-  KOVAGPUParams block;
-  BuildPremiereGPUParams(&block, inParams, uint32_t(width), uint32_t(height), FrameTime(inParams));
-  PlanGlitchEvent(&block);
-  return PassthroughCopy(src, dst, srcRowBytes, dstRowBytes, width, height);
+  const char* surface = half ? "16f" : "32f";
+  const uint32_t w = uint32_t(width), h = uint32_t(height);
+  PrLogGPUBackend("render", framework, 1, 0, surface, w, h, 0, "dispatch");
+  // 7. "GPU Rendering" off: the CPU fallback.
+  if (!ReadSegmentParamBool(kParamGPURendering, inParams->inClipTime)) {
+    WritePrGPUFrameLog("Render: GPU toggle OFF \xE2\x80\x94 CPU fallback path");
+    PrLogGPUBackend("render", framework, 0, 0, surface, w, h, 0, "gpu_toggle_off");
+    return RenderCPUFallback(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half);
+  }
+  // 8. On: the device's framework.
+  switch (framework) {
+    case PrGPUDeviceFramework_OpenCL:
+      if (half || !PrOpenCLDeviceUsable(device_index_)) {
+        WritePrGPUFrameLog("Render: OpenCL native path unavailable - CPU fallback path");
+        PrLogGPUBackend("render", framework, 1, 0, surface, w, h, 0,
+                        half ? "native_16f_unavailable" : "native_unavailable");
+        PublishSnapshotOpenCL(static_cast<cl_command_queue>(device_info_.outCommandQueueHandle),
+                              static_cast<cl_mem>(src), srcRowBytes, w, h, half);
+        return RenderCPUFallback(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half);
+      }
+      [[fallthrough]];
+    case PrGPUDeviceFramework_CUDA:
+    case PrGPUDeviceFramework_DirectX: {
+      // The frame's block, as the native renders will build it; until they do, the frame passes through.
+      KOVAGPUParams block;
+      BuildPremiereGPUParams(&block, inParams, w, h, FrameTime(inParams));
+      PlanGlitchEvent(&block);
+      return PassthroughCopy(src, dst, srcRowBytes, dstRowBytes, width, height);
+    }
+    default:
+      PrLogGPUBackend("render", framework, 1, 0, surface, w, h, kPrFail, "unsupported_framework_passthrough");
+      return PassthroughCopy(src, dst, srcRowBytes, dstRowBytes, width, height);
+  }
 }
 
 SegmentParams KOVAPrGPUFilter::SegmentParamsAt(PrTime clipTime) const {

@@ -23,6 +23,15 @@ class KOVAPrGPUFilter : public PrGPUFilterBase {
   prSuiteError Render(const PrGPUFilterRenderParams* inParams, const PPixHand* inFrames, size_t inFrameCount,
                       PPixHand* outFrame) override;
 
+  // The frame rendered on the CPU from its own block: the source read into host
+  // memory (rows of floats or halves), unpacked into 8 bits, rendered, repacked
+  // as b / 255 (halves truncated) and uploaded into the destination, with a
+  // timing line. 0x80000000 without the device's queue; every other failure
+  // (and a framework it does not serve) ends in PassthroughCopy, whose result it
+  // returns.
+  prSuiteError RenderCPUFallback(const PrGPUFilterRenderParams* inParams, void* src, void* dst, int64_t srcRowBytes,
+                                 int64_t dstRowBytes, int width, int height, bool half);
+
   // The source copied unchanged into the destination, min(row bytes) of each row.
   prSuiteError PassthroughCopy(void* src, void* dst, int64_t srcRowBytes, int64_t dstRowBytes, int width,
                                int height);

@@ -155,4 +155,11 @@ void ReleasePrGPUDevices() {
   t.directX.clear();
 }
 
+bool PrOpenCLDeviceUsable(uint32_t deviceIndex) {
+  KOVAPrOpenCLDevice entry = CopyPrOpenCLDevice(deviceIndex);
+  const bool usable = entry.renderKernel && entry.bloomCompositeKernel && entry.aplCollectKernel;
+  ReleasePrOpenCLCopy(entry);
+  return usable;
+}
+
 }  // namespace kova

@@ -48,6 +48,10 @@ KOVAPrOpenCLDevice CopyPrOpenCLDevice(uint32_t deviceIndex);
 void ReleasePrOpenCLCopy(KOVAPrOpenCLDevice& copy);
 KOVAPrDirectXDevice CopyPrDirectXDevice(uint32_t deviceIndex);
 
+// The OpenCL native road can run on `deviceIndex`: its entry lies within the
+// table and has the render, bloom-composite and APL-collect kernels.
+bool PrOpenCLDeviceUsable(uint32_t deviceIndex);
+
 // Entries of the tables (for tests and diagnostics).
 size_t PrOpenCLDeviceCount();
 size_t PrDirectXDeviceCount();

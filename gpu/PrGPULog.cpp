@@ -14,6 +14,18 @@ constexpr uint32_t kPrFallbackPerfEvery = 60;
 
 std::atomic<uint32_t> g_prBackendLines{0};
 std::atomic<uint32_t> g_prFallbackPerfLines{0};
+std::atomic<uint32_t> g_prFrameMessages{0};
+
+// Formats into 512 bytes (longer text is cut) and appends it.
+void WritePrGPULogv(const char* format, va_list args) {
+  char text[512];
+  if (std::vsnprintf(text, sizeof text, format, args) >= 0) WritePrGPULog(text);
+}
+
+// The shared budget of the per-frame messages: the backend log's numbers.
+bool PrFrameMessageWithinBudget() {
+  return GPUBackendLineWithinBudget(g_prFrameMessages.fetch_add(1, std::memory_order_relaxed) + 1);
+}
 
 }  // namespace
 
@@ -24,12 +36,14 @@ void WritePrGPULog(const char* text) {
 }
 
 void WritePrGPULogf(const char* format, ...) {
-  char text[512];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text, sizeof text, format, args);
+  WritePrGPULogv(format, args);
   va_end(args);
-  if (n >= 0) WritePrGPULog(text);
+}
+
+void WritePrGPUFrameLog(const char* text) {
+  if (PrFrameMessageWithinBudget()) WritePrGPULog(text);
 }
 
 const char* PrFrameworkName(int framework) {

@@ -14,6 +14,11 @@ void WritePrGPULog(const char* text);
 // printf-style: formats into 512 bytes (longer text is cut) and appends it.
 void WritePrGPULogf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A per-frame message of the filter's render road that has no budget of its
+// own (the toggle, the OpenCL and DirectX fallbacks, the CPU fallback's results):
+// all of them share one budget, calls 1 to 600, then every 120th.
+void WritePrGPUFrameLog(const char* text);
+
 // The editing host's framework names: "CUDA" 0, "OpenCL" 1, "Metal" 2, "DirectX" 3, else "Unknown".
 const char* PrFrameworkName(int framework);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formats/StagingRows.h"
+#include "gpu/APLCollect.h"
 #include "gpu/BlockDerivations.h"
 #include "gpu/D3D12Transfers.h"
 #include "gpu/GPUBackendLog.h"
@@ -34,14 +35,11 @@ PF_Err NewFloatWorldWithMemory(GPUSmartFrame& f, const GPUFrameSide& side, PF_Ef
 bool MeasureAPLD3D12(GPUSmartFrame& f, KOVAGPUParams& copy) {
   const KOVAGPUDeviceData& d = *f.record;
   d3d12::Resource* buffer = nullptr;
-  float samples[192] = {};
+  float samples[kAPLSampleCount] = {};
   if (!CreateDefaultHeapBuffer(d.dxDevice.get(), sizeof samples, true, &buffer)) return false;
-  const uint32_t constants[5] = {uint32_t(f.src.pitch / 16), uint32_t(f.src.width), uint32_t(f.src.height), 16, 12};
-  DXShaderExecution run(d.dxContext.get(), d.dxAPLShader.get(), 3);
-  const bool ok = run.valid() && run.SetConstantBuffer(constants, sizeof constants) &&
-                  run.SetUnorderedAccessView(buffer, sizeof samples) &&
-                  run.SetShaderResourceView(ResourceOf(f.src.memory), f.src.bytes) && run.Dispatch(1, 1) &&
-                  ReadBackD3D12Buffer(d.dxDevice.get(), d.dxQueue.get(), buffer, samples, sizeof samples);
+  const bool ok = CollectAPLSamplesD3D12(d.dxContext.get(), d.dxAPLShader.get(), d.dxDevice.get(), d.dxQueue.get(),
+                                         ResourceOf(f.src.memory), f.src.bytes, uint32_t(f.src.pitch / 16),
+                                         uint32_t(f.src.width), uint32_t(f.src.height), buffer, samples);
   buffer->Release();
   if (ok) copy.apl = MeanOfAPLSamples(samples);
   return ok;

@@ -2,46 +2,22 @@
 // work-group, the feedback on a private copy of the block, the render pass into
 // a temporary float frame and the bloom-composite pass into the output, each with
 // global sizes rounded up to multiples of 16 and local size 16 x 16.
+#include "gpu/APLCollect.h"
 #include "gpu/BlockDerivations.h"
 #include "gpu/SmartRenderGPUFrame.h"
 
 namespace kova {
 namespace {
 
-constexpr size_t kOpenCLGroupSide = 16;
-constexpr cl_uint kAPLSamplesWide = 16, kAPLSamplesHigh = 12;
-
-size_t RoundUpToGroup(uint32_t n) { return (size_t(n) + kOpenCLGroupSide - 1) / kOpenCLGroupSide * kOpenCLGroupSide; }
-
-// Sets the kernel's arguments in order; false at the first refusal.
-template <typename... Args>
-bool SetKernelArgs(cl_kernel kernel, const Args&... args) {
-  cl_uint index = 0;
-  bool ok = true;
-  ((ok = ok && clSetKernelArg(kernel, index++, sizeof(Args), &args) == CL_SUCCESS), ...);
-  return ok;
-}
-
-bool Enqueue2D(cl_command_queue queue, cl_kernel kernel, size_t width, size_t height) {
-  const size_t global[2] = {width, height};
-  const size_t local[2] = {kOpenCLGroupSide, kOpenCLGroupSide};
-  return clEnqueueNDRangeKernel(queue, kernel, 2, nullptr, global, local, 0, nullptr, nullptr) == CL_SUCCESS;
-}
-
 // The APL into the copy (with its feedback); the copy stays as built on failure.
 void MeasureAPLOpenCL(GPUSmartFrame& f, cl_command_queue queue, cl_mem source, KOVAGPUParams& copy) {
   cl_int status = CL_SUCCESS;
-  float samples[192] = {};
+  float samples[kAPLSampleCount] = {};
   cl_mem buffer = clCreateBuffer(static_cast<cl_context>(f.device.contextPV), CL_MEM_READ_WRITE, sizeof samples,
                                  nullptr, &status);
   if (status != CL_SUCCESS || !buffer) return;
-  const cl_int pitch = cl_int(f.src.pitch / 16);
-  const cl_uint width = cl_uint(f.src.width), height = cl_uint(f.src.height);
-  const bool ok = SetKernelArgs(f.record->clAPLKernel, source, buffer, pitch, width, height, kAPLSamplesWide,
-                                kAPLSamplesHigh) &&
-                  Enqueue2D(queue, f.record->clAPLKernel, kOpenCLGroupSide, kOpenCLGroupSide) &&
-                  clEnqueueReadBuffer(queue, buffer, CL_TRUE, 0, sizeof samples, samples, 0, nullptr, nullptr) ==
-                      CL_SUCCESS;
+  const bool ok = CollectAPLSamplesOpenCL(queue, f.record->clAPLKernel, source, buffer, cl_int(f.src.pitch / 16),
+                                          cl_uint(f.src.width), cl_uint(f.src.height), samples);
   clReleaseMemObject(buffer);
   if (!ok) return;
   copy.apl = MeanOfAPLSamples(samples);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gpu/PrFramePixels.h"
+#include "gpu/PrFrameTransfers.h"
 #include "platform/cuda/CudaRuntime.h"
 
 namespace kova {
@@ -74,11 +75,8 @@ bool PublishSnapshotCUDA(const void* source, int64_t rowBytes, uint32_t width, u
   if (!source || !SizeSnapshot(rowBytes, width, height, half, s)) return false;
   std::vector<uint8_t> copy;
   if (!PackedCopy(s, copy)) return false;
-  const auto cudaStream = static_cast<cudaStream_t>(stream);
-  const bool read = (!stream || cudaStreamSynchronize(cudaStream) == cudaSuccess) &&
-                    cudaMemcpy2DAsync(copy.data(), size_t(s.packedRow), source, size_t(rowBytes),
-                                      size_t(s.packedRow), height, cudaMemcpyDeviceToHost, cudaStream) == cudaSuccess &&
-                    cudaStreamSynchronize(cudaStream) == cudaSuccess;
+  const bool read = (!stream || cudaStreamSynchronize(static_cast<cudaStream_t>(stream)) == cudaSuccess) &&
+                    ReadFrameCUDA(stream, source, uint64_t(rowBytes), copy.data(), s.packedRow, s.packedRow, height);
   if (!read) {
     cudaGetLastError();
     return false;
@@ -92,11 +90,7 @@ bool PublishSnapshotOpenCL(cl_command_queue queue, cl_mem source, int64_t rowByt
   if (!queue || !source || !SizeSnapshot(rowBytes, width, height, half, s)) return false;
   std::vector<uint8_t> copy;
   if (!PackedCopy(s, copy)) return false;
-  const size_t origin[3] = {0, 0, 0};
-  const size_t region[3] = {size_t(s.packedRow), height, 1};
-  if (clEnqueueReadBufferRect(queue, source, CL_TRUE, origin, origin, region, size_t(rowBytes), 0,
-                              size_t(s.packedRow), 0, copy.data(), 0, nullptr, nullptr) != CL_SUCCESS)
-    return false;
+  if (!ReadFrameOpenCL(queue, source, uint64_t(rowBytes), copy.data(), s.packedRow, s.packedRow, height)) return false;
   return Publish(copy.data(), s.packedRow, width, height, half, s);
 }
 

@@ -1,7 +1,10 @@
 #include "host/FaultInjection.h"
 
+#include <stdlib.h>
+
 #include <charconv>
 
+#include "gpu/PrCPURenderSeam.h"
 #include "host/GpuFaults.h"
 #include "host/HostError.h"
 
@@ -28,6 +31,7 @@ constexpr InjectionPoint kInjectionPoints[] = {
     {"d3d12", "OP", InjectionKey::Name, true},
     {"d3d12-late-fence", "", InjectionKey::None, false},
     {"dx", "context|stored:NAME|dispatch:NAME", InjectionKey::Name, false},
+    {"cpu-render", "", InjectionKey::None, false},
 };
 
 bool ParseWholeNumber(std::string_view text, long* v) {
@@ -92,10 +96,16 @@ InjectedFault InjectedFault::Parse(const std::string& text) {
 
 FaultInjector::~FaultInjector() {
   if (gpu_armed_) DisarmGpuFaults();
+  if (cpu_render_armed_) unsetenv(kPrFailCPURenderVariable);
 }
 
 void FaultInjector::Add(const InjectedFault& fault) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (fault.kind == "cpu-render") {
+    setenv(kPrFailCPURenderVariable, "1", 1);
+    cpu_render_armed_ = true;
+    return;
+  }
   if (IsGpuFault(fault.kind)) {
     ArmGpuFault(fault);
     gpu_armed_ = true;

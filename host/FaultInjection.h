@@ -22,6 +22,9 @@
 //   dx:context, dx:stored:NAME, dx:dispatch:NAME
 //                         the DirectX helper's context, shader NAME from its stored
 //                         blobs, dispatches of NAME (no @N)
+//   cpu-render            the editing host GPU filter's CPU fallback finds its CPU
+//                         render failed (the module's switch, set in the process's
+//                         environment while the injector lives; no @N)
 // N counts only the effect's calls, never the host's own. A refused host call
 // answers kInjectedRefusal; the GPU points are armed in the GPU layers
 // (host/GpuFaults.h). New points are a row of the table and a call to Refuse()
@@ -76,6 +79,7 @@ class FaultInjector {
   std::vector<InjectedFault> faults_;
   std::map<std::pair<std::string, std::string>, long> calls_;
   bool gpu_armed_ = false;
+  bool cpu_render_armed_ = false;
 };
 
 }  // namespace kova::host

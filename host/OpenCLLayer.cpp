@@ -27,7 +27,8 @@ constexpr std::string_view kInterposedOpenCLCalls[] = {
     "clCreateKernel", "clRetainKernel", "clReleaseKernel", "clSetKernelArg", "clGetKernelWorkGroupInfo",
     "clCreateBuffer", "clRetainMemObject", "clReleaseMemObject",
     "clEnqueueNDRangeKernel", "clEnqueueReadBuffer", "clEnqueueWriteBuffer", "clEnqueueCopyBuffer",
-    "clEnqueueCopyBufferRect", "clEnqueueFillBuffer", "clWaitForEvents", "clReleaseEvent",
+    "clEnqueueCopyBufferRect", "clEnqueueReadBufferRect", "clEnqueueWriteBufferRect", "clEnqueueFillBuffer",
+    "clWaitForEvents", "clReleaseEvent",
 };
 
 struct TrackedOpenCLObject {
@@ -421,6 +422,30 @@ extern "C" cl_int clEnqueueCopyBufferRect(cl_command_queue queue, cl_mem src, cl
   KOVA_CL_ENTER(clEnqueueCopyBufferRect, CL_OUT_OF_RESOURCES);
   const cl_int r = real(queue, src, dst, src_origin, dst_origin, region, src_row_pitch, src_slice_pitch,
                         dst_row_pitch, dst_slice_pitch, num_events, wait_list, event);
+  KOVA_CL_EVENT_MADE(r, event);
+  return r;
+}
+
+extern "C" cl_int clEnqueueReadBufferRect(cl_command_queue queue, cl_mem buffer, cl_bool blocking,
+                                          const size_t* buffer_origin, const size_t* host_origin,
+                                          const size_t* region, size_t buffer_row_pitch, size_t buffer_slice_pitch,
+                                          size_t host_row_pitch, size_t host_slice_pitch, void* ptr,
+                                          cl_uint num_events, const cl_event* wait_list, cl_event* event) {
+  KOVA_CL_ENTER(clEnqueueReadBufferRect, CL_OUT_OF_RESOURCES);
+  const cl_int r = real(queue, buffer, blocking, buffer_origin, host_origin, region, buffer_row_pitch,
+                        buffer_slice_pitch, host_row_pitch, host_slice_pitch, ptr, num_events, wait_list, event);
+  KOVA_CL_EVENT_MADE(r, event);
+  return r;
+}
+
+extern "C" cl_int clEnqueueWriteBufferRect(cl_command_queue queue, cl_mem buffer, cl_bool blocking,
+                                           const size_t* buffer_origin, const size_t* host_origin,
+                                           const size_t* region, size_t buffer_row_pitch, size_t buffer_slice_pitch,
+                                           size_t host_row_pitch, size_t host_slice_pitch, const void* ptr,
+                                           cl_uint num_events, const cl_event* wait_list, cl_event* event) {
+  KOVA_CL_ENTER(clEnqueueWriteBufferRect, CL_OUT_OF_RESOURCES);
+  const cl_int r = real(queue, buffer, blocking, buffer_origin, host_origin, region, buffer_row_pitch,
+                        buffer_slice_pitch, host_row_pitch, host_slice_pitch, ptr, num_events, wait_list, event);
   KOVA_CL_EVENT_MADE(r, event);
   return r;
 }

@@ -26,16 +26,11 @@
 #include "gpu/PrGPULog.h"
 #include "platform/cuda/CudaRuntime.h"
 #include "support/FakeBroker.h"
+#include "support/PrPoclDevice.h"
+#include "support/TestPPix.h"
 #include "support/StandInD3D12Fixture.h"
 #include "support/TempEnvFolder.h"
 
-// A host frame as the test's suites describe it.
-struct PPix {
-  uint32_t format;
-  prRect bounds;
-  int32_t rowBytes;
-  void* data;
-};
 
 namespace kova {
 namespace {
@@ -204,25 +199,7 @@ TEST_F(PrGPUFilterTest, InstancesByFramework) {
   EXPECT_EQ(table.CreateInstance(&instance), kFail);
 }
 
-// The first OpenCL device (PoCL) with a context and a queue.
-struct PoclDevice {
-  OpenCLDevice device;
-  OpenCLSession session;
-  bool ok = false;
-  PoclDevice() {
-    ok = FindFirstOpenCLDevice(&device) == OpenCLDeviceSearch::Found &&
-         CreateOpenCLSession(device, &session) == CL_SUCCESS;
-  }
-  PrGPUDeviceInfo Info() const {
-    PrGPUDeviceInfo i{};
-    i.outDeviceInfoVersion = 2;
-    i.outDeviceFramework = PrGPUDeviceFramework_OpenCL;
-    i.outDeviceHandle = device.device;
-    i.outContextHandle = session.context.get();
-    i.outCommandQueueHandle = session.queue.get();
-    return i;
-  }
-};
+using PoclDevice = test::PrPoclDevice;
 
 cl_uint ProgramRefs(cl_program p) {
   cl_uint refs = 0;
@@ -378,11 +355,12 @@ struct DeviceMemory {
   std::function<void(void*)> free;
 };
 
-// Width 4, height 3 of 32f frames: each destination row receives the first
-// min(source, destination row bytes) of its source row; the rest stays.
-void ExpectPassthroughRows(PrGPUFilter& table, PrGPUFilterInstance& instance, const DeviceMemory& memory) {
+// Width 4, height 3 of 32f frames through the instance's passthrough copy: each
+// destination row receives the first min(source, destination row bytes) of its
+// source row; the rest stays.
+void ExpectPassthroughRows(PrGPUFilterInstance& instance, const DeviceMemory& memory) {
   const int32_t rowBytesCases[][2] = {{80, 64}, {64, 80}, {64, 64}};
-  const PrGPUFilterRenderParams params{0, 1, 1.0f, 1.0f, 1};
+  auto* filter = static_cast<KOVAPrGPUFilter*>(instance.ioPrivatePluginData);
   for (const auto& rb : rowBytesCases) {
     const int32_t srcRB = rb[0], dstRB = rb[1];
     SCOPED_TRACE(std::to_string(srcRB) + " -> " + std::to_string(dstRB));
@@ -390,11 +368,7 @@ void ExpectPassthroughRows(PrGPUFilter& table, PrGPUFilterInstance& instance, co
     for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7 + 1);
     void* src = memory.make(source);
     void* dst = memory.make(destination);
-    TestFrame s, d;
-    s.pix = {PrPixelFormat_GPU_BGRA_4444_32f, {0, 0, 4, 3}, srcRB, src};
-    d.pix = {PrPixelFormat_GPU_BGRA_4444_32f, {0, 0, 4, 3}, dstRB, dst};
-    PPixHand in = s.hand(), out = d.hand();
-    EXPECT_EQ(table.Render(&instance, &params, &in, 1, &out), kOk);
+    EXPECT_EQ(filter->PassthroughCopy(src, dst, srcRB, dstRB, 4, 3), kOk);
     std::vector<uint8_t> expected = destination;
     const size_t copy = size_t(std::min(srcRB, dstRB));
     for (size_t y = 0; y < 3; ++y)
@@ -414,7 +388,7 @@ TEST_F(PrGPUFilterTest, PassthroughCopiesTheNarrowerRowOnOpenCL) {
   ASSERT_EQ(table.CreateInstance(&instance), kOk);
   cl_context context = pocl.session.context.get();
   cl_command_queue queue = pocl.session.queue.get();
-  ExpectPassthroughRows(table, instance,
+  ExpectPassthroughRows(instance,
                         {[&](const std::vector<uint8_t>& bytes) -> void* {
                            cl_int status = CL_SUCCESS;
                            cl_mem m = clCreateBuffer(context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes.size(),
@@ -431,10 +405,6 @@ TEST_F(PrGPUFilterTest, PassthroughCopiesTheNarrowerRowOnOpenCL) {
                          },
                          [](void* m) { clReleaseMemObject(static_cast<cl_mem>(m)); }});
   EXPECT_EQ(table.DisposeInstance(&instance), kOk);
-  const std::string backend = logs.Lines(kGPUBackendLogName).at(0);
-  EXPECT_EQ(backend,
-            "host=Premiere phase=render framework=OpenCL gpu=1 path=cpu-fallback surface=32f size=4x3 status=0 "
-            "detail=dispatch");
 }
 
 TEST_F(PrGPUFilterTest, PassthroughCopiesTheNarrowerRowOnCUDA) {
@@ -445,7 +415,7 @@ TEST_F(PrGPUFilterTest, PassthroughCopiesTheNarrowerRowOnCUDA) {
   g_device.outCommandQueueHandle = stream;
   PrGPUFilterInstance instance = Instance();
   ASSERT_EQ(table.CreateInstance(&instance), kOk);
-  ExpectPassthroughRows(table, instance,
+  ExpectPassthroughRows(instance,
                         {[](const std::vector<uint8_t>& bytes) -> void* {
                            void* m = nullptr;
                            EXPECT_EQ(cudaMalloc(&m, bytes.size()), cudaSuccess);
@@ -475,7 +445,7 @@ TEST_F(PrGPUFilterTest, PassthroughCopiesTheNarrowerRowOnDirect3D12) {
   PrGPUFilterInstance instance = Instance();
   ASSERT_EQ(table.CreateInstance(&instance), kOk);
   EXPECT_TRUE(CopyPrDirectXDevice(0).complete());
-  ExpectPassthroughRows(table, instance,
+  ExpectPassthroughRows(instance,
                         {[&](const std::vector<uint8_t>& bytes) -> void* {
                            d3d12::Resource* r = nullptr;
                            EXPECT_TRUE(CreateDefaultHeapBuffer(device.get(), bytes.size(), true, &r));

@@ -427,8 +427,9 @@ TEST_F(LibraryPreview, ADeviceThatIsNotCudaOrNoDeviceLeavesTheFrameToTheCPU) {
     PreviewDebugSink debug;
     EXPECT_EQ(RenderLibPreviewGPU(&bench.in, bench.pointers.data(), out.world(), input.world()),
               PF_Err_BAD_CALLBACK_PARAM);
-    if (gpu == GpuChoice::OpenCL)
+    if (gpu == GpuChoice::OpenCL) {
       EXPECT_TRUE(debug.Has("KOVA: GPU suite device is not CUDA (framework=1)\n"));
+    }
     EXPECT_TRUE(IsZeroWorld(&bench.in, out.world()));
   }
 }

@@ -1,7 +1,9 @@
 // kova-host render --host premiere --gpu ...: the editing host's GPU filter plays
-// a frame through each device (the filter hands the source back unchanged until
-// it renders), takes the software path where it makes no instance, and refuses
-// bad options before anything is written.
+// a frame through each device (with "GPU Rendering" on the filter hands the
+// source back unchanged until its native renders exist; a 16f frame on OpenCL
+// goes to the CPU fallback, see PremiereCPUFallbackRunTest), takes the software
+// path where it makes no instance, and refuses bad options before anything is
+// written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,7 +45,6 @@ TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
   };
   const Case cases[] = {
       {"opencl", {}, 0},
-      {"opencl", {"--gpu-out", "half"}, 16},
       {"opencl", {"--gpu-out", "float@30800", "--gpu-in", "float@31000"}, 0},
       {"cuda", {"--gpu-out", "half@16000", "--gpu-in", "half@15360"}, 16},
       {"cuda", {}, 0},
@@ -69,7 +70,7 @@ TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
   }
   // The filter's own lines: one instance a run, one render each.
   const std::string backend = test::ReadFile(dir.path() + "/KOVA_GPUBackend.log");
-  EXPECT_NE(backend.find("host=Premiere phase=render framework=OpenCL gpu=1 path=cpu-fallback surface=16f "
+  EXPECT_NE(backend.find("host=Premiere phase=render framework=OpenCL gpu=1 path=cpu-fallback surface=32f "
                          "size=1920x1080 status=0 detail=dispatch"),
             std::string::npos);
   EXPECT_NE(backend.find("framework=CUDA"), std::string::npos);

@@ -219,7 +219,9 @@ TEST_F(LibraryPreviewGPU, BadArgumentsGive516BeforeAnySuiteIsAsked) {
     SCOPED_TRACE(c.what);
     DebugLines debug;
     EXPECT_EQ(RenderLibPreviewGPU(c.in_data, c.params, c.output, c.input), PF_Err_BAD_CALLBACK_PARAM);
-    if (!c.asks_format) EXPECT_EQ(broker_.AcquiredTotal(), 0);
+    if (!c.asks_format) {
+      EXPECT_EQ(broker_.AcquiredTotal(), 0);
+    }
     EXPECT_EQ(broker_.Acquired(kPFGPUDeviceSuite, kPFGPUDeviceSuiteVersion1), 0);
     EXPECT_TRUE(debug.lines.empty());
     EXPECT_TRUE(OutputUntouched());

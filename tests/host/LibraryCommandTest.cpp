@@ -90,6 +90,15 @@ TEST(LibraryCommand, ClicksLandInTheScaledLayout) {
   EXPECT_EQ(r.doc["return_msg"].AsString(), "Preset: Custom");
 }
 
+// A client 800 wide holds (800 - 28 + 12) / 292 = 2 columns: Down from the
+// first card selects the third.
+TEST(LibraryCommand, AResizedWindowLaysOutAgain) {
+  test::TempDir dir;
+  const LibraryRun r = RunLibraryScript(dir, "resize 800 500\nkey Down\nkey Enter\n");
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(r.doc["preset"].AsInt(), 3);
+}
+
 bool HasDebugLine(const Json& debug, const std::string& line) {
   for (size_t i = 0; i < debug.size(); ++i)
     if (debug[i].AsString() == line) return true;

@@ -4,17 +4,17 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelEntry.h"
 #include "engine/kernels/PixelOutput.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
 
-PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
-  // The thread's sampler settings, looked up once: set for the samplers called
-  // without settings, cleared again at the end.
-  SamplerThreadState& samplerState = CurrentSamplerState();
-  samplerState = KernelSamplerState(ctx);
+namespace {
 
+// One pixel with only the first groupCount stage groups run, the thread's sampler
+// settings already set.
+PF_Pixel8 RenderPixel8Groups(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
   PixelState s;
   BeginPixel(ctx, x, y, kFull8, s);
   SettleSourceView<Kernel8>(ctx, s);
@@ -27,16 +27,32 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
     group.run(ctx, s);
     ++ran;
   }
+  return PackPixel8(s);
+}
 
-  const PF_Pixel8 out = PackPixel8(s);
+}  // namespace
+
+PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
+  // The thread's sampler settings, looked up once: set for the samplers called
+  // without settings, cleared again at the end.
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  const PF_Pixel8 out = RenderPixel8Groups(ctx, x, y, groupCount);
   samplerState.subtractOrigin = false;
   return out;
 }
 
+void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out) {
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  const int32_t groups = int32_t(PixelStageGroups8().size());
+  for (int32_t i = 0; i < count; ++i) out[i] = RenderPixel8Groups(ctx, x0 + i, y, groups);
+  samplerState.subtractOrigin = false;
+}
+
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
-  const KOVARenderContext& ctx = *static_cast<const KOVARenderContext*>(refcon);
-  *outPixel = RenderPixel8Through(ctx, x, y, int32_t(PixelStageGroups8().size()));
+  *outPixel = PixelFromSpan<PF_Pixel8>(*static_cast<const KOVARenderContext*>(refcon), x, y, RenderSpan8);
   return PF_Err_NONE;
 }
 

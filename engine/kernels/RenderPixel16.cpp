@@ -11,11 +11,14 @@ namespace kova {
 
 namespace {
 
-// One pixel, the thread's sampler settings already set.
-PF_Pixel16 RenderPixel16Alone(const KOVARenderContext& ctx, A_long x, A_long y) {
-  PixelState s;
+// The row's part of a pixel's start: everything but the column.
+void StartPixel16(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   BeginPixel(ctx, x, y, kFull16, s);
   SettleSourceView<Kernel16>(ctx, s);
+}
+
+// A started pixel at column x through every stage, the thread's sampler settings already set.
+PF_Pixel16 FinishPixel16(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   // The mask position is the output position itself (no screen-space remap).
   s.maskX = float(ctx.outputOriginX) + float(x);
   s.maskY = float(ctx.outputOriginY) + float(y);
@@ -31,7 +34,9 @@ PF_Pixel16 RenderPixel16Alone(const KOVARenderContext& ctx, A_long x, A_long y) 
 PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
-  const PF_Pixel16 out = RenderPixel16Alone(ctx, x, y);
+  PixelState s;
+  StartPixel16(ctx, x, y, s);
+  const PF_Pixel16 out = FinishPixel16(ctx, x, y, s);
   samplerState.subtractOrigin = false;
   return out;
 }
@@ -39,7 +44,13 @@ PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
 void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out) {
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
-  for (int32_t i = 0; i < count; ++i) out[i] = RenderPixel16Alone(ctx, x0 + i, y);
+  PixelState start{};
+  StartPixel16(ctx, x0, y, start);
+  for (int32_t i = 0; i < count; ++i) {
+    PixelState s = start;
+    MovePixelToColumn(ctx, x0 + i, s);
+    out[i] = FinishPixel16(ctx, x0 + i, y, s);
+  }
   samplerState.subtractOrigin = false;
 }
 

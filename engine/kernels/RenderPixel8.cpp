@@ -12,14 +12,16 @@ namespace kova {
 
 namespace {
 
-// One pixel with only the first groupCount stage groups run, the thread's sampler
-// settings already set.
-PF_Pixel8 RenderPixel8Groups(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
-  PixelState s;
+// The row's part of a pixel's start: everything but the column.
+void StartPixel8(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   BeginPixel(ctx, x, y, kFull8, s);
   SettleSourceView<Kernel8>(ctx, s);
-  SetScreenSpaceMaskPosition(ctx, x, y, s);
+}
 
+// A started pixel at column x through the first groupCount stage groups, the
+// thread's sampler settings already set.
+PF_Pixel8 FinishPixel8(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount, PixelState& s) {
+  SetScreenSpaceMaskPosition(ctx, x, y, s);
   int32_t ran = 0;
   for (const PixelStageGroup8& group : PixelStageGroups8()) {
     if (ran == groupCount) break;
@@ -37,7 +39,9 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
   // without settings, cleared again at the end.
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
-  const PF_Pixel8 out = RenderPixel8Groups(ctx, x, y, groupCount);
+  PixelState s;
+  StartPixel8(ctx, x, y, s);
+  const PF_Pixel8 out = FinishPixel8(ctx, x, y, groupCount, s);
   samplerState.subtractOrigin = false;
   return out;
 }
@@ -46,7 +50,13 @@ void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t coun
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
   const int32_t groups = int32_t(PixelStageGroups8().size());
-  for (int32_t i = 0; i < count; ++i) out[i] = RenderPixel8Groups(ctx, x0 + i, y, groups);
+  PixelState start{};
+  StartPixel8(ctx, x0, y, start);
+  for (int32_t i = 0; i < count; ++i) {
+    PixelState s = start;
+    MovePixelToColumn(ctx, x0 + i, s);
+    out[i] = FinishPixel8(ctx, x0 + i, y, groups, s);
+  }
   samplerState.subtractOrigin = false;
 }
 

@@ -17,10 +17,8 @@ void BeginPixelFloatEntry(const KOVARenderContext& ctx, A_long x, A_long y, Pixe
   SettleSourceView<KernelFloat>(ctx, s);
 }
 
-// One pixel, the thread's sampler settings already set.
-PF_PixelFloat RenderPixelFloatAlone(const KOVARenderContext& ctx, A_long x, A_long y) {
-  PixelState s;
-  BeginPixelFloatEntry(ctx, x, y, s);
+// A started pixel through every stage.
+PF_PixelFloat RunFloatStages(const KOVARenderContext& ctx, PixelState& s) {
   for (const PixelStageFloat& stage : PixelStagesFloat()) stage.run(ctx, s);
   return PackPixelFloat(s);
 }
@@ -35,7 +33,9 @@ void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelStat
 PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y) {
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
-  const PF_PixelFloat out = RenderPixelFloatAlone(ctx, x, y);
+  PixelState s;
+  BeginPixelFloatEntry(ctx, x, y, s);
+  const PF_PixelFloat out = RunFloatStages(ctx, s);
   samplerState.subtractOrigin = false;
   return out;
 }
@@ -43,7 +43,13 @@ PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long 
 void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out) {
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
-  for (int32_t i = 0; i < count; ++i) out[i] = RenderPixelFloatAlone(ctx, x0 + i, y);
+  PixelState start{};
+  BeginPixelFloatEntry(ctx, x0, y, start);
+  for (int32_t i = 0; i < count; ++i) {
+    PixelState s = start;
+    MovePixelToColumn(ctx, x0 + i, s);
+    out[i] = RunFloatStages(ctx, s);
+  }
   samplerState.subtractOrigin = false;
 }
 

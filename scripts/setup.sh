@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing KOVA needs on a Debian machine. Safe to re-run.
 set -euo pipefail
-PACKAGES=(cmake g++ make pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES=(cmake g++ make pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
           ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
           ninja-build
           clang libclang-rt-dev)  # clang and its libFuzzer runtime: the preset reader's fuzz target

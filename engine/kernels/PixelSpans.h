@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/base/SamplerState.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelState.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova {
@@ -22,6 +26,24 @@ inline constexpr int32_t kPixelSpanWidth = 16;
 // Starts a pixel pass over a destination `width` pixels wide: gives the context a
 // new pass id, so no span kept from an earlier pass is served again.
 void PreparePixelPass(KOVARenderContext& ctx, int32_t width);
+
+// Columns x0 .. x0 + count - 1 of row y into out: the thread's sampler settings
+// set once (cleared again at the end), the row's start start(ctx, x0, y, s) made
+// once, and each pixel finish(ctx, x, y, s) of a copy moved to its column.
+template <typename Pixel, typename Start, typename Finish>
+void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, Pixel* out, Start start,
+                  Finish finish) {
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  PixelState first{};
+  start(ctx, x0, y, first);
+  for (int32_t i = 0; i < count; ++i) {
+    PixelState s = first;
+    MovePixelToColumn(ctx, x0 + i, s);
+    out[i] = finish(ctx, x0 + i, y, s);
+  }
+  samplerState.subtractOrigin = false;
+}
 
 // The pixel (x, y) of the context's pass, served from this thread's span when it
 // holds the right one; renderSpan(ctx, x0, y, count, pixels) renders columns

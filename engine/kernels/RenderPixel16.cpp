@@ -42,16 +42,7 @@ PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
 }
 
 void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out) {
-  SamplerThreadState& samplerState = CurrentSamplerState();
-  samplerState = KernelSamplerState(ctx);
-  PixelState start{};
-  StartPixel16(ctx, x0, y, start);
-  for (int32_t i = 0; i < count; ++i) {
-    PixelState s = start;
-    MovePixelToColumn(ctx, x0 + i, s);
-    out[i] = FinishPixel16(ctx, x0 + i, y, s);
-  }
-  samplerState.subtractOrigin = false;
+  RenderSpanOf(ctx, x0, y, count, out, StartPixel16, FinishPixel16);
 }
 
 PF_Err RenderPixel16(void* refcon, A_long x, A_long y, PF_Pixel16*, PF_Pixel16* outPixel) {

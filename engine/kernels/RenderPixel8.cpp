@@ -47,17 +47,11 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
 }
 
 void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out) {
-  SamplerThreadState& samplerState = CurrentSamplerState();
-  samplerState = KernelSamplerState(ctx);
   const int32_t groups = int32_t(PixelStageGroups8().size());
-  PixelState start{};
-  StartPixel8(ctx, x0, y, start);
-  for (int32_t i = 0; i < count; ++i) {
-    PixelState s = start;
-    MovePixelToColumn(ctx, x0 + i, s);
-    out[i] = FinishPixel8(ctx, x0 + i, y, groups, s);
-  }
-  samplerState.subtractOrigin = false;
+  RenderSpanOf(ctx, x0, y, count, out, StartPixel8,
+               [groups](const KOVARenderContext& c, A_long x, A_long row, PixelState& s) {
+                 return FinishPixel8(c, x, row, groups, s);
+               });
 }
 
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {

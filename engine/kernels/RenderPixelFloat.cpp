@@ -41,16 +41,8 @@ PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long 
 }
 
 void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out) {
-  SamplerThreadState& samplerState = CurrentSamplerState();
-  samplerState = KernelSamplerState(ctx);
-  PixelState start{};
-  BeginPixelFloatEntry(ctx, x0, y, start);
-  for (int32_t i = 0; i < count; ++i) {
-    PixelState s = start;
-    MovePixelToColumn(ctx, x0 + i, s);
-    out[i] = RunFloatStages(ctx, s);
-  }
-  samplerState.subtractOrigin = false;
+  RenderSpanOf(ctx, x0, y, count, out, BeginPixelFloatEntry,
+               [](const KOVARenderContext& c, A_long, A_long, PixelState& s) { return RunFloatStages(c, s); });
 }
 
 PF_Err RenderPixelFloat(void* refcon, A_long x, A_long y, PF_PixelFloat*, PF_PixelFloat* outPixel) {

@@ -142,13 +142,15 @@ struct OpenCLPasses {
     clSetKernelArg(b, 9, sizeof none, &none);
     clSetKernelArg(b, 10, sizeof p, &p);
   }
-  cl_int RunPasses() {
+  // One pass: 0 the render kernel, 1 the bloom-composite kernel.
+  cl_int RunPass(int which) {
     const size_t global[2] = {(kW + 15) / 16 * 16, (kH + 15) / 16 * 16}, local[2] = {16, 16};
-    cl_command_queue q = session.queue.get();
-    cl_int status = clEnqueueNDRangeKernel(q, render.get(), 2, nullptr, global, local, 0, nullptr, nullptr);
-    if (status == CL_SUCCESS)
-      status = clEnqueueNDRangeKernel(q, bloom.get(), 2, nullptr, global, local, 0, nullptr, nullptr);
-    return status;
+    return clEnqueueNDRangeKernel(session.queue.get(), which == 0 ? render.get() : bloom.get(), 2, nullptr, global,
+                                  local, 0, nullptr, nullptr);
+  }
+  cl_int RunPasses() {
+    const cl_int status = RunPass(0);
+    return status == CL_SUCCESS ? RunPass(1) : status;
   }
 };
 
@@ -161,6 +163,22 @@ void BM_KernelPasses_OpenCL(benchmark::State& state) {
   for (auto _ : state) {
     if (cl.RunPasses() != CL_SUCCESS || clFinish(cl.session.queue.get()) != CL_SUCCESS) {
       state.SkipWithError("a pass failed");
+      break;
+    }
+  }
+  Count(state);
+}
+
+// One pass alone (argument: 0 the render kernel, 1 the bloom-composite kernel).
+void BM_KernelPass_OpenCL(benchmark::State& state) {
+  OpenCLPasses& cl = OpenCLPasses::Get();
+  if (!cl.error.empty()) {
+    state.SkipWithError(cl.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (cl.RunPass(int(state.range(0))) != CL_SUCCESS || clFinish(cl.session.queue.get()) != CL_SUCCESS) {
+      state.SkipWithError("the pass failed");
       break;
     }
   }
@@ -218,6 +236,7 @@ void BM_LaunchRenderBloom_CudaStandIn(benchmark::State& state) {
 BENCHMARK(BM_KernelPasses_StandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LaunchRenderBloom_CudaStandIn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KernelPass_OpenCL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCLWithTransfers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two passes dispatched through the DirectX helper on the Direct3D 12

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing KOVA needs on a Debian machine. Safe to re-run.
 set -euo pipefail
-PACKAGES=(cmake g++ make pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES=(cmake g++ make pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
           ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
           ninja-build
           libcairo2-dev fonts-dejavu-core  # the library window's drawing layer and its font

@@ -145,16 +145,11 @@ int KOVA_CPURenderFromGPUParams(const void* src, int32_t srcRowBytes, void* dst,
   SetSamplerSubtractOrigin(false);
 
   const int32_t s = ctx.downsampleFactor;
-  auto* in = static_cast<PF_Pixel8*>(srcWorld.data);
-  auto srcPixel = [&](int32_t x, int32_t y) {
-    return reinterpret_cast<PF_Pixel8*>(reinterpret_cast<uint8_t*>(in) + int64_t(y) * srcRowBytes) + x;
-  };
   auto dstRow = [&](int32_t y) {
     return reinterpret_cast<PF_Pixel8*>(static_cast<uint8_t*>(dst) + int64_t(y) * dstRowBytes);
   };
   if (s == 1) {
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x) RenderPixel8(&ctx, x, y, srcPixel(x, y), dstRow(y) + x);
+    for (int32_t y = 0; y < height; ++y) RenderSpan8(ctx, 0, y, width, dstRow(y));
     return 0;
   }
   std::vector<PF_Pixel8> grid;
@@ -164,9 +159,7 @@ int KOVA_CPURenderFromGPUParams(const void* src, int32_t srcRowBytes, void* dst,
     return -1;
   }
   for (int32_t gy = 0; gy < ctx.lowResHeight; ++gy)
-    for (int32_t gx = 0; gx < ctx.lowResWidth; ++gx)
-      RenderPixel8(&ctx, gx, gy, srcPixel(std::min(gx * s, width - 1), std::min(gy * s, height - 1)),
-                   &grid[size_t(gy) * size_t(ctx.lowResWidth) + size_t(gx)]);
+    RenderSpan8(ctx, 0, gy, ctx.lowResWidth, &grid[size_t(gy) * size_t(ctx.lowResWidth)]);
   for (int32_t y = 0; y < height; ++y) {
     const PF_Pixel8* cells = &grid[size_t(std::min(y / s, ctx.lowResHeight - 1)) * size_t(ctx.lowResWidth)];
     PF_Pixel8* out = dstRow(y);

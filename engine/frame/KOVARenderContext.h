@@ -10,7 +10,8 @@
 // moire's grid drift (PrepareMoireDrift, engine/stages/MaskPattern.h) at the end of the
 // build; the source image resolved for reading, with the composite decoder's
 // carriers for the source width (PrepareSourceView, engine/frame/PreparedSource.h),
-// at the end of the build and again just before the pixel pass.
+// at the end of the build and again just before the pixel pass; and the key of
+// the pixel pass under way (PreparePixelPass, engine/kernels/PixelSpans.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "engine/frame/FrameConstants.h"
 #include "engine/frame/FrameTimes.h"
 #include "engine/frame/MoireDrift.h"
+#include "engine/frame/PixelPass.h"
 #include "engine/base/SamplerView.h"
 #include "platform/ae/EffectAPI.h"
 
@@ -54,6 +56,8 @@ struct KOVARenderContext {
   PreparedCarriers preparedCarriers;
   // Not a field of the list: the mask moire's grid drift, prepared with the frame's times.
   PreparedMoireDrift preparedMoireDrift;
+  // Not a field of the list: the pixel pass under way, set by the frame driver before each pass.
+  PreparedPixelPass preparedPass;
 };
 
 static_assert(std::is_trivially_copyable_v<KOVARenderContext> && std::is_standard_layout_v<KOVARenderContext>,

@@ -15,6 +15,7 @@
 #include "engine/frame/PreparedSource.h"
 #include "engine/frame/RenderContextBuild.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/RenderPixel16.h"
 #include "engine/kernels/RenderPixel8.h"
 #include "engine/kernels/RenderPixelFloat.h"
@@ -46,6 +47,7 @@ PF_Err RunPass(PF_InData* in_data, SuiteHandler& suites, const char* suiteName, 
   PF_EffectWorld* dest = reduced ? reduced : req.output;
   const A_long start = reduced ? 0 : progress.start;
   const A_long end = reduced ? ctx.lowResHeight : std::min<A_long>(start + progress.count, dest->height);
+  PreparePixelPass(ctx, dest->width);
   if (PF_Err err = it->iterate(in_data, start, end, PassSource(source, dest), nullptr, &ctx, kernel, dest)) return err;
   if (!reduced) return PF_Err_NONE;
   return it->iterate(in_data, 0, req.output->height, req.output, nullptr, &ctx, upscale, req.output);

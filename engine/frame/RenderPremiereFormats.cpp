@@ -107,23 +107,16 @@ bool BlendEarlierFrames(const PF_InData* in_data, const KOVARenderContext& ctx, 
   return true;
 }
 
-// The kernel of the working depth over columns 0..columns-1 of rows y0..y1-1.
-void SerialPass(const KOVARenderContext& ctx, uint32_t depth, PF_EffectWorld& src, PF_EffectWorld& dst, int32_t y0,
-                int32_t y1, int32_t columns) {
-  KOVARenderContext* refcon = const_cast<KOVARenderContext*>(&ctx);
+// The kernel of the working depth over columns 0..columns-1 of rows y0..y1-1, a row at a time.
+void SerialPass(const KOVARenderContext& ctx, uint32_t depth, PF_EffectWorld& dst, int32_t y0, int32_t y1,
+                int32_t columns) {
   for (int32_t y = y0; y < y1; ++y) {
-    for (int32_t x = 0; x < columns; ++x) {
-      if (depth == kFmtARGB32) {
-        auto* out = reinterpret_cast<PF_PixelFloat*>(WorldRow(dst, y)) + x;
-        RenderPixelFloat(refcon, x, y, nullptr, out);
-      } else if (depth == kFmtARGB16) {
-        auto* in = reinterpret_cast<PF_Pixel16*>(WorldRow(src, y)) + x;
-        RenderPixel16(refcon, x, y, in, reinterpret_cast<PF_Pixel16*>(WorldRow(dst, y)) + x);
-      } else {
-        auto* in = reinterpret_cast<PF_Pixel8*>(WorldRow(src, y)) + x;
-        RenderPixel8(refcon, x, y, in, reinterpret_cast<PF_Pixel8*>(WorldRow(dst, y)) + x);
-      }
-    }
+    if (depth == kFmtARGB32)
+      RenderSpanFloat(ctx, 0, y, columns, reinterpret_cast<PF_PixelFloat*>(WorldRow(dst, y)));
+    else if (depth == kFmtARGB16)
+      RenderSpan16(ctx, 0, y, columns, reinterpret_cast<PF_Pixel16*>(WorldRow(dst, y)));
+    else
+      RenderSpan8(ctx, 0, y, columns, reinterpret_cast<PF_Pixel8*>(WorldRow(dst, y)));
   }
 }
 
@@ -191,7 +184,7 @@ bool RenderThroughScratch(PF_InData* in_data, KOVARenderContext& ctx, const KOVA
   }
   y1 = std::min(y1, source->height);
   PF_EffectWorld* dest = scratch.dest.world();
-  SerialPass(ctx, depth, *source, *dest, y0, y1, std::min(source->width, rw));
+  SerialPass(ctx, depth, *dest, y0, y1, std::min(source->width, rw));
 
   if (d > 1) {
     if (!scratch.fullSize.Make(depth, output.width, output.height)) return false;

@@ -5,6 +5,7 @@
 // these traits and calls K::H, SampleSource<K> and SaltedHashNoise<K>; it sees
 // source samples only as working values (WorkPixel, channels on the 0..1 scale).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -14,6 +15,9 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/frame/PreparedSource.h"
 #include "engine/base/Samplers.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/BilinearLanes.h"
+#endif
 
 namespace kova {
 
@@ -105,6 +109,32 @@ inline WorkPixel UnderBlueScreen(const PixelState& s, const WorkPixel& p) {
 template <typename K>
 inline WorkPixel SampleSignal(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
   return UnderBlueScreen(s, SamplePixelSource<K>(ctx, s, x, y));
+}
+
+// take(SampleSignal(ctx, s, x, y)) at the positions place(i, x, y) gives for
+// i = 0 .. n - 1, in order (n at most kSignalBatchMax): the same values, the
+// 8-bit source reads of a pixel with a prepared view taken a vector of
+// positions at a time where the lane-wide read is built in.
+inline constexpr size_t kSignalBatchMax = 16;
+template <typename K, typename Place, typename Take>
+inline void ForEachSignalSample(const KOVARenderContext& ctx, const PixelState& s, size_t n, Place place, Take take) {
+#if KOVA_HAVE_HWY
+  if constexpr (std::is_same_v<typename K::Depth, Depth8>) {
+    if (s.sourceView && n <= kSignalBatchMax) {
+      float xs[kSignalBatchMax], ys[kSignalBatchMax];
+      for (size_t i = 0; i < n; ++i) place(i, xs[i], ys[i]);
+      float a[kSignalBatchMax], r[kSignalBatchMax], g[kSignalBatchMax], b[kSignalBatchMax];
+      SampleUnits8Lanes(*s.sourceView, xs, ys, n, a, r, g, b);
+      for (size_t i = 0; i < n; ++i) take(UnderBlueScreen(s, WorkPixel{a[i], r[i], g[i], b[i]}));
+      return;
+    }
+  }
+#endif
+  for (size_t i = 0; i < n; ++i) {
+    float x, y;
+    place(i, x, y);
+    take(SampleSignal<K>(ctx, s, x, y));
+  }
 }
 
 // The blue screen covers the pixel with weight w: the colour becomes the blue

@@ -38,6 +38,12 @@ void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t full
 void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t d, int32_t fullAlpha,
                          PixelState& s);
 
+// Moves a started pixel to column x of the same row: px and nx as
+// BeginPixelReducedBy sets them for x with the state's d. Every other field
+// BeginPixelReducedBy fills depends on the row alone, so a span of a row starts
+// one pixel and moves copies of it.
+void MovePixelToColumn(const KOVARenderContext& ctx, int32_t x, PixelState& s);
+
 // The 8-bit kernel's mask position: the output origin plus (x, y), not scaled by
 // d, or the screen-space mapping when that is enabled.
 void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s);

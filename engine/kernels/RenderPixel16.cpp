@@ -1,21 +1,24 @@
 #include "engine/kernels/RenderPixel16.h"
 
-
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelEntry.h"
 #include "engine/kernels/PixelOutput.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages16.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
 
-PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
-  SamplerThreadState& samplerState = CurrentSamplerState();
-  samplerState = KernelSamplerState(ctx);
+namespace {
 
-  PixelState s;
+// The row's part of a pixel's start: everything but the column.
+void StartPixel16(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   BeginPixel(ctx, x, y, kFull16, s);
   SettleSourceView<Kernel16>(ctx, s);
+}
+
+// A started pixel at column x through every stage, the thread's sampler settings already set.
+PF_Pixel16 FinishPixel16(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   // The mask position is the output position itself (no screen-space remap).
   s.maskX = float(ctx.outputOriginX) + float(x);
   s.maskY = float(ctx.outputOriginY) + float(y);
@@ -23,15 +26,28 @@ PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
   s.maskH = ctx.height;
 
   for (const PixelStage16& stage : PixelStages16()) stage.run(ctx, s);
+  return PackPixel16(s);
+}
 
-  const PF_Pixel16 out = PackPixel16(s);
+}  // namespace
+
+PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  PixelState s;
+  StartPixel16(ctx, x, y, s);
+  const PF_Pixel16 out = FinishPixel16(ctx, x, y, s);
   samplerState.subtractOrigin = false;
   return out;
 }
 
+void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out) {
+  RenderSpanOf(ctx, x0, y, count, out, StartPixel16, FinishPixel16);
+}
+
 PF_Err RenderPixel16(void* refcon, A_long x, A_long y, PF_Pixel16*, PF_Pixel16* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
-  *outPixel = RenderPixel16At(*static_cast<const KOVARenderContext*>(refcon), x, y);
+  *outPixel = PixelFromSpan<PF_Pixel16>(*static_cast<const KOVARenderContext*>(refcon), x, y, RenderSpan16);
   return PF_Err_NONE;
 }
 

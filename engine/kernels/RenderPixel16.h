@@ -12,6 +12,11 @@ namespace kova {
 // The packed pixel at (x, y) of the world being iterated.
 PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y);
 
+// Columns x0 .. x0 + count - 1 of row y into out[0 .. count - 1]: each the pixel
+// RenderPixel16At gives.
+void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out);
+
+// The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixel16(void* refcon, A_long x, A_long y, PF_Pixel16* inPixel, PF_Pixel16* outPixel);
 
 }  // namespace kova

@@ -4,22 +4,24 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelEntry.h"
 #include "engine/kernels/PixelOutput.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
 
-PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
-  // The thread's sampler settings, looked up once: set for the samplers called
-  // without settings, cleared again at the end.
-  SamplerThreadState& samplerState = CurrentSamplerState();
-  samplerState = KernelSamplerState(ctx);
+namespace {
 
-  PixelState s;
+// The row's part of a pixel's start: everything but the column.
+void StartPixel8(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   BeginPixel(ctx, x, y, kFull8, s);
   SettleSourceView<Kernel8>(ctx, s);
-  SetScreenSpaceMaskPosition(ctx, x, y, s);
+}
 
+// A started pixel at column x through the first groupCount stage groups, the
+// thread's sampler settings already set.
+PF_Pixel8 FinishPixel8(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount, PixelState& s) {
+  SetScreenSpaceMaskPosition(ctx, x, y, s);
   int32_t ran = 0;
   for (const PixelStageGroup8& group : PixelStageGroups8()) {
     if (ran == groupCount) break;
@@ -27,16 +29,34 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
     group.run(ctx, s);
     ++ran;
   }
+  return PackPixel8(s);
+}
 
-  const PF_Pixel8 out = PackPixel8(s);
+}  // namespace
+
+PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount) {
+  // The thread's sampler settings, looked up once: set for the samplers called
+  // without settings, cleared again at the end.
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  PixelState s;
+  StartPixel8(ctx, x, y, s);
+  const PF_Pixel8 out = FinishPixel8(ctx, x, y, groupCount, s);
   samplerState.subtractOrigin = false;
   return out;
 }
 
+void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out) {
+  const int32_t groups = int32_t(PixelStageGroups8().size());
+  RenderSpanOf(ctx, x0, y, count, out, StartPixel8,
+               [groups](const KOVARenderContext& c, A_long x, A_long row, PixelState& s) {
+                 return FinishPixel8(c, x, row, groups, s);
+               });
+}
+
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
-  const KOVARenderContext& ctx = *static_cast<const KOVARenderContext*>(refcon);
-  *outPixel = RenderPixel8Through(ctx, x, y, int32_t(PixelStageGroups8().size()));
+  *outPixel = PixelFromSpan<PF_Pixel8>(*static_cast<const KOVARenderContext*>(refcon), x, y, RenderSpan8);
   return PF_Err_NONE;
 }
 

@@ -16,6 +16,11 @@ namespace kova {
 // unfinished picture the per-group cost measurement times.
 PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount);
 
+// Columns x0 .. x0 + count - 1 of row y into out[0 .. count - 1]: each the pixel
+// RenderPixel8Through gives with every group.
+void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out);
+
+// The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8* inPixel, PF_Pixel8* outPixel);
 
 }  // namespace kova

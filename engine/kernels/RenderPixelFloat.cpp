@@ -3,29 +3,51 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelEndFloat.h"
 #include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStagesFloat.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
 
-void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
-  CurrentSamplerState() = KernelSamplerState(ctx);
+namespace {
+
+// The float kernel's entry, the thread's sampler settings already set.
+void BeginPixelFloatEntry(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
   BeginPixelReducedBy(ctx, x, y, /*d=*/1, /*fullAlpha=*/1, s);
   SettleSourceView<KernelFloat>(ctx, s);
 }
 
-PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y) {
-  PixelState s;
-  BeginPixelFloat(ctx, x, y, s);
+// A started pixel through every stage.
+PF_PixelFloat RunFloatStages(const KOVARenderContext& ctx, PixelState& s) {
   for (const PixelStageFloat& stage : PixelStagesFloat()) stage.run(ctx, s);
-  const PF_PixelFloat out = PackPixelFloat(s);
-  CurrentSamplerState().subtractOrigin = false;
+  return PackPixelFloat(s);
+}
+
+}  // namespace
+
+void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
+  CurrentSamplerState() = KernelSamplerState(ctx);
+  BeginPixelFloatEntry(ctx, x, y, s);
+}
+
+PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y) {
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  PixelState s;
+  BeginPixelFloatEntry(ctx, x, y, s);
+  const PF_PixelFloat out = RunFloatStages(ctx, s);
+  samplerState.subtractOrigin = false;
   return out;
+}
+
+void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out) {
+  RenderSpanOf(ctx, x0, y, count, out, BeginPixelFloatEntry,
+               [](const KOVARenderContext& c, A_long, A_long, PixelState& s) { return RunFloatStages(c, s); });
 }
 
 PF_Err RenderPixelFloat(void* refcon, A_long x, A_long y, PF_PixelFloat*, PF_PixelFloat* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
-  *outPixel = RenderPixelFloatAt(*static_cast<const KOVARenderContext*>(refcon), x, y);
+  *outPixel = PixelFromSpan<PF_PixelFloat>(*static_cast<const KOVARenderContext*>(refcon), x, y, RenderSpanFloat);
   return PF_Err_NONE;
 }
 

@@ -21,6 +21,11 @@ void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelStat
 // switch is cleared again before it returns (its edge mode stays set).
 PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y);
 
+// Columns x0 .. x0 + count - 1 of row y into out[0 .. count - 1]: each the pixel
+// RenderPixelFloatAt gives.
+void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out);
+
+// The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixelFloat(void* refcon, A_long x, A_long y, PF_PixelFloat* inPixel, PF_PixelFloat* outPixel);
 
 }  // namespace kova

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
@@ -35,15 +36,20 @@ template <typename K>
 inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
   const float df = float(ctx.diffusion) / 100.0f;
   if (!(df > 0.0001f)) return;
+  // The ring in rows j = -1, 0, 1 and columns k = -1, 0, 1, the centre left out.
+  static constexpr int8_t kRing[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
   float r = 0.0f, g = 0.0f, b = 0.0f;
-  for (int j = -1; j <= 1; ++j)
-    for (int k = -1; k <= 1; ++k) {
-      if (j == 0 && k == 0) continue;
-      const WorkPixel p = SampleSignal<K>(ctx, s, s.fx + 3.5f * float(k), s.fy + 3.5f * float(j));
-      r += p.r;
-      g += p.g;
-      b += p.b;
-    }
+  ForEachSignalSample<K>(
+      ctx, s, 8,
+      [&](size_t i, float& x, float& y) {
+        x = s.fx + 3.5f * float(kRing[i][1]);
+        y = s.fy + 3.5f * float(kRing[i][0]);
+      },
+      [&](const WorkPixel& p) {
+        r += p.r;
+        g += p.g;
+        b += p.b;
+      });
   const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
   s.R = std::pow(r * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.R;
   s.G = std::pow(g * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.G;

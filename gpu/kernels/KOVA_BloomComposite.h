@@ -70,6 +70,23 @@ KOVA_DEVICE float crt_persistence_weight(float decayMs, float frameMs) {
   return KovaMin(KovaMax(KovaSqrt(KovaMax(1.0f, decayMs) / frameMs), 0.35f), 6.0f);
 }
 
+/* The spread's golden-angle spiral of n = 4, 8 or 12 taps: tap i (of f = i + 0.5)
+   lies in the direction a = f 2.39996323 rad, at the reach sqrt(f / n) of the
+   spread (the n = 4 row first, then 8, then 12). They depend on nothing else, so
+   they stand here as the single-precision values of those formulas, correctly
+   rounded, the same in every dialect. */
+KOVA_TABLE float crt_spiral_cos[12] = {0.362374932f,  -0.896782935f, 0.960144579f, -0.519178271f,
+                                       -0.194492489f, 0.806003749f,  -0.994151771f, 0.660108984f,
+                                       0.0206639636f, -0.690582931f, 0.997764885f,  -0.780858815f};
+KOVA_TABLE float crt_spiral_sin[12] = {0.932032406f, -0.442470759f, -0.279503852f, 0.854665935f,
+                                       -0.980903983f, 0.591910422f, 0.107992195f,  -0.75116986f,
+                                       0.999786496f,  -0.72325325f, 0.0668225139f, 0.62470752f};
+KOVA_TABLE float crt_spiral_reach[24] = {
+    0.353553385f, 0.612372458f, 0.790569425f, 0.935414374f,                                          /* n = 4 */
+    0.25f,        0.433012694f, 0.559017003f, 0.661437809f, 0.75f, 0.82915622f, 0.901387811f, 0.968245864f, /* n = 8 */
+    0.204124153f, 0.353553385f, 0.456435472f, 0.540061712f, 0.612372458f, 0.677003205f, 0.735980093f,
+    0.790569425f, 0.841625392f, 0.88975656f,  0.935414374f, 0.978945017f}; /* n = 12 */
+
 /* The beam's spread around (x, y): a golden-angle spiral of taps gathered into a
    blur that glows, halates, blooms, trails and diffuses into col. */
 KOVA_DEVICE float4 crt_bloom_spread(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src, int pitch, uint srcW, uint srcH,
@@ -78,15 +95,15 @@ KOVA_DEVICE float4 crt_bloom_spread(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
   const float b = KovaMax(2.0f, 0.008f * (float)srcW) * (0.75f + 0.75f * bg);
   const float M = b * (1.5f + 3.0f * KovaMax(0.0f, p.beamSkirtGain * 0.01f));
   const int n = 4 * quality;
+  const int reach0 = 2 * quality * (quality - 1);
   float4 blur = col;
   float weights = 1.0f;
   for (int i = 0; i < n; ++i) {
-    const float f = (float)i + 0.5f;
-    const float r = 0.5f * b + M * KovaSqrt(f / (float)n);
-    const float a = f * 2.39996323f;
+    const float r = 0.5f * b + M * crt_spiral_reach[reach0 + i];
     const float wt = KovaExp(-2.0f * r * r / (M * M + 0.01f));
-    blur =
-        blur + crt_bloom_internal(p, src, pitch, srcW, srcH, (float)x + r * KovaCos(a), (float)y + r * KovaSin(a)) * wt;
+    blur = blur + crt_bloom_internal(p, src, pitch, srcW, srcH, (float)x + r * crt_spiral_cos[i],
+                                     (float)y + r * crt_spiral_sin[i]) *
+                      wt;
     weights = weights + wt;
   }
   blur = blur * (1.0f / weights);

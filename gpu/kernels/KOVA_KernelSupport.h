@@ -25,6 +25,7 @@
      neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
      KovaPixelIndex, KovaGroupCount, KovaBarrier, KovaFrameGiven (an optional frame);
+     KOVA_TABLE for a constant table at file scope;
      KOVA_KERNEL / KOVA_SHADER to declare a kernel body with its entries. */
 #ifndef KOVA_KERNEL_SUPPORT_H
 #define KOVA_KERNEL_SUPPORT_H
@@ -61,6 +62,15 @@
 #define KOVA_DECLARE(type, name) type name
 #define KOVA_PASS(type, name) name
 #define KOVA_GROUP_SIZE 16u
+
+/* KOVA_TABLE float name[N] = {...}; a constant table at file scope, read by index. */
+#if defined(KOVA_OPENCL)
+#define KOVA_TABLE __constant
+#elif defined(KOVA_CUDA)
+#define KOVA_TABLE static __constant__ const
+#else
+#define KOVA_TABLE static const
+#endif
 
 /* ------------------------------------------------------------------ OpenCL C */
 #if defined(KOVA_OPENCL)

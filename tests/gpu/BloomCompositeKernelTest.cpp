@@ -72,6 +72,30 @@ void ExpectRGB(B4 got, float r, float g, float b, float tol, const char* what) {
 
 // ---- beam spread and phosphor
 
+// The spiral's fixed taps: each entry is its formula's value in double precision
+// rounded to single (direction of (i + 0.5) 2.39996323 rad, reach sqrt((i + 0.5) / n)),
+// with anchors worked by hand: sqrt(0.5 / 8) = 0.25 and sqrt(4.5 / 8) = 0.75 exactly,
+// sqrt(0.5 / 4) = 0.3535534, and tap 0 at 1.1999816 rad (cos 0.3623749, sin 0.9320324).
+TEST(BloomSpread, SpiralTapsAreTheirFormulasRounded) {
+  int row = 0;
+  for (int n : {4, 8, 12}) {
+    for (int i = 0; i < n; ++i) {
+      const float f = float(i) + 0.5f;
+      const double a = double(f * 2.39996323f);
+      EXPECT_EQ(bloom::crt_spiral_reach[row + i], float(std::sqrt(double(f / float(n))))) << n << " taps, tap " << i;
+      EXPECT_EQ(bloom::crt_spiral_cos[i], float(std::cos(a))) << "tap " << i;
+      EXPECT_EQ(bloom::crt_spiral_sin[i], float(std::sin(a))) << "tap " << i;
+    }
+    row += n;
+  }
+  EXPECT_EQ(row, 24);
+  EXPECT_EQ(bloom::crt_spiral_reach[4], 0.25f);
+  EXPECT_EQ(bloom::crt_spiral_reach[8], 0.75f);
+  EXPECT_NEAR(bloom::crt_spiral_reach[0], 0.3535534f, 1e-7f);
+  EXPECT_NEAR(bloom::crt_spiral_cos[0], 0.3623749f, 1e-7f);
+  EXPECT_NEAR(bloom::crt_spiral_sin[0], 0.9320324f, 1e-7f);
+}
+
 // On a flat picture the blur is the picture, so each stage's gain shows alone.
 TEST(BloomSpread, BloomThresholdAndPersistenceWeights) {
   TestFrame f = Flat(32, 32, 0.5f, 0.5f, 0.5f);

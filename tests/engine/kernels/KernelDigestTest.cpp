@@ -7,24 +7,17 @@
 // deliberate change to the picture.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "DigestFile.h"
-#include "tests/engine/FakeSuites.h"
+#include "KernelFrameFixture.h"
 #include "Sha256.h"
 #include "TestImage.h"
-#include "engine/formats/PixelFormats.h"
 #include "engine/frame/KOVARenderContext.h"
-#include "engine/frame/PreparedSource.h"
-#include "engine/frame/RenderContextBuild.h"
 #include "engine/kernels/RenderPixel16.h"
 #include "engine/kernels/RenderPixel8.h"
 #include "engine/kernels/RenderPixelFloat.h"
-#include "shell/ParamDeclare.h"
-#include "shell/ParamTable.h"
 
 namespace kova {
 namespace {
@@ -52,7 +45,7 @@ void SourceColour(int32_t x, int32_t y, float rgb[3]) {
 struct KernelCase {
   const char* name;
   double seconds;
-  std::vector<std::pair<int, double>> settings;  // parameter index, value (an item for a pop-up)
+  kova_test::KernelSettings settings;
 };
 
 const std::vector<KernelCase>& Cases() {
@@ -72,58 +65,17 @@ const std::vector<KernelCase>& Cases() {
 // One frame at `depth` (8, 16 or 32) with the declared defaults and the case's
 // settings, in an effect host; the digest of the output's pixel bytes.
 std::string KernelDigest(const KernelCase& c, int depth) {
-  const int32_t bytes = depth == 8 ? 1 : depth == 16 ? 2 : 4;
-  const A_long flags = depth == 8 ? 0 : PF_WorldFlag_DEEP;
-  TestImage input(kW, kH, kW * 4 * bytes, 0, flags), output(kW, kH, kW * 4 * bytes, 0, flags);
-  for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) {
-      float rgb[3];
-      SourceColour(x, y, rgb);
-      if (depth == 8)
-        input.SetPixel<uint8_t>(x, y, 255, uint8_t(rgb[0] * 255.0f), uint8_t(rgb[1] * 255.0f), uint8_t(rgb[2] * 255.0f));
-      else if (depth == 16)
-        input.SetPixel<uint16_t>(x, y, 32768, uint16_t(rgb[0] * 32768.0f), uint16_t(rgb[1] * 32768.0f),
-                                 uint16_t(rgb[2] * 32768.0f));
-      else
-        input.SetPixel<float>(x, y, 1.0f, rgb[0], rgb[1], rgb[2]);
-    }
-  kova_test::FakeSuites fake;
-  if (depth == 32) fake.worldFormats[&input.world] = fake.worldFormats[&output.world] = kFmtARGB32;
-
-  std::vector<PF_ParamDef> defs(kParamCount);
-  std::vector<PF_ParamDef*> params(kParamCount);
-  for (int i = kParamFirstDeclared; i <= kParamLastDeclared; ++i) defs[i] = MakeParamDef(ParamRowAt(i));
-  defs[0].u.ld = input.world;
-  for (int i = 0; i < kParamCount; ++i) params[i] = &defs[i];
-  for (const auto& [index, value] : c.settings) {
-    PF_ParamDef& d = defs[index];
-    if (d.param_type == PF_Param_POPUP) d.u.pd.value = A_long(value);
-    else if (d.param_type == PF_Param_CHECKBOX) d.u.bd.value = A_long(value);
-    else d.u.fs_d.value = value;
-  }
-  PF_InData in = fake.InData(false);
-  in.time_scale = 30000;
-  in.time_step = 1000;
-  in.current_time = A_long(std::lround(c.seconds * 30000.0));
-
-  FrameRequest req;
-  req.in_data = &in;
-  req.params = params.data();
-  req.input = &input.world;
-  req.output = &output.world;
-  req.out = ClassifyOutput(&in, &output.world);
-  KOVARenderContext ctx{};
-  ParamCheckout trail;
-  BuildRenderContext(req, trail, ctx);
-  PrepareSourceView(ctx);
+  kova_test::KernelFrame frame(kW, kH, depth, c.seconds, c.settings, SourceColour);
+  KOVARenderContext* ctx = &frame.ctx;
+  TestImage& output = frame.output;
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x) {
       if (depth == 8)
-        RenderPixel8(&ctx, x, y, nullptr, output.Row<PF_Pixel8>(y) + x);
+        RenderPixel8(ctx, x, y, nullptr, output.Row<PF_Pixel8>(y) + x);
       else if (depth == 16)
-        RenderPixel16(&ctx, x, y, nullptr, output.Row<PF_Pixel16>(y) + x);
+        RenderPixel16(ctx, x, y, nullptr, output.Row<PF_Pixel16>(y) + x);
       else
-        RenderPixelFloat(&ctx, x, y, nullptr, output.Row<PF_PixelFloat>(y) + x);
+        RenderPixelFloat(ctx, x, y, nullptr, output.Row<PF_PixelFloat>(y) + x);
     }
   kova::test::Sha256 sha;
   sha.Add(output.bytes.data(), output.bytes.size());

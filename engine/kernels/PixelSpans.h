@@ -1,0 +1,79 @@
+// Spans of a row. A pixel kernel renders a run of neighbouring pixels of one row
+// in one pass, doing what every pixel of the run shares once. The host's iterate
+// suites still call one callback a pixel, from any thread and in any order; the
+// callback is served from a span: a call whose span (columns x0 .. x0 + 15 of its
+// row, x0 a multiple of 16, cut at the destination's width) is not the one this
+// thread holds renders the whole span and keeps it, and the span's other calls on
+// this thread take their pixel from it. A span is known by the pass's id (unique
+// in the process, so a later frame's context at the same address never matches),
+// the context's address, the row and the span's first column. Every pixel is the
+// one the kernel renders for that position alone.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/base/SamplerState.h"
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelEntry.h"
+#include "engine/kernels/PixelState.h"
+#include "platform/ae/EffectAPI.h"
+
+namespace kova {
+
+inline constexpr int32_t kPixelSpanWidth = 16;
+
+// Starts a pixel pass over a destination `width` pixels wide: gives the context a
+// new pass id, so no span kept from an earlier pass is served again.
+void PreparePixelPass(KOVARenderContext& ctx, int32_t width);
+
+// Columns x0 .. x0 + count - 1 of row y into out: the thread's sampler settings
+// set once (cleared again at the end), the row's start start(ctx, x0, y, s) made
+// once, and each pixel finish(ctx, x, y, s) of a copy moved to its column.
+template <typename Pixel, typename Start, typename Finish>
+void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, Pixel* out, Start start,
+                  Finish finish) {
+  SamplerThreadState& samplerState = CurrentSamplerState();
+  samplerState = KernelSamplerState(ctx);
+  PixelState first{};
+  start(ctx, x0, y, first);
+  for (int32_t i = 0; i < count; ++i) {
+    PixelState s = first;
+    MovePixelToColumn(ctx, x0 + i, s);
+    out[i] = finish(ctx, x0 + i, y, s);
+  }
+  samplerState.subtractOrigin = false;
+}
+
+// The pixel (x, y) of the context's pass, served from this thread's span when it
+// holds the right one; renderSpan(ctx, x0, y, count, pixels) renders columns
+// x0 .. x0 + count - 1 of row y. Without a pass (id 0), or at a column outside
+// the pass's width, the pixel is rendered on its own.
+template <typename Pixel, typename RenderSpan>
+Pixel PixelFromSpan(const KOVARenderContext& ctx, A_long x, A_long y, RenderSpan renderSpan) {
+  const PreparedPixelPass& pass = ctx.preparedPass;
+  if (pass.id == 0 || x < 0 || x >= pass.width) {
+    Pixel one{};
+    renderSpan(ctx, x, y, 1, &one);
+    return one;
+  }
+  struct HeldSpan {
+    uint64_t id;
+    const KOVARenderContext* ctx;
+    A_long y, x0;
+    Pixel pixels[kPixelSpanWidth];
+  };
+  thread_local HeldSpan held{};
+  const A_long x0 = x - x % kPixelSpanWidth;
+  if (held.id != pass.id || held.ctx != &ctx || held.y != y || held.x0 != x0) {
+    held.id = 0;  // nothing is held while the span is rendered
+    renderSpan(ctx, x0, y, std::min<int32_t>(kPixelSpanWidth, pass.width - x0), held.pixels);
+    held.id = pass.id;
+    held.ctx = &ctx;
+    held.y = y;
+    held.x0 = x0;
+  }
+  return held.pixels[x - x0];
+}
+
+}  // namespace kova

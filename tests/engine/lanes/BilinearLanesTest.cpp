@@ -1,0 +1,154 @@
+// The lane-wide 8-bit read against the one-position read: on every vector target
+// built in and supported by this processor (the portable 128-bit form, SSSE3,
+// SSE4, AVX2, ...), every position gives the same bits, inside the image, on its
+// last row and column, on and beyond the edges in each edge mode, NaN and
+// infinities, with the origin subtracted, and on a view the gathers cannot use.
+#include <gtest/gtest.h>
+
+#if KOVA_HAVE_HWY
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "TestImage.h"
+#include "engine/base/SamplerState.h"
+#include "engine/base/Samplers.h"
+#include "engine/lanes/BilinearLanes.h"
+#include "hwy/targets.h"
+
+namespace kova {
+namespace {
+
+using kova_test::TestImage;
+
+constexpr int32_t kW = 37, kH = 23;
+
+// Bytes from a fixed linear congruential sequence.
+void FillNoise(TestImage& image) {
+  uint32_t v = 40u;
+  for (uint8_t& b : image.bytes) {
+    v = v * 1664525u + 1013904223u;
+    b = uint8_t(v >> 24);
+  }
+}
+
+// Positions inside, on the last row and column, on and beyond each edge, and
+// not finite; as many as make several vectors and a tail on every target.
+void Positions(std::vector<float>& xs, std::vector<float>& ys) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  uint32_t v = 7u;
+  auto unit = [&v] {
+    v = v * 1664525u + 1013904223u;
+    return float(v >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 203; ++i) {  // inside, some vectors wholly so
+    xs.push_back(0.01f + unit() * float(kW - 1.02f));
+    ys.push_back(0.01f + unit() * float(kH - 1.02f));
+  }
+  const float edges[][2] = {{float(kW - 1), 5.5f}, {7.25f, float(kH - 1)}, {float(kW - 1), float(kH - 1)},
+                            {0.0f, 3.5f},          {3.5f, 0.0f},           {-0.5f, 4.0f},
+                            {4.0f, -2.0f},         {float(kW) + 3.0f, 1.0f}, {1.0f, float(kH) + 0.25f},
+                            {nan, 2.0f},           {2.0f, nan},            {inf, 2.0f},
+                            {-inf, 2.0f},          {12.5f, 11.5f},         {1.0f, 1.0f},
+                            {36.999f, 21.999f}};
+  for (const auto& e : edges) {
+    xs.push_back(e[0]);
+    ys.push_back(e[1]);
+  }
+}
+
+struct Channels {
+  std::vector<float> a, r, g, b;
+  explicit Channels(size_t n) : a(n), r(n), g(n), b(n) {}
+};
+
+bool SameBits(const Channels& x, const Channels& y) {
+  auto same = [](const std::vector<float>& p, const std::vector<float>& q) {
+    return p.size() == q.size() && std::memcmp(p.data(), q.data(), p.size() * sizeof(float)) == 0;
+  };
+  return same(x.a, y.a) && same(x.r, y.r) && same(x.g, y.g) && same(x.b, y.b);
+}
+
+// The reads through the lanes on each target against the one-position reads.
+void ExpectEveryTargetMatches(const SamplerView& view) {
+  std::vector<float> xs, ys;
+  Positions(xs, ys);
+  const size_t n = xs.size();
+  Channels reference(n);
+  SampleUnits8Reference(view, xs.data(), ys.data(), n, reference.a.data(), reference.r.data(), reference.g.data(),
+                        reference.b.data());
+  for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (size_t count : {n, n - 1, size_t(5)}) {  // whole vectors and tails
+      Channels lanes(count);
+      SampleUnits8Lanes(view, xs.data(), ys.data(), count, lanes.a.data(), lanes.r.data(), lanes.g.data(),
+                        lanes.b.data());
+      Channels expected(count);
+      for (Channels* c : {&expected}) {
+        c->a.assign(reference.a.begin(), reference.a.begin() + long(count));
+        c->r.assign(reference.r.begin(), reference.r.begin() + long(count));
+        c->g.assign(reference.g.begin(), reference.g.begin() + long(count));
+        c->b.assign(reference.b.begin(), reference.b.begin() + long(count));
+      }
+      EXPECT_TRUE(SameBits(lanes, expected)) << hwy::TargetName(target) << ", " << count << " positions";
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
+}
+
+SamplerView ViewOf(const TestImage& image, int32_t edgeMode, bool subtractOrigin) {
+  return sampler_detail::ResolveView<Depth8>(SamplerThreadState{subtractOrigin, edgeMode}, &image.world, kW, kH);
+}
+
+TEST(BilinearLanes, EveryTargetGivesTheOnePositionReadsInEachEdgeMode) {
+  TestImage image(kW, kH, kW * 4 + 8);
+  FillNoise(image);
+  for (int32_t mode : {kEdgeTransparent, kEdgeOpaqueBlack, kEdgeMirror}) {
+    SCOPED_TRACE(mode);
+    ExpectEveryTargetMatches(ViewOf(image, mode, false));
+  }
+  image.world.origin_x = 3;
+  image.world.origin_y = -2;
+  ExpectEveryTargetMatches(ViewOf(image, kEdgeMirror, true));
+}
+
+// Rows that are no whole number of words, and a start off a word boundary: the
+// lanes leave the reads to the one-position form.
+TEST(BilinearLanes, ViewsTheGathersCannotUseGiveTheSameReads) {
+  TestImage padded(kW, kH, kW * 4 + 3);
+  FillNoise(padded);
+  ExpectEveryTargetMatches(ViewOf(padded, kEdgeOpaqueBlack, false));
+  TestImage shifted(kW, kH, kW * 4 + 4);
+  FillNoise(shifted);
+  shifted.world.data = shifted.bytes.data() + 1;
+  shifted.world.height = kH - 1;
+  ExpectEveryTargetMatches(
+      sampler_detail::ResolveView<Depth8>(SamplerThreadState{false, kEdgeMirror}, &shifted.world, kW - 1, kH - 1));
+}
+
+// Worked by hand: red 0 and 255 side by side, read halfway: 127.5 truncates to
+// 127, so 127 / 255; blue 10 over 20 a quarter down: 12.5 truncates to 12.
+TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
+  TestImage image(kW, kH, kW * 4);
+  image.SetPixel<uint8_t>(4, 6, 255, 0, 0, 10);
+  image.SetPixel<uint8_t>(5, 6, 255, 255, 0, 10);
+  image.SetPixel<uint8_t>(4, 7, 255, 0, 0, 20);
+  image.SetPixel<uint8_t>(5, 7, 255, 255, 0, 20);
+  const SamplerView view = ViewOf(image, kEdgeOpaqueBlack, false);
+  std::vector<float> xs(16, 4.5f), ys(16, 6.25f);
+  Channels out(16);
+  SampleUnits8Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+  for (size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(out.a[i], 1.0f);
+    EXPECT_EQ(out.r[i], 127.0f / 255.0f);
+    EXPECT_EQ(out.g[i], 0.0f);
+    EXPECT_EQ(out.b[i], 12.0f / 255.0f);
+  }
+}
+
+}  // namespace
+}  // namespace kova
+#endif  // KOVA_HAVE_HWY

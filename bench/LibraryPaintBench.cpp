@@ -2,13 +2,16 @@
 // paint of a 1104 x 641 client on the All tab at 96 and 144 dpi, the preview
 // pane of a 960 x 540 render in the 96-dpi layout's 1076 x 360 pane (split and
 // whole), one preset card (plain and selected), and a grid of twelve cards at
-// 96 and 144 dpi, each into a fresh canvas as the window's paint makes one.
+// 96 and 144 dpi, each into a fresh canvas as the window's paint makes one;
+// and the main window's answer to a paint message on the Windows-UI stand-in
+// (the paint off-screen and its one copy onto the window's screen surface).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "platform/canvas/CairoCanvas.h"
+#include "platform/winui/WinUIStandIn.h"
 #include "presets/LibraryPainter.h"
 #include "presets/LibraryPreview.h"
 #include "presets/LibraryWindowPaint.h"
@@ -42,6 +45,39 @@ void BM_LibraryWindowPaint(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_LibraryWindowPaint)->ArgName("dpi")->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+LRESULT BenchLibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    kova::PaintLibraryWindowMessage(
+        window, reinterpret_cast<const KOVAPresetLibraryState*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void BM_LibraryWindowPaintMessage(benchmark::State& st) {
+  kova::winui::ResetWindowSystem();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = BenchLibraryWindowProc;
+  wc.lpszClassName = u"BenchLibraryWindow";
+  RegisterClassExW(&wc);
+  HWND window = CreateWindowExW(0, u"BenchLibraryWindow", u"KOVA Library", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                1120, 680, nullptr, nullptr, nullptr, nullptr);
+  KOVAPresetLibraryState s;
+  kova::SplitPresetNames(kova::PresetNameList, s.names);
+  kova::BuildLibraryModel(&s);
+  for (int32_t n = 1; n <= kova::kPresetCount; ++n) s.filteredPresets.push_back(n);
+  s.selectedPreset = 2;
+  kova::ComputeLibraryLayout(&s, 96, 1104, 641);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
+  for (auto _ : st) {
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+  }
+  kova::winui::ResetWindowSystem();
+}
+BENCHMARK(BM_LibraryWindowPaintMessage)->Unit(benchmark::kMillisecond);
 
 void BM_LibraryPreviewPane(benchmark::State& st) {
   KOVAPresetLibraryState s;

@@ -39,8 +39,8 @@ static_assert(sizeof(BITMAPINFO) == 44, "the header and one colour entry");
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr DWORD SRCCOPY = 0x00CC0020;
-// Stretch modes: HALFTONE smooths (cairo's smoothing filter); the others pick
-// the nearest source pixel.
+// Stretch modes. HALFTONE asks for smoothing, which the stand-in gives with
+// cairo's smoothing filter; it smooths in the other modes too.
 constexpr int BLACKONWHITE = 1;
 constexpr int COLORONCOLOR = 3;
 constexpr int HALFTONE = 4;

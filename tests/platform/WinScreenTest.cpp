@@ -264,6 +264,32 @@ TEST_F(WinScreen, TheEditPaintsInItsParentsColoursAndItsCueBannerInGrey) {
   SetWindowTextW(edit, u"MMM");
   toywin::Pump();
   EXPECT_EQ(brightest(), 220);
+
+  // Its font sets the text's size: capitals of a 24-pixel font stand about
+  // twice as many rows as those of a 12-pixel one (cap height about 0.73 em
+  // in either: 17 against 9 rows, give or take the edge rows).
+  auto inkedRows = [&] {
+    int rows = 0;
+    for (int y = 0; y < 30; ++y) {
+      bool ink = false;
+      for (int x = 0; x < 150; ++x) ink = ink || (winui::ScreenPixel(edit, x, y) & 255) > 100;
+      rows += ink ? 1 : 0;
+    }
+    return rows;
+  };
+  int rowsAt[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    HFONT sized = CreateFontW(i == 0 ? -12 : -24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, u"Segoe UI");
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(sized), TRUE);
+    toywin::Pump();
+    rowsAt[i] = inkedRows();
+    DeleteObject(sized);
+  }
+  EXPECT_GE(rowsAt[0], 7);
+  EXPECT_LE(rowsAt[0], 11);
+  EXPECT_GE(rowsAt[1], 15);
+  EXPECT_LE(rowsAt[1], 20);
   DeleteObject(font);
   DeleteObject(editBackground);
 }

@@ -4,6 +4,8 @@
 // inside every parent's, outside its visible children when it clips them, and
 // during a paint to the area being painted. Fonts and brushes are records; the
 // dpi a device context reports is its window's.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -94,7 +96,30 @@ RECT Meet(const RECT& a, const RECT& b) {
               std::min(a.bottom, b.bottom)};
 }
 
-RECT Shift(const RECT& r, POINT by) { return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+// A rectangle of a window's client pixels on its surface. Edges far outside
+// any surface are drawn in to +-2^29 first, so nothing overflows and what
+// lands on the surface is the same.
+RectI OnSurface(const RECT& r, POINT origin) {
+  auto edge = [](int64_t v) { return std::clamp<int64_t>(v, -(int64_t(1) << 29), int64_t(1) << 29); };
+  const int64_t left = edge(int64_t(r.left) + origin.x), top = edge(int64_t(r.top) + origin.y);
+  const int64_t right = edge(int64_t(r.right) + origin.x), bottom = edge(int64_t(r.bottom) + origin.y);
+  return RectI{int(left), int(top), int(std::max<int64_t>(0, right - left)), int(std::max<int64_t>(0, bottom - top))};
+}
+
+// A point of a window's client pixels on its surface; false when it lies
+// beyond the 32-bit range.
+bool PointOnSurface(int64_t x, int64_t y, POINT origin, int* sx, int* sy) {
+  const int64_t px = x + origin.x, py = y + origin.y;
+  if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) return false;
+  *sx = int(px);
+  *sy = int(py);
+  return true;
+}
+
+RECT Shift(const RECT& r, POINT by) {
+  const RectI on = OnSurface(r, by);
+  return RECT{on.x, on.y, on.x + on.width, on.y + on.height};
+}
 
 // The parts of every piece that lie outside `hole`.
 std::vector<RECT> Subtract(const std::vector<RECT>& pieces, const RECT& hole) {
@@ -383,9 +408,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   COLORREF colour = 0;
   if (rect == nullptr || !BrushColour(brush, &colour)) return 0;
   const RECT r = *rect;
-  DrawThrough(dc, [&](CairoCanvas& s, POINT o, const DcRecord&) {
-    s.FillSolid(RectI{r.left + o.x, r.top + o.y, r.right - r.left, r.bottom - r.top}, Opaque(colour));
-  });
+  DrawThrough(dc, [&](CairoCanvas& s, POINT o, const DcRecord&) { s.FillSolid(OnSurface(r, o), Opaque(colour)); });
   return 1;
 }
 
@@ -400,8 +423,9 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   const RectI source{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
   Hold hold(Sys().lock);
   const bool drawn = DrawThrough(dc, [&](CairoCanvas& s, POINT o, const DcRecord&) {
-    s.DrawBitmap(static_cast<const uint8_t*>(bits), bw, bh, source,
-                 RectI{int(xDest + (x0 - xSrc) + o.x), int(yDest + (y0 - ySrc) + o.y), source.width, source.height});
+    int x = 0, y = 0;
+    if (PointOnSurface(int64_t(xDest) + (x0 - xSrc), int64_t(yDest) + (y0 - ySrc), o, &x, &y))
+      s.DrawBitmap(static_cast<const uint8_t*>(bits), bw, bh, source, RectI{x, y, source.width, source.height});
   });
   return drawn ? source.height : 0;
 }
@@ -416,8 +440,10 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     return 0;
   Hold hold(Sys().lock);
   const bool drawn = DrawThrough(dc, [&](CairoCanvas& s, POINT o, const DcRecord&) {
-    s.DrawBitmap(static_cast<const uint8_t*>(bits), bw, bh, RectI{xSrc, ySrc, srcWidth, srcHeight},
-                 RectI{xDest + o.x, yDest + o.y, destWidth, destHeight});
+    int x = 0, y = 0;
+    if (PointOnSurface(xDest, yDest, o, &x, &y))
+      s.DrawBitmap(static_cast<const uint8_t*>(bits), bw, bh, RectI{xSrc, ySrc, srcWidth, srcHeight},
+                   RectI{x, y, destWidth, destHeight});
   });
   return drawn ? srcHeight : 0;
 }
@@ -441,13 +467,13 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
   const RECT r = *rect;
   const std::string utf8 = kova::Utf16ToUtf8(line);
   DrawThrough(dc, [&](CairoCanvas& s, POINT o, const DcRecord& d) {
-    if (d.colours.backgroundMode == OPAQUE)
-      s.FillSolid(RectI{r.left + o.x, r.top + o.y, r.right - r.left, r.bottom - r.top}, Opaque(d.colours.background));
-    // Text rectangles run through pixel centres: a w-wide rectangle covers w - 1.
+    const RectI on = OnSurface(r, o);
+    if (d.colours.backgroundMode == OPAQUE) s.FillSolid(on, Opaque(d.colours.background));
+    // The canvas puts integer coordinates at pixel centres: half a pixel back
+    // to the rectangle's edges.
     s.DrawText(utf8, font,
-               kova::canvas::RectF{float(r.left + o.x) - 0.5f, float(r.top + o.y) - 0.5f, float(r.right - r.left),
-                                   float(r.bottom - r.top)},
-               layout, Opaque(d.colours.text));
+               kova::canvas::RectF{float(on.x) - 0.5f, float(on.y) - 0.5f, float(on.width), float(on.height)}, layout,
+               Opaque(d.colours.text));
   });
   return int(font.points * 4.0f / 3.0f + 0.5f);
 }

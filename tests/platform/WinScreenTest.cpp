@@ -4,6 +4,7 @@
 // "EDIT" control's own paint; screenshots of a client area.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +90,21 @@ TEST_F(WinScreen, AChildDrawsAtItsPlaceClippedToItselfAndItsParent) {
   FillWindow(over, RECT{0, 0, 50, 40}, kScreenRed);
   ExpectScreen(top, {{280, 170, kScreenRed}, {299, 199, kScreenRed}, {279, 170, kScreenBlue}});
   ExpectScreen(over, {{19, 29, kScreenRed}, {20, 0, CLR_INVALID}, {0, 30, CLR_INVALID}});
+
+  // Edges at the ends of the 32-bit range fill the whole child; a bitmap
+  // placed there lands nowhere. Nothing overflows.
+  FillWindow(child, RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, kScreenBlue);
+  ExpectScreen(top, {{10, 20, kScreenBlue}, {59, 59, kScreenBlue}});
+  const std::vector<uint8_t> one = BgraOf({kScreenRed});
+  BITMAPINFO info = TopDownInfo(1, 1);
+  HDC dc = GetDC(child);
+  for (int far : {INT32_MAX, INT32_MIN}) {
+    StretchDIBits(dc, far, far, 4, 4, 0, 0, 1, 1, one.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(dc, far, far, 1, 1, 0, 0, 0, 1, one.data(), &info, DIB_RGB_COLORS);
+  }
+  ReleaseDC(child, dc);
+  ExpectScreen(top, {{10, 20, kScreenBlue}, {59, 59, kScreenBlue}});
+  FillWindow(child, RECT{0, 0, 50, 40}, kScreenRed);
 
   // A hidden window draws nothing.
   ShowWindow(child, SW_HIDE);

@@ -1,7 +1,7 @@
 #include "presets/LibraryPreviewWindow.h"
 
 #include "presets/LibraryPreview.h"
-#include "presets/LibraryWindowBuffer.h"
+#include "presets/LibraryDeviceCanvas.h"
 
 namespace kova {
 namespace {
@@ -21,11 +21,18 @@ LRESULT LibraryPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   KOVAPresetLibraryState* s = PaneState(window);
   switch (message) {
     case WM_PAINT: {
+      // Straight onto the pane: its background, then the picture in the
+      // halftone stretch, or "NO SIGNAL".
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(window, &ps);
       RECT client{};
       GetClientRect(window, &client);
-      PaintThroughBuffer(window, [&](canvas::Canvas& c) {
-        return PaintLibraryPreview(c, s, int(client.right), int(client.bottom));
-      });
+      if (dc != nullptr) {
+        SetStretchBltMode(dc, HALFTONE);
+        LibraryDeviceCanvas pane(dc, int(client.right), int(client.bottom));
+        PaintLibraryPreview(pane, s, int(client.right), int(client.bottom));
+      }
+      EndPaint(window, &ps);
       return 0;
     }
     case WM_ERASEBKGND:

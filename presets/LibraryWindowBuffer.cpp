@@ -1,6 +1,7 @@
 #include "presets/LibraryWindowBuffer.h"
 
 #include "platform/canvas/CairoCanvas.h"
+#include "presets/LibraryDeviceCanvas.h"
 
 namespace kova {
 
@@ -16,13 +17,7 @@ canvas::Status PaintThroughBuffer(HWND window, const std::function<canvas::Statu
       status = canvas::Status::NotReady;
     } else {
       status = paint(buffer);
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-      info.bmiHeader.biWidth = client.right;
-      info.bmiHeader.biHeight = -client.bottom;  // rows top-down
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      info.bmiHeader.biCompression = BI_RGB;
+      const BITMAPINFO info = LibraryBitmapInfo(client.right, client.bottom);
       SetDIBitsToDevice(dc, 0, 0, DWORD(client.right), DWORD(client.bottom), 0, 0, 0, UINT(client.bottom),
                         buffer.Bgra(), &info, DIB_RGB_COLORS);
     }

@@ -1,4 +1,4 @@
-// The library's windows paint off-screen: a paint message draws the whole
+// The library's main window paints off-screen: a paint message draws the whole
 // client area into a cairo canvas of the client size, which is then copied to
 // the window in one block, so nothing flickers while the window resizes or
 // animates.

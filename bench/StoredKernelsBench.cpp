@@ -193,6 +193,7 @@ void BM_KernelPasses_OpenCLWithTransfers(benchmark::State& state) {
 // memory: the stand-in's threads run the groups (argument: threads, 0 for one per
 // core this process may use).
 void BM_LaunchRenderBloom_CudaStandIn(benchmark::State& state) {
+  CudaSetNoDevice(false);  // the stand-in offers its device, as kova-host --gpu cuda does
   const std::vector<float> src = SourceFrame();
   float *dSrc = nullptr, *dTmp = nullptr, *dOut = nullptr;
   for (float** frame : {&dSrc, &dTmp, &dOut})
@@ -210,6 +211,7 @@ void BM_LaunchRenderBloom_CudaStandIn(benchmark::State& state) {
       }
   CudaSetThreads(0);
   for (float* frame : {dSrc, dTmp, dOut}) cudaFree(frame);
+  CudaSetNoDevice(true);
   Count(state);
 }
 

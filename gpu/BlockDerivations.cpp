@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/FloatToInt.h"
 #include "engine/frame/GlitchPlan.h"
 #include "engine/base/HostTime.h"
 #include "engine/frame/PerFrameValues.h"
@@ -11,17 +12,20 @@
 
 namespace kova {
 
-void ApplyAPLFeedback(KOVAGPUParams* block) {
+template <typename T>
+void ApplyAPLFeedbackIn(KOVAGPUParams* block) {
   if (!block) return;
-  PictureLevelState<float> s{block->beamGain, block->bloom, block->scanOpacityN, block->breathingStr,
-                             block->breathingScale};
-  ApplyPictureLevel(s, block->apl, 0.08f, 1.0f);
-  block->beamGain = s.beamGain;
-  block->bloom = s.bloom;
-  block->scanOpacity = s.scanOpacity;
-  block->scanOpacityN = s.scanOpacity;
-  block->breathingScale = s.breathingScale;
+  PictureLevelState<T> s{T(block->beamGain), T(block->bloom), T(block->scanOpacityN), T(block->breathingStr),
+                         T(block->breathingScale)};
+  ApplyPictureLevel<T>(s, T(block->apl), T(0.08), T(1));
+  block->beamGain = float(s.beamGain);
+  block->bloom = float(s.bloom);
+  block->scanOpacity = float(s.scanOpacity);
+  block->scanOpacityN = float(s.scanOpacity);
+  block->breathingScale = float(s.breathingScale);
 }
+template void ApplyAPLFeedbackIn<float>(KOVAGPUParams* block);
+template void ApplyAPLFeedbackIn<double>(KOVAGPUParams* block);
 
 void DeriveTubeParamsGPU(KOVAGPUParams* block) {
   if (block) DeriveTubePhysicsInPlace<float>(*block);
@@ -58,6 +62,25 @@ void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block) {
   block.ctR = float(m.r);
   block.ctG = float(m.g);
   block.ctB = float(m.b);
+}
+
+KOVARenderContext BlockGeometryContext(const KOVAGPUParams& block, int width, int height) {
+  KOVARenderContext ctx{};
+  ctx.width = width;
+  ctx.height = height;
+  ctx.curvature = block.curvature;
+  ctx.tubeShape = TruncFloatToInt32(block.tubeShape);
+  ctx.barrelPin = block.barrelPin;
+  ctx.keystoneH = block.keystoneH;
+  ctx.keystoneV = block.keystoneV;
+  ctx.rotation = block.rotation;
+  ctx.glassTilt = block.glassTilt;
+  ctx.hLinearity = block.hLinearity;
+  ctx.vLinearity = block.vLinearity;
+  ctx.overscan = block.overscan;
+  ctx.edgeMode = TruncFloatToInt32(block.edgeMode);
+  ctx.breathingScale = 1.0;
+  return ctx;
 }
 
 void ApplyBlockFastMode(KOVAGPUParams& block) {

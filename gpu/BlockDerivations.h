@@ -6,13 +6,18 @@
 
 #include <cstdint>
 
+#include "engine/frame/KOVARenderContext.h"
 #include "gpu/KOVA_Shared.h"
 
 namespace kova {
 
 // From the block's `apl`: beamGain, bloom, breathingScale, and scanOpacity =
 // scanOpacityN = clamp(scanOpacityN + 0.08 apl, 0, 1). Applying it twice compounds.
-void ApplyAPLFeedback(KOVAGPUParams* block);
+// T is the arithmetic's precision (float or double); the results are stored as
+// the block's floats.
+template <typename T>
+void ApplyAPLFeedbackIn(KOVAGPUParams* block);
+inline void ApplyAPLFeedback(KOVAGPUParams* block) { ApplyAPLFeedbackIn<float>(block); }
 
 // halationThreshold .. focusDrift from the block's look.
 void DeriveTubeParamsGPU(KOVAGPUParams* block);
@@ -34,5 +39,11 @@ void SetBlockColourTemperature(int32_t item, KOVAGPUParams& block);
 
 // Fast Mode: quality at most 1 and the beam spot 0.7 times as wide.
 void ApplyBlockFastMode(KOVAGPUParams& block);
+
+// A zeroed render context holding the frame size, breathingScale 1 and the
+// block's screen geometry (curvature, tubeShape, barrelPin, keystoneH,
+// keystoneV, rotation, glassTilt, hLinearity, vLinearity, overscan, edgeMode):
+// what the fit of the geometry to the frame reads.
+KOVARenderContext BlockGeometryContext(const KOVAGPUParams& block, int width, int height);
 
 }  // namespace kova

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "gpu/BlockFieldRules.h"
 #include "gpu/KOVA_Shared.h"
 #include "platform/ae/EffectAPI.h"
 
@@ -30,5 +31,19 @@ void FillFitContext(const PF_InData* in_data, KOVARenderContext& ctx);
 // Every field of the frame's block, read from the parameters at the current time
 // (the source analyses at `source_time`); `hasRefLayer` stays 0.
 void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit_scale, KOVAGPUParams& block);
+
+// The fields every block builder derives alike from its parameters (the host's
+// check-outs or a parameter array), once the table's fields are in: sigma from
+// the look read so far, shutterSpeedMs, convStrength, edgeMode, downsampleScale
+// (Internal Resolution raised by Dynamic Resolution Scaling), quality, and the
+// colour-temperature factors ctR, ctG, ctB.
+void FillSharedDerivedFields(const BlockParamSource& params, KOVAGPUParams& block);
+
+// "Fast Mode" on: quality at most 1 and sigma x 0.7.
+void ApplyFastMode(const BlockParamSource& params, KOVAGPUParams& block);
+
+// The frame's length in milliseconds: 1000 x time step / time scale; 16.6667
+// without a host record or with a time scale of 0.
+float FrameMsOf(const PF_InData* in_data);
 
 }  // namespace kova

@@ -131,24 +131,10 @@ void FillPremiereBlock(const SegmentParams& source, const PrGPUFilterRenderParam
 }
 
 void ComputeFitScaleGPU(KOVAGPUParams& block, int width, int height) {
-  KOVARenderContext ctx{};
-  ctx.width = width;
-  ctx.height = height;
-  ctx.curvature = block.curvature;
-  ctx.tubeShape = TruncFloatToInt32(block.tubeShape);
-  ctx.rotation = block.rotation;
-  ctx.barrelPin = block.barrelPin;
-  ctx.keystoneH = block.keystoneH;
-  ctx.keystoneV = block.keystoneV;
-  ctx.glassTilt = block.glassTilt;
-  ctx.hLinearity = block.hLinearity;
-  ctx.vLinearity = block.vLinearity;
+  KOVARenderContext ctx = BlockGeometryContext(block, width, height);
   ctx.refreshRate = TruncFloatToInt32(block.refreshRate);
-  ctx.overscan = block.overscan;
-  ctx.edgeMode = TruncFloatToInt32(block.edgeMode);
   ctx.pincushion = block.pincushion;
   ctx.magRipple = block.magRipple;
-  ctx.breathingScale = 1.0;
   ctx.fitScale = 1.0;
   block.fitScale = SanitizeFitScale(FitScaleOfWarp(ctx, BlockSeconds(block.timeValue, block.timeScale)));
 }

@@ -75,12 +75,6 @@ int32_t DetectStandardNow(const PF_InData* in_data) {
   return world ? DetectVideoStandard(world, world->width, world->height, depth) : 1;
 }
 
-float DownsampleScaleOf(const PF_InData* in_data) {
-  return BlockDownsampleScale(ReadParamInt(in_data, kParamInternalResolution),
-                              ReadParamBool(in_data, kParamDynamicResolutionScaling),
-                              ReadParamFloat(in_data, kParamDRSScale));
-}
-
 void SetTint(const PF_InData* in_data, KOVAGPUParams& block) {
   PF_ParamDef def;
   if (!ReadParamDef(in_data, kParamColor, &def)) {
@@ -102,6 +96,21 @@ PF_LRect ClipToMaxResult(const PF_LRect& request, const PF_LRect& max) {
 }
 
 }  // namespace
+
+void FillSharedDerivedFields(const BlockParamSource& p, KOVAGPUParams& block) {
+  block.sigma = BlockBeamSigma(block);
+  block.shutterSpeedMs = float(ShutterSpeedMsOfItem(p.Popup(kParamShutterSpeed, 1)));
+  block.convStrength = p.Checkbox(kParamConvergence) ? p.Slider(kParamConvergenceStrength) : 0.0f;
+  block.edgeMode = float(std::clamp(p.Popup(kParamBackgroundMode, 2), 1, 3));
+  block.downsampleScale = BlockDownsampleScale(p.Popup(kParamInternalResolution, 1),
+                                               p.Checkbox(kParamDynamicResolutionScaling), p.Slider(kParamDRSScale));
+  block.quality = float(p.Popup(kParamQualityPreset, 1));
+  SetBlockColourTemperature(p.Popup(kParamColorTemperature, 1), block);
+}
+
+void ApplyFastMode(const BlockParamSource& p, KOVAGPUParams& block) {
+  if (p.Checkbox(kParamFastMode)) ApplyBlockFastMode(block);
+}
 
 int32_t InputPadOfGeometry(const KOVARenderContext& ctx, int64_t width, int64_t height) {
   static constexpr float kPoints[12][2] = {{1, 1},           {-1, 1},          {1, -1},          {-1, -1},
@@ -156,10 +165,11 @@ void FillFitContext(const PF_InData* in_data, KOVARenderContext& ctx) {
 }
 
 void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit_scale, KOVAGPUParams& block) {
+  const CheckedOutParams params(in_data);
   block = KOVAGPUParams{};
-  FillBlockByRules(CheckedOutParams(in_data), block);
+  FillBlockByRules(params, block);
+  FillSharedDerivedFields(params, block);
   block.fitScale = fit_scale;
-  block.sigma = BlockBeamSigma(block);
   if (ReadParamBool(in_data, kParamAutoMaskPitch)) EstimateMaskAt(in_data, source_time, block);
 
   int32_t mode = RefreshModeOfItem(ReadParamInt(in_data, kParamRefreshRate));
@@ -169,11 +179,7 @@ void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit
   block.timeValue = float(in_data->current_time);
   block.timeScale = float(in_data->time_scale);
   block.time = BlockSeconds(block.timeValue, block.timeScale);
-  block.frameMs =
-      in_data->time_scale == 0 ? 16.6667f : float(1000.0 * double(in_data->time_step) / double(in_data->time_scale));
-  block.shutterSpeedMs = float(ShutterSpeedMsOfItem(ReadParamInt(in_data, kParamShutterSpeed)));
-  block.convStrength = ReadParamBool(in_data, kParamConvergence) ? ReadParamFloat(in_data, kParamConvergenceStrength) : 0.0f;
-  block.edgeMode = float(std::clamp(ReadParamIntDefault(in_data, kParamBackgroundMode, 2), 1, 3));
+  block.frameMs = FrameMsOf(in_data);
   block.rfEnabled = block.rfStrength > 0.0001f ? 1.0f : 0.0f;
   PlanGlitchEvent(&block);  // after the refresh mode, posterizeFPS and the time fields
   SetTint(in_data, block);
@@ -181,10 +187,7 @@ void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit
   // A stored built-in look replaces its fields after the reads, before the tube derivation.
   ApplyBlockPresetOverrides(ReadParamInt(in_data, kParamPreset), block);
 
-  block.downsampleScale = DownsampleScaleOf(in_data);
-  block.quality = float(ReadParamInt(in_data, kParamQualityPreset));
-  if (ReadParamBool(in_data, kParamFastMode)) ApplyBlockFastMode(block);
-  SetBlockColourTemperature(ReadParamInt(in_data, kParamColorTemperature), block);
+  ApplyFastMode(params, block);
   block.hasRefLayer = 0.0f;
   const PF_RationalScale ds = in_data->downsample_x;
   block.ssRenderScale = (ds.den != 0 && ds.num > 0) ? float(double(ds.num) / double(ds.den)) : 1.0f;
@@ -193,6 +196,11 @@ void FillEffectHostBlock(const PF_InData* in_data, A_long source_time, float fit
   block.halationThreshold = 50.0f;
   block.halationRadius = 100.0f;
   DeriveTubeParamsGPU(&block);
+}
+
+float FrameMsOf(const PF_InData* in_data) {
+  if (!in_data || in_data->time_scale == 0) return 16.6667f;
+  return float(1000.0 * double(in_data->time_step) / double(in_data->time_scale));
 }
 
 PF_Err SmartPreRender(PF_InData* in_data, PF_OutData*, void* extra) {

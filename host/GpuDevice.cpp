@@ -110,6 +110,7 @@ HostGpuDevice::HostGpuDevice(GpuChoice choice) : choice_(choice) {
       break;
     case GpuChoice::Cuda: {
       framework_ = PF_GPU_Framework_CUDA;
+      CudaSetNoDevice(false);  // the stand-in has no device until a host offers one
       cudaStream_t stream = nullptr;
       if (cudaSetDevice(0) != cudaSuccess || cudaStreamCreate(&stream) != cudaSuccess)
         throw HostError(kExitFailure, "--gpu cuda: the device cannot be had");

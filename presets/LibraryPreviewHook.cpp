@@ -1,10 +1,12 @@
 #include "presets/LibraryPreviewHook.h"
 
+#include "presets/LibraryPreviewRender.h"
+
 namespace kova {
 namespace {
 
 LibraryPreviewRenderer& InstalledLibraryRenderer() {
-  static LibraryPreviewRenderer renderer = nullptr;
+  static LibraryPreviewRenderer renderer = PreviewPreset;
   return renderer;
 }
 

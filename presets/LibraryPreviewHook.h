@@ -1,6 +1,7 @@
 // The preset library's road to its preview render: the filter and a card's
-// selection ask it to show a preset in the preview images. Until a renderer is
-// installed the call does nothing (the preview pane then keeps its picture).
+// selection ask it to show a preset in the preview images. The renderer is
+// PreviewPreset (presets/LibraryPreviewRender.h) unless a test installs another; with
+// none installed the call does nothing (the preview pane keeps its picture).
 #pragma once
 
 struct PF_InData;

@@ -80,14 +80,17 @@ KOVA_CUDART_API void CudaRefuseLaunch(std::string_view name);
 // Launches of kernel `name` are accepted but its run fails: nothing is written
 // and `code` is pending on the stream until a synchronisation reports it.
 KOVA_CUDART_API void CudaFailKernelRun(std::string_view name, cudaError_t code);
-// Without a device every call but cudaGetLastError gives cudaErrorNoDevice.
+// Without a device every call but cudaGetLastError gives cudaErrorNoDevice. The
+// stand-in starts without one, as this machine has none; a host that offers a
+// CUDA device (kova-host --gpu cuda) and tests give it one.
 KOVA_CUDART_API void CudaSetNoDevice(bool noDevice);
 // Threads that run a launch's groups; 0: one per core this process may use.
 KOVA_CUDART_API void CudaSetThreads(unsigned threads);
 // Starts (true) or stops recording launches and synchronisations.
 KOVA_CUDART_API void CudaRecordLaunches(bool on);
-// Drops every hook and the record, stops recording, clears the pending errors
-// and goes back to all cores; memory, streams and last errors stay.
+// Drops every hook and the record, stops recording, clears the pending errors,
+// gives the stand-in a device and goes back to all cores; memory, streams and
+// last errors stay.
 KOVA_CUDART_API void CudaResetHooks();
 
 // One recorded launch or synchronisation.

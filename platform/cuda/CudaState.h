@@ -39,7 +39,7 @@ struct State {
   FailingCall failing[size_t(CudaCall::Count)];
   std::vector<std::string> refused;
   std::map<std::string, cudaError_t> failingRuns;
-  bool noDevice = false;
+  bool noDevice = true;  // as on a machine without an NVIDIA device
   unsigned threads = 0;
   bool recording = false;
   std::vector<CudaEvent> record;

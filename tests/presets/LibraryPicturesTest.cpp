@@ -1,25 +1,19 @@
 // Pictures of the library's pieces on the cairo canvas, for a person to look
 // at: cards (plain, hovered, selected, favourite), tabs and buttons at 96 and
-// 144 dpi, the preview pane split, zoomed and without a signal, and the whole
-// window as the stand-in's screen shows it in several states. They are written into library-pictures/ in the
+// 144 dpi, and the preview pane split, zoomed and without a signal. (The whole
+// window, as the stand-in's screen shows it with a rendered preview, is among
+// the host's tests.) They are written into library-pictures/ in the
 // build tree's tests folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "WinUIToyWindow.h"
 #include "platform/canvas/CairoCanvas.h"
 #include "presets/LibraryPainter.h"
 #include "presets/LibraryPreview.h"
-#include "presets/LibraryPreviewWindow.h"
-#include "presets/LibraryWindowPaint.h"
-#include "presets/PresetLibraryLayout.h"
 #include "presets/PresetLibraryLists.h"
-#include "presets/PresetLibraryModel.h"
-#include "presets/PresetNameList.h"
 
 namespace kova {
 namespace {
@@ -126,136 +120,6 @@ TEST(LibraryPictures, PreviewPaneSplitZoomedAndWithoutSignal) {
     CairoCanvas canvas(1076, 360);
     EXPECT_EQ(PaintLibraryPreview(canvas, &s, 1076, 360), canvas::Status::Ok) << p.name;
     EXPECT_TRUE(canvas.WritePng(LibraryPictureFolder() + "/" + p.name + ".png"));
-  }
-}
-
-// The preview picture: a rendered frame and its source when
-// KOVA_LIBRARY_PREVIEW and KOVA_LIBRARY_PREVIEW_SOURCE name PNG files of one
-// size (the render of a photograph by kova-host, say), else the ramp.
-void LoadLibraryPreview(KOVAPresetLibraryState& s) {
-  const char* rendered = std::getenv("KOVA_LIBRARY_PREVIEW");
-  const char* source = std::getenv("KOVA_LIBRARY_PREVIEW_SOURCE");
-  auto read = [](const char* path, KOVALibraryImage& image) {
-    return path != nullptr && CairoCanvas::ReadPng(path, &image.pixels, &image.width, &image.height);
-  };
-  if (read(rendered, s.processedImage) && read(source, s.sourceImage)) return;
-  s.processedImage = RampPicture(960, 540, true);
-  s.sourceImage = RampPicture(960, 540, false);
-}
-
-// The main window of these pictures: its paint, the search box's colours and
-// the search box's change notification, as the library window answers them.
-LRESULT PictureLibraryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* s = reinterpret_cast<KOVAPresetLibraryState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrW(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
-      break;
-    case WM_PAINT:
-      EXPECT_EQ(PaintLibraryWindowMessage(window, s), canvas::Status::Ok);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_CTLCOLOREDIT:
-      return reinterpret_cast<LRESULT>(LibrarySearchBoxColours(reinterpret_cast<HDC>(wParam)));
-    case WM_COMMAND:
-      if (LOWORD(wParam) == 1001 && HIWORD(wParam) == EN_CHANGE) FilterLibraryPresets(s);
-      return 0;
-    default:
-      break;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// The library window on the stand-in's screen: the main window (1120 x 680,
-// a client of 1104 x 641) with its preview pane and search box, laid out at
-// the monitor's dpi, the search box focused as the window leaves it.
-struct PictureLibraryWindow {
-  KOVAPresetLibraryState s;
-  HFONT font = nullptr;
-
-  explicit PictureLibraryWindow(int dpi) {
-    winui::ResetWindowSystem();
-    winui::SetMonitorDpi(dpi);
-    toywin::RegisterToyClass(u"KOVAPresetLibraryWindow", CS_DBLCLKS, PictureLibraryProc);
-    toywin::RegisterToyClass(u"KOVAPresetLibraryPreview", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LibraryPreviewProc);
-    SplitPresetNames(PresetNameList, s.names);
-    BuildLibraryModel(&s);
-    s.selectedPreset = 2;
-    LoadLibraryPreview(s);
-    s.window = CreateWindowExW(WS_EX_DLGMODALFRAME, u"KOVAPresetLibraryWindow", u"KOVA Library",
-                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1120, 680, nullptr, nullptr, nullptr, &s);
-    s.dpi = GetWindowDpi(s.window);
-    s.previewWindow = CreateWindowExW(0, u"KOVAPresetLibraryPreview", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, s.window,
-                                      reinterpret_cast<HMENU>(uintptr_t(1007)), nullptr, &s);
-    s.searchBox = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, s.window,
-                                  reinterpret_cast<HMENU>(uintptr_t(1001)), nullptr, nullptr);
-    font = CreateFontW(-LibraryScaled(14, s.dpi), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, u"Segoe UI");
-    SendMessageW(s.searchBox, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    SendMessageW(s.searchBox, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(u"Search presets"));
-    FilterLibraryPresets(&s);
-    LayoutLibraryWindow(&s);
-    ShowWindow(s.window, SW_SHOW);
-    SetFocus(s.searchBox);
-  }
-  ~PictureLibraryWindow() {
-    winui::ResetWindowSystem();
-    DeleteObject(font);
-  }
-  // Repaints everything and writes the client area.
-  void Shoot(const std::string& name) {
-    InvalidateRect(s.window, nullptr, FALSE);
-    InvalidateRect(s.previewWindow, nullptr, FALSE);
-    InvalidateRect(s.searchBox, nullptr, FALSE);
-    toywin::Pump();
-    EXPECT_TRUE(winui::WriteClientPng(s.window, LibraryPictureFolder() + "/" + name + ".png")) << name;
-  }
-};
-
-TEST(LibraryPictures, WholeWindowOnTheScreenAt96And144DpiAndItsStates) {
-  const struct {
-    const char* name;
-    int dpi;
-    int activeTab;
-    bool split;
-    int wheelNotches;  // over the pane's centre
-    const char16_t* typed;
-  } windows[] = {{"window-96dpi", 96, 0, true, 0, u""},
-                 {"window-144dpi", 144, 0, true, 0, u""},
-                 {"window-favorites-empty", 96, 1, true, 0, u""},
-                 {"window-split-off", 96, 0, false, 0, u""},
-                 {"window-zoomed", 144, 0, true, 6, u""},
-                 {"window-search", 96, 0, true, 0, u"arc"}};
-  for (const auto& w : windows) {
-    SCOPED_TRACE(w.name);
-    PictureLibraryWindow window(w.dpi);
-    KOVAPresetLibraryState& s = window.s;
-    s.activeTab = w.activeTab;
-    s.splitView = w.split;
-    FilterLibraryPresets(&s);
-    if (*w.typed != 0) {
-      winui::TypeText(w.typed);
-      toywin::Pump();
-    }
-    // A hovered card beside the selected one, and Apply hovered.
-    s.hoveredCard = 3;
-    s.hoverAnim[kHoverCard] = 1.0f;
-    s.hoverAnim[kHoverApply] = 1.0f;
-    s.applyHover = true;
-    if (w.wheelNotches != 0) {
-      POINT centre{(s.paneRect.left + s.paneRect.right) / 2, (s.paneRect.top + s.paneRect.bottom) / 2};
-      ClientToScreen(s.window, &centre);
-      winui::SupplyInput({winui::InputEvent::WheelAt(centre.x, centre.y, 120 * w.wheelNotches)});
-      toywin::Pump();
-    }
-    window.Shoot(w.name);
-    // The screen shows the main paint's header band, the pane's background
-    // and the search box in the colours the window answers.
-    EXPECT_EQ(winui::ScreenPixel(s.window, 2, 2), RGB(20, 20, 20));
-    EXPECT_EQ(winui::ScreenPixel(s.previewWindow, 0, 0), RGB(18, 18, 18));
-    EXPECT_EQ(winui::ScreenPixel(s.searchBox, 0, 0), RGB(30, 30, 30));
   }
 }
 

@@ -32,15 +32,21 @@ KOVALibraryImage BenchImage(int w, int h, uint8_t shade) {
   return image;
 }
 
-void BM_LibraryWindowPaint(benchmark::State& st) {
-  KOVAPresetLibraryState s;
+// Every look shown as a card on the All tab, the second selected and the
+// first half hovered, laid out in a 1104 x 641 client at `dpi`.
+void FillWholeLibraryBenchState(KOVAPresetLibraryState& s, int dpi) {
   kova::SplitPresetNames(kova::PresetNameList, s.names);
   kova::BuildLibraryModel(&s);
   for (int32_t n = 1; n <= kova::kPresetCount; ++n) s.filteredPresets.push_back(n);
   s.selectedPreset = 2;
   s.hoveredCard = 1;
   s.hoverAnim[kHoverCard] = 0.5f;
-  kova::ComputeLibraryLayout(&s, int(st.range(0)), 1104, 641);
+  kova::ComputeLibraryLayout(&s, dpi, 1104, 641);
+}
+
+void BM_LibraryWindowPaint(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  FillWholeLibraryBenchState(s, int(st.range(0)));
   for (auto _ : st) {
     kova::canvas::CairoCanvas canvas(1104, 641);
     benchmark::DoNotOptimize(kova::PaintLibraryWindow(canvas, &s));
@@ -78,11 +84,7 @@ void RepaintBenchWindow(benchmark::State& st, WNDPROC proc, int width, int heigh
 
 void BM_LibraryWindowPaintMessage(benchmark::State& st) {
   KOVAPresetLibraryState s;
-  kova::SplitPresetNames(kova::PresetNameList, s.names);
-  kova::BuildLibraryModel(&s);
-  for (int32_t n = 1; n <= kova::kPresetCount; ++n) s.filteredPresets.push_back(n);
-  s.selectedPreset = 2;
-  kova::ComputeLibraryLayout(&s, 96, 1104, 641);
+  FillWholeLibraryBenchState(s, 96);
   RepaintBenchWindow(st, BenchLibraryWindowProc, 1104, 641, &s);
 }
 BENCHMARK(BM_LibraryWindowPaintMessage)->Unit(benchmark::kMillisecond);

@@ -2,15 +2,20 @@
 // paint of a 1104 x 641 client on the All tab at 96 and 144 dpi, the preview
 // pane of a 960 x 540 render in the 96-dpi layout's 1076 x 360 pane (split and
 // whole), one preset card (plain and selected), and a grid of twelve cards at
-// 96 and 144 dpi, each into a fresh canvas as the window's paint makes one.
+// 96 and 144 dpi, each into a fresh canvas as the window's paint makes one;
+// and the answers to a paint message on the Windows-UI stand-in: the main
+// window's (the paint off-screen and its one copy onto the window's screen
+// surface) and the preview pane's (a fill and the halftone stretch).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "platform/canvas/CairoCanvas.h"
+#include "platform/winui/WinUIStandIn.h"
 #include "presets/LibraryPainter.h"
 #include "presets/LibraryPreview.h"
+#include "presets/LibraryPreviewWindow.h"
 #include "presets/LibraryWindowPaint.h"
 #include "presets/PresetLibraryLayout.h"
 #include "presets/PresetLibraryModel.h"
@@ -27,21 +32,71 @@ KOVALibraryImage BenchImage(int w, int h, uint8_t shade) {
   return image;
 }
 
-void BM_LibraryWindowPaint(benchmark::State& st) {
-  KOVAPresetLibraryState s;
+// Every look shown as a card on the All tab, the second selected and the
+// first half hovered, laid out in a 1104 x 641 client at `dpi`.
+void FillWholeLibraryBenchState(KOVAPresetLibraryState& s, int dpi) {
   kova::SplitPresetNames(kova::PresetNameList, s.names);
   kova::BuildLibraryModel(&s);
   for (int32_t n = 1; n <= kova::kPresetCount; ++n) s.filteredPresets.push_back(n);
   s.selectedPreset = 2;
   s.hoveredCard = 1;
   s.hoverAnim[kHoverCard] = 0.5f;
-  kova::ComputeLibraryLayout(&s, int(st.range(0)), 1104, 641);
+  kova::ComputeLibraryLayout(&s, dpi, 1104, 641);
+}
+
+void BM_LibraryWindowPaint(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  FillWholeLibraryBenchState(s, int(st.range(0)));
   for (auto _ : st) {
     kova::canvas::CairoCanvas canvas(1104, 641);
     benchmark::DoNotOptimize(kova::PaintLibraryWindow(canvas, &s));
   }
 }
 BENCHMARK(BM_LibraryWindowPaint)->ArgName("dpi")->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+LRESULT BenchLibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    kova::PaintLibraryWindowMessage(
+        window, reinterpret_cast<const KOVAPresetLibraryState*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A fresh window system with one visible window of `proc`, frameless at
+// width x height, whose user data is `state`; each iteration repaints it whole.
+void RepaintBenchWindow(benchmark::State& st, WNDPROC proc, int width, int height, KOVAPresetLibraryState* state) {
+  kova::winui::ResetWindowSystem();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = u"BenchLibraryWindow";
+  RegisterClassExW(&wc);
+  HWND window = CreateWindowExW(0, u"BenchLibraryWindow", u"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                nullptr, nullptr, nullptr);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+  for (auto _ : st) {
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+  }
+  kova::winui::ResetWindowSystem();
+}
+
+void BM_LibraryWindowPaintMessage(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  FillWholeLibraryBenchState(s, 96);
+  RepaintBenchWindow(st, BenchLibraryWindowProc, 1104, 641, &s);
+}
+BENCHMARK(BM_LibraryWindowPaintMessage)->Unit(benchmark::kMillisecond);
+
+// The pane's own window: a 960 x 540 render, split, in a 1076 x 360 pane.
+void BM_LibraryPreviewPaneMessage(benchmark::State& st) {
+  KOVAPresetLibraryState s;
+  s.processedImage = BenchImage(960, 540, 3);
+  s.sourceImage = BenchImage(960, 540, 11);
+  RepaintBenchWindow(st, kova::LibraryPreviewProc, 1076, 360, &s);
+}
+BENCHMARK(BM_LibraryPreviewPaneMessage)->Unit(benchmark::kMillisecond);
 
 void BM_LibraryPreviewPane(benchmark::State& st) {
   KOVAPresetLibraryState s;

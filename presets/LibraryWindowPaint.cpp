@@ -6,6 +6,7 @@
 #include "engine/base/FloatToInt.h"
 #include "platform/text/Utf.h"
 #include "presets/LibraryPainter.h"
+#include "presets/LibraryWindowBuffer.h"
 #include "presets/PresetLibraryLayout.h"
 
 namespace kova {
@@ -132,6 +133,18 @@ canvas::Status PaintLibraryWindow(canvas::Canvas& canvas, const KOVAPresetLibrar
                      4.0f);
   painter.Stroke(searchFrame, Pen{Grey(55), 1.0f});
   return painter.LastFailure();
+}
+
+canvas::Status PaintLibraryWindowMessage(HWND window, const KOVAPresetLibraryState* state) {
+  return PaintThroughBuffer(window, [state](canvas::Canvas& c) { return PaintLibraryWindow(c, state); });
+}
+
+HBRUSH LibrarySearchBoxColours(HDC dc) {
+  static const HBRUSH searchBoxBrush = CreateSolidBrush(RGB(30, 30, 30));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(220, 220, 220));
+  SetBkColor(dc, RGB(30, 30, 30));
+  return searchBoxBrush;
 }
 
 }  // namespace kova

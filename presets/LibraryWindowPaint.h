@@ -14,4 +14,14 @@ namespace kova {
 // call does not stop the paint. A null state paints nothing.
 canvas::Status PaintLibraryWindow(canvas::Canvas& canvas, const KOVAPresetLibraryState* state);
 
+// The main window's answer to a paint message: the whole client area painted
+// off-screen with PaintLibraryWindow and copied to the window once. Returns
+// the paint's status.
+canvas::Status PaintLibraryWindowMessage(HWND window, const KOVAPresetLibraryState* state);
+
+// The main window's answer to the search box's colour request on `dc`:
+// transparent text background, text RGB(220, 220, 220), background
+// RGB(30, 30, 30), and a brush of RGB(30, 30, 30) made once per process.
+HBRUSH LibrarySearchBoxColours(HDC dc);
+
 }  // namespace kova

@@ -414,6 +414,36 @@ std::vector<uint8_t> CairoCanvas::CopyBgra() const {
   return out;
 }
 
+const uint8_t* CairoCanvas::Bgra() const {
+  if (!Ready() || cairo_image_surface_get_stride(surface_) != width_ * 4) return nullptr;
+  cairo_surface_flush(surface_);
+  return cairo_image_surface_get_data(surface_);
+}
+
+bool CairoCanvas::ReadPng(const std::string& path, std::vector<uint8_t>* bgra, int* width, int* height) {
+  if (!bgra || !width || !height) return false;
+  cairo_surface_t* file = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(file) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(file);
+    return false;
+  }
+  const int w = cairo_image_surface_get_width(file), h = cairo_image_surface_get_height(file);
+  CairoCanvas flat(w, h);
+  if (!flat.Ready()) {
+    cairo_surface_destroy(file);
+    return false;
+  }
+  cairo_set_source_rgb(flat.cr_, 0, 0, 0);
+  cairo_paint(flat.cr_);
+  cairo_set_source_surface(flat.cr_, file, 0, 0);
+  cairo_paint(flat.cr_);
+  cairo_surface_destroy(file);
+  *bgra = flat.CopyBgra();
+  *width = w;
+  *height = h;
+  return true;
+}
+
 bool CairoCanvas::WritePng(const std::string& path) const {
   if (!Ready()) return false;
   cairo_surface_flush(surface_);

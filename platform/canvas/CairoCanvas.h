@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Canvas.h"
 
@@ -45,10 +46,18 @@ class KOVA_CANVAS_API CairoCanvas final : public Canvas {
   // The pixels as 32-bit top-down B, G, R, A rows of 4 * Width() bytes
   // (premultiplied by alpha, so opaque pixels read as they are). Empty when not ready.
   std::vector<uint8_t> CopyBgra() const;
+  // The same rows in place, without a copy: valid until the next drawing call
+  // or the canvas's end. Null when not ready.
+  const uint8_t* Bgra() const;
   // The image as a PNG file, written whole or not at all (the file at `path`
   // is replaced only by a complete image). False when the canvas has no
   // pixels or the file cannot be written; what was at `path` is then left.
   bool WritePng(const std::string& path) const;
+
+  // A PNG file's pixels as opaque 32-bit top-down B, G, R, A rows (any
+  // transparency is laid over black). False, with nothing changed, when the
+  // file cannot be read as a PNG.
+  static bool ReadPng(const std::string& path, std::vector<uint8_t>* bgra, int* width, int* height);
 
   // The family fontconfig gives for a requested one (a missing family gives
   // its fallback); empty when no font can be found at all.

@@ -66,8 +66,19 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       EndPaint(window, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
+      // The class background brush over the client area; nothing without one.
+      HBRUSH brush = nullptr;
+      {
+        Hold hold(Sys().lock);
+        if (WindowRecord* w = Find(window)) brush = w->classBackground;
+      }
+      if (brush == nullptr) return 0;
+      RECT client{};
+      GetClientRect(window, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
       return 1;
+    }
     case WM_SETCURSOR: {
       // The class cursor, over the client area.
       HCURSOR cursor = nullptr;

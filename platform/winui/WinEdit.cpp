@@ -1,7 +1,7 @@
 // The system's single-line "EDIT" control: its text and caret, typed
 // characters, Backspace, Delete, the arrows, Home and End, the change
-// notification to its parent, the cue banner, its font and the colours it asks
-// of its parent when it paints.
+// notification to its parent, the cue banner, its font, and its paint in the
+// colours it asks of its parent.
 #include <algorithm>
 
 #include "platform/winui/WinSystem.h"
@@ -60,6 +60,12 @@ bool Edit(HWND edit, Change change) {
   return it != Edits().end() && change(it->second);
 }
 
+// The control fills its client area with the brush its parent answers (the
+// window colour without one), then draws its text, or its cue banner in the
+// grey-text colour, in its font and the device context's colours, one line
+// from a 2-pixel margin, centred vertically.
+constexpr LONG kEditMargin = 2;
+
 void PaintEdit(HWND edit) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(edit, &ps);
@@ -68,10 +74,25 @@ void PaintEdit(HWND edit) {
                                                    reinterpret_cast<LPARAM>(edit))
                                     : 0;
   const DeviceContextColours c = ColoursOf(dc);
+  std::u16string text;
+  HFONT font = nullptr;
   Edit(edit, [&](EditData& d) {
     d.colours = kova::winui::EditColours{true, c.text, c.background, c.backgroundMode, reinterpret_cast<HBRUSH>(brush)};
+    font = d.font;
+    text = d.text;
     return false;
   });
+  const bool cue = kova::winui::EditShowsCueBanner(edit);
+  if (cue) Edit(edit, [&](EditData& d) { return text = d.cue, false; });
+  RECT client{};
+  GetClientRect(edit, &client);
+  FillRect(dc, &client, brush != 0 ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(COLOR_WINDOW));
+  if (!text.empty()) {
+    if (cue) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SelectObject(dc, font);
+    RECT line{client.left + kEditMargin, client.top, client.right - kEditMargin, client.bottom};
+    DrawTextW(dc, text.c_str(), int(text.size()), &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
   EndPaint(edit, &ps);
 }
 

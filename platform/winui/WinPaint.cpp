@@ -1,6 +1,6 @@
 // Paint bookkeeping: each window's invalid rectangle, the paint message made
 // from it while the queue is otherwise idle, and paint begin and end, which
-// validate it. No pixels here.
+// validate it. A paint draws only inside the area it was given.
 #include <algorithm>
 
 #include "platform/winui/WinSystem.h"
@@ -102,7 +102,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     w->erase = false;
     w->invalidRect = RECT{0, 0, 0, 0};
   }
-  paint->hdc = OpenDeviceContext(window);
+  paint->hdc = OpenDeviceContext(window, &paint->rcPaint);
   // fErase stays set when the window left the background to its paint.
   if (erase) paint->fErase = SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
   return paint->hdc;

@@ -30,6 +30,7 @@ struct WindowRecord {
   std::u16string className;
   UINT classStyle = 0;
   HCURSOR classCursor = nullptr;
+  HBRUSH classBackground = nullptr;
   WNDPROC proc = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -137,9 +138,12 @@ void UseOneInput();
 bool NextPaintMessage(std::thread::id thread, MSG* msg);
 bool NextTimerMessage(std::thread::id thread, MSG* msg);
 
-// Device contexts: one for a window's client area (GetDC and BeginPaint).
-HDC OpenDeviceContext(HWND window);
+// Device contexts: one for a window's client area (GetDC and BeginPaint; a
+// paint's is clipped to `paintArea` too, in client pixels).
+HDC OpenDeviceContext(HWND window, const RECT* paintArea = nullptr);
 void CloseDeviceContext(HDC dc);
+// A top-level window's screen surface goes with it.
+void DropScreenSurface(HWND window);
 struct DeviceContextColours {
   COLORREF text = 0;
   COLORREF background = RGB(255, 255, 255);

@@ -128,9 +128,20 @@ KOVA_WINUI_API bool EditShowsCueBanner(HWND edit);
 KOVA_WINUI_API EditColours EditLastColours(HWND edit);
 KOVA_WINUI_API HFONT EditFont(HWND edit);
 
+// The screen as a window shows it. Each top-level window has a surface of
+// its client area that its own and its children's painting lands on.
+// WriteClientPng writes the client area of `window` (a child's part of its
+// top-level surface) as a PNG, whole or not at all; false for a window that
+// does not exist, one without area, or a file that cannot be written.
+// ScreenPixel is the colour at client point (x, y) of `window` as RGB(), or
+// CLR_INVALID outside it or for a window that does not exist.
+KOVA_WINUI_API bool WriteClientPng(HWND window, const std::string& path);
+KOVA_WINUI_API COLORREF ScreenPixel(HWND window, int x, int y);
+
 // Back to the state at load: no windows, classes other than the system's,
 // timers, queued messages, input, records or switches; clock 0, dpi 96.
-// Windows are dropped without messages.
+// Windows are dropped without messages, surfaces with them; fonts and brushes
+// stay until deleted, as they belong to the process.
 KOVA_WINUI_API void ResetWindowSystem();
 
 }  // namespace kova::winui

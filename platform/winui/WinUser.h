@@ -4,6 +4,7 @@
 // settings. Text is UTF-16 as char16_t.
 #pragma once
 #include "platform/winui/WinDebug.h"
+#include "platform/winui/WinGdi.h"
 #include "platform/winui/WinHandles.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -144,8 +145,17 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_GRAYTEXT = 17;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
+
+// ---- text drawing
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // ---- fonts
 constexpr int FW_NORMAL = 400;
@@ -304,7 +314,11 @@ KOVA_WINUI_API FARPROC GetProcAddress(HMODULE module, const char* name);
 KOVA_WINUI_API int MulDiv(int number, int numerator, int denominator);
 KOVA_WINUI_API BOOL SystemParametersInfoW(UINT action, UINT param, void* data, UINT winIni);
 
-// ---- device contexts and drawing objects (records only; no pixels)
+// ---- device contexts and drawing objects
+// A window's device context draws on its top-level window's screen surface,
+// clipped to the window's client area inside every parent's (and, for a window
+// with WS_CLIPCHILDREN, outside its visible children); a paint's device
+// context also to the area being painted. A hidden window draws nothing.
 KOVA_WINUI_API HDC GetDC(HWND window);
 KOVA_WINUI_API int ReleaseDC(HWND window, HDC dc);
 KOVA_WINUI_API int GetDeviceCaps(HDC dc, int index);
@@ -317,5 +331,13 @@ KOVA_WINUI_API HFONT CreateFontW(int height, int width, int escapement, int orie
 KOVA_WINUI_API HBRUSH CreateSolidBrush(COLORREF colour);
 KOVA_WINUI_API HBRUSH GetSysColorBrush(int index);
 KOVA_WINUI_API BOOL DeleteObject(HGDIOBJ object);
+KOVA_WINUI_API DWORD GetSysColor(int index);
+// Fills with a solid brush (a system colour brush included).
+KOVA_WINUI_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// One line of text in rect with the selected font and the text colour, near
+// or centred each way, trimmed with an ellipsis; "&" is drawn as it is. The
+// background mode OPAQUE fills rect with the background colour first. Answers
+// the height of the text, 0 when nothing was drawn. count -1: up to the NUL.
+KOVA_WINUI_API int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 
 }  // extern "C"

@@ -54,6 +54,7 @@ void ForgetWindow(System& s, HWND window) {
     queue.input.erase(std::remove_if(queue.input.begin(), queue.input.end(), drop), queue.input.end());
   }
   s.windows.erase(window);
+  DropScreenSurface(window);
 }
 
 // Sends WM_DESTROY to a window and then to its children, WM_NCDESTROY children
@@ -189,6 +190,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w.className = cls->second.name;
     w.classStyle = cls->second.style;
     w.classCursor = cls->second.cursor;
+    w.classBackground = cls->second.background;
     w.proc = cls->second.proc;
     w.style = style;
     w.exStyle = exStyle;
@@ -407,7 +409,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     w->rect = r;
     if (flags & SWP_SHOWWINDOW) w->visible = true, w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->visible = false, w->style &= ~WS_VISIBLE;
-    if (sized || (flags & SWP_SHOWWINDOW)) InvalidateWhole(*w);
+    // A child that moves shows itself again at its new place.
+    if (sized || (moved && w->parent != nullptr) || (flags & SWP_SHOWWINDOW)) InvalidateWhole(*w);
   }
   SendSizeAndMove(window, sized, moved);
   return TRUE;

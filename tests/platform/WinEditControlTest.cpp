@@ -125,6 +125,7 @@ TEST_F(WinEditControl, CueBannerFontAndColoursAskedOfTheParent) {
   EXPECT_FALSE(winui::EditShowsCueBanner(edit));  // text stands in its place
   EXPECT_EQ(Changes(), 1u);                       // setting the text notifies too
 
+  const size_t objectsBefore = winui::LiveDrawingObjectCount();
   HFONT font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, u"Segoe UI");
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -151,10 +152,10 @@ TEST_F(WinEditControl, CueBannerFontAndColoursAskedOfTheParent) {
   EXPECT_EQ(c.background, 0x001E1E1Eu);
   EXPECT_EQ(c.backgroundMode, TRANSPARENT);
   EXPECT_EQ(c.brush, answered);
-  EXPECT_EQ(winui::LiveDrawingObjectCount(), 2u);
+  EXPECT_EQ(winui::LiveDrawingObjectCount(), objectsBefore + 2);
   DeleteObject(font);
   DeleteObject(answered);
-  EXPECT_EQ(winui::LiveDrawingObjectCount(), 0u);
+  EXPECT_EQ(winui::LiveDrawingObjectCount(), objectsBefore);
 }
 
 }  // namespace

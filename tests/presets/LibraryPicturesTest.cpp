@@ -1,7 +1,8 @@
 // Pictures of the library's pieces on the cairo canvas, for a person to look
 // at: cards (plain, hovered, selected, favourite), tabs and buttons at 96 and
-// 144 dpi, the preview pane split, zoomed and without a signal, and the whole
-// window in several states. They are written into library-pictures/ in the
+// 144 dpi, and the preview pane split, zoomed and without a signal. (The whole
+// window, as the stand-in's screen shows it with a rendered preview, is among
+// the host's tests.) They are written into library-pictures/ in the
 // build tree's tests folder.
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@
 #include "platform/canvas/CairoCanvas.h"
 #include "presets/LibraryPainter.h"
 #include "presets/LibraryPreview.h"
-#include "presets/LibraryWindowPaint.h"
-#include "presets/PresetLibraryLayout.h"
 #include "presets/PresetLibraryLists.h"
-#include "presets/PresetLibraryModel.h"
-#include "presets/PresetNameList.h"
 
 namespace kova {
 namespace {
@@ -123,57 +120,6 @@ TEST(LibraryPictures, PreviewPaneSplitZoomedAndWithoutSignal) {
     CairoCanvas canvas(1076, 360);
     EXPECT_EQ(PaintLibraryPreview(canvas, &s, 1076, 360), canvas::Status::Ok) << p.name;
     EXPECT_TRUE(canvas.WritePng(LibraryPictureFolder() + "/" + p.name + ".png"));
-  }
-}
-
-// The window as the screen shows it: the main paint, the preview pane painted
-// into its own canvas and copied over its rectangle, and the search box's
-// background.
-void PaintWholeLibraryWindow(CairoCanvas& screen, const KOVAPresetLibraryState& s) {
-  EXPECT_EQ(PaintLibraryWindow(screen, &s), canvas::Status::Ok);
-  const RECT& p = s.paneRect;
-  CairoCanvas pane(p.right - p.left, p.bottom - p.top);
-  EXPECT_EQ(PaintLibraryPreview(pane, &s, pane.Width(), pane.Height()), canvas::Status::Ok);
-  const std::vector<uint8_t> pixels = pane.CopyBgra();
-  screen.DrawBitmap(pixels.data(), pane.Width(), pane.Height(), canvas::RectI{0, 0, pane.Width(), pane.Height()},
-                    canvas::RectI{p.left, p.top, pane.Width(), pane.Height()});
-  const RECT& box = s.searchRect;
-  screen.FillSolid(canvas::RectI{box.left, box.top, box.right - box.left, box.bottom - box.top},
-                   canvas::MakeArgb(255, 30, 30, 30));
-}
-
-TEST(LibraryPictures, WholeWindowAt96And144DpiAndItsStates) {
-  const struct {
-    const char* name;
-    int dpi;
-    int activeTab;
-    bool split;
-    double zoom;
-  } windows[] = {{"window-96dpi", 96, 0, true, 1.0},
-                 {"window-144dpi", 144, 0, true, 1.0},
-                 {"window-favorites-empty", 96, 1, true, 1.0},
-                 {"window-split-off", 96, 0, false, 1.0},
-                 {"window-zoomed", 96, 0, true, 3.0}};
-  for (const auto& w : windows) {
-    KOVAPresetLibraryState s;
-    SplitPresetNames(PresetNameList, s.names);
-    BuildLibraryModel(&s);
-    s.activeTab = w.activeTab;
-    s.selectedPreset = 2;
-    s.processedImage = RampPicture(960, 540, true);
-    s.sourceImage = RampPicture(960, 540, false);
-    FilterLibraryPresetsWithQuery(&s, "");
-    ComputeLibraryLayout(&s, w.dpi, 1104, 641);
-    s.hoveredCard = 2;
-    s.hoverAnim[kHoverCard] = 1.0f;
-    s.hoveredTab = 6;
-    s.hoverAnim[kHoverApply] = 1.0f;
-    s.scrollOffset = 0.0f;
-    s.splitView = w.split;
-    s.zoom = w.zoom;
-    CairoCanvas screen(1104, 641);
-    PaintWholeLibraryWindow(screen, s);
-    EXPECT_TRUE(screen.WritePng(LibraryPictureFolder() + "/" + w.name + ".png"));
   }
 }
 

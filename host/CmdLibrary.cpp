@@ -23,7 +23,6 @@
 #include "host/InputFile.h"
 #include "host/Json.h"
 #include "host/LibraryScript.h"
-#include "host/LibraryShot.h"
 #include "host/OutputFile.h"
 #include "host/PremiereGpuFilterRun.h"
 #include "host/PremiereGpuOptions.h"
@@ -153,7 +152,8 @@ int RunLibrary(CommandLine& args, CliStreams& io) {
   std::vector<std::string> shots;
   std::vector<std::string> shot_failures;
   auto shoot = [&](const std::string& file) {
-    if (WriteWindowShot(GetActiveWindow(), file)) shots.push_back(file);
+    const HWND shown = GetActiveWindow();
+    if (shown != nullptr && winui::WriteClientPng(shown, file)) shots.push_back(file);
     else shot_failures.push_back(file);
   };
   std::vector<size_t> step_items;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "presets/LibraryWindow.h"
+#include "presets/LibraryWindowPaint.h"
 #include "presets/PresetLibraryLayout.h"
 #include "presets/PresetLibraryModel.h"
 
@@ -25,11 +26,6 @@ int TabAt(const KOVAPresetLibraryState& s, int x, int y) {
   for (int tab = 0; tab < kLibraryTabCount; ++tab)
     if (LibraryHit(s.tabRects[tab], x, y)) return tab;
   return -1;
-}
-
-HBRUSH SearchBoxBrush() {
-  static HBRUSH brush = CreateSolidBrush(RGB(30, 30, 30));
-  return brush;
 }
 
 void CreateLibraryChildren(HWND window, KOVAPresetLibraryState& s) {
@@ -284,12 +280,7 @@ LRESULT LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       Repaint(window, nullptr);
       return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      BeginPaint(window, &paint);
-      EndPaint(window, &paint);
-      return 0;
-    }
+    case WM_PAINT: PaintLibraryWindowMessage(window, &s); return 0;
     case WM_CLOSE: CancelLibrary(&s); return 0;
     case WM_TIMER:
       if (wParam == kLibraryAnimTimer && TickHoverAnimation(&s, window)) Repaint(window, nullptr);
@@ -297,13 +288,7 @@ LRESULT LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
       if (LOWORD(wParam) == kLibrarySearchBoxId && HIWORD(wParam) == EN_CHANGE) FilterLibraryPresets(&s);
       return 0;
-    case WM_CTLCOLOREDIT: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, RGB(220, 220, 220));
-      SetBkColor(dc, RGB(30, 30, 30));
-      return reinterpret_cast<LRESULT>(SearchBoxBrush());
-    }
+    case WM_CTLCOLOREDIT: return reinterpret_cast<LRESULT>(LibrarySearchBoxColours(reinterpret_cast<HDC>(wParam)));
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) CancelLibrary(&s);
       else if (wParam == VK_RETURN) ApplyLibrarySelection(&s);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "presets/LibraryPreviewHook.h"
+#include "presets/LibraryPreviewWindow.h"
 #include "presets/LibraryWindow.h"
 #include "presets/PresetLibrary.h"
 #include "platform/canvas/DrawingStart.h"
@@ -42,11 +43,6 @@ POINT LibraryWindowOrigin(HWND owner) {
   return POINT{place(area.left, area.right, kLibraryWindowWidth), place(area.top, area.bottom, kLibraryWindowHeight)};
 }
 
-// The preview pane's procedure until the pane paints itself.
-LRESULT LibraryPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // On every way out of the loop: the owner is enabled and active again, the
 // window destroyed, and a quit message the loop took is posted again.
 struct LibraryLoopExit {
@@ -69,7 +65,7 @@ struct LibraryLoopExit {
 bool PrepareLibraryWindowClasses() {
   canvas::StartDrawingLayer();
   return RegisterLibraryClass(kLibraryWindowClass, &LibraryWindowProc, CS_DBLCLKS) &&
-         RegisterLibraryClass(kLibraryPreviewClass, &LibraryPaneProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
+         RegisterLibraryClass(kLibraryPreviewClass, &LibraryPreviewProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
 int OpenPresetLibrary(PF_InData* in_data, void* owner_window, const std::vector<std::string>& names,

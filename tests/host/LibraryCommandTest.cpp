@@ -9,6 +9,7 @@
 
 #include "HostTestSupport.h"
 #include "host/Json.h"
+#include "host/Png.h"
 
 namespace kova::host {
 namespace {
@@ -130,6 +131,28 @@ TEST(LibraryCommand, ThePreviewFallsBackOnEveryRoad) {
     EXPECT_EQ(r.run.err, "");  // no leak or imbalance reported
     for (const std::string& line : c.lines) EXPECT_TRUE(HasDebugLine(r.doc["debug"], line)) << line;
   }
+}
+
+// Screenshots of the client area, 1104 x 641 at 96 dpi, each once the paints
+// before it are done: the search box shows what was typed before the first.
+TEST(LibraryCommand, ShotsWriteTheClientAreaAsTheScreenShowsIt) {
+  test::TempDir dir;
+  const std::string first = dir.File("first.png");
+  const std::string second = dir.File("second.png");
+  const LibraryRun r =
+      RunLibraryScript(dir, "shot " + first + "\ntype zzz\nkey Down\nshot " + second + "\nkey Escape\nshot " +
+                                dir.File("never.png") + "\n");
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  ASSERT_EQ(r.doc["shots"].size(), 2u);
+  EXPECT_EQ(r.doc["shots"][0].AsString(), first);
+  EXPECT_EQ(r.doc["unplayed"].AsInt(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("never.png")));
+  const RgbaImage a = ReadPng(first);
+  const RgbaImage b = ReadPng(second);
+  EXPECT_EQ(a.width, 1104);
+  EXPECT_EQ(a.height, 641);
+  EXPECT_EQ(b.width, 1104);
+  EXPECT_NE(a.samples, b.samples);  // the typed text and the filtered grid show
 }
 
 TEST(LibraryCommand, BadInputStopsBeforeAnythingRuns) {

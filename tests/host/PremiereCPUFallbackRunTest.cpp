@@ -14,21 +14,13 @@
 namespace kova::host {
 namespace {
 
-struct FallbackRun {
-  int status;
-  std::string picture;  // the PNG's bytes
-  std::string filterLog, backendLog;
-};
+using FallbackRun = test::PremiereFilterRun;
 
 FallbackRun RunPremiereFallback(const std::string& folder, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"render", "--host", "premiere", "--size", "64x36", "--out", folder + "/out.png"};
+  std::vector<std::string> args = {"--size", "64x36"};
   args.insert(args.end(), extra.begin(), extra.end());
-  const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + folder});
-  EXPECT_EQ(r.err.find("leak"), std::string::npos) << r.err;
-  FallbackRun run{r.status, test::ReadFile(folder + "/out.png"), test::ReadFile(folder + "/KOVA_PrGPU_log.txt"),
-                  test::ReadFile(folder + "/KOVA_GPUBackend.log")};
-  std::filesystem::remove(folder + "/KOVA_PrGPU_log.txt");
-  std::filesystem::remove(folder + "/KOVA_GPUBackend.log");
+  FallbackRun run = test::RunPremiereFilter(folder, args);
+  EXPECT_EQ(run.err.find("leak"), std::string::npos) << run.err;
   return run;
 }
 

@@ -18,26 +18,17 @@
 namespace kova::host {
 namespace {
 
-struct NativeRun {
-  int status;
-  std::string picture;  // the PNG's bytes
-  std::string backendLog, err;
-};
+using NativeRun = test::PremiereFilterRun;
 
+// The run with the 48 x 27 test picture unless the arguments give a picture.
 NativeRun RunPremiereNative(const test::TempDir& dir, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"render", "--host", "premiere", "--out", dir.File("n.png")};
-  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<std::string> args = extra;
   if (std::find(args.begin(), args.end(), "--in") == args.end() &&
       std::find(args.begin(), args.end(), "--size") == args.end()) {
     args.push_back("--size");
     args.push_back("48x27");
   }
-  std::filesystem::remove(dir.File("n.png"));
-  const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + dir.path()});
-  NativeRun run{r.status, test::ReadFile(dir.File("n.png")), test::ReadFile(dir.File("KOVA_GPUBackend.log")), r.err};
-  std::filesystem::remove(dir.File("KOVA_PrGPU_log.txt"));
-  std::filesystem::remove(dir.File("KOVA_GPUBackend.log"));
-  return run;
+  return test::RunPremiereFilter(dir.path(), args);
 }
 
 std::vector<std::string> NativeLogLines(const std::string& text) {

@@ -53,7 +53,8 @@ TEST(PremiereNativeRun, TheLadderByInjection) {
   } cases[] = {
       {"opencl", "float", "gpu-alloc@1", 0, Delivered::CPU, "status=-2147483648 detail=native_error"},
       {"opencl", "float", "cl:clCreateKernel", 0, Delivered::CPU, "status=0 detail=native_unavailable"},
-      {"opencl", "float", "cl:clEnqueueNDRangeKernel", 0, Delivered::Source, "status=0 detail=native_error_passthrough"},
+      {"opencl", "float", "cl:clEnqueueNDRangeKernel", 0, Delivered::Source,
+       "status=0 detail=native_error_passthrough"},
       {"opencl", "float", "cl:clSetKernelArg", 0, Delivered::Source, "status=0 detail=native_error_passthrough"},
       {"cuda", "float", "gpu-alloc@1", 1, Delivered::Nothing, "status=-2147483648 detail=native_error"},
       {"cuda", "half", "gpu-alloc@2", 1, Delivered::Nothing, "status=-2147483648 detail=native_error"},

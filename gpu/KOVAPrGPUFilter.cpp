@@ -38,6 +38,8 @@ constexpr PrFilterSuiteSlot kPrFilterSuites[] = {
 
 // Renders seen by the process, for the "Render #" lines of the first 60.
 std::atomic<uint32_t> g_prRendersSeen{0};
+// CUDA results seen, for the result lines of the first 60.
+std::atomic<uint32_t> g_prCudaResultsSeen{0};
 constexpr uint32_t kPrRenderLogLines = 60;
 
 prSuiteError PassthroughCUDA(void* stream, void* src, void* dst, int64_t srcRowBytes, int64_t dstRowBytes,
@@ -205,9 +207,26 @@ prSuiteError KOVAPrGPUFilter::Render(const PrGPUFilterRenderParams* inParams, co
     PrLogGPUBackend("render", framework, 0, 0, surface, w, h, 0, "gpu_toggle_off");
     return RenderCPUFallback(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half);
   }
-  // 8. On: the device's framework.
+  // 8. On: the device's framework. A rung that ended in the passthrough is no success.
+  bool passedThrough = false;
+  const auto nativeLine = [&](prSuiteError result, const char* lineSurface, const char* success,
+                              const char* error) {
+    if (passedThrough)
+      PrLogGPUBackend("render", framework, 1, 0, lineSurface, w, h, result, "native_error_passthrough");
+    else
+      PrLogGPUBackend("render", framework, 1, result >= 0 ? 1 : 0, lineSurface, w, h, result,
+                      result >= 0 ? success : error);
+  };
   switch (framework) {
-    case PrGPUDeviceFramework_OpenCL:
+    case PrGPUDeviceFramework_CUDA: {
+      const prSuiteError result =
+          RenderNativeCUDA(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half, &passedThrough);
+      if (g_prCudaResultsSeen.fetch_add(1, std::memory_order_relaxed) + 1 <= kPrRenderLogLines)
+        WritePrGPULogf("  -> CUDA render result=%d is16f=%d", result, half ? 1 : 0);
+      nativeLine(result, surface, "native_success", "native_error");
+      return result;
+    }
+    case PrGPUDeviceFramework_OpenCL: {
       if (half || !PrOpenCLDeviceUsable(device_index_)) {
         WritePrGPUFrameLog("Render: OpenCL native path unavailable - CPU fallback path");
         PrLogGPUBackend("render", framework, 1, 0, surface, w, h, 0,
@@ -216,14 +235,22 @@ prSuiteError KOVAPrGPUFilter::Render(const PrGPUFilterRenderParams* inParams, co
                               static_cast<cl_mem>(src), srcRowBytes, w, h, half);
         return RenderCPUFallback(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half);
       }
-      [[fallthrough]];
-    case PrGPUDeviceFramework_CUDA:
+      const prSuiteError result =
+          RenderNativeOpenCL(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, &passedThrough);
+      nativeLine(result, "32f", "native_success", "native_error");
+      if (result >= 0 || passedThrough) return result;
+      WritePrGPUFrameLog("Render: OpenCL render failed - CPU fallback path");
+      return RenderCPUFallback(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, false);
+    }
     case PrGPUDeviceFramework_DirectX: {
-      // The frame's block, as the native renders will build it; until they do, the frame passes through.
-      KOVAGPUParams block;
-      BuildPremiereGPUParams(&block, inParams, w, h, FrameTime(inParams));
-      PlanGlitchEvent(&block);
-      return PassthroughCopy(src, dst, srcRowBytes, dstRowBytes, width, height);
+      if (half) WritePrGPUFrameLog("Render: DirectX 16f path uses native 32f staging");
+      const prSuiteError result =
+          RenderNativeDirectX(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half, &passedThrough);
+      nativeLine(result, surface, half ? "native_32f_staging_success" : "native_success",
+                 half ? "native_32f_staging_error" : "native_error");
+      if (result >= 0 || passedThrough) return result;
+      WritePrGPUFrameLog("Render: DirectX render failed - CPU fallback path");
+      return RenderCPUFallback(inParams, src, dst, srcRowBytes, dstRowBytes, width, height, half);
     }
     default:
       PrLogGPUBackend("render", framework, 1, 0, surface, w, h, kPrFail, "unsupported_framework_passthrough");
@@ -251,6 +278,16 @@ void KOVAPrGPUFilter::BuildPremiereGPUParams(KOVAGPUParams* block, const PrGPUFi
   const SegmentParams source = SegmentParamsAt(params ? params->inClipTime : 0);
   FillPremiereBlock(source, params, width, height, time, *block);
   DumpPremiereParams(PremiereParamsDumpCounter(), *block, width, height, source.Popup(kParamPreset, 1));
+}
+
+KOVAGPUParams KOVAPrGPUFilter::PlannedFrameBlock(const PrGPUFilterRenderParams* params, uint32_t width,
+                                                 uint32_t height, PrFrameTime* time) const {
+  const PrFrameTime frameTime = FrameTime(params);
+  if (time) *time = frameTime;
+  KOVAGPUParams block;
+  BuildPremiereGPUParams(&block, params, width, height, frameTime);
+  PlanGlitchEvent(&block);
+  return block;
 }
 
 prSuiteError KOVAPrGPUFilter::PassthroughCopy(void* src, void* dst, int64_t srcRowBytes, int64_t dstRowBytes,

@@ -32,6 +32,21 @@ class KOVAPrGPUFilter : public PrGPUFilterBase {
   prSuiteError RenderCPUFallback(const PrGPUFilterRenderParams* inParams, void* src, void* dst, int64_t srcRowBytes,
                                  int64_t dstRowBytes, int width, int height, bool half);
 
+  // The frame rendered natively on the device that holds it, the two passes of
+  // the stored kernels from the frame's block with the source's picture level fed
+  // back. A refusal before any GPU work (temporaries, the device's entry, missing
+  // handles, the DirectX staging) returns 0x80000000; a failure once work was
+  // queued ends in PassthroughCopy, whose result it returns and, when asked,
+  // tells through `passedThrough`. Every temporary is returned before it returns.
+  // OpenCL renders 32f frames only.
+  prSuiteError RenderNativeCUDA(const PrGPUFilterRenderParams* inParams, void* src, void* dst, int64_t srcRowBytes,
+                                int64_t dstRowBytes, int width, int height, bool half, bool* passedThrough = nullptr);
+  prSuiteError RenderNativeOpenCL(const PrGPUFilterRenderParams* inParams, void* src, void* dst, int64_t srcRowBytes,
+                                  int64_t dstRowBytes, int width, int height, bool* passedThrough = nullptr);
+  prSuiteError RenderNativeDirectX(const PrGPUFilterRenderParams* inParams, void* src, void* dst,
+                                   int64_t srcRowBytes, int64_t dstRowBytes, int width, int height, bool half,
+                                   bool* passedThrough = nullptr);
+
   // The source copied unchanged into the destination, min(row bytes) of each row.
   prSuiteError PassthroughCopy(void* src, void* dst, int64_t srcRowBytes, int64_t dstRowBytes, int width,
                                int height);
@@ -49,6 +64,10 @@ class KOVAPrGPUFilter : public PrGPUFilterBase {
   // clip time (0 without them), then the process's first three dumps.
   void BuildPremiereGPUParams(KOVAGPUParams* block, const PrGPUFilterRenderParams* params, uint32_t width,
                               uint32_t height, const PrFrameTime& time) const;
+  // The frame's block at its frame time (written to `time` when given) with the
+  // glitch planned: what every rung renders from, before its picture level.
+  KOVAGPUParams PlannedFrameBlock(const PrGPUFilterRenderParams* params, uint32_t width, uint32_t height,
+                                  PrFrameTime* time = nullptr) const;
   // The frame time through the host's Time suite.
   PrFrameTime FrameTime(const PrGPUFilterRenderParams* params) const { return PremiereFrameTime(suites_, params); }
 

@@ -119,10 +119,8 @@ prSuiteError KOVAPrGPUFilter::RenderCPUFallback(const PrGPUFilterRenderParams* i
   const auto t2 = PrFallbackClock::now();
 
   // 4. and 5. The frame's block, and the CPU render from a copy in its own time.
-  const PrFrameTime time = FrameTime(inParams);
-  KOVAGPUParams block;
-  BuildPremiereGPUParams(&block, inParams, uint32_t(width), uint32_t(height), time);
-  PlanGlitchEvent(&block);
+  PrFrameTime time;
+  KOVAGPUParams block = PlannedFrameBlock(inParams, uint32_t(width), uint32_t(height), &time);
   if (measured) block.apl = measuredAPL;
   ApplyAPLFeedback(&block);
   const KOVAGPUParams cpuBlock = BlockForCPURender(block, time.ticks, time.ticksPerSecond);

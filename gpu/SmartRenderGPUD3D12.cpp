@@ -11,14 +11,11 @@
 #include "gpu/BlockDerivations.h"
 #include "gpu/D3D12Transfers.h"
 #include "gpu/GPUBackendLog.h"
+#include "gpu/RenderPassesD3D12.h"
 #include "gpu/SmartRenderGPUFrame.h"
 
 namespace kova {
 namespace {
-
-constexpr uint32_t kD3D12GroupSide = 16;
-
-uint32_t GroupsFor(int32_t n) { return (uint32_t(n) + kD3D12GroupSide - 1) / kD3D12GroupSide; }
 
 d3d12::Resource* ResourceOf(void* memory) { return static_cast<d3d12::Resource*>(memory); }
 
@@ -63,17 +60,6 @@ bool FloatFrameToBytes(GPUSmartFrame& f, PF_EffectWorld* floats, void* memory) {
                              bytes.size()) == 0;
 }
 
-struct BloomConstants {
-  uint32_t tmpPitch, dstPitch, width, height, refPitch, refWidth, refHeight, zero;
-  KOVAGPUParams block;
-};
-static_assert(sizeof(BloomConstants) == 904, "the block follows the bloom constants at byte 32");
-struct RenderConstants {
-  uint32_t srcPitch, tmpPitch, width, height;
-  KOVAGPUParams block;
-};
-static_assert(sizeof(RenderConstants) == 888, "the block follows the render constants at byte 16");
-
 }  // namespace
 
 PF_Err SmartRenderGPUD3D12(GPUSmartFrame& f) {
@@ -105,25 +91,20 @@ PF_Err SmartRenderGPUD3D12(GPUSmartFrame& f) {
     const uint64_t bloom_bytes = to_bytes ? uint64_t(floats->rowbytes) * uint64_t(floats->height) : f.dst.bytes;
     const uint32_t bloom_pitch = uint32_t((to_bytes ? floats->rowbytes : f.dst.pitch) / 16);
     const uint64_t temp_bytes = uint64_t(temp->rowbytes) * uint64_t(temp->height);
-    const uint32_t gx = GroupsFor(f.src.width), gy = GroupsFor(f.src.height);
-
-    RenderConstants render{uint32_t(f.src.pitch / 16), uint32_t(temp->rowbytes / 16), uint32_t(f.src.width),
-                           uint32_t(f.src.height), copy};
-    DXShaderExecution render_run(d->dxContext.get(), d->dxRenderShader.get(), 3);
-    bool ok = render_run.valid() && render_run.SetConstantBuffer(&render, sizeof render) &&
-              render_run.SetUnorderedAccessView(ResourceOf(temp_memory), temp_bytes) &&
-              render_run.SetShaderResourceView(ResourceOf(f.src.memory), f.src.bytes) && render_run.Dispatch(gx, gy);
-    if (ok) {
-      BloomConstants bloom{uint32_t(temp->rowbytes / 16), bloom_pitch, uint32_t(f.src.width),
-                           uint32_t(f.src.height), uint32_t(ref.pitch), ref.width, ref.height, 0, copy};
-      const uint64_t ref_bytes = ref.memory ? uint64_t(f.reflection->rowbytes) * uint64_t(ref.height) : f.src.bytes;
-      DXShaderExecution bloom_run(d->dxContext.get(), d->dxBloomShader.get(), 4);
-      ok = bloom_run.valid() && bloom_run.SetConstantBuffer(&bloom, sizeof bloom) &&
-           bloom_run.SetUnorderedAccessView(bloom_target, bloom_bytes) &&
-           bloom_run.SetShaderResourceView(ResourceOf(temp_memory), temp_bytes) &&
-           bloom_run.SetShaderResourceView(ResourceOf(ref.memory ? ref.memory : f.src.memory), ref_bytes) &&
-           bloom_run.Dispatch(gx, gy);
-    }
+    D3D12RenderPasses passes;
+    passes.context = d->dxContext.get();
+    passes.render = d->dxRenderShader.get();
+    passes.bloom = d->dxBloomShader.get();
+    passes.source = {ResourceOf(f.src.memory), f.src.bytes, uint32_t(f.src.pitch / 16)};
+    passes.temporary = {ResourceOf(temp_memory), temp_bytes, uint32_t(temp->rowbytes / 16)};
+    passes.destination = {bloom_target, bloom_bytes, bloom_pitch};
+    const uint64_t ref_bytes = ref.memory ? uint64_t(f.reflection->rowbytes) * uint64_t(ref.height) : f.src.bytes;
+    passes.reference = {ResourceOf(ref.memory ? ref.memory : f.src.memory), ref_bytes, uint32_t(ref.pitch)};
+    passes.referenceWidth = ref.width;
+    passes.referenceHeight = ref.height;
+    passes.width = uint32_t(f.src.width);
+    passes.height = uint32_t(f.src.height);
+    bool ok = DispatchRenderPassesD3D12(passes, copy);
     if (ok && to_bytes) ok = FloatFrameToBytes(f, floats, floats_memory);
     if (!ok) f.status = PF_Err_INTERNAL_STRUCT_DAMAGED;
   }

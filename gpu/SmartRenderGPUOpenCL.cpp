@@ -4,6 +4,7 @@
 // global sizes rounded up to multiples of 16 and local size 16 x 16.
 #include "gpu/APLCollect.h"
 #include "gpu/BlockDerivations.h"
+#include "gpu/RenderPassesOpenCL.h"
 #include "gpu/SmartRenderGPUFrame.h"
 
 namespace kova {
@@ -59,18 +60,22 @@ PF_Err SmartRenderGPUOpenCL(GPUSmartFrame& f) {
   cl_mem reflection = ref.memory ? static_cast<cl_mem>(ref.memory) : source;
   MeasureAPLOpenCL(f, queue, source, copy);
 
-  const cl_int src_pitch = cl_int(f.src.pitch / 16), tmp_pitch = cl_int(temp->rowbytes / 16),
-               dst_pitch = cl_int(f.dst.pitch / 16);
-  const cl_uint width = cl_uint(f.src.width), height = cl_uint(f.src.height);
-  const cl_int ref_pitch = ref.pitch;
-  const cl_uint ref_width = ref.width, ref_height = ref.height;
-  const size_t global_w = RoundUpToGroup(width), global_h = RoundUpToGroup(height);
-  const bool ok =
-      SetKernelArgs(d->clRenderKernel, source, tmp, src_pitch, tmp_pitch, width, height, copy) &&
-      SetKernelArgs(d->clBloomKernel, tmp, reflection, output, tmp_pitch, dst_pitch, width, height, ref_pitch,
-                    ref_width, ref_height, copy) &&
-      Enqueue2D(queue, d->clRenderKernel, global_w, global_h) &&
-      Enqueue2D(queue, d->clBloomKernel, global_w, global_h) && clFinish(queue) == CL_SUCCESS;
+  OpenCLRenderPasses passes;
+  passes.render = d->clRenderKernel;
+  passes.bloom = d->clBloomKernel;
+  passes.source = source;
+  passes.temporary = tmp;
+  passes.reference = reflection;
+  passes.destination = output;
+  passes.sourcePitch = cl_int(f.src.pitch / 16);
+  passes.temporaryPitch = cl_int(temp->rowbytes / 16);
+  passes.destinationPitch = cl_int(f.dst.pitch / 16);
+  passes.width = cl_uint(f.src.width);
+  passes.height = cl_uint(f.src.height);
+  passes.referencePitch = ref.pitch;
+  passes.referenceWidth = ref.width;
+  passes.referenceHeight = ref.height;
+  const bool ok = EnqueueRenderPassesOpenCL(queue, passes, copy) && clFinish(queue) == CL_SUCCESS;
   f.DisposeWorld(temp);
   f.CheckinReflection();
   if (ok) return FinishSmartRenderGPU(f);

@@ -173,7 +173,11 @@ int RunRender(CommandLine& args, CliStreams& io) {
   }
   if (gpu.on) CheckGpuRowBytes(gpu, picture.width);
   std::unique_ptr<GpuTrace> trace;
-  if (gpu.trace) trace = std::make_unique<GpuTrace>(*gpu.trace, options.host.gpu);
+  const std::optional<std::string>& trace_path = editing_host ? gpu_options.trace : gpu.trace;
+  if (trace_path) {
+    if (editing_host && !gpu_filter) throw HostError(kExitBadInput, "--gpu-trace wants --gpu opencl, cuda or d3d12");
+    trace = std::make_unique<GpuTrace>(*trace_path, options.host.gpu);
+  }
 
   CliHost host = OpenCliHost(options);
   Session& session = *host.session;
@@ -189,6 +193,7 @@ int RunRender(CommandLine& args, CliStreams& io) {
     filter_frames.count = count;
     std::vector<std::string> leaks;
     auto deliver = [&](int i, const RgbaImage& image) {
+      if (trace) trace->WriteRecorded();
       WritePng(file_of(i), image);
       if (frames) io.err << "\rkova-host render: frame " << (i + 1) << "/" << count << std::flush;
     };

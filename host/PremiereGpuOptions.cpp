@@ -66,6 +66,7 @@ PremiereGpuOptions ReadPremiereGpuOptions(CommandLine& args) {
     if (!v) throw HostError(kExitBadInput, "--tick-rate wants a whole number from 1, not '" + *rate + "'");
     o.tick_rate = int64_t(*v);
   }
+  o.trace = args.Value("gpu-trace");
   return o;
 }
 

@@ -6,6 +6,9 @@
 //                                    its own row bytes
 //   --gpu-device N                   the device index, 0..4294967295 (default 0)
 //   --tick-rate N                    ticks a second, from 1 (default kDefaultTickRate)
+//   --gpu-trace FILE                 JSON Lines of the filter's launches, enqueues and
+//                                    dispatches with the block each pass received
+//                                    (host/GpuTrace.h)
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -31,12 +34,13 @@ struct PremiereGpuOptions {
   GpuFrameLayout in;
   uint32_t device_index = 0;
   int64_t tick_rate = kDefaultTickRate;
+  std::optional<std::string> trace;
 };
 
 // "float" or "half", optionally "@ROWBYTES" (whole, from 1); throws HostError (bad input).
 GpuFrameLayout ParseGpuFrameLayout(const char* option, const std::string& text);
 
-// Reads the four options; throws HostError (bad input) for a bad one.
+// Reads the five options; throws HostError (bad input) for a bad one.
 PremiereGpuOptions ReadPremiereGpuOptions(CommandLine& args);
 
 }  // namespace kova::host

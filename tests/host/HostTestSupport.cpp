@@ -34,6 +34,18 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+PremiereFilterRun RunPremiereFilter(const std::string& folder, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"render", "--host", "premiere", "--out", folder + "/out.png"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::filesystem::remove(folder + "/out.png");
+  const ExeResult r = RunHostExe(all, {"TEMP=" + folder});
+  PremiereFilterRun run{r.status, r.err, ReadFile(folder + "/out.png"), ReadFile(folder + "/KOVA_PrGPU_log.txt"),
+                        ReadFile(folder + "/KOVA_GPUBackend.log")};
+  std::filesystem::remove(folder + "/KOVA_PrGPU_log.txt");
+  std::filesystem::remove(folder + "/KOVA_GPUBackend.log");
+  return run;
+}
+
 ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std::string>& env,
                      long file_size_limit, unsigned guard_seconds) {
   TempDir dir;

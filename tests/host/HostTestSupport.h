@@ -43,6 +43,17 @@ ExeResult RunHostExe(const std::vector<std::string>& args, const std::vector<std
 
 std::string ReadFile(const std::string& path);
 
+// One `render --host premiere` run with TEMP = `folder` writing folder/out.png:
+// its exit, the PNG's bytes and the filter's two logs, which are then removed
+// (as the PNG is before the run) so that each run reads only its own.
+struct PremiereFilterRun {
+  int status = -1;
+  std::string err;
+  std::string picture;
+  std::string filterLog, backendLog;
+};
+PremiereFilterRun RunPremiereFilter(const std::string& folder, const std::vector<std::string>& args);
+
 // Every optional stage off, as "INDEX=VALUE" settings to be stored as saved state
 // (some off positions lie outside a slider's range): the settings that give the
 // neutral render context of tests/support/NeutralRenderContext.h.

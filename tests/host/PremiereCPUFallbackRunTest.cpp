@@ -2,7 +2,7 @@
 // fallback. "GPU Rendering" off renders on the CPU on each framework with the
 // render's lines; a 16f frame on OpenCL falls back with its own detail; each
 // failure inside the fallback (read, upload, the CPU render) logs its message
-// and hands back the source, as the passthrough of a "GPU Rendering" on frame does.
+// and hands back the source, as a native render whose launch was refused does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,21 +14,13 @@
 namespace kova::host {
 namespace {
 
-struct FallbackRun {
-  int status;
-  std::string picture;  // the PNG's bytes
-  std::string filterLog, backendLog;
-};
+using FallbackRun = test::PremiereFilterRun;
 
 FallbackRun RunPremiereFallback(const std::string& folder, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"render", "--host", "premiere", "--size", "64x36", "--out", folder + "/out.png"};
+  std::vector<std::string> args = {"--size", "64x36"};
   args.insert(args.end(), extra.begin(), extra.end());
-  const test::ExeResult r = test::RunHostExe(args, {"TEMP=" + folder});
-  EXPECT_EQ(r.err.find("leak"), std::string::npos) << r.err;
-  FallbackRun run{r.status, test::ReadFile(folder + "/out.png"), test::ReadFile(folder + "/KOVA_PrGPU_log.txt"),
-                  test::ReadFile(folder + "/KOVA_GPUBackend.log")};
-  std::filesystem::remove(folder + "/KOVA_PrGPU_log.txt");
-  std::filesystem::remove(folder + "/KOVA_GPUBackend.log");
+  FallbackRun run = test::RunPremiereFilter(folder, args);
+  EXPECT_EQ(run.err.find("leak"), std::string::npos) << run.err;
   return run;
 }
 
@@ -44,14 +36,18 @@ struct FallbackFramework {
   const char* readMessage;
   const char* uploadFault;
   const char* uploadMessage;
+  const char* launchFault;  // the native rung's launch refused: the source comes back
 };
 const FallbackFramework kFallbackFrameworks[] = {
     {"opencl", "OpenCL", {}, "cl:clEnqueueReadBufferRect", "RenderCPUFallback(OpenCL): clEnqueueReadBufferRect failed",
-     "cl:clEnqueueWriteBufferRect", "RenderCPUFallback(OpenCL): clEnqueueWriteBufferRect failed"},
+     "cl:clEnqueueWriteBufferRect", "RenderCPUFallback(OpenCL): clEnqueueWriteBufferRect failed",
+     "cl:clEnqueueNDRangeKernel"},
     {"cuda", "CUDA", {}, "cuda:cudaMemcpy2DAsync@1", "RenderCPUFallback(CUDA): cudaMemcpy D2H failed",
-     "cuda:cudaMemcpy2DAsync@2", "RenderCPUFallback(CUDA): cudaMemcpy H2D failed"},
+     "cuda:cudaMemcpy2DAsync@2", "RenderCPUFallback(CUDA): cudaMemcpy H2D failed",
+     "cuda-launch:KOVARenderKernel"},
     {"d3d12", "DirectX", {"--gpu-out", "half"}, "d3d12:map@1", "RenderCPUFallback(DirectX): D3D12 readback failed",
-     "d3d12:map@2", "RenderCPUFallback(DirectX): D3D12 upload failed"},
+     "d3d12:map@2", "RenderCPUFallback(DirectX): D3D12 upload failed",
+     "dx:dispatch:KOVARenderKernel"},
 };
 
 TEST(PremiereCPUFallbackRun, ToggleOffRendersOnTheCPUAndEachFailurePassesTheSourceThrough) {
@@ -65,8 +61,8 @@ TEST(PremiereCPUFallbackRun, ToggleOffRendersOnTheCPUAndEachFailurePassesTheSour
       args.insert(args.end(), more.begin(), more.end());
       return args;
     };
-    // "GPU Rendering" on: the interim passthrough, the source unchanged.
-    const FallbackRun source = RunPremiereFallback(dir.path(), base);
+    // "GPU Rendering" on with the native launch refused: the source unchanged.
+    const FallbackRun source = RunPremiereFallback(dir.path(), with({"--inject", f.launchFault}));
     ASSERT_EQ(source.status, 0);
     ASSERT_FALSE(source.picture.empty());
 

@@ -1,7 +1,7 @@
 // kova-host render --host premiere --gpu ...: the editing host's GPU filter plays
-// a frame through each device (with "GPU Rendering" on the filter hands the
-// source back unchanged until its native renders exist; a 16f frame on OpenCL
-// goes to the CPU fallback, see PremiereCPUFallbackRunTest), takes the software
+// a frame natively through each device (a 16f frame on OpenCL goes to the CPU
+// fallback, see PremiereCPUFallbackRunTest; the ladder is in
+// PremiereNativeRunTest), takes the software
 // path where it makes no instance, and refuses bad options before anything is
 // written.
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 namespace kova::host {
 namespace {
 
-// A 1920 x 1080 picture whose 8-bit channels run through every value.
+// A 256 x 72 picture whose 8-bit channels run through every value.
 RgbaImage RampPicture() {
-  RgbaImage image(1920, 1080, 8);
+  RgbaImage image(256, 72, 8);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       uint16_t* p = image.pixel(x, y);
@@ -33,26 +33,26 @@ RgbaImage RampPicture() {
   return image;
 }
 
-TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
+// Each device renders natively; rows padded on either side give the packed rows' picture.
+TEST(PremiereGpuFilterRun, EachDeviceRendersNativelyWhateverTheRowBytes) {
   test::TempDir dir;
   const std::string in = dir.path() + "/ramp.png";
-  const RgbaImage ramp = RampPicture();
-  WritePng(in, ramp);
+  WritePng(in, RampPicture());
   struct Case {
     const char* gpu;
     std::vector<std::string> layout;
-    int tolerance;  // 16-bit steps: v x 257 exactly for floats; half a half's step for halves
   };
   const Case cases[] = {
-      {"opencl", {}, 0},
-      {"opencl", {"--gpu-out", "float@30800", "--gpu-in", "float@31000"}, 0},
-      {"cuda", {"--gpu-out", "half@16000", "--gpu-in", "half@15360"}, 16},
-      {"cuda", {}, 0},
-      {"d3d12", {}, 0},
-      {"d3d12", {"--gpu-out", "half@15872", "--gpu-in", "half@16000"}, 16},
+      {"opencl", {"--gpu-out", "float"}},
+      {"opencl", {"--gpu-out", "float@4160", "--gpu-in", "float@4352"}},
+      {"cuda", {"--gpu-out", "half"}},
+      {"cuda", {"--gpu-out", "half@2064", "--gpu-in", "half@2560"}},
+      {"d3d12", {"--gpu-out", "half"}},
+      {"d3d12", {"--gpu-out", "half@2560", "--gpu-in", "half@2064"}},
   };
+  std::string packed;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.gpu) + (c.layout.empty() ? "" : " " + c.layout[1]));
+    SCOPED_TRACE(std::string(c.gpu) + " " + c.layout[1]);
     const std::string out = dir.path() + "/out.png";
     std::vector<std::string> args = {"render", "--host", "premiere", "--gpu", c.gpu, "--in", in, "--out", out};
     args.insert(args.end(), c.layout.begin(), c.layout.end());
@@ -60,21 +60,16 @@ TEST(PremiereGpuFilterRun, PassesTheFrameThroughEachDeviceAndLayout) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("leak"), std::string::npos) << r.err;
     const RgbaImage got = ReadPng(out);
-    ASSERT_EQ(got.bits, 16);
-    ASSERT_EQ(got.width, 1920);
-    ASSERT_EQ(got.height, 1080);
-    int worst = 0;
-    for (size_t i = 0; i < got.samples.size(); ++i)
-      worst = std::max(worst, std::abs(int(got.samples[i]) - int(ramp.samples[i]) * 257));
-    EXPECT_LE(worst, c.tolerance);
+    ASSERT_EQ(got.width, 256);
+    ASSERT_EQ(got.height, 72);
+    if (c.layout.size() == 2)
+      packed = test::ReadFile(out);
+    else
+      EXPECT_EQ(test::ReadFile(out), packed);
+    const std::string backend = test::ReadFile(dir.path() + "/KOVA_GPUBackend.log");
+    std::filesystem::remove(dir.path() + "/KOVA_GPUBackend.log");
+    EXPECT_NE(backend.find(" gpu=1 path=native surface="), std::string::npos) << backend;
   }
-  // The filter's own lines: one instance a run, one render each.
-  const std::string backend = test::ReadFile(dir.path() + "/KOVA_GPUBackend.log");
-  EXPECT_NE(backend.find("host=Premiere phase=render framework=OpenCL gpu=1 path=cpu-fallback surface=32f "
-                         "size=1920x1080 status=0 detail=dispatch"),
-            std::string::npos);
-  EXPECT_NE(backend.find("framework=CUDA"), std::string::npos);
-  EXPECT_NE(backend.find("framework=DirectX"), std::string::npos);
 }
 
 TEST(PremiereGpuFilterRun, WithoutAnInstanceTheSoftwarePathRenders) {
@@ -124,9 +119,18 @@ TEST(PremiereGpuFilterRun, RenderLinesForTheFirst60AndAFailedBuildStillDelivers)
                                        {"TEMP=" + dir.path()});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> renders;
+  int results = 0, native = 0;
   std::istringstream log(test::ReadFile(dir.path() + "/KOVA_PrGPU_log.txt"));
-  for (std::string line; std::getline(log, line);)
+  for (std::string line; std::getline(log, line);) {
     if (line.rfind("Render #", 0) == 0) renders.push_back(line);
+    if (line == "  -> CUDA render result=0 is16f=0") ++results;
+  }
+  std::istringstream backend(test::ReadFile(dir.path() + "/KOVA_GPUBackend.log"));
+  for (std::string line; std::getline(backend, line);)
+    if (line.find("path=native surface=32f size=8x8 status=0 detail=native_success") != std::string::npos) ++native;
+  // The result line for the first 60 CUDA renders too; a backend line for every frame.
+  EXPECT_EQ(results, 60);
+  EXPECT_EQ(native, 62);
   ASSERT_EQ(renders.size(), 60u);
   EXPECT_EQ(renders.front(), "Render #1: fmt=32f 8x8 clipTime=25401600000000 framework=0");
   EXPECT_EQ(renders.back(), "Render #60: fmt=32f 8x8 clipTime=25901164800000 framework=0");

@@ -1,10 +1,12 @@
 // One 1920x1080 frame of the host's test picture through the editing host's GPU
-// filter on PoCL (OpenCL) with "GPU Rendering" off: a 32f frame through the
-// filter's CPU fallback (read, unpack, the serial 8-bit CPU render, repack,
+// filter on PoCL (OpenCL): with "GPU Rendering" on, a 32f frame through the
+// filter's native render (the snapshot, the picture level and the two passes on
+// PoCL's own threads: run the program under taskset to bound them); off, through
+// the filter's CPU fallback (read, unpack, the serial 8-bit CPU render, repack,
 // upload). Each iteration plays one frame as kova-host does (start-up, instance,
-// the frame with its upload and read-back, shutdown); the counters are the
-// fallback's own split of the frame as its timing line in KOVA_PrGPU_log.txt
-// gives it (the mean over the run's lines, ms). The editing host's CPU render
+// the frame with its upload and read-back, shutdown); the fallback's counters are
+// its own split of the frame as its timing line in KOVA_PrGPU_log.txt gives it
+// (the mean over the run's lines, ms). The editing host's CPU render
 // command on the same picture, in 'BGra' floats and 'bgra' bytes on 1 thread and
 // on every core, is in EditingHostBench. Time column: ms per frame.
 #include <benchmark/benchmark.h>
@@ -31,7 +33,9 @@ Module& FallbackBenchModule() {
   return module;
 }
 
-void BM_PrGPUFilterCPUFallbackOpenCL(benchmark::State& state) {
+// range(0): "GPU Rendering" (1 the native render, 0 the CPU fallback).
+void BM_PrGPUFilterOpenCL(benchmark::State& state) {
+  const bool native = state.range(0) != 0;
   char folder_pattern[] = "/tmp/kova-prfallback-bench-XXXXXX";
   const char* folder = mkdtemp(folder_pattern);
   if (!folder) {
@@ -41,7 +45,7 @@ void BM_PrGPUFilterCPUFallbackOpenCL(benchmark::State& state) {
   setenv("TEMP", folder, 1);
   {
     Session session(FallbackBenchModule(), HostOptions{Personality::EditingHost, 0, GpuChoice::OpenCL});
-    if (session.Start({ParamSetting::Parse("225=0")}) != 0) {
+    if (session.Start({ParamSetting::Parse(native ? "225=1" : "225=0")}) != 0) {
       state.SkipWithError("the effect did not set up");
       return;
     }
@@ -63,6 +67,12 @@ void BM_PrGPUFilterCPUFallbackOpenCL(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(BM_PrGPUFilterCPUFallbackOpenCL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrGPUFilterOpenCL)
+    ->ArgName("gpu_rendering")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -121,9 +121,12 @@ TEST(LibraryCommand, ThePreviewFallsBackOnEveryRoad) {
        {"KOVA: GPU suite device is not CUDA (framework=1)\n", "KOVA LibPreview: falling back to CPU RenderInternal\n"}},
       // The editing host has seen no frame: the test card.
       {{"--host", "premiere"}, {"KOVA LibPreview: useGPU=0 isPr=1 placeholder=1 gpuReq=1\n"}},
+      // It has shown the picture through its GPU filter: the last frame.
+      {{"--host", "premiere", "--gpu", "cuda", "--in", KOVA_TEST_DATA_DIR "/photos/coffee.png"},
+       {"KOVA LibPreview: useGPU=1 isPr=1 placeholder=0 gpuReq=1\n"}},
   };
   for (const RoadCase& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "no device" : c.args[1]);
+    SCOPED_TRACE(c.args.empty() ? "no device" : c.args[1] + (c.args.size() > 3 ? " " + c.args[3] : ""));
     test::TempDir dir;
     const LibraryRun r = RunLibraryScript(dir, "key Right\nkey Enter\n", c.args);
     ASSERT_EQ(r.run.status, 0) << r.run.err;

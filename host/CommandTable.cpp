@@ -10,6 +10,7 @@ int RunParams(CommandLine& args, CliStreams& io);
 int RunSequence(CommandLine& args, CliStreams& io);
 int RunSheet(CommandLine& args, CliStreams& io);
 int RunChange(CommandLine& args, CliStreams& io);
+int RunLibrary(CommandLine& args, CliStreams& io);
 int RunLooks(CommandLine& args, CliStreams& io);
 int RunPreRender(CommandLine& args, CliStreams& io);
 int RunGpu(CommandLine& args, CliStreams& io);
@@ -43,6 +44,10 @@ std::span<const Subcommand> Subcommands() {
        "--param INDEX|NAME [--value VALUE] [--file PATH] [--set INDEX=VALUE]... [--host ae|premiere] "
        "[--project FILE]",
        "a click or pick on one parameter through the user-changed-parameter command, as one JSON line", RunChange},
+      {"library",
+       "[--script FILE] [--dpi N] [--in FILE.png] [--size WxH] [--time SECONDS] [--fps N] [--set INDEX=VALUE]... "
+       "[--project FILE] [--inject POINT[@N]]... [--host ae|premiere] [--gpu opencl|cuda|d3d12|off]",
+       "a person's session in the preset library window, played from a script, as one JSON line", RunLibrary},
       {"sequence", "[--host ae|premiere]",
        "sequence set-up, two panel updates, flatten and re-set-up on a fresh instance, as JSON", RunSequence},
       {"sheet", "--in FILE.png [--in FILE.png]... [--out FILE.png] [--columns N] [--cell WxH]",

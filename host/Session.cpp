@@ -422,10 +422,12 @@ CommandResult Session::SmartRoadFrame(HostWorld& input, HostWorld& output) {
   return r;
 }
 
-CommandResult Session::UserChangedParam(int index) {
+CommandResult Session::UserChangedParam(int index, const PF_LayerDef* input_layer) {
   PF_UserChangedParamExtra extra{index};
   CommandArgs args;
   args.extra = &extra;
+  args.input_layer = input_layer;
+  args.input_by_checkout = input_layer != nullptr;
   CommandResult r = Run(PF_Cmd_USER_CHANGED_PARAM, args);
   if (r.err == PF_Err_NONE && (r.out.out_flags & PF_OutFlag_SEND_UPDATE_PARAMS_UI)) r.err = UpdateParamsUI();
   return r;

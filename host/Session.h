@@ -205,7 +205,9 @@ class Session {
   // value is already stored). Values the effect flags are taken back; when the
   // effect asks for a panel update (PF_OutFlag_SEND_UPDATE_PARAMS_UI) one
   // follows, and its failure becomes the result's error.
-  CommandResult UserChangedParam(int index);
+  // With `input_layer` the layer is there for checkout_param (params[0]
+  // carries no pixels), as a host has it while its panel is used.
+  CommandResult UserChangedParam(int index, const PF_LayerDef* input_layer = nullptr);
   // The about command's message; *err receives the result.
   std::string About(PF_Err* err = nullptr);
 

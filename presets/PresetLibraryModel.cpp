@@ -13,10 +13,6 @@ namespace kova {
 namespace {
 
 constexpr int kSearchTextUnits = 255;
-constexpr int kLibraryTabCount = 9;
-constexpr int kTabAll = 0;
-constexpr int kTabFavorites = 1;
-constexpr int kTabRecent = 2;
 
 bool Matches(const KOVAPresetLibraryState& s, size_t index, const std::string& query) {
   if (query.empty()) return true;
@@ -78,11 +74,11 @@ void FilterLibraryPresetsWithQuery(KOVAPresetLibraryState* state, const std::str
   if (state == nullptr) return;
   KOVAPresetLibraryState& s = *state;
   const std::string query = ToLowerCopy(text);
-  const int tab = (s.activeTab >= 0 && s.activeTab < kLibraryTabCount) ? s.activeTab : kTabAll;
+  const int tab = (s.activeTab >= 0 && s.activeTab < kLibraryTabCount) ? s.activeTab : kLibraryTabAll;
   const std::string label = LibraryTabLabels[tab];
 
   s.filteredPresets.clear();
-  if (tab == kTabRecent) {
+  if (tab == kLibraryTabRecent) {
     for (const std::string& entry : RecentPresets) {
       auto it = std::find(s.names.begin(), s.names.end(), entry);
       if (it == s.names.end()) continue;
@@ -91,8 +87,8 @@ void FilterLibraryPresetsWithQuery(KOVAPresetLibraryState* state, const std::str
     }
   } else {
     for (size_t i = 0; i < s.names.size(); ++i) {
-      if (tab == kTabFavorites && !IsFavoritePreset(s.names[i])) continue;
-      if (tab > kTabRecent && CategoryAt(s, i) != label) continue;
+      if (tab == kLibraryTabFavorites && !IsFavoritePreset(s.names[i])) continue;
+      if (tab > kLibraryTabRecent && CategoryAt(s, i) != label) continue;
       if (Matches(s, i, query)) s.filteredPresets.push_back(int32_t(i + 1));
     }
   }

@@ -116,3 +116,6 @@ struct KOVAPresetLibraryState {
 
 // The six eased hover amounts of the window.
 enum LibraryHoverAnim { kHoverApply, kHoverCancel, kHoverSplit, kHoverCard, kHoverTrack, kHoverThumb };
+
+// The tabs by number: All, Favorites, Recent, then the categories; nine in all.
+enum LibraryTabNumber { kLibraryTabAll = 0, kLibraryTabFavorites = 1, kLibraryTabRecent = 2, kLibraryTabCount = 9 };

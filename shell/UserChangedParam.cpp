@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ae/SuiteHandler.h"
+#include "platform/winui/WinUser.h"
 #include "presets/ApplyBuiltinPreset.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFileDialogs.h"
@@ -76,7 +77,8 @@ void RunLibrary(const Command& c) {
   const std::vector<std::string> names = PresetNames();
   const PF_ParamDef* preset = c.Param(kParamPreset);
   const int start = preset && preset->param_type == PF_Param_POPUP ? preset->u.pd.value : kPresetCustom;
-  void* const owner = nullptr;  // no owner window on this platform
+  HWND owner = GetForegroundWindow();
+  if (owner == nullptr) owner = GetActiveWindow();
   const int applied = c.services.open_preset_library(c.in, owner, names, start, c.params);
   if (applied < 1 || applied > static_cast<int>(names.size())) return;
   ApplyBuiltinPreset(c.params, applied);

@@ -135,6 +135,26 @@ void UseClose(const InputEvent& e) {
   QueueInputMessage(target, MakeMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0));
 }
 
+// Client pixels of the active window to the screen; a Resize's client size
+// to the outer size its frame needs.
+void PlaceInActiveClient(InputEvent& e) {
+  const HWND active = GetActiveWindow();
+  if (active == nullptr) return;
+  if (e.kind == InputEvent::Kind::Resize) {
+    RECT outer{}, client{};
+    GetWindowRect(active, &outer);
+    GetClientRect(active, &client);
+    e.window = active;
+    e.width += (outer.right - outer.left) - client.right;
+    e.height += (outer.bottom - outer.top) - client.bottom;
+    return;
+  }
+  POINT p{e.x, e.y};
+  ClientToScreen(active, &p);
+  e.x = p.x;
+  e.y = p.y;
+}
+
 }  // namespace
 
 namespace kova::winui {
@@ -186,12 +206,35 @@ InputEvent InputEvent::Pause(DWORD ms) {
   return e;
 }
 
+InputEvent InputEvent::IdleWait(DWORD ms) {
+  InputEvent e = Pause(ms);
+  e.idle = true;
+  return e;
+}
+
+InputEvent InputEvent::QuitWith(int exitCode) {
+  InputEvent e;
+  e.kind = Kind::Quit;
+  e.delta = exitCode;
+  return e;
+}
+
+InputEvent InputEvent::CallAfterPaints(std::function<void()> step) {
+  InputEvent e;
+  e.kind = Kind::Call;
+  e.idle = true;
+  e.call = std::move(step);
+  return e;
+}
+
 void SupplyInput(const std::vector<InputEvent>& events) {
   Hold hold(Sys().lock);
   Sys().input.insert(Sys().input.end(), events.begin(), events.end());
 }
 
-void TypeText(const std::u16string& text) {
+void TypeText(const std::u16string& text) { SupplyInput(TypingInput(text)); }
+
+std::vector<InputEvent> TypingInput(const std::u16string& text) {
   std::vector<InputEvent> events;
   for (char16_t c : text) {
     UINT key = 0;
@@ -200,7 +243,7 @@ void TypeText(const std::u16string& text) {
     events.push_back(InputEvent::Key(InputEvent::Kind::KeyDown, key, c));
     events.push_back(InputEvent::Key(InputEvent::Kind::KeyUp, key));
   }
-  SupplyInput(events);
+  return events;
 }
 
 size_t PendingInputCount() {
@@ -221,6 +264,7 @@ void UseOneInput() {
     Sys().input.pop_front();
     Sys().clock += e.advanceMs;
   }
+  if (e.activeClient) PlaceInActiveClient(e);
   switch (e.kind) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::LeftDown:
@@ -231,10 +275,15 @@ void UseOneInput() {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp: UseKey(e); break;
     case InputEvent::Kind::Resize:
+      if (e.window == nullptr) e.window = GetActiveWindow();
       SetWindowPos(e.window, nullptr, 0, 0, e.width, e.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     case InputEvent::Kind::Close: UseClose(e); break;
     case InputEvent::Kind::Wait: break;
+    case InputEvent::Kind::Quit: PostQuitMessage(e.delta); break;
+    case InputEvent::Kind::Call:
+      if (e.call) e.call();
+      break;
   }
 }
 

@@ -1,7 +1,8 @@
 // The message queue of each thread: posted, sent and quit messages, the
 // messages made from the input list, then paints and due timers while no
-// input is pending. With nothing left GetMessageW fails (-1): the stand-in
-// never blocks.
+// input is pending. An idle wait in the input list lets the paints and the
+// timers that fall due during it through, the clock stopping at each. With
+// nothing left GetMessageW fails (-1): the stand-in never blocks.
 #include "platform/winui/WinSystem.h"
 
 using namespace kova::winui::detail;
@@ -12,6 +13,32 @@ WNDPROC ProcOf(HWND window) {
   Hold hold(Sys().lock);
   WindowRecord* w = Find(window);
   return w != nullptr ? w->proc : nullptr;
+}
+
+// At an idle wait at the head of the input list: the clock moves to the
+// first timer of `thread` due within the wait (its time taken off the wait).
+// True when one is due.
+bool ClockToTimerInIdleWait(std::thread::id thread) {
+  System& s = Sys();
+  Hold hold(s.lock);
+  if (s.input.empty() || !s.input.front().idle) return false;
+  kova::winui::InputEvent& wait = s.input.front();
+  const TimerRecord* next = nullptr;
+  for (const TimerRecord& t : s.timers)
+    if (t.thread == thread && (next == nullptr || int32_t(t.due - next->due) < 0)) next = &t;
+  if (next == nullptr) return false;
+  const int32_t ahead = int32_t(next->due - s.clock);
+  if (ahead > int32_t(wait.advanceMs)) return false;
+  if (ahead > 0) {
+    s.clock += DWORD(ahead);
+    wait.advanceMs -= DWORD(ahead);
+  }
+  return true;
+}
+
+bool IdleWaitAtHead() {
+  Hold hold(Sys().lock);
+  return !Sys().input.empty() && Sys().input.front().idle;
 }
 
 }  // namespace
@@ -98,6 +125,10 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
         return TRUE;
       }
       useInput = !s.input.empty();
+    }
+    if (useInput && IdleWaitAtHead()) {
+      if (NextPaintMessage(thread, msg)) return TRUE;
+      if (ClockToTimerInIdleWait(thread) && NextTimerMessage(thread, msg)) return TRUE;
     }
     if (useInput) {
       UseOneInput();

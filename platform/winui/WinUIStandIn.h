@@ -18,6 +18,7 @@ KOVA_WINUI_API void SetDebugSink(DebugSink sink);
 
 // ---- the window side: test and host controls
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/winui/WinUser.h"
@@ -37,9 +38,11 @@ struct KOVA_WINUI_API InputEvent {
     Wheel,    // `delta` in wheel units (120 a notch, positive away from the user)
     KeyDown,  // `key` a virtual-key code, `character` what it types (0: none)
     KeyUp,
-    Resize,   // the outer size of `window` becomes width by height
+    Resize,   // the outer size of `window` (null: the active window) becomes width by height
     Close,    // the user closes `window` (null: the active window)
     Wait,     // nothing but the clock's advance
+    Quit,     // a quit message for the thread that uses the item (exit code `delta`)
+    Call,     // `call` runs on the thread that uses the item (a host's own step)
   };
   Kind kind = Kind::Wait;
   int x = 0;
@@ -51,6 +54,13 @@ struct KOVA_WINUI_API InputEvent {
   int height = 0;
   HWND window = nullptr;
   DWORD advanceMs = 0;
+  // An idle wait: paints and the timers that fall due come while the clock
+  // moves through `advanceMs`, each timer at its due time, before the item.
+  bool idle = false;
+  // Positions are client pixels of the window active when the item is used,
+  // and a Resize gives that window's client size.
+  bool activeClient = false;
+  std::function<void()> call;
 
   static InputEvent Move(int x, int y, DWORD advanceMs = 0);
   static InputEvent Button(Kind kind, int x, int y, DWORD advanceMs = 0);
@@ -59,12 +69,18 @@ struct KOVA_WINUI_API InputEvent {
   static InputEvent ResizeTo(HWND window, int width, int height);
   static InputEvent CloseWindow(HWND window);
   static InputEvent Pause(DWORD ms);
+  static InputEvent IdleWait(DWORD ms);
+  static InputEvent QuitWith(int exitCode);
+  // Runs `step` once the paints pending before it are done.
+  static InputEvent CallAfterPaints(std::function<void()> step);
 };
 
 // Appends to the input list. TypeText adds a key down and up for each unit of
 // `text`, each typing that unit.
 KOVA_WINUI_API void SupplyInput(const std::vector<InputEvent>& events);
 KOVA_WINUI_API void TypeText(const std::u16string& text);
+// The items TypeText adds, without adding them.
+KOVA_WINUI_API std::vector<InputEvent> TypingInput(const std::u16string& text);
 KOVA_WINUI_API size_t PendingInputCount();
 
 // The virtual millisecond clock GetTickCount reads; only the input list and

@@ -71,6 +71,60 @@ TEST_F(WinMessageQueue, TimersFollowTheVirtualClockOnly) {
   EXPECT_EQ(Got(w, WM_TIMER).size(), 2u);
 }
 
+// An idle wait of 50 ms with a 16-ms timer started at 0: ticks at 16, 32 and
+// 48, each read at its own time, then the clock ends at 50 and the key after
+// the wait comes. A paint pending comes before the first tick.
+TEST_F(WinMessageQueue, AnIdleWaitFiresEachTimerDueOnTheWay) {
+  HWND w = toywin::MakeTopLevel(u"Toy", 0, 0, 200, 200);
+  SetFocus(w);
+  SetTimer(w, 1, 16, nullptr);
+  toywin::Pump();
+  toywin::Log().clear();
+  InvalidateRect(w, nullptr, FALSE);
+  winui::SupplyInput({InputEvent::IdleWait(50), InputEvent::Key(InputEvent::Kind::KeyDown, VK_RETURN)});
+  std::vector<DWORD> tickTimes;
+  std::vector<UINT> order;
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER) tickTimes.push_back(GetTickCount());
+    if (msg.message == WM_TIMER || msg.message == WM_PAINT || msg.message == WM_KEYDOWN) order.push_back(msg.message);
+    DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(tickTimes, (std::vector<DWORD>{16, 32, 48}));
+  EXPECT_EQ(order, (std::vector<UINT>{WM_PAINT, WM_TIMER, WM_TIMER, WM_TIMER, WM_KEYDOWN}));
+  EXPECT_EQ(GetTickCount(), 50u);
+}
+
+// Items in the active window's client pixels, a quit and a host's step.
+TEST_F(WinMessageQueue, ActiveClientItemsQuitAndCalls) {
+  HWND w = toywin::MakeTopLevel(u"Toy", 100, 50, 300, 200);
+  SetForegroundWindow(w);
+  toywin::Pump();
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  InputEvent move = InputEvent::Move(10, 20);
+  move.activeClient = true;
+  InputEvent resize = InputEvent::ResizeTo(nullptr, 250, 150);
+  resize.activeClient = true;
+  bool called = false;
+  toywin::Log().clear();
+  winui::SupplyInput({move, resize, InputEvent::CallAfterPaints([&] { called = true; }), InputEvent::QuitWith(4)});
+  EXPECT_EQ(toywin::Pump(), FALSE);
+  const auto moves = Got(w, WM_MOUSEMOVE);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 10);
+  EXPECT_EQ(GET_Y_LPARAM(moves[0].lParam), 20);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, origin.x + 10);
+  EXPECT_EQ(cursor.y, origin.y + 20);
+  RECT client{};
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 250);
+  EXPECT_EQ(client.bottom, 150);
+  EXPECT_TRUE(called);
+}
+
 TEST_F(WinMessageQueue, PaintsOnlyShownInvalidWindowsAndOnce) {
   HWND shown = toywin::MakeTopLevel(u"Toy", 0, 0, 200, 200);
   HWND hidden = CreateWindowExW(0, u"Toy", u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr,

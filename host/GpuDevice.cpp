@@ -6,8 +6,10 @@
 #include <CL/cl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "host/HostError.h"
@@ -42,6 +44,20 @@ cl_uint OpenCLContextRefs(void* context) {
 cl_uint OpenCLQueueRefs(void* queue) {
   cl_uint refs = 0;
   clGetCommandQueueInfo(static_cast<cl_command_queue>(queue), CL_QUEUE_REFERENCE_COUNT, sizeof refs, &refs, nullptr);
+  return refs;
+}
+
+// The queue's references once the work queued on it has finished. The runtime
+// holds a reference for each command until it has retired it, which can come a
+// moment after the command completed, so a count above `expected` is read again
+// for up to half a second before it stands.
+cl_uint SettledOpenCLQueueRefs(void* queue, cl_uint expected) {
+  clFinish(static_cast<cl_command_queue>(queue));
+  cl_uint refs = OpenCLQueueRefs(queue);
+  for (int i = 0; i < 250 && refs > expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    refs = OpenCLQueueRefs(queue);
+  }
   return refs;
 }
 
@@ -390,7 +406,8 @@ std::vector<std::string> HostGpuDevice::Leaks() const {
     case GpuChoice::OpenCL:
       for (std::string& l : OpenCLLayerState().leaks) leaks.push_back(std::move(l));
       references("the OpenCL context", start_context_refs_, OpenCLContextRefs(info_.contextPV));
-      references("the OpenCL command queue", start_queue_refs_, OpenCLQueueRefs(info_.command_queuePV));
+      references("the OpenCL command queue", start_queue_refs_,
+                 SettledOpenCLQueueRefs(info_.command_queuePV, start_queue_refs_));
       break;
     case GpuChoice::Cuda: {
       const size_t allocations = CudaLiveAllocations() - size_t(worlds);

@@ -98,7 +98,9 @@ void TrackHover(HWND window, KOVAPresetLibraryState& s, int x, int y) {
 
 void OnMouseMove(HWND window, KOVAPresetLibraryState& s, int x, int y) {
   if (s.splitterDragging) {
-    s.paneHeight = y - s.paneRect.top - s.splitterGrabOffset;
+    // A pane height of 0 or less reads as "the default" in the layout: a drag to
+    // the top or beyond asks for the least pane instead.
+    s.paneHeight = std::max(1, y - s.paneRect.top - s.splitterGrabOffset);
     LayoutLibraryWindow(&s);
     Repaint(window, nullptr);
     return;

@@ -25,6 +25,7 @@
 #include "gpu/PrGPUFilterEntry.h"
 #include "gpu/PrGPULog.h"
 #include "platform/cuda/CudaRuntime.h"
+#include "platform/cuda/CudaStandIn.h"
 #include "support/FakeBroker.h"
 #include "support/PrPoclDevice.h"
 #include "support/TestPPix.h"
@@ -85,6 +86,7 @@ const PrSDKVideoSegmentSuite kTestSegmentSuite = {TestNoParam};
 class PrGPUFilterTest : public ::testing::Test {
  protected:
   PrGPUFilterTest() {
+    CudaResetHooks();  // the CUDA stand-in with a device, as a CUDA host gives
     ReleasePrGPUDevices();
     g_device = {};
     g_deviceQueryFails = false;

@@ -152,6 +152,10 @@ TEST_F(LibraryWindow, ScrollBarWheelAndSplitter) {
   // Dragged down again by 50: 170.
   Play(Script().Down(500, 180).Move(500, 230).Up(500, 230));
   EXPECT_EQ(state.paneHeight, 170);
+  // Dragged above the window's top (230 - 56 - 7 - 400 < 0): still the least
+  // pane, never the default height.
+  Play(Script().Down(500, 233).Move(500, -170).Up(500, -170));
+  EXPECT_EQ(state.paneHeight, 120);
 }
 
 TEST_F(LibraryWindow, StarsToggleWithoutSelecting) {

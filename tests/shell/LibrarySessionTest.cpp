@@ -80,8 +80,11 @@ class LibrarySession : public ::testing::Test {
   void ExpectNothingChanged() {
     EXPECT_EQ(Message(), "");
     EXPECT_EQ(out.out_flags, 0);
-    for (int i = 0; i < kParamCount; ++i)
-      if (params.params()[i] != nullptr) EXPECT_EQ(params[i].uu.change_flags, 0) << "index " << i;
+    for (int i = 0; i < kParamCount; ++i) {
+      if (params.params()[i] != nullptr) {
+        EXPECT_EQ(params[i].uu.change_flags, 0) << "index " << i;
+      }
+    }
     EXPECT_TRUE(RecentPresets.empty());
   }
   // The way out: the host enabled and active again, the library gone.

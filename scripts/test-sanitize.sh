@@ -21,9 +21,31 @@ kova_configure "$here" "$asan" -DKOVA_SANITIZE=ON -DKOVA_BUILD_BENCH=OFF -DKOVA_
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-for area in platform shell engine gpu presets host; do
-  "$asan/tests/kova_tests_$area" --gtest_brief=1
+# The test programs run $jobs at a time (most of their tests use one core), the
+# longest first; each one's output is printed whole when all have ended, and any
+# failure fails the run.
+logs="$(mktemp -d "${TMPDIR:-/tmp}/kova-sanitize.XXXXXX")"
+running=0
+areas=(host gpu engine presets shell platform)
+for area in "${areas[@]}"; do
+  ( set +e; "$asan/tests/kova_tests_$area" --gtest_brief=1 > "$logs/$area.log" 2>&1; echo $? > "$logs/$area.rc" ) &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
 done
+wait
+failed=0
+for area in "${areas[@]}"; do
+  cat "$logs/$area.log"
+  if [ "$(cat "$logs/$area.rc" 2>/dev/null)" != "0" ]; then
+    echo "kova_tests_$area failed under the address and undefined-behaviour sanitizers" >&2
+    failed=1
+  fi
+done
+rm -rf "$logs"
+[ "$failed" = "0" ]
 echo "address and undefined-behaviour sanitizer tests passed"
 
 tsan="${KOVA_TSAN_BUILD_DIR:-$here/build-tsan}"

@@ -27,9 +27,27 @@ inline constexpr int32_t kPixelSpanWidth = 16;
 // new pass id, so no span kept from an earlier pass is served again.
 void PreparePixelPass(KOVARenderContext& ctx, int32_t width);
 
+// A stage's form over the started states of a span's pixels, s[0 .. n - 1]
+// (neighbouring columns of one row, in order): each state ends as the stage's
+// one-pixel form leaves it.
+using SpanStageFn = void (*)(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// Runs one entry of a kernel's stage table over a span: its span form where it
+// has one, else its one-pixel form on each state in turn.
+template <typename Stage>
+inline void RunStageOverSpan(const Stage& stage, const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (stage.runSpan) {
+    stage.runSpan(ctx, s, n);
+  } else {
+    for (int32_t i = 0; i < n; ++i) stage.run(ctx, s[i]);
+  }
+}
+
 // Columns x0 .. x0 + count - 1 of row y into out: the thread's sampler settings
 // set once (cleared again at the end), the row's start start(ctx, x0, y, s) made
-// once, and each pixel finish(ctx, x, y, s) of a copy moved to its column.
+// once, each pixel's state a copy of it moved to its column, and then
+// finish(ctx, x0, y, states, count, out) running the stages stage by stage over
+// the span's states and packing them.
 template <typename Pixel, typename Start, typename Finish>
 void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, Pixel* out, Start start,
                   Finish finish) {
@@ -37,10 +55,14 @@ void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t cou
   samplerState = KernelSamplerState(ctx);
   PixelState first{};
   start(ctx, x0, y, first);
-  for (int32_t i = 0; i < count; ++i) {
-    PixelState s = first;
-    MovePixelToColumn(ctx, x0 + i, s);
-    out[i] = finish(ctx, x0 + i, y, s);
+  PixelState states[kPixelSpanWidth];
+  for (int32_t done = 0; done < count; done += kPixelSpanWidth) {
+    const int32_t n = std::min<int32_t>(kPixelSpanWidth, count - done);
+    for (int32_t i = 0; i < n; ++i) {
+      states[i] = first;
+      MovePixelToColumn(ctx, x0 + done + i, states[i]);
+    }
+    finish(ctx, x0 + done, y, states, n, out + done);
   }
   samplerState.subtractOrigin = false;
 }

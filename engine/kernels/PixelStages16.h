@@ -18,6 +18,9 @@ struct PixelStage16 {
   int32_t number;
   const char* name;
   void (*run)(const KOVARenderContext& ctx, PixelState& s);
+  // Its form over the states of a span of neighbouring pixels (the same results
+  // as run on each), or null where it has none.
+  void (*runSpan)(const KOVARenderContext& ctx, PixelState* s, int32_t n) = nullptr;
 };
 
 // Steps 1 to 61 in order (57 is the alpha decision; the packing that ends the

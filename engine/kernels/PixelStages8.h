@@ -77,6 +77,9 @@ struct PixelStageGroup8 {
   int32_t number;
   const char* name;
   void (*run)(const KOVARenderContext& ctx, PixelState& s);
+  // Its form over the states of a span of neighbouring pixels (the same results
+  // as run on each), or null where it has none.
+  void (*runSpan)(const KOVARenderContext& ctx, PixelState* s, int32_t n) = nullptr;
 };
 
 // The nineteen groups in the order RenderPixel8 runs them (the alpha decision,

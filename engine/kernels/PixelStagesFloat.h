@@ -18,6 +18,9 @@ struct PixelStageFloat {
   int32_t number;
   const char* name;
   void (*run)(const KOVARenderContext& ctx, PixelState& s);
+  // Its form over the states of a span of neighbouring pixels (the same results
+  // as run on each), or null where it has none.
+  void (*runSpan)(const KOVARenderContext& ctx, PixelState* s, int32_t n) = nullptr;
 };
 
 // Rows 1 to 23 in order (the output pixel that ends the call is

@@ -17,16 +17,18 @@ void StartPixel16(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& 
   SettleSourceView<Kernel16>(ctx, s);
 }
 
-// A started pixel at column x through every stage, the thread's sampler settings already set.
-PF_Pixel16 FinishPixel16(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s) {
+// The started pixels of columns x0 .. x0 + n - 1 through every stage, stage by
+// stage, packed into out; the thread's sampler settings already set.
+void FinishSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, PixelState* s, int32_t n, PF_Pixel16* out) {
   // The mask position is the output position itself (no screen-space remap).
-  s.maskX = float(ctx.outputOriginX) + float(x);
-  s.maskY = float(ctx.outputOriginY) + float(y);
-  s.maskW = ctx.width;
-  s.maskH = ctx.height;
-
-  for (const PixelStage16& stage : PixelStages16()) stage.run(ctx, s);
-  return PackPixel16(s);
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].maskX = float(ctx.outputOriginX) + float(x0 + i);
+    s[i].maskY = float(ctx.outputOriginY) + float(y);
+    s[i].maskW = ctx.width;
+    s[i].maskH = ctx.height;
+  }
+  for (const PixelStage16& stage : PixelStages16()) RunStageOverSpan(stage, ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel16(s[i]);
 }
 
 }  // namespace
@@ -36,13 +38,14 @@ PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y) {
   samplerState = KernelSamplerState(ctx);
   PixelState s;
   StartPixel16(ctx, x, y, s);
-  const PF_Pixel16 out = FinishPixel16(ctx, x, y, s);
+  PF_Pixel16 out;
+  FinishSpan16(ctx, x, y, &s, 1, &out);
   samplerState.subtractOrigin = false;
   return out;
 }
 
 void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out) {
-  RenderSpanOf(ctx, x0, y, count, out, StartPixel16, FinishPixel16);
+  RenderSpanOf(ctx, x0, y, count, out, StartPixel16, FinishSpan16);
 }
 
 PF_Err RenderPixel16(void* refcon, A_long x, A_long y, PF_Pixel16*, PF_Pixel16* outPixel) {

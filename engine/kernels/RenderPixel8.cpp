@@ -18,18 +18,22 @@ void StartPixel8(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s
   SettleSourceView<Kernel8>(ctx, s);
 }
 
-// A started pixel at column x through the first groupCount stage groups, the
-// thread's sampler settings already set.
-PF_Pixel8 FinishPixel8(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount, PixelState& s) {
-  SetScreenSpaceMaskPosition(ctx, x, y, s);
+// The started pixels of columns x0 .. x0 + n - 1 through the first groupCount
+// stage groups, stage group by stage group, packed into out; the thread's
+// sampler settings already set.
+void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t groupCount, PixelState* s, int32_t n,
+                 PF_Pixel8* out) {
+  for (int32_t i = 0; i < n; ++i) SetScreenSpaceMaskPosition(ctx, x0 + i, y, s[i]);
   int32_t ran = 0;
   for (const PixelStageGroup8& group : PixelStageGroups8()) {
     if (ran == groupCount) break;
-    if (group.number == 20) DecideAlpha(ctx.isPremiere, kFull8, s);
-    group.run(ctx, s);
+    if (group.number == 20) {
+      for (int32_t i = 0; i < n; ++i) DecideAlpha(ctx.isPremiere, kFull8, s[i]);
+    }
+    RunStageOverSpan(group, ctx, s, n);
     ++ran;
   }
-  return PackPixel8(s);
+  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel8(s[i]);
 }
 
 }  // namespace
@@ -41,7 +45,8 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
   samplerState = KernelSamplerState(ctx);
   PixelState s;
   StartPixel8(ctx, x, y, s);
-  const PF_Pixel8 out = FinishPixel8(ctx, x, y, groupCount, s);
+  PF_Pixel8 out;
+  FinishSpan8(ctx, x, y, groupCount, &s, 1, &out);
   samplerState.subtractOrigin = false;
   return out;
 }
@@ -49,8 +54,8 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
 void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out) {
   const int32_t groups = int32_t(PixelStageGroups8().size());
   RenderSpanOf(ctx, x0, y, count, out, StartPixel8,
-               [groups](const KOVARenderContext& c, A_long x, A_long row, PixelState& s) {
-                 return FinishPixel8(c, x, row, groups, s);
+               [groups](const KOVARenderContext& c, A_long x, A_long row, PixelState* s, int32_t n, PF_Pixel8* pixels) {
+                 FinishSpan8(c, x, row, groups, s, n, pixels);
                });
 }
 

@@ -17,10 +17,10 @@ void BeginPixelFloatEntry(const KOVARenderContext& ctx, A_long x, A_long y, Pixe
   SettleSourceView<KernelFloat>(ctx, s);
 }
 
-// A started pixel through every stage.
-PF_PixelFloat RunFloatStages(const KOVARenderContext& ctx, PixelState& s) {
-  for (const PixelStageFloat& stage : PixelStagesFloat()) stage.run(ctx, s);
-  return PackPixelFloat(s);
+// The started pixels of a span through every stage, stage by stage, packed into out.
+void RunFloatStages(const KOVARenderContext& ctx, PixelState* s, int32_t n, PF_PixelFloat* out) {
+  for (const PixelStageFloat& stage : PixelStagesFloat()) RunStageOverSpan(stage, ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) out[i] = PackPixelFloat(s[i]);
 }
 
 }  // namespace
@@ -35,14 +35,17 @@ PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long 
   samplerState = KernelSamplerState(ctx);
   PixelState s;
   BeginPixelFloatEntry(ctx, x, y, s);
-  const PF_PixelFloat out = RunFloatStages(ctx, s);
+  PF_PixelFloat out;
+  RunFloatStages(ctx, &s, 1, &out);
   samplerState.subtractOrigin = false;
   return out;
 }
 
 void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out) {
   RenderSpanOf(ctx, x0, y, count, out, BeginPixelFloatEntry,
-               [](const KOVARenderContext& c, A_long, A_long, PixelState& s) { return RunFloatStages(c, s); });
+               [](const KOVARenderContext& c, A_long, A_long, PixelState* s, int32_t n, PF_PixelFloat* pixels) {
+                 RunFloatStages(c, s, n, pixels);
+               });
 }
 
 PF_Err RenderPixelFloat(void* refcon, A_long x, A_long y, PF_PixelFloat*, PF_PixelFloat* outPixel) {

@@ -27,6 +27,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kDenormStep = 0x1p-149f;
 constexpr double kBudget = 2e-6;
+constexpr long double kPiL = 3.141592653589793238462643383279502884L;
 
 long double ReferenceOf(VectorMathOp op, float a, float b) {
   const long double la = a, lb = b;
@@ -139,6 +140,36 @@ TEST(VectorMath, EachSweepStaysWithinTheBudget) {
   }
 }
 
+// The phase's reduction where it matters most: the floats next to every zero of
+// sin (k pi) and of cos ((k + 1/2) pi) up to 6,432 rad, three on each side.
+TEST(VectorMath, SinAndCosHoldTheBudgetNextToEachZeroTo6432Rad) {
+  double worst = 0;
+  for (int k = 1; k <= 2047; ++k) {
+    for (bool cosine : {false, true}) {
+      const long double zero = (k + (cosine ? 0.5L : 0.0L)) * kPiL;
+      float x = float(zero);
+      for (int i = 0; i < 3; ++i) x = std::nextafter(x, 0.0f);
+      for (int i = 0; i < 7; ++i, x = std::nextafter(x, kInf)) {
+        const long double ref = cosine ? std::cos((long double)x) : std::sin((long double)x);
+        const float v = cosine ? vmath::Cos(x) : vmath::Sin(x);
+        worst = std::max(worst, double(std::fabs(v - ref) / (kBudget * std::fabs(ref) + kPhaseAbsolute)));
+      }
+    }
+  }
+  EXPECT_LE(worst, 1.0);
+}
+
+// Beyond 6,432 rad the reduction rounds: the error stays within the phase's own
+// last step (|x| 2^-24), up to 2^21 rad, where larger phases are taken as 2^21.
+TEST(VectorMath, LargerPhasesStayWithinTheirOwnLastStep) {
+  for (const float x : {6500.0f, 10000.5f, 123456.7f, 1.0e6f, 2.0e6f, 2097152.0f}) {
+    EXPECT_LE(std::fabs(vmath::Sin(x) - std::sin((long double)x)), x * 0x1p-24f) << x;
+    EXPECT_LE(std::fabs(vmath::Cos(-x) - std::cos((long double)x)), x * 0x1p-24f) << x;
+  }
+  EXPECT_EQ(vmath::Sin(3.0e6f), vmath::Sin(2097152.0f));
+  EXPECT_EQ(vmath::Cos(-1.0e30f), vmath::Cos(-2097152.0f));
+}
+
 // Special values: NaN expected is any NaN, zeros and infinities are expected
 // bit for bit (signs included), other values within the budget of the exact one.
 struct Special {
@@ -146,8 +177,6 @@ struct Special {
   float a, b;
   long double expected;
 };
-
-constexpr long double kPiL = 3.141592653589793238462643383279502884L;
 
 const Special kSpecials[] = {
     {VectorMathOp::kExp, -kInf, 0, 0.0L},

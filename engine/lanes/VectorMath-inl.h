@@ -43,6 +43,7 @@ struct LaneMathOps {
   static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
   static HWY_INLINE M Or(M a, M b) { return hn::Or(a, b); }
   static HWY_INLINE M Not(M a) { return hn::Not(a); }
+  static HWY_INLINE bool AllTrue(M a) { return hn::AllTrue(D(), a); }
   static HWY_INLINE M NonZero(I v) { return hn::RebindMask(D(), hn::Ne(v, hn::Zero(DI()))); }
   static HWY_INLINE I BitAnd(I a, I b) { return hn::And(a, b); }
   static HWY_INLINE I BitOr(I a, I b) { return hn::Or(a, b); }

@@ -109,6 +109,7 @@ struct ScalarMathOps {
   static M And(M a, M b) { return a && b; }
   static M Or(M a, M b) { return a || b; }
   static M Not(M a) { return !a; }
+  static bool AllTrue(M a) { return a; }
   static M NonZero(I v) { return v != 0; }
   static I BitAnd(I a, I b) { return a & b; }
   static I BitOr(I a, I b) { return a | b; }

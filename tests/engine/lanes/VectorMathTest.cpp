@@ -314,8 +314,21 @@ struct OpInputs {
   std::vector<float> a, b;
 };
 
+// The colour path's pow: bases 0..4 with +0 and 1 among them, exponents
+// 0.2..5 with 0 and 1 among them (the lanes' shorter way for ordinary vectors).
+OpInputs ColourPathPowInputs() {
+  OpInputs in{VectorMathOp::kPow, IdentityInputs(14, 0.0f, 4.0f), IdentityInputs(15, 0.2f, 5.0f)};
+  in.a.erase(in.a.begin(), in.a.begin() + 3000);  // the random bit patterns
+  in.b.erase(in.b.begin(), in.b.begin() + 3000);
+  for (size_t i = 0; i < in.a.size(); i += 7) in.a[i] = 0.0f;
+  for (size_t i = 3; i < in.a.size(); i += 11) in.a[i] = 1.0f;
+  for (size_t i = 5; i < in.b.size(); i += 13) in.b[i] = 1.0f;
+  for (size_t i = 2; i < in.b.size(); i += 17) in.b[i] = 0.0f;
+  return in;
+}
+
 std::vector<OpInputs> EveryOpInputs() {
-  return {
+  return {ColourPathPowInputs(),
       {VectorMathOp::kExp, IdentityInputs(1, -110.0f, 95.0f), IdentityInputs(2, 0, 0)},
       {VectorMathOp::kPow, IdentityInputs(3, -1.0f, 4.0f), IdentityInputs(4, -6.0f, 6.0f)},
       {VectorMathOp::kSin, IdentityInputs(5, -7000.0f, 7000.0f), IdentityInputs(6, 0, 0)},

@@ -34,6 +34,11 @@
 //   Atan2(+-0, -0) = +-pi). NaN in either argument gives NaN.
 // Every NaN these functions make is the default quiet NaN (0x7fc00000).
 //
+// The one-value form is the reference (and what a stage's one-lane form
+// calls); one value at a time it is no faster than glibc (pow takes about twice
+// glibc's instructions, sin and cos about the same): the speed is in the lane
+// form, 6-15 times fewer instructions a value than glibc on AVX2.
+//
 // Overflow and underflow of intermediate values cannot happen: every integer
 // step works on a clamped range, and no float is converted to an integer (the
 // rounding to a whole number uses the 1.5 * 2^23 addition).

@@ -37,7 +37,7 @@
 // The one-value form is the reference (and what a stage's one-lane form
 // calls); one value at a time it is no faster than glibc (pow takes about twice
 // glibc's instructions, sin and cos about the same): the speed is in the lane
-// form, 6-15 times fewer instructions a value than glibc on AVX2.
+// form, 5-15 times fewer instructions a value than glibc on AVX2.
 //
 // Overflow and underflow of intermediate values cannot happen: every integer
 // step works on a clamped range, and no float is converted to an integer (the

@@ -1,15 +1,20 @@
 #include "engine/stages/Gammas.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
+float GammaExponent(const KOVARenderContext& ctx) {
+  return float(ctx.crtGamma) / std::max(0.001f, float(ctx.outputGamma));
+}
+
 void ApplyGammas(const KOVARenderContext& ctx, PixelState& s) {
-  const float p = float(ctx.crtGamma) / std::max(0.001f, float(ctx.outputGamma));
-  s.R = std::pow(std::max(0.0f, s.R), p);
-  s.G = std::pow(std::max(0.0f, s.G), p);
-  s.B = std::pow(std::max(0.0f, s.B), p);
+  const float p = GammaExponent(ctx);
+  s.R = vmath::Pow(std::max(0.0f, s.R), p);
+  s.G = vmath::Pow(std::max(0.0f, s.G), p);
+  s.B = vmath::Pow(std::max(0.0f, s.B), p);
 }
 
 }  // namespace kova

@@ -12,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -114,15 +115,16 @@ inline void ApplyTubeAging(PixelState& s, float ta, const TubePhysicsOptions& o 
   s.B = std::max(0.0f, k * s.B - e);
 }
 
-// Dynamic gamma: the tube's gamma follows the average picture level (none at 0.5).
+// Dynamic gamma: the tube's gamma follows the average picture level (none at
+// 0.5); the power is the budgeted maths'.
 inline void ApplyDynamicGamma(const KOVARenderContext& ctx, PixelState& s, float dg, const TubePhysicsOptions& o = {}) {
   const float crt = float(ctx.crtGamma);
   const float swing = tube_physics_detail::TimesPercent(float(ctx.apl) - 0.5f, dg, o) * 0.5f;
   const float p = (swing + crt) / std::max(0.001f, crt);
   if (!(std::fabs(p - 1.0f) > 0.005f)) return;
-  s.R = std::pow(std::max(0.0f, s.R), p);
-  s.G = std::pow(std::max(0.0f, s.G), p);
-  s.B = std::pow(std::max(0.0f, s.B), p);
+  s.R = vmath::Pow(std::max(0.0f, s.R), p);
+  s.G = vmath::Pow(std::max(0.0f, s.G), p);
+  s.B = vmath::Pow(std::max(0.0f, s.B), p);
 }
 
 // Channel sag: bright pixels lose red most and blue least.

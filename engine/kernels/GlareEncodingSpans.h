@@ -41,22 +41,23 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
   for (int32_t i = 0; i < n; ++i) EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; });
 }
 
-// ApplyScanlineProfile(ctx, s[i], row(s[i]), o) on every pixel.
-template <typename Row>
+// ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel.
+template <typename Row, typename Options>
 inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Row row,
-                                    ScanlineProfileOptions o) {
+                                    Options options) {
   for (int32_t i = 0; i < n; ++i) s[i].lineGain = 1.0f;
   if (!ScanlinesOn(ctx)) return;
   ScanlineProfileTerms terms[kPixelSpanWidth];
   float a[kPixelSpanWidth] = {}, out[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
-    terms[i] = ScanlineProfileTermsAt(ctx, row(s[i]), s[i].R, s[i].G, s[i].B, o.halfLine);
+    terms[i] = ScanlineProfileTermsAt(ctx, row(s[i]), s[i].R, s[i].G, s[i].B, options(s[i]).halfLine);
     a[i] = terms[i].e;
   }
   SpanPowers(a, 1.5f, n, out);
   for (int32_t i = 0; i < n; ++i) a[i] = ScanlineGaussExponent(ctx, terms[i], out[i]);
   SpanVectorMath(VectorMathOp::kExp, a, nullptr, size_t(n), out);
-  for (int32_t i = 0; i < n; ++i) ApplyScanlineFactor(s[i], ScanlineProfileFromGauss(ctx, terms[i], out[i]), o);
+  for (int32_t i = 0; i < n; ++i)
+    ApplyScanlineFactor(s[i], ScanlineProfileFromGauss(ctx, terms[i], out[i]), options(s[i]));
 }
 
 // ApplyColourTemperature on every pixel.

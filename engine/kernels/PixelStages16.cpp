@@ -157,16 +157,10 @@ ScanlineProfileOptions ScanlineProfileOptions16(const KOVARenderContext& ctx, co
 void ScanlineProfile(const KOVARenderContext& ctx, PixelState& s) {
   ApplyScanlineProfile(ctx, s, ScanlineRow(ctx, s), ScanlineProfileOptions16(ctx, s));
 }
-// The span form, where every pixel has the same field (else pixel by pixel).
 void ScanlineProfileSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const ScanlineProfileOptions o = ScanlineProfileOptions16(ctx, s[0]);
-  for (int32_t i = 1; i < n; ++i) {
-    if (ScanlineProfileOptions16(ctx, s[i]).halfLine != o.halfLine) {
-      for (int32_t j = 0; j < n; ++j) ScanlineProfile(ctx, s[j]);
-      return;
-    }
-  }
-  ScanlineProfileOverSpan(ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); }, o);
+  ScanlineProfileOverSpan(
+      ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); },
+      [&](const PixelState& p) { return ScanlineProfileOptions16(ctx, p); });
 }
 
 void Interlace(const KOVARenderContext& ctx, PixelState& s) {

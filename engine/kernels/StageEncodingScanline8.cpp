@@ -58,7 +58,9 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     RotatePixelChromaBy(s[i], ca, sa);
     ApplyTubePower8(ctx, s[i], ScanlineRow(ctx, s[i]));
   }
-  ScanlineProfileOverSpan(ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); }, {});
+  ScanlineProfileOverSpan(
+      ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); },
+      [](const PixelState&) { return ScanlineProfileOptions{}; });
   for (int32_t i = 0; i < n; ++i) ApplyEdgeRelief8(ctx, s[i]);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
 #include "engine/stages/Gammas.h"
+#include "engine/stages/GrainToGamma.h"
 #include "engine/stages/GlassGlare.h"
 #include "engine/stages/ScanlineProfile.h"
 
@@ -82,9 +83,8 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = 0; i < n; ++i) ApplyGlassGlareWith(ctx, s[i], g[i], options(s[i]), wave[i], hotspot[i]);
 }
 
-// ApplyGammas on every pixel.
-inline void GammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const float p = GammaExponent(ctx);
+// RaiseChannels(s[i], p) on every pixel.
+inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
   float channels[3 * kPixelSpanWidth] = {}, exponent[3 * kPixelSpanWidth] = {}, powers[3 * kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
     channels[3 * i] = std::max(0.0f, s[i].R);
@@ -98,6 +98,23 @@ inline void GammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t 
     s[i].G = powers[3 * i + 1];
     s[i].B = powers[3 * i + 2];
   }
+}
+
+// ApplyGrainPhysicsExposureGammas<K> on every pixel: the dynamic gamma and the
+// gammas in lanes.
+template <typename K>
+inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    ApplyFilmGrain<K>(ctx, s[i]);
+    ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
+  }
+  float p = 1.0f;
+  if (TubeDynamicGammaRuns(ctx, {}, p)) RaiseChannelsOverSpan(s, n, p);
+  for (int32_t i = 0; i < n; ++i) {
+    ApplyTubePhysicsAfterGamma(ctx, s[i]);
+    ApplyCameraExposure(ctx, s[i].px, s[i].py, &s[i].R, &s[i].G, &s[i].B);
+  }
+  RaiseChannelsOverSpan(s, n, GammaExponent(ctx));
 }
 
 }  // namespace kova

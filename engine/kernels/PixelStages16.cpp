@@ -293,8 +293,7 @@ void Alpha(const KOVARenderContext& ctx, PixelState& s) { DecideAlpha(ctx.isPrem
 void Rolloff(const KOVARenderContext& ctx, PixelState& s) { CompressHighlights(ctx, s); }
 void GrainToGammas(const KOVARenderContext& ctx, PixelState& s) { ApplyGrainPhysicsExposureGammas<K>(ctx, s); }
 void GrainToGammasSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) ApplyGrainPhysicsExposure<K>(ctx, s[i]);
-  GammasOverSpan(ctx, s, n);
+  GrainPhysicsExposureGammasOverSpan<K>(ctx, s, n);
 }
 void Trail(const KOVARenderContext& ctx, PixelState& s) { AddTrail(ctx, s); }
 

@@ -17,14 +17,13 @@ namespace {
 
 GlassGlareOptions GlareOptions8(const PixelState& s) { return GlassGlareOptions{s.tBase, true}; }
 
-// The stages between the glare and the gammas, on one pixel.
-void GlareToGammasMiddle(const KOVARenderContext& ctx, PixelState& s, float g) {
+// The stages between the glare and the grain, on one pixel.
+void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
   ApplyEdgeHueTwist(ctx, s, g);
   s.noiseFlicker = NoiseFlickerAmount(ctx, s);
   s.rfPattern = RfPatternAmount(ctx, s);
   CompressHighlights(ctx, s);
   DesaturateHighlights(ctx, s);
-  ApplyGrainPhysicsExposure<Kernel8>(ctx, s);
 }
 
 }  // namespace
@@ -32,18 +31,18 @@ void GlareToGammasMiddle(const KOVARenderContext& ctx, PixelState& s, float g) {
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
   const float g = NeighbourContrast(s);
   ApplyGlassGlare(ctx, s, g, GlareOptions8(s));
-  GlareToGammasMiddle(ctx, s, g);
-  ApplyGammas(ctx, s);
+  HueTwistToRolloff(ctx, s, g);
+  ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
 }
 
-// The span form: the glare's sine and fifth power and the three gammas of
-// every pixel in lanes, the rest pixel by pixel.
+// The span form: the glare's sine and fifth power, the dynamic gamma and the
+// gammas of every pixel in lanes, the rest pixel by pixel.
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
-  for (int32_t i = 0; i < n; ++i) GlareToGammasMiddle(ctx, s[i], g[i]);
-  GammasOverSpan(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) HueTwistToRolloff(ctx, s[i], g[i]);
+  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
 }
 
 }  // namespace kova

@@ -12,17 +12,12 @@
 
 namespace kova {
 
-// The sequence up to the gammas (a span form takes the gammas in lanes).
+// (engine/kernels/GlareEncodingSpans.h holds its span form.)
 template <typename K>
-inline void ApplyGrainPhysicsExposure(const KOVARenderContext& ctx, PixelState& s) {
+inline void ApplyGrainPhysicsExposureGammas(const KOVARenderContext& ctx, PixelState& s) {
   ApplyFilmGrain<K>(ctx, s);
   ApplyTubePhysicsControls<K>(ctx, s);
   ApplyCameraExposure(ctx, s.px, s.py, &s.R, &s.G, &s.B);
-}
-
-template <typename K>
-inline void ApplyGrainPhysicsExposureGammas(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyGrainPhysicsExposure<K>(ctx, s);
   ApplyGammas(ctx, s);
 }
 

@@ -37,7 +37,7 @@ inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState
 // EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel.
 template <typename K>
 inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o) {
-  float waves[kPixelSpanWidth] = {};
+  float waves[kPixelSpanWidth];
   if (DotCrawlRuns(ctx, o)) DotCrawlWavesOverSpan(ctx, s, n, waves);
   for (int32_t i = 0; i < n; ++i) EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; });
 }

@@ -45,10 +45,11 @@ inline void FromYIQClamped(const YIQ& c, float& r, float& g, float& b) {
 }
 
 // Rotates the chroma by angle a: I' = I cos a − Q sin a, Q' = Q cos a + I sin a.
-inline YIQ RotateChroma(const YIQ& c, float a) {
-  const float ca = std::cos(a), sa = std::sin(a);
+// RotateChromaBy takes the angle's cosine ca and sine sa.
+inline YIQ RotateChromaBy(const YIQ& c, float ca, float sa) {
   return YIQ{c.y, c.i * ca - c.q * sa, c.q * ca + c.i * sa};
 }
+inline YIQ RotateChroma(const YIQ& c, float a) { return RotateChromaBy(c, std::cos(a), std::sin(a)); }
 
 // S(x) = x²(3 − 2x) with x first clamped to 0..1.
 inline float SmoothS(float x) {

@@ -58,6 +58,11 @@ class SpanSourceReads8 {
 #endif
   }
 
+  // The red, green and blue of the reads, by index.
+  const float* Reds() const { return r_; }
+  const float* Greens() const { return g_; }
+  const float* Blues() const { return b_; }
+
   // The source sample of read i (before any blue screen).
   WorkPixel Source(size_t i) const { return WorkPixel{a_[i], r_[i], g_[i], b_[i]}; }
   // Read i as pixel s's signal carries it (SampleSignal's value).

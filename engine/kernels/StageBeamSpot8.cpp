@@ -3,9 +3,9 @@
 //
 // Its form over a span: the composite decode's source reads (the centre sample
 // and the six taps off the centre, for every pixel of the span) gathered and
-// read together, then each pixel decoded from them as StageBeamSpot decodes it.
-// The beam-spot connections and spans without the prepared view run
-// StageBeamSpot on each pixel.
+// read together, then the decode's arithmetic a pixel a lane; for the beam-spot
+// connections, each defocused pixel's 45 Gaussian taps read together. Spans
+// without the prepared view run StageBeamSpot on each pixel.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -32,10 +32,10 @@ namespace {
 constexpr int32_t kDecodeTaps = 7;
 constexpr int32_t kCentreTap = 3;
 
-// The span can decode from gathered reads: the composite path, the bilinear
-// centre sample (no reduction), a source at least a pixel wide and the view.
+// The span can decode from gathered reads: the bilinear centre sample (no
+// reduction), a source at least a pixel wide and the view.
 const SamplerView* BeamSpotSpanView(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
-  if (ctx.connType > 2 || ctx.width < 1) return nullptr;
+  if (ctx.width < 1) return nullptr;
   for (int32_t i = 0; i < n; ++i)
     if (s[i].d > 1) return nullptr;
   return SpanSourceView8(ctx, s, n);
@@ -103,9 +103,50 @@ bool DecodeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, c
 }
 #endif
 
+// The beam-spot connections (connType > 2): each defocused pixel's five
+// Gaussians, 45 taps, read together, then summed as StageBeamSpot sums them; the
+// focused pixels, and all of them without the prepared view, as StageBeamSpot.
+void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const SamplerView* view = SpanSourceView8(ctx, s, n);
+  constexpr int32_t kTaps = kDefocusedSpots * kGaussianTaps;
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (!view || !(p.focusRadius > 0.05f)) {
+      StageBeamSpot(ctx, p);
+      continue;
+    }
+    p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
+    const AstigmaticOffsets h = AstigmaticOffsetsBySign(float(ctx.astigmatism) / 100.0f, p.focusRadius);
+    float cx[kDefocusedSpots], cy[kDefocusedSpots];
+    DefocusedSpotCentres(p.fx, p.fy, h, cx, cy);
+    SpanSourceReads8<kTaps> reads;
+    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+      float xs[kGaussianTaps], ys[kGaussianTaps];
+      GaussianTapPositions(cx[k], cy[k], xs, ys);
+      for (int32_t t = 0; t < kGaussianTaps; ++t) reads.Add(xs[t], ys[t]);
+    }
+    reads.ReadAll(*view);
+    const GaussianWeights w = GaussianWeightsOf(DefocusedSpotSigma(p.focusRadius));
+    DefocusedTaps taps;
+    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+      BeamColour& c = DefocusedSpot(taps, k);
+      const int32_t first = k * kGaussianTaps;
+      GaussianFromTaps(w, reads.Reds() + first, reads.Greens() + first, reads.Blues() + first, &c.r, &c.g, &c.b);
+    }
+    const BeamColour c = MixDefocusedTaps(taps);
+    p.R = c.r;
+    p.G = c.g;
+    p.B = c.b;
+  }
+}
+
 }  // namespace
 
 void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (ctx.connType > 2) {
+    BeamSpotConnectionsSpan(ctx, s, n);
+    return;
+  }
   const SamplerView* view = BeamSpotSpanView(ctx, s, n);
   if (!view) {
     for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);

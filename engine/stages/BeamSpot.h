@@ -72,34 +72,43 @@ struct DefocusedTaps {
   BeamColour centre, left, right, top, bottom;
 };
 
+// The spots' sigma, and their centres in the order centre, left, right, top, bottom.
+inline constexpr int32_t kDefocusedSpots = 5;
+inline float DefocusedSpotSigma(float focusRadius) { return std::max(0.5f, 2.0f * focusRadius); }
+inline void DefocusedSpotCentres(float x, float y, AstigmaticOffsets h, float* cx, float* cy) {
+  const float xs[kDefocusedSpots] = {x, x - h.hx, x + h.hx, x, x};
+  const float ys[kDefocusedSpots] = {y, y, y, y - h.hy, y + h.hy};
+  for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+    cx[k] = xs[k];
+    cy[k] = ys[k];
+  }
+}
+// Spot k of the five (in that order).
+inline BeamColour& DefocusedSpot(DefocusedTaps& t, int32_t k) {
+  BeamColour* spots[kDefocusedSpots] = {&t.centre, &t.left, &t.right, &t.top, &t.bottom};
+  return *spots[k];
+}
+
 template <typename K>
 inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, float y, float focusRadius,
                                        AstigmaticOffsets h, int32_t d) {
-  const float sigma = std::max(0.5f, 2.0f * focusRadius);
+  const float sigma = DefocusedSpotSigma(focusRadius);
+  float cx[kDefocusedSpots], cy[kDefocusedSpots];
+  DefocusedSpotCentres(x, y, h, cx, cy);
   DefocusedTaps t;
   using D = typename K::Depth;
   if constexpr (!std::is_same_v<D, DepthFloat>) {
     // sigma is 0.5 or more: five Gaussians of one sigma, its weights worked out once.
     if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) {
       const GaussianWeights w = GaussianWeightsOf(sigma);
-      auto spot = [&](float sx, float sy) {
-        BeamColour c;
-        SampleGaussianWeighted<D>(*view, sx, sy, w, &c.r, &c.g, &c.b);
-        return c;
-      };
-      t.centre = spot(x, y);
-      t.left = spot(x - h.hx, y);
-      t.right = spot(x + h.hx, y);
-      t.top = spot(x, y - h.hy);
-      t.bottom = spot(x, y + h.hy);
+      for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+        BeamColour& c = DefocusedSpot(t, k);
+        SampleGaussianWeighted<D>(*view, cx[k], cy[k], w, &c.r, &c.g, &c.b);
+      }
       return t;
     }
   }
-  t.centre = SpotGaussian<K>(ctx, x, y, sigma, d);
-  t.left = SpotGaussian<K>(ctx, x - h.hx, y, sigma, d);
-  t.right = SpotGaussian<K>(ctx, x + h.hx, y, sigma, d);
-  t.top = SpotGaussian<K>(ctx, x, y - h.hy, sigma, d);
-  t.bottom = SpotGaussian<K>(ctx, x, y + h.hy, sigma, d);
+  for (int32_t k = 0; k < kDefocusedSpots; ++k) DefocusedSpot(t, k) = SpotGaussian<K>(ctx, cx[k], cy[k], sigma, d);
   return t;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -271,6 +272,21 @@ KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float
   out[3] = D::ToUnit(p.blue);
 }
 
+// SampleViewUnits at (xs[i], ys[i]) for i in 0 .. n - 1, one position at a time,
+// the channels into a[i], r[i], g[i], b[i].
+template <typename D>
+inline void SampleViewUnitsAt(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                              float* g, float* b) {
+  for (size_t i = 0; i < n; ++i) {
+    float u[4];
+    SampleViewUnits<D>(view, xs[i], ys[i], u);
+    a[i] = u[0];
+    r[i] = u[1];
+    g[i] = u[2];
+    b[i] = u[3];
+  }
+}
+
 template <typename D>
 inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
                                         int32_t height, float x, float y) {
@@ -389,15 +405,10 @@ inline void GaussianFromTaps(const GaussianWeights& weights, const float* tr, co
 template <typename D>
 inline void SampleGaussianWeighted(const SamplerView& view, float x, float y, const GaussianWeights& weights,
                                    float* r, float* g, float* b) {
-  float xs[kGaussianTaps], ys[kGaussianTaps], tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
+  float xs[kGaussianTaps], ys[kGaussianTaps];
+  float ta[kGaussianTaps], tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
   GaussianTapPositions(x, y, xs, ys);
-  for (int32_t t = 0; t < kGaussianTaps; ++t) {
-    float u[4];
-    SampleViewUnits<D>(view, xs[t], ys[t], u);
-    tr[t] = u[1];
-    tg[t] = u[2];
-    tb[t] = u[3];
-  }
+  SampleViewUnitsAt<D>(view, xs, ys, kGaussianTaps, ta, tr, tg, tb);
   GaussianFromTaps(weights, tr, tg, tb, r, g, b);
 }
 

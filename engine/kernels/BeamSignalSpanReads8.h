@@ -47,14 +47,7 @@ class SpanSourceReads8 {
 #if KOVA_HAVE_HWY
     SampleUnits8Lanes(view, xs_, ys_, count_, a_, r_, g_, b_);
 #else
-    for (size_t i = 0; i < count_; ++i) {
-      float u[4];
-      SampleViewUnits<Depth8>(view, xs_[i], ys_[i], u);
-      a_[i] = u[0];
-      r_[i] = u[1];
-      g_[i] = u[2];
-      b_[i] = u[3];
-    }
+    SampleViewUnitsAt<Depth8>(view, xs_, ys_, count_, a_, r_, g_, b_);
 #endif
   }
 

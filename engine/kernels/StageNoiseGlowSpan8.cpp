@@ -1,0 +1,99 @@
+// The 8-bit kernel's noise and glow group over a span of a row: each stage of
+// the group runs over all the span's pixels before the next starts (a pixel's
+// stages only ever read its own state), the values the settings alone decide are
+// taken once for the span, and the source reads of the glow spread and the glow
+// are gathered for the whole span and read a vector of positions at a time.
+// Every pixel ends exactly as StageNoiseGlow leaves it.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/NoiseGlow.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/BilinearLanes.h"
+#endif
+
+namespace kova {
+
+namespace {
+
+#if KOVA_HAVE_HWY
+// The widest read of the group: the glow's taps for a whole span.
+constexpr int32_t kNoiseGlowSpanReads = kPixelSpanWidth * kGlowTaps;
+
+// The signal of each of the span's n pixels at its `taps` positions, read i of
+// pixel p at (xs[p × taps + i], ys[p × taps + i]) into out[p × taps + i]: the
+// source through the pixels' shared view, a vector of positions at a time, as
+// each pixel's blue screen leaves it (SampleSignal's values).
+void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, int32_t taps, const float* xs,
+                     const float* ys, WorkPixel* out) {
+  alignas(64) float a[kNoiseGlowSpanReads], r[kNoiseGlowSpanReads], g[kNoiseGlowSpanReads],
+      b[kNoiseGlowSpanReads];
+  const size_t count = size_t(n) * size_t(taps);
+  SampleUnits8Lanes(view, xs, ys, count, a, r, g, b);
+  for (int32_t p = 0; p < n; ++p)
+    for (int32_t i = 0; i < taps; ++i) {
+      const size_t k = size_t(p) * size_t(taps) + size_t(i);
+      out[k] = UnderBlueScreen(s[p], WorkPixel{a[k], r[k], g[k], b[k]});
+    }
+}
+
+// The glow spread over the span (d: GlowSpreadAmount, above its threshold).
+void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d) {
+  alignas(64) float xs[kPixelSpanWidth * kGlowSpreadTaps] = {}, ys[kPixelSpanWidth * kGlowSpreadTaps] = {};
+  for (int32_t p = 0; p < n; ++p)
+    GlowSpreadTapPositions<Kernel8>(ctx, s[p], d, xs + p * kGlowSpreadTaps, ys + p * kGlowSpreadTaps);
+  WorkPixel taps[kPixelSpanWidth * kGlowSpreadTaps];
+  ReadSpanSignal8(view, s, n, kGlowSpreadTaps, xs, ys, taps);
+  for (int32_t p = 0; p < n; ++p) GlowSpreadFromTaps(s[p], d, taps + p * kGlowSpreadTaps);
+}
+
+// The glow over the span (g: GlowAmount, above its threshold).
+void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
+  const float scale = GlowRadiusScale(ctx);
+  float radius[kPixelSpanWidth];
+  alignas(64) float xs[kNoiseGlowSpanReads] = {}, ys[kNoiseGlowSpanReads] = {};
+  for (int32_t p = 0; p < n; ++p) {
+    radius[p] = GlowRadius(ctx, s[p], scale);
+    GlowTapPositions(s[p], radius[p], xs + p * kGlowTaps, ys + p * kGlowTaps);
+  }
+  WorkPixel taps[kNoiseGlowSpanReads];
+  ReadSpanSignal8(view, s, n, kGlowTaps, xs, ys, taps);
+  for (int32_t p = 0; p < n; ++p) {
+    const WorkPixel gc = GlowColourFromTaps(taps + p * kGlowTaps);
+    AddGlowLight<Kernel8>(ctx, s[p], radius[p], gc.r, gc.g, gc.b, g);
+  }
+}
+#endif
+
+}  // namespace
+
+void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  // The span's reads share one prepared view; without one (or should the
+  // pixels differ) each pixel reads on its own.
+  const SamplerView* view = s[0].sourceView;
+  for (int32_t p = 1; p < n && view; ++p)
+    if (s[p].sourceView != view) view = nullptr;
+  if (view) {
+    for (int32_t p = 0; p < n; ++p) ApplyChromaDelayComb<Kernel8>(ctx, s[p]);
+    const float noise = SignalNoiseAmount8(ctx);
+    for (int32_t p = 0; p < n; ++p) AddSignalNoise<Kernel8>(ctx, s[p], noise, kSignalNoiseHashes8);
+    const float d = GlowSpreadAmount(ctx);
+    if (d > 0.0001f) GlowSpreadOverSpan(ctx, *view, s, n, d);
+    for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
+    for (int32_t p = 0; p < n; ++p) ApplyRefreshFlickerGain<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
+    const float g = GlowAmount(ctx);
+    if (g > 0.001f) GlowOverSpan(ctx, *view, s, n, g);
+    for (int32_t p = 0; p < n; ++p) ApplyCurvatureShading(ctx, s[p]);
+    for (int32_t p = 0; p < n; ++p) ApplyWarmupHueDrift(ctx, s[p]);
+    for (int32_t p = 0; p < n; ++p) ApplyVoltageRippleColour(ctx, s[p]);
+    return;
+  }
+#endif
+  for (int32_t p = 0; p < n; ++p) StageNoiseGlow(ctx, s[p]);
+}
+
+}  // namespace kova

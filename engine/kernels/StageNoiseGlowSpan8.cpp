@@ -23,21 +23,47 @@ namespace {
 // The widest read of the group: the glow's taps for a whole span.
 constexpr int32_t kNoiseGlowSpanReads = kPixelSpanWidth * kGlowTaps;
 
-// The signal of each of the span's n pixels at its `taps` positions, read i of
-// pixel p at (xs[p × taps + i], ys[p × taps + i]) into out[p × taps + i]: the
-// source through the pixels' shared view, a vector of positions at a time, as
-// each pixel's blue screen leaves it (SampleSignal's values).
+// The source reads of a span's pixels, channel by channel: read k of the span
+// in a[k], r[k], g[k], b[k].
+struct SpanReads8 {
+  alignas(64) float a[kNoiseGlowSpanReads], r[kNoiseGlowSpanReads], g[kNoiseGlowSpanReads], b[kNoiseGlowSpanReads];
+};
+
+// Reads first .. first + count - 1 of a span as one pixel's taps: tap i is read
+// first + i, the source sample as it is.
+struct SourceTaps8 {
+  const SpanReads8& reads;
+  size_t first;
+  WorkPixel operator[](size_t i) const {
+    const size_t k = first + i;
+    return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
+  }
+};
+
+// The same taps as the pixel's signal carries them under its blue screen.
+struct CoveredTaps8 {
+  SourceTaps8 source;
+  const PixelState& s;
+  WorkPixel operator[](size_t i) const { return UnderBlueScreen(s, source[i]); }
+};
+
+// use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
+// value) at the pixel's read i of `taps`, read i of pixel p at (xs[p × taps + i],
+// ys[p × taps + i]): the source through the pixels' shared view, a vector of
+// positions at a time.
+template <typename Use>
 void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, int32_t taps, const float* xs,
-                     const float* ys, WorkPixel* out) {
-  alignas(64) float a[kNoiseGlowSpanReads], r[kNoiseGlowSpanReads], g[kNoiseGlowSpanReads],
-      b[kNoiseGlowSpanReads];
-  const size_t count = size_t(n) * size_t(taps);
-  SampleUnits8Lanes(view, xs, ys, count, a, r, g, b);
-  for (int32_t p = 0; p < n; ++p)
-    for (int32_t i = 0; i < taps; ++i) {
-      const size_t k = size_t(p) * size_t(taps) + size_t(i);
-      out[k] = UnderBlueScreen(s[p], WorkPixel{a[k], r[k], g[k], b[k]});
+                     const float* ys, Use use) {
+  SpanReads8 reads;
+  SampleUnits8Lanes(view, xs, ys, size_t(n) * size_t(taps), reads.a, reads.r, reads.g, reads.b);
+  for (int32_t p = 0; p < n; ++p) {
+    const SourceTaps8 source{reads, size_t(p) * size_t(taps)};
+    if (s[p].blueWeight > 0.0f) {
+      use(p, CoveredTaps8{source, s[p]});
+    } else {
+      use(p, source);
     }
+  }
 }
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold).
@@ -45,9 +71,8 @@ void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, P
   alignas(64) float xs[kPixelSpanWidth * kGlowSpreadTaps] = {}, ys[kPixelSpanWidth * kGlowSpreadTaps] = {};
   for (int32_t p = 0; p < n; ++p)
     GlowSpreadTapPositions<Kernel8>(ctx, s[p], d, xs + p * kGlowSpreadTaps, ys + p * kGlowSpreadTaps);
-  WorkPixel taps[kPixelSpanWidth * kGlowSpreadTaps];
-  ReadSpanSignal8(view, s, n, kGlowSpreadTaps, xs, ys, taps);
-  for (int32_t p = 0; p < n; ++p) GlowSpreadFromTaps(s[p], d, taps + p * kGlowSpreadTaps);
+  ReadSpanSignal8(view, s, n, kGlowSpreadTaps, xs, ys,
+                  [&](int32_t p, const auto& taps) { GlowSpreadFromTaps(s[p], d, taps); });
 }
 
 // The glow over the span (g: GlowAmount, above its threshold).
@@ -59,12 +84,10 @@ void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelSt
     radius[p] = GlowRadius(ctx, s[p], scale);
     GlowTapPositions(s[p], radius[p], xs + p * kGlowTaps, ys + p * kGlowTaps);
   }
-  WorkPixel taps[kNoiseGlowSpanReads];
-  ReadSpanSignal8(view, s, n, kGlowTaps, xs, ys, taps);
-  for (int32_t p = 0; p < n; ++p) {
-    const WorkPixel gc = GlowColourFromTaps(taps + p * kGlowTaps);
+  ReadSpanSignal8(view, s, n, kGlowTaps, xs, ys, [&](int32_t p, const auto& taps) {
+    const WorkPixel gc = GlowColourFromTaps(taps);
     AddGlowLight<Kernel8>(ctx, s[p], radius[p], gc.r, gc.g, gc.b, g);
-  }
+  });
 }
 #endif
 
@@ -84,7 +107,13 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) GlowSpreadOverSpan(ctx, *view, s, n, d);
     for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
-    for (int32_t p = 0; p < n; ++p) ApplyRefreshFlickerGain<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
+    // The gain reads only the frame's times: taken once while they stay the same.
+    float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
+    for (int32_t p = 0; p < n; ++p) {
+      if (p > 0 && !SameRefreshFlickerGainTimes(s[p], s[p - 1]))
+        gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
+      ScaleByRefreshFlickerGain(s[p], gain);
+    }
     const float g = GlowAmount(ctx);
     if (g > 0.001f) GlowOverSpan(ctx, *view, s, n, g);
     for (int32_t p = 0; p < n; ++p) ApplyCurvatureShading(ctx, s[p]);

@@ -12,6 +12,7 @@
 // hash offsets) and the glow's light (with its own taps) in its own order.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -153,8 +154,10 @@ inline void GlowSpreadTapPositions(const KOVARenderContext& ctx, const PixelStat
   ys[4] = std::floor(s.fy * 0.75f) / 0.75f + j;
 }
 
-// The glow spread's light from its five reads, in GlowSpreadTapPositions' order.
-inline void GlowSpreadFromTaps(PixelState& s, float d, const WorkPixel* taps) {
+// The glow spread's light from its five reads, in GlowSpreadTapPositions' order
+// (taps[i] gives read i as a WorkPixel).
+template <typename Taps>
+inline void GlowSpreadFromTaps(PixelState& s, float d, const Taps& taps) {
   using noise_glow_detail::L709Of;
   const float l0 = L709Of(taps[0]);
   const float l1 = L709Of(taps[1]);
@@ -172,7 +175,7 @@ inline void GlowSpreadFromTaps(PixelState& s, float d, const WorkPixel* taps) {
   s.G = Clamp01(s.G + b);
   s.B = Clamp01(s.B + b);
 
-  const WorkPixel& c = taps[4];
+  const WorkPixel c = taps[4];
   const float k = d * 0.12f;
   s.R = Clamp01(c.r * k + s.R * (1.0f - k));
   s.G = Clamp01(c.g * k + s.G * (1.0f - k));
@@ -204,16 +207,33 @@ float TieWireFactor(const KOVARenderContext& ctx, float fy);
 // the field rate × refreshFlicker, the flicker optionally further scaled by the
 // camera shutter's per-frame flicker (the 16-bit kernel leaves it out).
 template <typename K>
-inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s, bool withShutterFlicker) {
+inline float RefreshFlickerGainFactor(const KOVARenderContext& ctx, const PixelState& s, bool withShutterFlicker) {
   float fl = float(ctx.refreshFlicker);
   if (withShutterFlicker && ctx.shutterEnabled && float(ctx.shutterFlicker) > 0.0001f) {
     const float k = float(ctx.shutterFlicker) / 100.0f;
     fl = fl * (K::H(ctx, TruncToInt32(s.t * 60.0f), 99, 1) * k + (1.0f - k * 0.5f));
   }
-  const float m = float(ctx.gainMul) * (GainRippleSine(ctx.preparedConstants, s.tBase, s.fieldRate) * 0.02f + 1.0f) * fl;
+  return float(ctx.gainMul) * (GainRippleSine(ctx.preparedConstants, s.tBase, s.fieldRate) * 0.02f + 1.0f) * fl;
+}
+
+// Whether RefreshFlickerGainFactor is the same for pixels a and b: the times and
+// field rates it reads are the same bits.
+inline bool SameRefreshFlickerGainTimes(const PixelState& a, const PixelState& b) {
+  return std::bit_cast<uint32_t>(a.t) == std::bit_cast<uint32_t>(b.t) &&
+         std::bit_cast<uint32_t>(a.tBase) == std::bit_cast<uint32_t>(b.tBase) &&
+         std::bit_cast<uint32_t>(a.fieldRate) == std::bit_cast<uint32_t>(b.fieldRate);
+}
+
+// The colour × m, m from RefreshFlickerGainFactor.
+inline void ScaleByRefreshFlickerGain(PixelState& s, float m) {
   s.R *= m;
   s.G *= m;
   s.B *= m;
+}
+
+template <typename K>
+inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s, bool withShutterFlicker) {
+  ScaleByRefreshFlickerGain(s, RefreshFlickerGainFactor<K>(ctx, s, withShutterFlicker));
 }
 
 // The light of the glow once its colour gc is gathered (r: the glow radius in
@@ -267,11 +287,12 @@ inline void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys)
   xs[7] = s.fx + c, ys[7] = s.fy;
 }
 
-// The glow colour from its eight reads (GlowTapPositions' order): the sides
-// weighted 1.5, the diagonals 1, the sum × 0.1.
-inline WorkPixel GlowColourFromTaps(const WorkPixel* t) {
-  const WorkPixel &d0 = t[0], &d1 = t[1], &d2 = t[2], &d3 = t[3];
-  const WorkPixel &c0 = t[4], &c1 = t[5], &c2 = t[6], &c3 = t[7];
+// The glow colour from its eight reads (GlowTapPositions' order; t[i] gives read
+// i as a WorkPixel): the sides weighted 1.5, the diagonals 1, the sum × 0.1.
+template <typename Taps>
+inline WorkPixel GlowColourFromTaps(const Taps& t) {
+  const WorkPixel d0 = t[0], d1 = t[1], d2 = t[2], d3 = t[3];
+  const WorkPixel c0 = t[4], c1 = t[5], c2 = t[6], c3 = t[7];
   WorkPixel gc;
   gc.r = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
   gc.g = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;

@@ -188,8 +188,10 @@ inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   if (!(d > 0.0001f)) return;
   float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
   GlowSpreadTapPositions<K>(ctx, s, d, xs, ys);
-  WorkPixel taps[kGlowSpreadTaps];
-  for (int32_t i = 0; i < kGlowSpreadTaps; ++i) taps[i] = SampleSignal<K>(ctx, s, xs[i], ys[i]);
+  const WorkPixel taps[kGlowSpreadTaps] = {
+      SampleSignal<K>(ctx, s, xs[0], ys[0]), SampleSignal<K>(ctx, s, xs[1], ys[1]),
+      SampleSignal<K>(ctx, s, xs[2], ys[2]), SampleSignal<K>(ctx, s, xs[3], ys[3]),
+      SampleSignal<K>(ctx, s, xs[4], ys[4])};
   GlowSpreadFromTaps(s, d, taps);
 }
 
@@ -307,8 +309,11 @@ inline void ApplyGlow(const KOVARenderContext& ctx, PixelState& s) {
   const float r = GlowRadius(ctx, s, GlowRadiusScale(ctx));
   float xs[kGlowTaps], ys[kGlowTaps];
   GlowTapPositions(s, r, xs, ys);
-  WorkPixel taps[kGlowTaps];
-  for (int32_t i = 0; i < kGlowTaps; ++i) taps[i] = SampleSignal<K>(ctx, s, xs[i], ys[i]);
+  const WorkPixel taps[kGlowTaps] = {
+      SampleSignal<K>(ctx, s, xs[0], ys[0]), SampleSignal<K>(ctx, s, xs[1], ys[1]),
+      SampleSignal<K>(ctx, s, xs[2], ys[2]), SampleSignal<K>(ctx, s, xs[3], ys[3]),
+      SampleSignal<K>(ctx, s, xs[4], ys[4]), SampleSignal<K>(ctx, s, xs[5], ys[5]),
+      SampleSignal<K>(ctx, s, xs[6], ys[6]), SampleSignal<K>(ctx, s, xs[7], ys[7])};
   const WorkPixel gc = GlowColourFromTaps(taps);
   AddGlowLight<K>(ctx, s, r, gc.r, gc.g, gc.b, g);
 }

@@ -29,6 +29,12 @@ struct SpanReads8 {
   alignas(64) float a[kNoiseGlowSpanReads], r[kNoiseGlowSpanReads], g[kNoiseGlowSpanReads], b[kNoiseGlowSpanReads];
 };
 
+// The positions of a span's reads: read k at (x[k], y[k]).
+struct SpanPlaces8 {
+  alignas(64) float x[kNoiseGlowSpanReads];
+  alignas(64) float y[kNoiseGlowSpanReads];
+};
+
 // Reads first .. first + count - 1 of a span as one pixel's taps: tap i is read
 // first + i, the source sample as it is.
 struct SourceTaps8 {
@@ -48,14 +54,14 @@ struct CoveredTaps8 {
 };
 
 // use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
-// value) at the pixel's read i of `taps`, read i of pixel p at (xs[p × taps + i],
-// ys[p × taps + i]): the source through the pixels' shared view, a vector of
+// value) at the pixel's read i of `taps`, read i of pixel p at (at.x[p × taps + i],
+// at.y[p × taps + i]): the source through the pixels' shared view, a vector of
 // positions at a time.
 template <typename Use>
-void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, int32_t taps, const float* xs,
-                     const float* ys, Use use) {
+void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, int32_t taps, const SpanPlaces8& at,
+                     Use use) {
   SpanReads8 reads;
-  SampleUnits8Lanes(view, xs, ys, size_t(n) * size_t(taps), reads.a, reads.r, reads.g, reads.b);
+  SampleUnits8Lanes(view, at.x, at.y, size_t(n) * size_t(taps), reads.a, reads.r, reads.g, reads.b);
   for (int32_t p = 0; p < n; ++p) {
     const SourceTaps8 source{reads, size_t(p) * size_t(taps)};
     if (s[p].blueWeight > 0.0f) {
@@ -68,25 +74,28 @@ void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, in
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold).
 void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d) {
-  alignas(64) float xs[kPixelSpanWidth * kGlowSpreadTaps] = {}, ys[kPixelSpanWidth * kGlowSpreadTaps] = {};
-  for (int32_t p = 0; p < n; ++p)
-    GlowSpreadTapPositions<Kernel8>(ctx, s[p], d, xs + p * kGlowSpreadTaps, ys + p * kGlowSpreadTaps);
-  ReadSpanSignal8(view, s, n, kGlowSpreadTaps, xs, ys,
-                  [&](int32_t p, const auto& taps) { GlowSpreadFromTaps(s[p], d, taps); });
+  SpanPlaces8 at;
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    GlowSpreadTapPositions<Kernel8>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
+  } while (++p < n);
+  ReadSpanSignal8(view, s, n, kGlowSpreadTaps, at,
+                  [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
 }
 
 // The glow over the span (g: GlowAmount, above its threshold).
 void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
   const float scale = GlowRadiusScale(ctx);
   float radius[kPixelSpanWidth];
-  alignas(64) float xs[kNoiseGlowSpanReads] = {}, ys[kNoiseGlowSpanReads] = {};
-  for (int32_t p = 0; p < n; ++p) {
+  SpanPlaces8 at;
+  int32_t p = 0;
+  do {  // a span has at least one pixel
     radius[p] = GlowRadius(ctx, s[p], scale);
-    GlowTapPositions(s[p], radius[p], xs + p * kGlowTaps, ys + p * kGlowTaps);
-  }
-  ReadSpanSignal8(view, s, n, kGlowTaps, xs, ys, [&](int32_t p, const auto& taps) {
+    GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
+  } while (++p < n);
+  ReadSpanSignal8(view, s, n, kGlowTaps, at, [&](int32_t i, const auto& taps) {
     const WorkPixel gc = GlowColourFromTaps(taps);
-    AddGlowLight<Kernel8>(ctx, s[p], radius[p], gc.r, gc.g, gc.b, g);
+    AddGlowLight<Kernel8>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
   });
 }
 #endif

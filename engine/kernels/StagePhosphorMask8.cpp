@@ -1,14 +1,22 @@
 // The 8-bit kernel's group on the neighbour samples and the mask: colour bleed,
 // subcarrier crawl, corner softening, pitch shimmer, sharpness, YIQ re-clamp,
 // purity tint, and the phosphor mask with its moire, in that order.
+#include "engine/kernels/StagePhosphorMask8.h"
+
 #include "engine/stages/ColourReclamp.h"
 #include "engine/stages/NeighbourFilters.h"
 #include "engine/stages/PhosphorMask.h"
 #include "engine/kernels/PixelStages8.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/PhosphorMaskLanes.h"
+#endif
 
 namespace kova {
 
-void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
+namespace {
+
+// The stages before the mask, on one pixel.
+void PhosphorMaskLeadIn(const KOVARenderContext& ctx, PixelState& s) {
   ApplyColourBleed(ctx, s);
   ApplySubcarrierCrawl(ctx, s);
   ApplyCornerSoftening(ctx, s);
@@ -16,7 +24,22 @@ void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
   ApplySharpness(ctx, s);
   ReclampLumaYIQ(s);
   ApplyPurityTint(ctx, s);
+}
+
+}  // namespace
+
+void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
+  PhosphorMaskLeadIn(ctx, s);
   ApplyPhosphorMask8(ctx, s);
+}
+
+void StagePhosphorMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) PhosphorMaskLeadIn(ctx, s[i]);
+#if KOVA_HAVE_HWY
+  ApplyPhosphorMask8Lanes(ctx, s, n);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
+#endif
 }
 
 }  // namespace kova

@@ -1,0 +1,147 @@
+#include "engine/lanes/PhosphorMaskLanes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/stages/MaskPattern.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/PhosphorMask.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/lanes/PhosphorMaskLanes.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+#include "engine/stages/PhosphorMaskForm-inl.h"
+namespace kova {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using MaskTag = hn::ScalableTag<float>;
+
+// The most lanes any target has, and the arrays a span's values are laid out in
+// (a whole number of vectors, as a span is at most kPixelSpanWidth pixels).
+constexpr size_t kMaskLaneArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+
+// The vector lane of the mask formulas: every operation lane by lane as the
+// one-float lane does it.
+struct MaskVectorLane {
+  using V = hn::Vec<MaskTag>;
+  using M = hn::Mask<MaskTag>;
+  static HWY_INLINE V C(float c) { return hn::Set(MaskTag(), c); }
+  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
+  static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
+  static HWY_INLINE V Neg(V v) { return hn::Neg(v); }
+  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
+  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
+  static HWY_INLINE M Ge(V a, V b) { return hn::Ge(a, b); }
+  static HWY_INLINE M Ne(V a, V b) { return hn::Ne(a, b); }
+  static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
+  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
+  static HWY_INLINE bool AnyTrue(M m) { return !hn::AllFalse(MaskTag(), m); }
+  // TruncToInt32(row) & 1: rows inside the int32 range by their own parity,
+  // from 2^31 up odd (the saturated maximum), the rest (NaN too) even.
+  static HWY_INLINE M OddRow(V row) {
+    const MaskTag df;
+    const hn::RebindToSigned<MaskTag> di;
+    const M inside = hn::And(hn::Gt(row, C(-2147483648.0f)), hn::Lt(row, C(2147483648.0f)));
+    const auto parity = hn::And(hn::ConvertTo(di, hn::IfThenElseZero(inside, row)), hn::Set(di, 1));
+    const M odd = hn::RebindMask(df, hn::Ne(parity, hn::Zero(di)));
+    return hn::Or(hn::And(inside, odd), hn::Ge(row, C(2147483648.0f)));
+  }
+  // A libm function lane by lane; a lane whose argument repeats the previous
+  // lane's bits takes its result again.
+  template <class Fn>
+  static HWY_INLINE V PerLane(V v, Fn fn) {
+    const MaskTag df;
+    HWY_ALIGN float a[kMaskLaneArray];
+    hn::Store(v, df, a);
+    uint32_t lastBits = std::bit_cast<uint32_t>(a[0]);
+    float last = fn(a[0]);
+    a[0] = last;
+    for (size_t i = 1; i < hn::Lanes(df); ++i) {
+      const uint32_t bits = std::bit_cast<uint32_t>(a[i]);
+      if (bits != lastBits) {
+        lastBits = bits;
+        last = fn(a[i]);
+      }
+      a[i] = last;
+    }
+    return hn::Load(df, a);
+  }
+  static HWY_INLINE V Exp(V v) {
+    return PerLane(v, [](float x) { return std::exp(x); });
+  }
+  static HWY_INLINE V Sin(V v) {
+    return PerLane(v, [](float x) { return std::sin(x); });
+  }
+  static HWY_INLINE V Pow(V v, float e) {
+    return PerLane(v, [e](float x) { return std::pow(x, e); });
+  }
+};
+
+void ApplyPhosphorMask8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const MaskTag df;
+  const size_t N = hn::Lanes(df);
+  const size_t count = (size_t(n) + N - 1) / N * N;
+  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray], X[kMaskLaneArray], Y[kMaskLaneArray],
+      R2[kMaskLaneArray], detail[kMaskLaneArray];
+  // Lanes past the span repeat its last pixel, and are not written back.
+  for (size_t i = 0; i < count; ++i) {
+    const PixelState& p = s[std::min(i, size_t(n) - 1)];
+    R[i] = p.R;
+    G[i] = p.G;
+    B[i] = p.B;
+    X[i] = p.maskX;
+    Y[i] = p.maskY;
+    R2[i] = p.tubeR * p.tubeR;
+    detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
+  }
+  float cx = 0.0f, cy = 0.0f;
+  ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+  const MoireFrameTerms m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+  for (size_t i = 0; i < count; i += N) {
+    auto r = hn::Load(df, R + i), g = hn::Load(df, G + i), b = hn::Load(df, B + i);
+    ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, hn::Load(df, X + i), hn::Load(df, Y + i),
+                                          hn::Load(df, R2 + i), hn::Load(df, detail + i), false, r, g, b);
+    hn::Store(r, df, R + i);
+    hn::Store(g, df, G + i);
+    hn::Store(b, df, B + i);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = R[i];
+    s[i].G = G[i];
+    s[i].B = B[i];
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kova
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kova {
+
+HWY_EXPORT(ApplyPhosphorMask8Vectors);
+
+void ApplyPhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  bool shared = true;
+  for (int32_t i = 1; i < n && shared; ++i)
+    shared = s[i].maskW == s[0].maskW && s[i].maskH == s[0].maskH && s[i].d == s[0].d &&
+             std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
+  if (!shared) {
+    for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
+    return;
+  }
+  HWY_DYNAMIC_DISPATCH(ApplyPhosphorMask8Vectors)(ctx, s, n);
+}
+
+}  // namespace kova
+#endif  // HWY_ONCE

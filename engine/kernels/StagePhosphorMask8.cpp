@@ -13,10 +13,7 @@
 
 namespace kova {
 
-namespace {
-
-// The stages before the mask, on one pixel.
-void PhosphorMaskLeadIn(const KOVARenderContext& ctx, PixelState& s) {
+void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
   ApplyColourBleed(ctx, s);
   ApplySubcarrierCrawl(ctx, s);
   ApplyCornerSoftening(ctx, s);
@@ -24,21 +21,14 @@ void PhosphorMaskLeadIn(const KOVARenderContext& ctx, PixelState& s) {
   ApplySharpness(ctx, s);
   ReclampLumaYIQ(s);
   ApplyPurityTint(ctx, s);
-}
-
-}  // namespace
-
-void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
-  PhosphorMaskLeadIn(ctx, s);
   ApplyPhosphorMask8(ctx, s);
 }
 
 void StagePhosphorMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) PhosphorMaskLeadIn(ctx, s[i]);
 #if KOVA_HAVE_HWY
-  ApplyPhosphorMask8Lanes(ctx, s, n);
+  StagePhosphorMask8Lanes(ctx, s, n);
 #else
-  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
+  for (int32_t i = 0; i < n; ++i) StagePhosphorMask(ctx, s[i]);
 #endif
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/base/FloatToInt.h"
 #include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelStages8.h"
 #include "engine/stages/MaskPattern.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/stages/PhosphorMask.h"
@@ -18,6 +19,7 @@
 #include "hwy/highway.h"
 
 HWY_BEFORE_NAMESPACE();
+#include "engine/stages/NeighbourFiltersForm-inl.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
@@ -42,6 +44,7 @@ struct MaskVectorLane {
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
   static HWY_INLINE M Ge(V a, V b) { return hn::Ge(a, b); }
   static HWY_INLINE M Ne(V a, V b) { return hn::Ne(a, b); }
+  static HWY_INLINE M Eq(V a, V b) { return hn::Eq(a, b); }
   static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
   static HWY_INLINE bool AnyTrue(M m) { return !hn::AllFalse(MaskTag(), m); }
@@ -84,35 +87,84 @@ struct MaskVectorLane {
   static HWY_INLINE V Pow(V v, float e) {
     return PerLane(v, [e](float x) { return std::pow(x, e); });
   }
+  static HWY_INLINE V Atan2Sin(V y, V x, float turn) {
+    const MaskTag df;
+    HWY_ALIGN float ys[kMaskLaneArray], xs[kMaskLaneArray];
+    hn::Store(y, df, ys);
+    hn::Store(x, df, xs);
+    // Lanes repeating the previous lane's arguments (a span's padding) take its result again.
+    uint32_t lastY = std::bit_cast<uint32_t>(ys[0]), lastX = std::bit_cast<uint32_t>(xs[0]);
+    float last = std::sin(std::atan2(ys[0], xs[0]) + turn);
+    ys[0] = last;
+    for (size_t i = 1; i < hn::Lanes(df); ++i) {
+      const uint32_t bitsY = std::bit_cast<uint32_t>(ys[i]), bitsX = std::bit_cast<uint32_t>(xs[i]);
+      if (bitsY != lastY || bitsX != lastX) {
+        lastY = bitsY;
+        lastX = bitsX;
+        last = std::sin(std::atan2(ys[i], xs[i]) + turn);
+      }
+      ys[i] = last;
+    }
+    return hn::Load(df, ys);
+  }
 };
 
-void ApplyPhosphorMask8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// The group on s[0 .. n - 1]: the neighbour filters, then the mask when
+// withMask (the span shares the mask's per-frame values). The states' fields
+// are gathered a vector of pixels at a time; lanes past the span repeat its
+// last pixel and are not written back.
+void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
+  using V = MaskVectorLane::V;
+  static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
+  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
   const MaskTag df;
+  const hn::RebindToSigned<MaskTag> di;
   const size_t N = hn::Lanes(df);
   const size_t count = (size_t(n) + N - 1) / N * N;
-  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray], X[kMaskLaneArray], Y[kMaskLaneArray],
-      R2[kMaskLaneArray], detail[kMaskLaneArray];
-  // Lanes past the span repeat its last pixel, and are not written back.
-  for (size_t i = 0; i < count; ++i) {
-    const PixelState& p = s[std::min(i, size_t(n) - 1)];
-    R[i] = p.R;
-    G[i] = p.G;
-    B[i] = p.B;
-    X[i] = p.maskX;
-    Y[i] = p.maskY;
-    R2[i] = p.tubeR * p.tubeR;
-    detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
-  }
+  const float* words = reinterpret_cast<const float*>(s);
+  const int32_t* intWords = reinterpret_cast<const int32_t*>(s);
+  HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
   float cx = 0.0f, cy = 0.0f;
-  ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
-  const MoireFrameTerms m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+  MoireFrameTerms m{};
+  if (withMask) {
+    for (size_t i = 0; i < count; ++i) {
+      const PixelState& p = s[std::min(i, size_t(n) - 1)];
+      detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
+    }
+    ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+    m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+  }
   for (size_t i = 0; i < count; i += N) {
-    auto r = hn::Load(df, R + i), g = hn::Load(df, G + i), b = hn::Load(df, B + i);
-    ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, hn::Load(df, X + i), hn::Load(df, Y + i),
-                                          hn::Load(df, R2 + i), hn::Load(df, detail + i), false, r, g, b);
-    hn::Store(r, df, R + i);
-    hn::Store(g, df, G + i);
-    hn::Store(b, df, B + i);
+    const auto index = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride));
+    auto at = [&](size_t offset) -> V { return hn::GatherIndex(df, words + offset / sizeof(float), index); };
+    auto colour = [&](size_t offset) {
+      return ColourOf<MaskVectorLane>{at(offset + offsetof(WorkPixel, r)), at(offset + offsetof(WorkPixel, g)),
+                                      at(offset + offsetof(WorkPixel, b))};
+    };
+    const V px = hn::ConvertTo(df, hn::GatherIndex(di, intWords + offsetof(PixelState, px) / sizeof(float), index));
+    NeighbourPixelOf<MaskVectorLane> p{at(offsetof(PixelState, R)),
+                                       at(offsetof(PixelState, G)),
+                                       at(offsetof(PixelState, B)),
+                                       colour(offsetof(PixelState, nL)),
+                                       colour(offsetof(PixelState, nR)),
+                                       colour(offsetof(PixelState, nU)),
+                                       colour(offsetof(PixelState, nD)),
+                                       at(offsetof(PixelState, tubeX)),
+                                       at(offsetof(PixelState, tubeY)),
+                                       at(offsetof(PixelState, tubeR)),
+                                       px,
+                                       at(offsetof(PixelState, tBase)),
+                                       at(offsetof(PixelState, fieldRate))};
+    NeighbourFiltersOf<MaskVectorLane>(ctx, p);
+    if (withMask) {
+      const V tubeR = p.tubeR;
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
+                                            at(offsetof(PixelState, maskY)), tubeR * tubeR,
+                                            hn::Load(df, detail + i), false, p.R, p.G, p.B);
+    }
+    hn::Store(p.R, df, R + i);
+    hn::Store(p.G, df, G + i);
+    hn::Store(p.B, df, B + i);
   }
   for (int32_t i = 0; i < n; ++i) {
     s[i].R = R[i];
@@ -128,19 +180,22 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kova {
 
-HWY_EXPORT(ApplyPhosphorMask8Vectors);
+HWY_EXPORT(PhosphorMaskGroup8Vectors);
 
-void ApplyPhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0) return;
+  if (n == 1) {  // a pixel alone: the one-pixel form, without a vector of padding
+    StagePhosphorMask(ctx, s[0]);
+    return;
+  }
+  const bool mask = PhosphorMaskOn(ctx);
   bool shared = true;
   for (int32_t i = 1; i < n && shared; ++i)
     shared = s[i].maskW == s[0].maskW && s[i].maskH == s[0].maskH && s[i].d == s[0].d &&
              std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
-  if (!shared) {
+  HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask && shared);
+  if (mask && !shared)
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
-    return;
-  }
-  HWY_DYNAMIC_DISPATCH(ApplyPhosphorMask8Vectors)(ctx, s, n);
 }
 
 }  // namespace kova

@@ -43,7 +43,8 @@ struct MaskVectorLane {
   static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
   static HWY_INLINE M Ge(V a, V b) { return hn::Ge(a, b); }
-  static HWY_INLINE M Ne(V a, V b) { return hn::Ne(a, b); }
+  // a != b as C++ has it: true where either is NaN (Highway's Ne is ordered on some targets).
+  static HWY_INLINE M Ne(V a, V b) { return hn::Not(hn::Eq(a, b)); }
   static HWY_INLINE M Eq(V a, V b) { return hn::Eq(a, b); }
   static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }

@@ -3,7 +3,6 @@
 // purity tint, and the phosphor mask with its moire, in that order.
 #include "engine/kernels/StagePhosphorMask8.h"
 
-#include "engine/stages/ColourReclamp.h"
 #include "engine/stages/NeighbourFilters.h"
 #include "engine/stages/PhosphorMask.h"
 #include "engine/kernels/PixelStages8.h"
@@ -14,13 +13,7 @@
 namespace kova {
 
 void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyColourBleed(ctx, s);
-  ApplySubcarrierCrawl(ctx, s);
-  ApplyCornerSoftening(ctx, s);
-  ApplyPitchShimmer(ctx, s);
-  ApplySharpness(ctx, s);
-  ReclampLumaYIQ(s);
-  ApplyPurityTint(ctx, s);
+  ApplyNeighbourFiltersAndReclamp(ctx, s);
   ApplyPhosphorMask8(ctx, s);
 }
 

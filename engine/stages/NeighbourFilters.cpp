@@ -30,4 +30,8 @@ void ApplySharpness(const KOVARenderContext& ctx, PixelState& s) {
   OnNeighbourPixel(s, [&](NeighbourPixel& p) { scalar_form::SharpnessOf<NeighbourLane>(ctx, p); });
 }
 
+void ApplyNeighbourFiltersAndReclamp(const KOVARenderContext& ctx, PixelState& s) {
+  OnNeighbourPixel(s, [&](NeighbourPixel& p) { scalar_form::NeighbourFiltersOf<NeighbourLane>(ctx, p); });
+}
+
 }  // namespace kova

@@ -15,6 +15,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/StagePhosphorMask8.h"
 #include "engine/stages/MaskPattern.h"
+#include "tests/engine/kernels/PhosphorMaskSpanRows.h"
 
 namespace {
 
@@ -44,30 +45,10 @@ KOVARenderContext MaskBenchContext() {
 // kMaskBenchRows spans of kMaskBenchSpan pixels, one after another.
 std::vector<PixelState> MaskBenchStates() {
   std::mt19937 rng(14);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f), tube(-1.0f, 1.0f);
-  auto colour = [&] { return kova::WorkPixel{1.0f, unit(rng), unit(rng), unit(rng)}; };
-  std::vector<PixelState> states(static_cast<size_t>(kMaskBenchSpan * kMaskBenchRows));
-  for (size_t i = 0; i < states.size(); ++i) {
-    PixelState& s = states[i];
-    s = PixelState{};
-    const int32_t x = int32_t(i % kMaskBenchSpan), y = int32_t(i / kMaskBenchSpan);
-    s.px = 100 + x;
-    s.d = 1;
-    s.maskX = float(100 + x);
-    s.maskY = float(7 * y);
-    s.maskW = 1920;
-    s.maskH = 1080;
-    s.fieldRate = 60.0f;
-    s.tubeX = tube(rng);
-    s.tubeY = tube(rng);
-    s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
-    s.R = unit(rng);
-    s.G = unit(rng);
-    s.B = unit(rng);
-    s.nL = colour();
-    s.nR = colour();
-    s.nU = colour();
-    s.nD = colour();
+  std::vector<PixelState> states;
+  for (int32_t y = 0; y < kMaskBenchRows; ++y) {
+    const std::vector<PixelState> row = kova_test::PhosphorMaskSpanRow(rng, kMaskBenchSpan, 100, float(7 * y), 0.0f, 1.0f, 1.0f);
+    states.insert(states.end(), row.begin(), row.end());
   }
   return states;
 }

@@ -19,6 +19,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/StagePhosphorMask8.h"
 #include "engine/stages/MaskPattern.h"
+#include "PhosphorMaskSpanRows.h"
 #if KOVA_HAVE_HWY
 #include "hwy/targets.h"
 #endif
@@ -69,34 +70,9 @@ KOVARenderContext MaskSpanContext(const MaskSpanLook& look) {
   return ctx;
 }
 
-// A row of pixels: colours mostly in range, a few beyond it, NaN in some.
+// A row of pixels: colours mostly in range, a few beyond it.
 std::vector<PixelState> MaskSpanRow(std::mt19937& rng, int32_t n, float maskY) {
-  std::uniform_real_distribution<float> unit(-0.1f, 1.2f), tube(-1.3f, 1.3f);
-  auto colour = [&] { return WorkPixel{1.0f, unit(rng), unit(rng), unit(rng)}; };
-  std::vector<PixelState> row(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& s = row[size_t(i)];
-    s = PixelState{};
-    s.px = 37 + i;
-    s.d = 1;
-    s.maskX = 37.0f + float(i) + 0.25f;
-    s.maskY = maskY;
-    s.maskW = 1920;
-    s.maskH = 1080;
-    s.tBase = 0.5f;
-    s.fieldRate = (i % 5 == 3) ? 50.0f : 60.0f;
-    s.tubeX = tube(rng);
-    s.tubeY = tube(rng);
-    s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
-    s.R = unit(rng);
-    s.G = unit(rng);
-    s.B = unit(rng);
-    s.nL = colour();
-    s.nR = colour();
-    s.nU = colour();
-    s.nD = colour();
-  }
-  return row;
+  return kova_test::PhosphorMaskSpanRow(rng, n, 37, maskY, -0.1f, 1.2f, 1.3f);
 }
 
 // The same bits, or NaN in both (which NaN an operation on two NaNs passes on

@@ -1,5 +1,7 @@
 #include "engine/kernels/PixelStages8.h"
 
+#include "engine/kernels/StagePhosphorMask8.h"
+
 namespace kova {
 
 namespace {
@@ -18,10 +20,10 @@ constexpr PixelStageGroup8 kGroups[] = {
     {11, "scan modulation", StageScanModulation},
     {12, "line gain", StageLineGain},
     {13, "beam skirt and trail", StageBeamSkirtTrail},
-    {14, "phosphor mask", StagePhosphorMask},
+    {14, "phosphor mask", StagePhosphorMask, StagePhosphorMaskSpan},
     {15, "temperature and screen mask", StageTemperatureScreenMask},
     {16, "glare and gammas", StageGlareGamma},
-    {17, "noise and glow", StageNoiseGlow},
+    {17, "noise and glow", StageNoiseGlow, StageNoiseGlowSpan},
     {18, "glass reflection", StageGlassReflection},
     {20, "final composition", StageFinalComposition},
 };

@@ -13,7 +13,8 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using LaneTag = hn::ScalableTag<float>;
+// At most a span's width of lanes, so that whole vectors fit the span's arrays.
+using LaneTag = hn::CappedTag<float, kPixelSpanWidth>;
 
 // A vector of floats as a lane type of the written-once formulas: + − × on
 // vectors, a float constant taken as that value in every lane. Plain adds and
@@ -40,7 +41,7 @@ HWY_INLINE FloatLanes operator*(FloatLanes a, FloatLanes b) { return hn::Mul(a.v
 
 void DecodeCompositeSpanVectors(const CompositeSpanTaps& t, size_t n, float* outR, float* outG, float* outB) {
   const LaneTag df;
-  const size_t N = hn::Lanes(df);  // divides kPixelSpanWidth: whole vectors fit the arrays
+  const size_t N = hn::Lanes(df);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
   float sum = 0.0f;
   for (int32_t j = 0; j < kCompositeTaps; ++j) sum += t.weight[j];
   for (size_t p = 0; p < n; p += N) {

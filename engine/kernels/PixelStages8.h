@@ -30,9 +30,11 @@ void StageSyncDisturbance(const KOVARenderContext& ctx, PixelState& s);
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s);
 // 6: beam spot or composite decode; the centre sample.
 void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s);
+void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 7: ghost, chroma smear, ringing, composite phase jitter, left-edge tint, curvature fringe,
 //    edge brightness.
 void StageSignalPath(const KOVARenderContext& ctx, PixelState& s);
+void StageSignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 8: signal-loss degradation and blue screen.
 void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s);
 // 9: halation, inline camera exposure with the vignette gain, interference burst, smear,
@@ -67,6 +69,7 @@ void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
 // 17: chroma delay and comb, signal noise, glow spread, tie wires, refresh flicker and gain,
 //     glow, curvature shading, warm-up hue drift, voltage ripple.
 void StageNoiseGlow(const KOVARenderContext& ctx, PixelState& s);
+void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 18: persistence floor, room reflection and glare, phosphor tint, degauss tint, glass dirt
 //     and scratches, reflection map, reflectivity band, fine grain.
 void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s);

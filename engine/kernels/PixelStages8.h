@@ -43,6 +43,7 @@ void StageHalationExposure(const KOVARenderContext& ctx, PixelState& s);
 // 10: colour encoding with dot crawl and RF chroma noise, chroma phase noise, tube power
 //     effects, scanline profile.
 void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s);
+void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 11: warp and head-switch scan modulation, vertical bleed, second chroma phase noise,
 //     ripple ghost, hum bars.
 void StageScanModulation(const KOVARenderContext& ctx, PixelState& s);
@@ -60,9 +61,11 @@ void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s);
 // 15: colour temperature and tint, local-contrast vignette, camera shutter, damper wires,
 //     screen mask, phosphor grain.
 void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s);
+void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 16: glass glare, edge hue twist, flicker and RF pattern amounts, highlight rolloff, grain,
 //     tube physics, camera exposure, gammas.
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s);
+void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 17: chroma delay and comb, signal noise, glow spread, tie wires, refresh flicker and gain,
 //     glow, curvature shading, warm-up hue drift, voltage ripple.
 void StageNoiseGlow(const KOVARenderContext& ctx, PixelState& s);
@@ -70,6 +73,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 18: persistence floor, room reflection and glare, phosphor tint, degauss tint, glass dirt
 //     and scratches, reflection map, reflectivity band, fine grain.
 void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s);
+void StageGlassReflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // (19 is the alpha decision, engine/kernels/PixelOutput.h.)
 // 20: edge shading, glitch events, trail add, glass speckle, scratch glints, phosphor colour,
 //     power cycle, screen-mask multiply.

@@ -1,5 +1,5 @@
 // Span forms of the colour-path steps whose maths the budgeted functions take
-// in lanes (engine/lanes/GlareEncodingSpanMath.h), shared by the 8-bit and
+// in lanes (VectorMathOver, engine/lanes/VectorMathArrays.h), shared by the 8-bit and
 // 16-bit kernels' stage tables: each leaves every state s[0 .. n - 1] exactly
 // as the step's one-pixel form does (n at most kPixelSpanWidth).
 #pragma once
@@ -10,7 +10,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/lanes/GlareEncodingSpanMath.h"
+#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
 #include "engine/stages/Gammas.h"
@@ -24,14 +24,14 @@ namespace kova {
 inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
   float exponent[3 * kPixelSpanWidth] = {};
   for (int32_t i = 0; i < n; ++i) exponent[i] = power;
-  SpanVectorMath(VectorMathOp::kPow, base, exponent, size_t(n), out);
+  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), out);
 }
 
 // Each pixel's DotCrawlWave at its own time t into waves.
 inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* waves) {
   float phase[kPixelSpanWidth] = {};
   for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhase(ctx, s[i].px, s[i].py, s[i].t);
-  SpanVectorMath(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
 // EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel.
@@ -56,7 +56,7 @@ inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s,
   }
   SpanPowers(a, 1.5f, n, out);
   for (int32_t i = 0; i < n; ++i) a[i] = ScanlineGaussExponent(ctx, terms[i], out[i]);
-  SpanVectorMath(VectorMathOp::kExp, a, nullptr, size_t(n), out);
+  VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(n), out);
   for (int32_t i = 0; i < n; ++i)
     ApplyScanlineFactor(s[i], ScanlineProfileFromGauss(ctx, terms[i], out[i]), options(s[i]));
 }
@@ -65,7 +65,7 @@ inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s,
 inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float a[3 * kPixelSpanWidth] = {}, out[3 * kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) ColourDriftPhases(s[i], a + 3 * i);
-  SpanVectorMath(VectorMathOp::kSin, a, nullptr, size_t(3 * n), out);
+  VectorMathOver(VectorMathOp::kSin, a, nullptr, size_t(3 * n), out);
   for (int32_t i = 0; i < n; ++i) ApplyColourTemperatureWith(ctx, s[i], out + 3 * i);
 }
 
@@ -78,7 +78,7 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     phase[i] = GlassGlarePhase(s[i], options(s[i]));
     base[i] = GlassGlareHotspotBase(s[i]);
   }
-  SpanVectorMath(VectorMathOp::kSin, phase, nullptr, size_t(n), wave);
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), wave);
   SpanPowers(base, 5.0f, n, hotspot);
   for (int32_t i = 0; i < n; ++i) ApplyGlassGlareWith(ctx, s[i], g[i], options(s[i]), wave[i], hotspot[i]);
 }
@@ -92,7 +92,7 @@ inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
     channels[3 * i + 2] = std::max(0.0f, s[i].B);
     exponent[3 * i] = exponent[3 * i + 1] = exponent[3 * i + 2] = p;
   }
-  SpanVectorMath(VectorMathOp::kPow, channels, exponent, size_t(3 * n), powers);
+  VectorMathOver(VectorMathOp::kPow, channels, exponent, size_t(3 * n), powers);
   for (int32_t i = 0; i < n; ++i) {
     s[i].R = powers[3 * i];
     s[i].G = powers[3 * i + 1];

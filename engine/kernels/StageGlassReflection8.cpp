@@ -31,7 +31,7 @@ void ApplyGlassOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
       b[i] = RoomShimmerPhase(s[i], gt[i]);
     }
     SpanPowers(a, kRoomReflectionPower, n, first);
-    SpanVectorMath(VectorMathOp::kSin, b, nullptr, size_t(n), second);
+    VectorMathOver(VectorMathOp::kSin, b, nullptr, size_t(n), second);
     for (int32_t i = 0; i < n; ++i) AddRoomReflectionWith<Kernel8>(ctx, s[i], ga.sr, first[i], second[i]);
   }
   if (ga.sg > 0.0001f) {
@@ -51,7 +51,7 @@ void ApplyGlassOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
       channels[3 * i + 2] = s[i].B;
       for (int32_t c = 0; c < 3; ++c) exponents[3 * i + c] = kP22Powers[c];
     }
-    SpanVectorMath(VectorMathOp::kPow, channels, exponents, size_t(3 * n), powers);
+    VectorMathOver(VectorMathOp::kPow, channels, exponents, size_t(3 * n), powers);
     for (int32_t i = 0; i < n; ++i) ApplyP22CurveWith(s[i], powers + 3 * i);
   } else {
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorTint(ctx, s[i]);
@@ -69,7 +69,7 @@ void StageGlassReflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32
   if (!(k > 0.0001f)) return;
   float phase[kGlassSpanMax] = {}, wobble[kGlassSpanMax];
   for (int32_t i = 0; i < n; ++i) phase[i] = FineGrainPhase(s[i]);
-  SpanVectorMath(VectorMathOp::kSin, phase, nullptr, size_t(n), wobble);
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), wobble);
   for (int32_t i = 0; i < n; ++i) ApplyFineGrainWith<Kernel8>(ctx, s[i], k, wobble[i]);
 }
 

@@ -43,7 +43,7 @@ void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s,
   if (DamperWiresOn(ctx)) {
     float a[2 * kPixelSpanWidth] = {}, out[2 * kPixelSpanWidth];
     for (int32_t i = 0; i < n; ++i) DamperWireExponents(ctx, s[i], a + 2 * i);
-    SpanVectorMath(VectorMathOp::kExp, a, nullptr, size_t(2 * n), out);
+    VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(2 * n), out);
     for (int32_t i = 0; i < n; ++i) ApplyDamperWiresWith(s[i], out + 2 * i);
   }
   for (int32_t i = 0; i < n; ++i) ApplyScreenMaskGrain8(ctx, s[i]);

@@ -29,4 +29,16 @@ inline void VectorMathOneByOne(VectorMathOp op, const float* a, const float* b, 
 void VectorMathLanes(VectorMathOp op, const float* a, const float* b, size_t n, float* out, float* out2 = nullptr);
 #endif
 
+// The same through the fastest form built: the lanes where the engine has
+// Highway, else one value at a time (the same bits either way). What the span
+// forms of the pixel stages call.
+inline void VectorMathOver(VectorMathOp op, const float* a, const float* b, size_t n, float* out,
+                           float* out2 = nullptr) {
+#if KOVA_HAVE_HWY
+  VectorMathLanes(op, a, b, n, out, out2);
+#else
+  VectorMathOneByOne(op, a, b, n, out, out2);
+#endif
+}
+
 }  // namespace kova

@@ -17,7 +17,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {10, "encoding and scanline", StageEncodingScanline},
     {11, "scan modulation", StageScanModulation},
     {12, "line gain", StageLineGain},
-    {13, "beam skirt and trail", StageBeamSkirtTrail},
+    {13, "beam skirt and trail", StageBeamSkirtTrail, StageBeamSkirtTrailSpan},
     {14, "phosphor mask", StagePhosphorMask},
     {15, "temperature and screen mask", StageTemperatureScreenMask},
     {16, "glare and gammas", StageGlareGamma},

@@ -30,6 +30,18 @@ class BeamSkirtTrailSpanReads8 {
     return count_++;
   }
 
+  // Adds `rows` reads of each pixel s[i], i = 0 .. n - 1: row k's read of
+  // pixel i at first + k·n + i, where first is returned; their positions are
+  // then written through X() and Y().
+  size_t AddSpanRows(int32_t n, size_t rows) {
+    const size_t first = count_;
+    for (size_t k = 0; k < rows; ++k)
+      for (int32_t i = 0; i < n; ++i) owner_[count_++] = uint8_t(i);
+    return first;
+  }
+  float* X() { return x_; }
+  float* Y() { return y_; }
+
   // Takes every read added since the last Clear; s[0 .. n - 1] is the span's
   // states the pixel numbers count in.
   void Read(const KOVARenderContext& ctx, const PixelState* s, int32_t n);
@@ -38,6 +50,9 @@ class BeamSkirtTrailSpanReads8 {
   float Red(size_t k) const { return r_[k]; }
   float Green(size_t k) const { return g_[k]; }
   float Blue(size_t k) const { return b_[k]; }
+  const float* Reds() const { return r_; }
+  const float* Greens() const { return g_; }
+  const float* Blues() const { return b_; }
 
  private:
   size_t count_ = 0;

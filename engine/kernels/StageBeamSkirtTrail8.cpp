@@ -12,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/lanes/BeamSkirtTrailLanes.h"
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/CircuitBendColour.h"
@@ -97,25 +98,21 @@ void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
   const float df = DiffusionStrength(ctx);
   if (!DiffusionOn(df)) return;
   // Tap by tap: read k of pixel i at k·n + i.
-  reads.Clear();
-  for (size_t k = 0; k < kDiffusionTaps; ++k)
-    for (int32_t i = 0; i < n; ++i) {
-      float x, y;
-      DiffusionTapPosition(s[i], k, x, y);
-      reads.Add(i, x, y);
-    }
-  reads.Read(ctx, s, n);
+  float fx[kPixelSpanWidth], fy[kPixelSpanWidth], dx[kDiffusionTaps], dy[kDiffusionTaps];
   for (int32_t i = 0; i < n; ++i) {
-    // The ring's sums from 0, in tap order.
-    float r = 0.0f, g = 0.0f, b = 0.0f;
-    for (size_t k = 0; k < kDiffusionTaps; ++k) {
-      const size_t at = k * size_t(n) + size_t(i);
-      r += reads.Red(at);
-      g += reads.Green(at);
-      b += reads.Blue(at);
-    }
-    MixDiffusion(s[i], df, r, g, b);
+    fx[i] = s[i].fx;
+    fy[i] = s[i].fy;
   }
+  for (size_t k = 0; k < kDiffusionTaps; ++k) DiffusionTapOffset(k, dx[k], dy[k]);
+  reads.Clear();
+  const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
+  SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
+  reads.Read(ctx, s, n);
+  float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
+  SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
+  SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
+  for (int32_t i = 0; i < n; ++i) MixDiffusion(s[i], df, r[i], g[i], b[i]);
 }
 
 void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,

@@ -38,13 +38,19 @@ inline bool DiffusionOn(float df) { return df > 0.0001f; }
 
 inline constexpr size_t kDiffusionTaps = 8;
 
-// The ring's tap i (0 .. 7) around (fx, fy): rows j = -1, 0, 1 and columns
-// k = -1, 0, 1, the centre left out.
-inline void DiffusionTapPosition(const PixelState& s, size_t i, float& x, float& y) {
+// The ring's tap i (0 .. 7) around (fx, fy) at (fx + dx, fy + dy): rows
+// j = -1, 0, 1 and columns k = -1, 0, 1, the centre left out.
+inline void DiffusionTapOffset(size_t i, float& dx, float& dy) {
   static constexpr int8_t kRing[kDiffusionTaps][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
                                                       {0, 1},   {1, -1},  {1, 0},  {1, 1}};
-  x = s.fx + 3.5f * float(kRing[i][1]);
-  y = s.fy + 3.5f * float(kRing[i][0]);
+  dx = 3.5f * float(kRing[i][1]);
+  dy = 3.5f * float(kRing[i][0]);
+}
+inline void DiffusionTapPosition(const PixelState& s, size_t i, float& x, float& y) {
+  float dx, dy;
+  DiffusionTapOffset(i, dx, dy);
+  x = s.fx + dx;
+  y = s.fy + dy;
 }
 
 // Mixes in the ring whose samples summed (from 0, in tap order) to r, g, b.

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
@@ -35,8 +36,11 @@ class BeamSkirtTrailSpanReads8 {
   // then written through X() and Y().
   size_t AddSpanRows(int32_t n, size_t rows) {
     const size_t first = count_;
-    for (size_t k = 0; k < rows; ++k)
-      for (int32_t i = 0; i < n; ++i) owner_[count_++] = uint8_t(i);
+    for (size_t k = 0; k < rows; ++k) {
+      // The whole run 0 .. 15 copied (into the slack past the capacity at the end), n of it kept.
+      std::memcpy(owner_ + count_, kPixelNumbers, sizeof kPixelNumbers);
+      count_ += size_t(n);
+    }
     return first;
   }
   float* X() { return x_; }
@@ -62,7 +66,8 @@ class BeamSkirtTrailSpanReads8 {
   alignas(64) float r_[kCapacity];
   alignas(64) float g_[kCapacity];
   alignas(64) float b_[kCapacity];
-  uint8_t owner_[kCapacity];
+  static constexpr uint8_t kPixelNumbers[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  uint8_t owner_[kCapacity + sizeof kPixelNumbers];
 };
 
 }  // namespace kova

@@ -8,6 +8,8 @@
 // split (and of any cross not kept from the scanline group) are each taken for
 // the whole span at once (BeamSkirtTrailSpanReads8); every pixel ends as the
 // one-pixel form leaves it.
+#include <algorithm>
+
 #include "engine/kernels/BeamSkirtTrailSpanReads8.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
@@ -132,6 +134,25 @@ void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s
     if (on[i]) MixPowerUpSplit(s[i], split[i], reads.Red(first[i]), reads.Blue(first[i] + 1));
 }
 
+// The group over at most kPixelSpanWidth pixels.
+void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  BeamSkirtTrailSpanReads8 reads;
+  SourceCross cross[kPixelSpanWidth];
+
+  for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
+  TakeSpanCrosses(ctx, s, n, reads, cross);
+  ApplyBeamSkirtOverSpan(ctx, s, n, reads, cross);
+
+  if (ctx.bendMode > kBendOff)
+    for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
+
+  ApplyDiffusionOverSpan(ctx, s, n, reads);
+  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], cross[i]);
+  ApplyPowerUpColourSplitOverSpan(ctx, s, n, reads);
+
+  for (int32_t i = 0; i < n; ++i) ApplyNeighbourStages8(ctx, s[i], cross[i]);
+}
+
 }  // namespace
 
 void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
@@ -153,21 +174,8 @@ void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void StageBeamSkirtTrailSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
-  SourceCross cross[kPixelSpanWidth];
-
-  for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
-  TakeSpanCrosses(ctx, s, n, reads, cross);
-  ApplyBeamSkirtOverSpan(ctx, s, n, reads, cross);
-
-  if (ctx.bendMode > kBendOff)
-    for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
-
-  ApplyDiffusionOverSpan(ctx, s, n, reads);
-  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], cross[i]);
-  ApplyPowerUpColourSplitOverSpan(ctx, s, n, reads);
-
-  for (int32_t i = 0; i < n; ++i) ApplyNeighbourStages8(ctx, s[i], cross[i]);
+  for (int32_t done = 0; done < n; done += kPixelSpanWidth)
+    RunBeamSkirtTrailOverSpan(ctx, s + done, std::min<int32_t>(kPixelSpanWidth, n - done));
 }
 
 }  // namespace kova

@@ -1,9 +1,10 @@
 // The skirt-and-trail group over a span leaves every pixel as the group on that
 // pixel alone does, bit for bit, where a span mixes pixels the reads must treat
 // apart: some under the blue screen, some keeping a cross from an earlier group
-// and some not, positions off the picture and not a number, partial spans, the
-// skirt's far taps (and a reach too wide to gather for a whole span), and a
-// source read through a prepared view or without one.
+// and some not, positions off the picture and not a number, partial spans and
+// more pixels than a span holds, the skirt's far taps (and a reach too wide to
+// gather for a whole span), and a source read through a prepared view or
+// without one.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -74,7 +75,7 @@ TEST(BeamSkirtTrailSpan, EveryPixelOfASpanEndsAsTheGroupAloneLeavesIt) {
 
   for (const SpanLook& look : kLooks)
     for (bool prepared : {true, false})
-      for (int32_t n : {1, 5, 16}) {
+      for (int32_t n : {1, 5, 16, 21}) {
         kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
         ctx.timeValue = 400;  // 0.4 s: the power-up colour split still strong
         ctx.tapCount = look.tapCount;

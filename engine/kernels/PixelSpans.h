@@ -32,11 +32,17 @@ void PreparePixelPass(KOVARenderContext& ctx, int32_t width);
 // one-pixel form leaves it.
 using SpanStageFn = void (*)(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// Which form of each stage a span render runs: the span forms where a stage has
+// one (the renderer's), or every stage's one-pixel form on each pixel in turn
+// (the reference the span forms are held to).
+enum class StageForms { kSpan, kOnePixel };
+
 // Runs one entry of a kernel's stage table over a span: its span form where it
-// has one, else its one-pixel form on each state in turn.
+// has one and `forms` allows it, else its one-pixel form on each state in turn.
 template <typename Stage>
-inline void RunStageOverSpan(const Stage& stage, const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (stage.runSpan) {
+inline void RunStageOverSpan(const Stage& stage, const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                             StageForms forms = StageForms::kSpan) {
+  if (stage.runSpan && forms == StageForms::kSpan) {
     stage.runSpan(ctx, s, n);
   } else {
     for (int32_t i = 0; i < n; ++i) stage.run(ctx, s[i]);
@@ -65,6 +71,12 @@ void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t cou
     finish(ctx, x0 + done, y, states, n, out + done);
   }
   samplerState.subtractOrigin = false;
+}
+
+// A kernel's span renderer with its span forms, as PixelFromSpan takes it.
+template <typename Pixel, void (*Render)(const KOVARenderContext&, A_long, A_long, int32_t, Pixel*, StageForms)>
+inline void KernelSpan(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, Pixel* out) {
+  Render(ctx, x0, y, count, out, StageForms::kSpan);
 }
 
 // The pixel (x, y) of the context's pass, served from this thread's span when it

@@ -5,6 +5,7 @@
 // KOVARenderContext; re-entrant, allocates nothing, always returns 0.
 #pragma once
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova {
@@ -13,8 +14,10 @@ namespace kova {
 PF_Pixel16 RenderPixel16At(const KOVARenderContext& ctx, A_long x, A_long y);
 
 // Columns x0 .. x0 + count - 1 of row y into out[0 .. count - 1]: each the pixel
-// RenderPixel16At gives.
-void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out);
+// RenderPixel16At gives. StageForms::kOnePixel runs every stage's one-pixel form
+// instead of its span form (the same bytes).
+void RenderSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel16* out,
+                  StageForms forms = StageForms::kSpan);
 
 // The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixel16(void* refcon, A_long x, A_long y, PF_Pixel16* inPixel, PF_Pixel16* outPixel);

@@ -21,8 +21,8 @@ void StartPixel8(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s
 // The started pixels of columns x0 .. x0 + n - 1 through the first groupCount
 // stage groups, stage group by stage group, packed into out; the thread's
 // sampler settings already set.
-void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t groupCount, PixelState* s, int32_t n,
-                 PF_Pixel8* out) {
+void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t groupCount, StageForms forms,
+                 PixelState* s, int32_t n, PF_Pixel8* out) {
   for (int32_t i = 0; i < n; ++i) SetScreenSpaceMaskPosition(ctx, x0 + i, y, s[i]);
   int32_t ran = 0;
   for (const PixelStageGroup8& group : PixelStageGroups8()) {
@@ -30,7 +30,7 @@ void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t grou
     if (group.number == 20) {
       for (int32_t i = 0; i < n; ++i) DecideAlpha(ctx.isPremiere, kFull8, s[i]);
     }
-    RunStageOverSpan(group, ctx, s, n);
+    RunStageOverSpan(group, ctx, s, n, forms);
     ++ran;
   }
   for (int32_t i = 0; i < n; ++i) out[i] = PackPixel8(s[i]);
@@ -46,22 +46,22 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
   PixelState s;
   StartPixel8(ctx, x, y, s);
   PF_Pixel8 out;
-  FinishSpan8(ctx, x, y, groupCount, &s, 1, &out);
+  FinishSpan8(ctx, x, y, groupCount, StageForms::kSpan, &s, 1, &out);
   samplerState.subtractOrigin = false;
   return out;
 }
 
-void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out) {
+void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out,
+                 StageForms forms) {
   const int32_t groups = int32_t(PixelStageGroups8().size());
   RenderSpanOf(ctx, x0, y, count, out, StartPixel8,
-               [groups](const KOVARenderContext& c, A_long x, A_long row, PixelState* s, int32_t n, PF_Pixel8* pixels) {
-                 FinishSpan8(c, x, row, groups, s, n, pixels);
-               });
+               [groups, forms](const KOVARenderContext& c, A_long x, A_long row, PixelState* s, int32_t n,
+                               PF_Pixel8* pixels) { FinishSpan8(c, x, row, groups, forms, s, n, pixels); });
 }
 
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
-  *outPixel = PixelFromSpan<PF_Pixel8>(*static_cast<const KOVARenderContext*>(refcon), x, y, RenderSpan8);
+  *outPixel = PixelFromSpan<PF_Pixel8>(*static_cast<const KOVARenderContext*>(refcon), x, y, KernelSpan<PF_Pixel8, RenderSpan8>);
   return PF_Err_NONE;
 }
 

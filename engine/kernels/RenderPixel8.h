@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
 #include "platform/ae/EffectAPI.h"
 
 namespace kova {
@@ -17,8 +18,10 @@ namespace kova {
 PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, int32_t groupCount);
 
 // Columns x0 .. x0 + count - 1 of row y into out[0 .. count - 1]: each the pixel
-// RenderPixel8Through gives with every group.
-void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out);
+// RenderPixel8Through gives with every group. StageForms::kOnePixel runs every
+// group's one-pixel form instead of its span form (the same bytes).
+void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out,
+                 StageForms forms = StageForms::kSpan);
 
 // The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8* inPixel, PF_Pixel8* outPixel);

@@ -18,8 +18,8 @@ void BeginPixelFloatEntry(const KOVARenderContext& ctx, A_long x, A_long y, Pixe
 }
 
 // The started pixels of a span through every stage, stage by stage, packed into out.
-void RunFloatStages(const KOVARenderContext& ctx, PixelState* s, int32_t n, PF_PixelFloat* out) {
-  for (const PixelStageFloat& stage : PixelStagesFloat()) RunStageOverSpan(stage, ctx, s, n);
+void RunFloatStages(const KOVARenderContext& ctx, StageForms forms, PixelState* s, int32_t n, PF_PixelFloat* out) {
+  for (const PixelStageFloat& stage : PixelStagesFloat()) RunStageOverSpan(stage, ctx, s, n, forms);
   for (int32_t i = 0; i < n; ++i) out[i] = PackPixelFloat(s[i]);
 }
 
@@ -36,21 +36,22 @@ PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long 
   PixelState s;
   BeginPixelFloatEntry(ctx, x, y, s);
   PF_PixelFloat out;
-  RunFloatStages(ctx, &s, 1, &out);
+  RunFloatStages(ctx, StageForms::kSpan, &s, 1, &out);
   samplerState.subtractOrigin = false;
   return out;
 }
 
-void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out) {
+void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out,
+                     StageForms forms) {
   RenderSpanOf(ctx, x0, y, count, out, BeginPixelFloatEntry,
-               [](const KOVARenderContext& c, A_long, A_long, PixelState* s, int32_t n, PF_PixelFloat* pixels) {
-                 RunFloatStages(c, s, n, pixels);
+               [forms](const KOVARenderContext& c, A_long, A_long, PixelState* s, int32_t n, PF_PixelFloat* pixels) {
+                 RunFloatStages(c, forms, s, n, pixels);
                });
 }
 
 PF_Err RenderPixelFloat(void* refcon, A_long x, A_long y, PF_PixelFloat*, PF_PixelFloat* outPixel) {
   if (!refcon || !outPixel) return PF_Err_NONE;
-  *outPixel = PixelFromSpan<PF_PixelFloat>(*static_cast<const KOVARenderContext*>(refcon), x, y, RenderSpanFloat);
+  *outPixel = PixelFromSpan<PF_PixelFloat>(*static_cast<const KOVARenderContext*>(refcon), x, y, KernelSpan<PF_PixelFloat, RenderSpanFloat>);
   return PF_Err_NONE;
 }
 

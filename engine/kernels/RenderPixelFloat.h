@@ -7,6 +7,7 @@
 // screen mask's coverage.
 #pragma once
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "platform/ae/EffectAPI.h"
 
@@ -22,8 +23,10 @@ void BeginPixelFloat(const KOVARenderContext& ctx, A_long x, A_long y, PixelStat
 PF_PixelFloat RenderPixelFloatAt(const KOVARenderContext& ctx, A_long x, A_long y);
 
 // Columns x0 .. x0 + count - 1 of row y into out[0 .. count - 1]: each the pixel
-// RenderPixelFloatAt gives.
-void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out);
+// RenderPixelFloatAt gives. StageForms::kOnePixel runs every stage's one-pixel form
+// instead of its span form (the same bytes).
+void RenderSpanFloat(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_PixelFloat* out,
+                     StageForms forms = StageForms::kSpan);
 
 // The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixelFloat(void* refcon, A_long x, A_long y, PF_PixelFloat* inPixel, PF_PixelFloat* outPixel);

@@ -3,7 +3,8 @@
 // that split the spans between them, gives the bytes of each pixel rendered on
 // its own; on a width that leaves a partial last span (333 = 20 x 16 + 13); a new
 // pass on a context at the same address never serves the old pass's spans; and
-// the plain span renderers give the same bytes as the callbacks.
+// the plain span renderers give the same bytes as the callbacks; and the stages'
+// span forms give the bytes of their one-pixel forms under every built-in look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/kernels/RenderPixel16.h"
 #include "engine/kernels/RenderPixel8.h"
 #include "engine/kernels/RenderPixelFloat.h"
+#include "presets/BuiltinLooks.h"
 
 namespace kova {
 namespace {
@@ -46,21 +48,30 @@ struct Kernel<PF_Pixel8> {
     return RenderPixel8Through(c, x, y, 1 << 30);
   }
   static constexpr auto Callback = RenderPixel8;
-  static constexpr auto Span = RenderSpan8;
+  static void Span(const KOVARenderContext& c, A_long x0, A_long y, int32_t n, PF_Pixel8* out,
+                   StageForms forms = StageForms::kSpan) {
+    RenderSpan8(c, x0, y, n, out, forms);
+  }
 };
 template <>
 struct Kernel<PF_Pixel16> {
   static constexpr int kDepth = 16;
   static PF_Pixel16 Alone(const KOVARenderContext& c, A_long x, A_long y) { return RenderPixel16At(c, x, y); }
   static constexpr auto Callback = RenderPixel16;
-  static constexpr auto Span = RenderSpan16;
+  static void Span(const KOVARenderContext& c, A_long x0, A_long y, int32_t n, PF_Pixel16* out,
+                   StageForms forms = StageForms::kSpan) {
+    RenderSpan16(c, x0, y, n, out, forms);
+  }
 };
 template <>
 struct Kernel<PF_PixelFloat> {
   static constexpr int kDepth = 32;
   static PF_PixelFloat Alone(const KOVARenderContext& c, A_long x, A_long y) { return RenderPixelFloatAt(c, x, y); }
   static constexpr auto Callback = RenderPixelFloat;
-  static constexpr auto Span = RenderSpanFloat;
+  static void Span(const KOVARenderContext& c, A_long x0, A_long y, int32_t n, PF_PixelFloat* out,
+                   StageForms forms = StageForms::kSpan) {
+    RenderSpanFloat(c, x0, y, n, out, forms);
+  }
 };
 
 template <typename Pixel>
@@ -122,6 +133,26 @@ TYPED_TEST(PixelSpans, CallbacksInAnyOrderOnAnyThreadsGiveThePixelsRenderedAlone
     std::vector<TypeParam> rows(alone.size());
     for (int32_t y = 0; y < kSpanH; ++y) Kernel<TypeParam>::Span(frame.ctx, 0, y, kSpanW, &rows[size_t(y) * kSpanW]);
     EXPECT_TRUE(SameBytes(rows, alone)) << "whole rows";
+  }
+}
+
+// Every built-in look's own values (its "Color" aside) over the defaults: each
+// kernel's rows rendered with the stages' span forms give the bytes of every
+// stage's one-pixel form, in full spans and in the partial last one.
+TYPED_TEST(PixelSpans, SpanFormsGiveTheOnePixelFormsBytesUnderEveryLook) {
+  constexpr int32_t kLookRows = 2;
+  for (const BuiltinLook& look : BuiltinLooks()) {
+    KernelSettings settings;
+    for (const LookEntry& e : look.entries) {
+      if (e.color.channels == 0) settings.emplace_back(int(e.param), e.value);
+    }
+    KernelFrame frame(kSpanW, kLookRows, Kernel<TypeParam>::kDepth, 2.71, settings, Gratings);
+    std::vector<TypeParam> spanForms(static_cast<size_t>(kSpanW)), onePixel(static_cast<size_t>(kSpanW));
+    for (int32_t y = 0; y < kLookRows; ++y) {
+      Kernel<TypeParam>::Span(frame.ctx, 0, y, kSpanW, spanForms.data(), StageForms::kSpan);
+      Kernel<TypeParam>::Span(frame.ctx, 0, y, kSpanW, onePixel.data(), StageForms::kOnePixel);
+      EXPECT_TRUE(SameBytes(spanForms, onePixel)) << "look " << look.number << ", row " << y;
+    }
   }
 }
 

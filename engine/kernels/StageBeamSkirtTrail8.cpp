@@ -4,10 +4,10 @@
 // phosphor trail, in that order.
 //
 // Over a span the group runs stage by stage over the span's pixels, and the
-// source reads of the beam skirt's far taps, the diffusion ring and the power-up
-// split (and of any cross not kept from the scanline group) are each taken for
-// the whole span at once (BeamSkirtTrailSpanReads8); every pixel ends as the
-// one-pixel form leaves it.
+// source reads of the beam skirt's far taps, the diffusion ring, the power-up
+// split and the chromatic aberration (and of any cross not kept from the
+// scanline group) are each taken for the whole span at once
+// (BeamSkirtTrailSpanReads8); every pixel ends as the one-pixel form leaves it.
 #include <algorithm>
 
 #include "engine/kernels/BeamSkirtTrailSpanReads8.h"
@@ -35,13 +35,14 @@ void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyBendScrambleAndClamp<Kernel8>(ctx, s, bend);
 }
 
-// The neighbour samples and edge gradient, chromatic aberration, RF colour and
-// the phosphor trail.
-void ApplyNeighbourStages8(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross) {
+// The neighbour samples and their edge gradient.
+void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross) {
   SetNeighbourSamples(s, cross);
   s.edgeGrad = ctx.rfEnabled ? NeighbourEdgeGradient(s) : 0.0f;
+}
 
-  ApplyChromaticAberration<Kernel8>(ctx, s, 1.0f);
+// The RF colour and the phosphor trail.
+void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyRfColour(ctx, s, s.t);
   ApplyPhosphorTrail(ctx, s, AfterglowRule::kPowerBlend);
 }
@@ -134,6 +135,27 @@ void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s
     if (on[i]) MixPowerUpSplit(s[i], split[i], reads.Red(first[i]), reads.Blue(first[i] + 1));
 }
 
+void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                      BeamSkirtTrailSpanReads8& reads) {
+  if (!ChromaticAberrationOn(ctx)) return;
+  ChromaticShift shift[kPixelSpanWidth];
+  bool on[kPixelSpanWidth];
+  size_t first[kPixelSpanWidth];
+  reads.Clear();
+  for (int32_t i = 0; i < n; ++i) {
+    on[i] = ChromaticShiftOf(ctx, s[i], 1.0f, shift[i]);
+    if (!on[i]) continue;
+    first[i] = reads.Add(i, s[i].fx - shift[i].hx, s[i].fy - shift[i].vy);
+    reads.Add(i, s[i].fx + shift[i].hx, s[i].fy + shift[i].vy);
+  }
+  reads.Read(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i)
+    if (on[i]) {
+      s[i].R = reads.Red(first[i]);
+      s[i].B = reads.Blue(first[i] + 1);
+    }
+}
+
 // The group over at most kPixelSpanWidth pixels.
 void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   BeamSkirtTrailSpanReads8 reads;
@@ -150,7 +172,9 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], cross[i]);
   ApplyPowerUpColourSplitOverSpan(ctx, s, n, reads);
 
-  for (int32_t i = 0; i < n; ++i) ApplyNeighbourStages8(ctx, s[i], cross[i]);
+  for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i], cross[i]);
+  ApplyChromaticAberrationOverSpan(ctx, s, n, reads);
+  for (int32_t i = 0; i < n; ++i) ApplyRfColourAndTrail8(ctx, s[i]);
 }
 
 }  // namespace
@@ -170,7 +194,9 @@ void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
   ApplyRadialDefocus(ctx, s, cross);
   ApplyPowerUpColourSplit<Kernel8>(ctx, s);
 
-  ApplyNeighbourStages8(ctx, s, cross);
+  SetNeighbours8(ctx, s, cross);
+  ApplyChromaticAberration<Kernel8>(ctx, s, 1.0f);
+  ApplyRfColourAndTrail8(ctx, s);
 }
 
 void StageBeamSkirtTrailSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

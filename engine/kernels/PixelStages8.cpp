@@ -21,7 +21,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {14, "phosphor mask", StagePhosphorMask},
     {15, "temperature and screen mask", StageTemperatureScreenMask},
     {16, "glare and gammas", StageGlareGamma},
-    {17, "noise and glow", StageNoiseGlow},
+    {17, "noise and glow", StageNoiseGlow, StageNoiseGlowSpan},
     {18, "glass reflection", StageGlassReflection},
     {20, "final composition", StageFinalComposition},
 };

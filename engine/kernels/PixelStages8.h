@@ -65,6 +65,7 @@ void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s);
 // 17: chroma delay and comb, signal noise, glow spread, tie wires, refresh flicker and gain,
 //     glow, curvature shading, warm-up hue drift, voltage ripple.
 void StageNoiseGlow(const KOVARenderContext& ctx, PixelState& s);
+void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 18: persistence floor, room reflection and glare, phosphor tint, degauss tint, glass dirt
 //     and scratches, reflection map, reflectivity band, fine grain.
 void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s);

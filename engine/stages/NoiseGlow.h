@@ -12,6 +12,7 @@
 // hash offsets) and the glow's light (with its own taps) in its own order.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -135,15 +136,33 @@ inline void AddSignalNoise(const KOVARenderContext& ctx, PixelState& s, float k,
 // Glow spread (the glass's diffusion), when d = clamp(diffusion / 100, 0, 1) >
 // 0.0001: a lift towards the brightest of four neighbours 1.25 px away, a pull
 // towards their mean, and a blend with a coarser, jittered sample.
+inline float GlowSpreadAmount(const KOVARenderContext& ctx) {
+  return ClampF(float(ctx.diffusion) / 100.0f, 0.0f, 1.0f);
+}
+
+// The glow spread's five reads of the signal: the neighbours left, right, above
+// and below, then the coarser, jittered sample; read i at (xs[i], ys[i]).
+inline constexpr int32_t kGlowSpreadTaps = 5;
 template <typename K>
-inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
+inline void GlowSpreadTapPositions(const KOVARenderContext& ctx, const PixelState& s, float d, float* xs, float* ys) {
+  xs[0] = s.fx - 1.25f, ys[0] = s.fy;
+  xs[1] = s.fx + 1.25f, ys[1] = s.fy;
+  xs[2] = s.fx, ys[2] = s.fy - 1.25f;
+  xs[3] = s.fx, ys[3] = s.fy + 1.25f;
+  const float j = (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * 0.25f * d;
+  xs[4] = std::floor(s.fx * 0.75f) / 0.75f + j;
+  ys[4] = std::floor(s.fy * 0.75f) / 0.75f + j;
+}
+
+// The glow spread's light from its five reads, in GlowSpreadTapPositions' order
+// (taps[i] gives read i as a WorkPixel).
+template <typename Taps>
+inline void GlowSpreadFromTaps(PixelState& s, float d, const Taps& taps) {
   using noise_glow_detail::L709Of;
-  const float d = ClampF(float(ctx.diffusion) / 100.0f, 0.0f, 1.0f);
-  if (!(d > 0.0001f)) return;
-  const float l0 = L709Of(SampleSignal<K>(ctx, s, s.fx - 1.25f, s.fy));
-  const float l1 = L709Of(SampleSignal<K>(ctx, s, s.fx + 1.25f, s.fy));
-  const float l2 = L709Of(SampleSignal<K>(ctx, s, s.fx, s.fy - 1.25f));
-  const float l3 = L709Of(SampleSignal<K>(ctx, s, s.fx, s.fy + 1.25f));
+  const float l0 = L709Of(taps[0]);
+  const float l1 = L709Of(taps[1]);
+  const float l2 = L709Of(taps[2]);
+  const float l3 = L709Of(taps[3]);
   const float L = L709(s.R, s.G, s.B);
 
   const float a = std::max(0.0f, std::max(std::max(l0, l1), std::max(l2, l3)) - L) * (d * 0.45f + 0.35f);
@@ -156,13 +175,24 @@ inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   s.G = Clamp01(s.G + b);
   s.B = Clamp01(s.B + b);
 
-  const float j = (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * 0.25f * d;
-  const WorkPixel c =
-      SampleSignal<K>(ctx, s, std::floor(s.fx * 0.75f) / 0.75f + j, std::floor(s.fy * 0.75f) / 0.75f + j);
+  const WorkPixel c = taps[4];
   const float k = d * 0.12f;
   s.R = Clamp01(c.r * k + s.R * (1.0f - k));
   s.G = Clamp01(c.g * k + s.G * (1.0f - k));
   s.B = Clamp01(c.b * k + s.B * (1.0f - k));
+}
+
+template <typename K>
+inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
+  const float d = GlowSpreadAmount(ctx);
+  if (!(d > 0.0001f)) return;
+  float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
+  GlowSpreadTapPositions<K>(ctx, s, d, xs, ys);
+  const WorkPixel taps[kGlowSpreadTaps] = {
+      SampleSignal<K>(ctx, s, xs[0], ys[0]), SampleSignal<K>(ctx, s, xs[1], ys[1]),
+      SampleSignal<K>(ctx, s, xs[2], ys[2]), SampleSignal<K>(ctx, s, xs[3], ys[3]),
+      SampleSignal<K>(ctx, s, xs[4], ys[4])};
+  GlowSpreadFromTaps(s, d, taps);
 }
 
 // The horizontal tie wires of an aperture grille (maskType 2), when
@@ -179,16 +209,33 @@ float TieWireFactor(const KOVARenderContext& ctx, float fy);
 // the field rate × refreshFlicker, the flicker optionally further scaled by the
 // camera shutter's per-frame flicker (the 16-bit kernel leaves it out).
 template <typename K>
-inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s, bool withShutterFlicker) {
+inline float RefreshFlickerGainFactor(const KOVARenderContext& ctx, const PixelState& s, bool withShutterFlicker) {
   float fl = float(ctx.refreshFlicker);
   if (withShutterFlicker && ctx.shutterEnabled && float(ctx.shutterFlicker) > 0.0001f) {
     const float k = float(ctx.shutterFlicker) / 100.0f;
     fl = fl * (K::H(ctx, TruncToInt32(s.t * 60.0f), 99, 1) * k + (1.0f - k * 0.5f));
   }
-  const float m = float(ctx.gainMul) * (GainRippleSine(ctx.preparedConstants, s.tBase, s.fieldRate) * 0.02f + 1.0f) * fl;
+  return float(ctx.gainMul) * (GainRippleSine(ctx.preparedConstants, s.tBase, s.fieldRate) * 0.02f + 1.0f) * fl;
+}
+
+// Whether RefreshFlickerGainFactor is the same for pixels a and b: the times and
+// field rates it reads are the same bits.
+inline bool SameRefreshFlickerGainTimes(const PixelState& a, const PixelState& b) {
+  return std::bit_cast<uint32_t>(a.t) == std::bit_cast<uint32_t>(b.t) &&
+         std::bit_cast<uint32_t>(a.tBase) == std::bit_cast<uint32_t>(b.tBase) &&
+         std::bit_cast<uint32_t>(a.fieldRate) == std::bit_cast<uint32_t>(b.fieldRate);
+}
+
+// The colour × m, m from RefreshFlickerGainFactor.
+inline void ScaleByRefreshFlickerGain(PixelState& s, float m) {
   s.R *= m;
   s.G *= m;
   s.B *= m;
+}
+
+template <typename K>
+inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s, bool withShutterFlicker) {
+  ScaleByRefreshFlickerGain(s, RefreshFlickerGainFactor<K>(ctx, s, withShutterFlicker));
 }
 
 // The light of the glow once its colour gc is gathered (r: the glow radius in
@@ -216,26 +263,59 @@ inline void AddGlowLight(const KOVARenderContext& ctx, PixelState& s, float r, f
 // The beam's glow, when g = glow / 100 > 0.001: eight taps around the sample
 // position at a radius that grows towards the tube edge and with brightness;
 // adds light only.
+inline float GlowAmount(const KOVARenderContext& ctx) { return float(ctx.glow) / 100.0f; }
+
+// The glow's radius r in pixels for the pixel's colour and place on the tube;
+// `scale` is the frame's GlowRadiusScale.
+inline float GlowRadiusScale(const KOVARenderContext& ctx) { return std::max(2.0f, float(ctx.width) * 0.004f); }
+inline float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale) {
+  const float bg = float(ctx.beamGain);
+  return (std::pow(s.tubeR, 2.5f) * 0.8f + (L709(s.R, s.G, s.B) * bg * 1.5f + 1.0f)) * scale;
+}
+
+// The glow's eight reads of the signal at radius r: the diagonals (-r, -r),
+// (r, -r), (-r, r), (r, r), then 0.6 r above, below, left and right; read i at
+// (xs[i], ys[i]).
+inline constexpr int32_t kGlowTaps = 8;
+inline void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys) {
+  const float c = 0.6f * r;
+  xs[0] = s.fx - r, ys[0] = s.fy - r;
+  xs[1] = s.fx + r, ys[1] = s.fy - r;
+  xs[2] = s.fx - r, ys[2] = s.fy + r;
+  xs[3] = s.fx + r, ys[3] = s.fy + r;
+  xs[4] = s.fx, ys[4] = s.fy - c;
+  xs[5] = s.fx, ys[5] = s.fy + c;
+  xs[6] = s.fx - c, ys[6] = s.fy;
+  xs[7] = s.fx + c, ys[7] = s.fy;
+}
+
+// The glow colour from its eight reads (GlowTapPositions' order; t[i] gives read
+// i as a WorkPixel): the sides weighted 1.5, the diagonals 1, the sum × 0.1.
+template <typename Taps>
+inline WorkPixel GlowColourFromTaps(const Taps& t) {
+  const WorkPixel d0 = t[0], d1 = t[1], d2 = t[2], d3 = t[3];
+  const WorkPixel c0 = t[4], c1 = t[5], c2 = t[6], c3 = t[7];
+  WorkPixel gc;
+  gc.r = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
+  gc.g = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;
+  gc.b = (1.5f * (c0.b + c1.b + c2.b + c3.b) + (d0.b + d1.b + d2.b + d3.b)) * 0.1f;
+  return gc;
+}
+
 template <typename K>
 inline void ApplyGlow(const KOVARenderContext& ctx, PixelState& s) {
-  const float g = float(ctx.glow) / 100.0f;
+  const float g = GlowAmount(ctx);
   if (!(g > 0.001f)) return;
-  const float bg = float(ctx.beamGain);
-  const float r = (std::pow(s.tubeR, 2.5f) * 0.8f + (L709(s.R, s.G, s.B) * bg * 1.5f + 1.0f)) *
-                  std::max(2.0f, float(ctx.width) * 0.004f);
-  const float c = 0.6f * r;
-  const WorkPixel d0 = SampleSignal<K>(ctx, s, s.fx - r, s.fy - r);
-  const WorkPixel d1 = SampleSignal<K>(ctx, s, s.fx + r, s.fy - r);
-  const WorkPixel d2 = SampleSignal<K>(ctx, s, s.fx - r, s.fy + r);
-  const WorkPixel d3 = SampleSignal<K>(ctx, s, s.fx + r, s.fy + r);
-  const WorkPixel c0 = SampleSignal<K>(ctx, s, s.fx, s.fy - c);
-  const WorkPixel c1 = SampleSignal<K>(ctx, s, s.fx, s.fy + c);
-  const WorkPixel c2 = SampleSignal<K>(ctx, s, s.fx - c, s.fy);
-  const WorkPixel c3 = SampleSignal<K>(ctx, s, s.fx + c, s.fy);
-  const float gcR = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
-  const float gcG = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;
-  const float gcB = (1.5f * (c0.b + c1.b + c2.b + c3.b) + (d0.b + d1.b + d2.b + d3.b)) * 0.1f;
-  AddGlowLight<K>(ctx, s, r, gcR, gcG, gcB, g);
+  const float r = GlowRadius(ctx, s, GlowRadiusScale(ctx));
+  float xs[kGlowTaps], ys[kGlowTaps];
+  GlowTapPositions(s, r, xs, ys);
+  const WorkPixel taps[kGlowTaps] = {
+      SampleSignal<K>(ctx, s, xs[0], ys[0]), SampleSignal<K>(ctx, s, xs[1], ys[1]),
+      SampleSignal<K>(ctx, s, xs[2], ys[2]), SampleSignal<K>(ctx, s, xs[3], ys[3]),
+      SampleSignal<K>(ctx, s, xs[4], ys[4]), SampleSignal<K>(ctx, s, xs[5], ys[5]),
+      SampleSignal<K>(ctx, s, xs[6], ys[6]), SampleSignal<K>(ctx, s, xs[7], ys[7])};
+  const WorkPixel gc = GlowColourFromTaps(taps);
+  AddGlowLight<K>(ctx, s, r, gc.r, gc.g, gc.b, g);
 }
 
 // Curvature shading, when k = |curvature| × 0.0008 > 0.00001: the curved glass

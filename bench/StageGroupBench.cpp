@@ -110,7 +110,8 @@ struct FrameTime {
   double wallMs, cpuMs;
 };
 
-// The whole frame with the first groupCount groups, rows shared out to threads.
+// The whole frame with the first groupCount groups, rows shared out to threads,
+// each row rendered in spans as the renderer does.
 FrameTime RenderFrame(const kova::KOVARenderContext& ctx, int32_t groupCount, int threads,
                       std::vector<PF_Pixel8>& out) {
   const int w = kTestPictureWidth, h = kTestPictureHeight;
@@ -122,7 +123,7 @@ FrameTime RenderFrame(const kova::KOVARenderContext& ctx, int32_t groupCount, in
     pool.emplace_back([&, t] {
       const double c0 = ThreadCpuMs();
       for (int y = nextRow++; y < h; y = nextRow++)
-        for (int x = 0; x < w; ++x) out[size_t(y) * w + x] = kova::RenderPixel8Through(ctx, x, y, groupCount);
+        kova::RenderSpan8Through(ctx, 0, y, w, &out[size_t(y) * w], groupCount);
       cpu[size_t(t)] = ThreadCpuMs() - c0;
     });
   for (std::thread& t : pool) t.join();

@@ -17,8 +17,10 @@ inline float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 // Clamp01 that also takes NaN to 0 (Clamp01 passes a NaN through).
 inline float Clamp01OrZero(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-// Rec. 601 and Rec. 709 luma.
-inline float L601(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+// Rec. 601 and Rec. 709 luma. L601Of and ToYIQOf are the formulas over a lane
+// type V (float, or a vector of floats where a stage runs in lanes).
+#include "engine/base/YiqLaneFormulas-inl.h"
+inline float L601(float r, float g, float b) { return L601Of(r, g, b); }
 inline float L709(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 
 struct YIQ {
@@ -26,7 +28,9 @@ struct YIQ {
 };
 
 inline YIQ ToYIQ(float r, float g, float b) {
-  return YIQ{L601(r, g, b), 0.596f * r - 0.275f * g - 0.321f * b, 0.212f * r - 0.523f * g + 0.311f * b};
+  YIQ c;
+  ToYIQOf(r, g, b, c.y, c.i, c.q);
+  return c;
 }
 
 // Back to RGB without a clamp.
@@ -45,10 +49,11 @@ inline void FromYIQClamped(const YIQ& c, float& r, float& g, float& b) {
 }
 
 // Rotates the chroma by angle a: I' = I cos a − Q sin a, Q' = Q cos a + I sin a.
-inline YIQ RotateChroma(const YIQ& c, float a) {
-  const float ca = std::cos(a), sa = std::sin(a);
+// RotateChromaBy takes the angle's cosine ca and sine sa.
+inline YIQ RotateChromaBy(const YIQ& c, float ca, float sa) {
   return YIQ{c.y, c.i * ca - c.q * sa, c.q * ca + c.i * sa};
 }
+inline YIQ RotateChroma(const YIQ& c, float a) { return RotateChromaBy(c, std::cos(a), std::sin(a)); }
 
 // S(x) = x²(3 − 2x) with x first clamped to 0..1.
 inline float SmoothS(float x) {

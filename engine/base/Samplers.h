@@ -14,6 +14,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -271,6 +272,21 @@ KOVA_SAMPLER_INLINE void SampleViewUnits(const SamplerView& view, float x, float
   out[3] = D::ToUnit(p.blue);
 }
 
+// SampleViewUnits at (xs[i], ys[i]) for i in 0 .. n - 1, one position at a time,
+// the channels into a[i], r[i], g[i], b[i].
+template <typename D>
+inline void SampleViewUnitsAt(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                              float* g, float* b) {
+  for (size_t i = 0; i < n; ++i) {
+    float u[4];
+    SampleViewUnits<D>(view, xs[i], ys[i], u);
+    a[i] = u[0];
+    r[i] = u[1];
+    g[i] = u[2];
+    b[i] = u[3];
+  }
+}
+
 template <typename D>
 inline typename D::Pixel SampleBilinear(const SamplerThreadState& state, const PF_EffectWorld* image, int32_t width,
                                         int32_t height, float x, float y) {
@@ -350,18 +366,29 @@ inline void SampleGaussianIn(const SamplerView& view, float x, float y, float si
 
 // The Gaussian of sigma 0.5 or more with its weights worked out already (the
 // same sigma for several reads: the weights once).
-template <typename D>
-inline void SampleGaussianWeighted(const SamplerView& view, float x, float y, const GaussianWeights& weights,
-                                   float* r, float* g, float* b) {
+// The nine taps of the Gaussian around (x, y), row by row: tap (i + 1)·3 + (j + 1)
+// at (0.8·j + x, 0.8·i + y) for i, j in −1..1.
+inline constexpr int32_t kGaussianTaps = 9;
+inline void GaussianTapPositions(float x, float y, float* xs, float* ys) {
+  for (int32_t i = -1; i <= 1; ++i)
+    for (int32_t j = -1; j <= 1; ++j) {
+      xs[(i + 1) * 3 + (j + 1)] = 0.8f * float(j) + x;
+      ys[(i + 1) * 3 + (j + 1)] = 0.8f * float(i) + y;
+    }
+}
+
+// The Gaussian from its nine taps' channels (tr, tg, tb on 0..1, in the order of
+// GaussianTapPositions).
+inline void GaussianFromTaps(const GaussianWeights& weights, const float* tr, const float* tg, const float* tb,
+                             float* r, float* g, float* b) {
   float outR = 0.0f, outG = 0.0f, outB = 0.0f, sum = 0.0f;
   for (int32_t i = -1; i <= 1; ++i)
     for (int32_t j = -1; j <= 1; ++j) {
       const float weight = weights.w[i * i + j * j];
-      float u[4];
-      SampleViewUnits<D>(view, 0.8f * float(j) + x, 0.8f * float(i) + y, u);
-      outR += u[1] * weight;
-      outG += u[2] * weight;
-      outB += u[3] * weight;
+      const int32_t t = (i + 1) * 3 + (j + 1);
+      outR += tr[t] * weight;
+      outG += tg[t] * weight;
+      outB += tb[t] * weight;
       sum += weight;
     }
   if (sum > 0.0001f) {
@@ -373,6 +400,16 @@ inline void SampleGaussianWeighted(const SamplerView& view, float x, float y, co
   *r = outR;
   *g = outG;
   *b = outB;
+}
+
+template <typename D>
+inline void SampleGaussianWeighted(const SamplerView& view, float x, float y, const GaussianWeights& weights,
+                                   float* r, float* g, float* b) {
+  float xs[kGaussianTaps], ys[kGaussianTaps];
+  float ta[kGaussianTaps], tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
+  GaussianTapPositions(x, y, xs, ys);
+  SampleViewUnitsAt<D>(view, xs, ys, kGaussianTaps, ta, tr, tg, tb);
+  GaussianFromTaps(weights, tr, tg, tb, r, g, b);
 }
 
 template <typename D>

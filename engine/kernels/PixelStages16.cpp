@@ -13,6 +13,7 @@
 #include "engine/stages/CircuitBendColour.h"
 #include "engine/stages/ColourTemperature.h"
 #include "engine/stages/FinalComposition.h"
+#include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/stages/FlickerAmounts.h"
 #include "engine/stages/GlassGlare.h"
 #include "engine/stages/GlassReflection.h"
@@ -135,8 +136,11 @@ void HalationToRfBand(const KOVARenderContext& ctx, PixelState& s) {
   ApplyRfBand<K>(ctx, s);
 }
 
-void Encoding(const KOVARenderContext& ctx, PixelState& s) {
-  EncodeDecodeColour<K>(ctx, s, s.t, DotCrawlOptions{/*edgeFactor=*/false, /*gateOnPercent=*/true});
+constexpr DotCrawlOptions kDotCrawl16{/*edgeFactor=*/false, /*gateOnPercent=*/true};
+
+void Encoding(const KOVARenderContext& ctx, PixelState& s) { EncodeDecodeColour<K>(ctx, s, s.t, kDotCrawl16); }
+void EncodingSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  EncodeDecodeColourOverSpan<K>(ctx, s, n, kDotCrawl16);
 }
 
 void PowerEffects(const KOVARenderContext& ctx, PixelState& s) {
@@ -145,11 +149,18 @@ void PowerEffects(const KOVARenderContext& ctx, PixelState& s) {
 
 // The profile applied to the colour at once, half a line down on odd fields
 // (refresh modes 1 to 3); lineGain stays 1.
-void ScanlineProfile(const KOVARenderContext& ctx, PixelState& s) {
+ScanlineProfileOptions ScanlineProfileOptions16(const KOVARenderContext& ctx, const PixelState& s) {
   const bool resolvedMode = ctx.refreshRate >= 1 && ctx.refreshRate <= 3;
   const bool oddField = (FloorToInt32(s.t * s.fieldRate) & 1) != 0;
-  ApplyScanlineProfile(ctx, s, ScanlineRow(ctx, s),
-                       ScanlineProfileOptions{resolvedMode && oddField ? 0.5f : 0.0f, /*applyAtOnce=*/true});
+  return ScanlineProfileOptions{resolvedMode && oddField ? 0.5f : 0.0f, /*applyAtOnce=*/true};
+}
+void ScanlineProfile(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyScanlineProfile(ctx, s, ScanlineRow(ctx, s), ScanlineProfileOptions16(ctx, s));
+}
+void ScanlineProfileSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ScanlineProfileOverSpan(
+      ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); },
+      [&](const PixelState& p) { return ScanlineProfileOptions16(ctx, p); });
 }
 
 void Interlace(const KOVARenderContext& ctx, PixelState& s) {
@@ -214,14 +225,27 @@ void SecondPhosphorTrail(const KOVARenderContext& ctx, PixelState& s) {
 void RfColour(const KOVARenderContext& ctx, PixelState& s) { ApplyRfColour(ctx, s, s.tBase); }
 void Reclamp(const KOVARenderContext&, PixelState& s) { ReclampLumaYIQ(s); }
 
-void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyColourTemperature(ctx, s);
+void VignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
   ApplyLocalVignette<K>(ctx, s);
   ApplyCameraShutter(ctx, s);
 }
+void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyColourTemperature(ctx, s);
+  VignetteShutter(ctx, s);
+}
+void TemperatureVignetteShutterSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ColourTemperatureOverSpan(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) VignetteShutter(ctx, s[i]);
+}
 
+GlassGlareOptions GlareOptions16(const PixelState& s) { return GlassGlareOptions{s.t, /*refreshFlicker=*/false}; }
 void GlassGlare(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyGlassGlare(ctx, s, NeighbourContrast(s), GlassGlareOptions{s.t, /*refreshFlicker=*/false});
+  ApplyGlassGlare(ctx, s, NeighbourContrast(s), GlareOptions16(s));
+}
+void GlassGlareSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  float g[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
+  GlassGlareOverSpan(ctx, s, n, g, GlareOptions16);
 }
 void PhosphorGrain(const KOVARenderContext& ctx, PixelState& s) { ApplyPhosphorGrain<K>(ctx, s, kPhosphorGrainTaps16); }
 void SignalNoise(const KOVARenderContext& ctx, PixelState& s) {
@@ -268,6 +292,9 @@ void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
 void Alpha(const KOVARenderContext& ctx, PixelState& s) { DecideAlpha(ctx.isPremiere, kFull16, s); }
 void Rolloff(const KOVARenderContext& ctx, PixelState& s) { CompressHighlights(ctx, s); }
 void GrainToGammas(const KOVARenderContext& ctx, PixelState& s) { ApplyGrainPhysicsExposureGammas<K>(ctx, s); }
+void GrainToGammasSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  GrainPhysicsExposureGammasOverSpan<K>(ctx, s, n);
+}
 void Trail(const KOVARenderContext& ctx, PixelState& s) { AddTrail(ctx, s); }
 
 void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
@@ -295,9 +322,9 @@ constexpr PixelStage16 kStages[] = {
     {17, "signal loss", ApplySignalLoss16},
     {18, "phosphor trail", PhosphorTrail},
     {19, "halation to RF band", HalationToRfBand},
-    {20, "colour encoding", Encoding},
+    {20, "colour encoding", Encoding, EncodingSpan},
     {21, "tube power effects", PowerEffects},
-    {22, "scanline profile", ScanlineProfile},
+    {22, "scanline profile", ScanlineProfile, ScanlineProfileSpan},
     {23, "interlace", Interlace},
     {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
     {25, "head-switch scan modulation", HeadSwitchModulation},
@@ -317,10 +344,10 @@ constexpr PixelStage16 kStages[] = {
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
     {40, "YIQ re-clamp", Reclamp},
     {41, "phosphor mask", ApplyPhosphorMask16},
-    {42, "temperature, vignette, shutter", TemperatureVignetteShutter},
+    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan},
     {43, "tie wires", TieWires},
     {44, "screen mask", ScreenMask},
-    {45, "glass glare", GlassGlare},
+    {45, "glass glare", GlassGlare, GlassGlareSpan},
     {46, "phosphor grain", PhosphorGrain},
     {47, "mask stripe ripple", ApplyMaskStripeRipple16},
     {48, "flicker amounts and lift", FlickerAndLift},
@@ -334,7 +361,7 @@ constexpr PixelStage16 kStages[] = {
     {56, "glow spread", GlowSpread},
     {57, "alpha decision", Alpha},
     {58, "highlight rolloff", Rolloff},
-    {59, "grain to gammas", GrainToGammas},
+    {59, "grain to gammas", GrainToGammas, GrainToGammasSpan},
     {60, "trail add", Trail},
     {61, "power cycle and screen-mask multiply", PowerCycleAndMask},
 };

@@ -1,5 +1,7 @@
 #include "engine/kernels/PixelStages8.h"
 
+#include "engine/kernels/StagePhosphorMask8.h"
+
 namespace kova {
 
 namespace {
@@ -10,19 +12,19 @@ constexpr PixelStageGroup8 kGroups[] = {
     {3, "wiring and glitch", StageWiringGlitch},
     {4, "sync disturbance", StageSyncDisturbance},
     {5, "beam deflection", StageBeamDeflection},
-    {6, "beam spot", StageBeamSpot},
-    {7, "signal path", StageSignalPath},
+    {6, "beam spot", StageBeamSpot, StageBeamSpotSpan},
+    {7, "signal path", StageSignalPath, StageSignalPathSpan},
     {8, "signal loss", StageSignalLoss},
     {9, "halation and exposure", StageHalationExposure},
-    {10, "encoding and scanline", StageEncodingScanline},
+    {10, "encoding and scanline", StageEncodingScanline, StageEncodingScanlineSpan},
     {11, "scan modulation", StageScanModulation},
     {12, "line gain", StageLineGain},
     {13, "beam skirt and trail", StageBeamSkirtTrail, StageBeamSkirtTrailSpan},
-    {14, "phosphor mask", StagePhosphorMask},
-    {15, "temperature and screen mask", StageTemperatureScreenMask},
-    {16, "glare and gammas", StageGlareGamma},
+    {14, "phosphor mask", StagePhosphorMask, StagePhosphorMaskSpan},
+    {15, "temperature and screen mask", StageTemperatureScreenMask, StageTemperatureScreenMaskSpan},
+    {16, "glare and gammas", StageGlareGamma, StageGlareGammaSpan},
     {17, "noise and glow", StageNoiseGlow, StageNoiseGlowSpan},
-    {18, "glass reflection", StageGlassReflection},
+    {18, "glass reflection", StageGlassReflection, StageGlassReflectionSpan},
     {20, "final composition", StageFinalComposition},
 };
 

@@ -30,9 +30,11 @@ void StageSyncDisturbance(const KOVARenderContext& ctx, PixelState& s);
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s);
 // 6: beam spot or composite decode; the centre sample.
 void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s);
+void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 7: ghost, chroma smear, ringing, composite phase jitter, left-edge tint, curvature fringe,
 //    edge brightness.
 void StageSignalPath(const KOVARenderContext& ctx, PixelState& s);
+void StageSignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 8: signal-loss degradation and blue screen.
 void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s);
 // 9: halation, inline camera exposure with the vignette gain, interference burst, smear,
@@ -41,6 +43,7 @@ void StageHalationExposure(const KOVARenderContext& ctx, PixelState& s);
 // 10: colour encoding with dot crawl and RF chroma noise, chroma phase noise, tube power
 //     effects, scanline profile.
 void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s);
+void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 11: warp and head-switch scan modulation, vertical bleed, second chroma phase noise,
 //     ripple ghost, hum bars.
 void StageScanModulation(const KOVARenderContext& ctx, PixelState& s);
@@ -59,9 +62,11 @@ void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s);
 // 15: colour temperature and tint, local-contrast vignette, camera shutter, damper wires,
 //     screen mask, phosphor grain.
 void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s);
+void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 16: glass glare, edge hue twist, flicker and RF pattern amounts, highlight rolloff, grain,
 //     tube physics, camera exposure, gammas.
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s);
+void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 17: chroma delay and comb, signal noise, glow spread, tie wires, refresh flicker and gain,
 //     glow, curvature shading, warm-up hue drift, voltage ripple.
 void StageNoiseGlow(const KOVARenderContext& ctx, PixelState& s);
@@ -69,6 +74,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 18: persistence floor, room reflection and glare, phosphor tint, degauss tint, glass dirt
 //     and scratches, reflection map, reflectivity band, fine grain.
 void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s);
+void StageGlassReflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // (19 is the alpha decision, engine/kernels/PixelOutput.h.)
 // 20: edge shading, glitch events, trail add, glass speckle, scratch glints, phosphor colour,
 //     power cycle, screen-mask multiply.

@@ -51,12 +51,16 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
   return out;
 }
 
+void RenderSpan8Through(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out,
+                        int32_t groupCount, StageForms forms) {
+  RenderSpanOf(ctx, x0, y, count, out, StartPixel8,
+               [groupCount, forms](const KOVARenderContext& c, A_long x, A_long row, PixelState* s, int32_t n,
+                                   PF_Pixel8* pixels) { FinishSpan8(c, x, row, groupCount, forms, s, n, pixels); });
+}
+
 void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out,
                  StageForms forms) {
-  const int32_t groups = int32_t(PixelStageGroups8().size());
-  RenderSpanOf(ctx, x0, y, count, out, StartPixel8,
-               [groups, forms](const KOVARenderContext& c, A_long x, A_long row, PixelState* s, int32_t n,
-                               PF_Pixel8* pixels) { FinishSpan8(c, x, row, groups, forms, s, n, pixels); });
+  RenderSpan8Through(ctx, x0, y, count, out, int32_t(PixelStageGroups8().size()), forms);
 }
 
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* outPixel) {

@@ -23,6 +23,12 @@ PF_Pixel8 RenderPixel8Through(const KOVARenderContext& ctx, A_long x, A_long y, 
 void RenderSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out,
                  StageForms forms = StageForms::kSpan);
 
+// Columns x0 .. x0 + count - 1 of row y with only the first groupCount stage
+// groups run, each pixel the one RenderPixel8Through gives: the unfinished
+// picture a span at a time, as the renderer runs it.
+void RenderSpan8Through(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, PF_Pixel8* out,
+                        int32_t groupCount, StageForms forms = StageForms::kSpan);
+
 // The iterate callback: served from a span of the row (engine/kernels/PixelSpans.h).
 PF_Err RenderPixel8(void* refcon, A_long x, A_long y, PF_Pixel8* inPixel, PF_Pixel8* outPixel);
 

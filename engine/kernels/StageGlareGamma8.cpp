@@ -4,22 +4,45 @@
 #include "engine/stages/EdgeHueTwist.h"
 #include "engine/stages/FlickerAmounts.h"
 #include "engine/stages/GlassGlare.h"
+#include "engine/stages/Gammas.h"
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/HighlightRolloff.h"
+#include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelStages8.h"
 
 namespace kova {
 
-void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
-  const float g = NeighbourContrast(s);
-  ApplyGlassGlare(ctx, s, g, GlassGlareOptions{s.tBase, true});
+namespace {
+
+GlassGlareOptions GlareOptions8(const PixelState& s) { return GlassGlareOptions{s.tBase, true}; }
+
+// The stages between the glare and the grain, on one pixel.
+void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
   ApplyEdgeHueTwist(ctx, s, g);
   s.noiseFlicker = NoiseFlickerAmount(ctx, s);
   s.rfPattern = RfPatternAmount(ctx, s);
   CompressHighlights(ctx, s);
   DesaturateHighlights(ctx, s);
+}
+
+}  // namespace
+
+void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
+  const float g = NeighbourContrast(s);
+  ApplyGlassGlare(ctx, s, g, GlareOptions8(s));
+  HueTwistToRolloff(ctx, s, g);
   ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
+}
+
+// The span form: the glare's sine and fifth power, the dynamic gamma and the
+// gammas of every pixel in lanes, the rest pixel by pixel.
+void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  float g[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
+  GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
+  for (int32_t i = 0; i < n; ++i) HueTwistToRolloff(ctx, s[i], g[i]);
+  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
 }
 
 }  // namespace kova

@@ -7,19 +7,46 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/stages/LocalVignette.h"
 #include "engine/stages/PhosphorGrain.h"
+#include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
 
 namespace kova {
 
-void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
-  ApplyColourTemperature(ctx, s);
+namespace {
+
+void ApplyVignetteShutter8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyLocalVignette<Kernel8>(ctx, s);
   ApplyCameraShutter(ctx, s);
-  ApplyDamperWires(ctx, s);
+}
+
+void ApplyScreenMaskGrain8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyScreenMask(ctx, s, kFull8);
   ApplyPhosphorGrain<Kernel8>(ctx, s, kPhosphorGrainTaps8);
+}
+
+}  // namespace
+
+void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyColourTemperature(ctx, s);
+  ApplyVignetteShutter8(ctx, s);
+  ApplyDamperWires(ctx, s);
+  ApplyScreenMaskGrain8(ctx, s);
+}
+
+// The span form: the colour drift's three sines and the damper wires' two
+// exponentials of every pixel in lanes, the rest pixel by pixel.
+void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ColourTemperatureOverSpan(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) ApplyVignetteShutter8(ctx, s[i]);
+  if (DamperWiresOn(ctx)) {
+    float a[2 * kPixelSpanWidth] = {}, out[2 * kPixelSpanWidth];
+    for (int32_t i = 0; i < n; ++i) DamperWireExponents(ctx, s[i], a + 2 * i);
+    SpanVectorMath(VectorMathOp::kExp, a, nullptr, size_t(2 * n), out);
+    for (int32_t i = 0; i < n; ++i) ApplyDamperWiresWith(s[i], out + 2 * i);
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyScreenMaskGrain8(ctx, s[i]);
 }
 
 }  // namespace kova

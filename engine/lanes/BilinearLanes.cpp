@@ -91,14 +91,7 @@ HWY_EXPORT(SampleUnits8Vectors);
 
 void SampleUnits8Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                            float* g, float* b) {
-  for (size_t i = 0; i < n; ++i) {
-    float u[4];
-    SampleViewUnits<Depth8>(view, xs[i], ys[i], u);
-    a[i] = u[0];
-    r[i] = u[1];
-    g[i] = u[2];
-    b[i] = u[3];
-  }
+  SampleViewUnitsAt<Depth8>(view, xs, ys, n, a, r, g, b);
 }
 
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,

@@ -72,34 +72,43 @@ struct DefocusedTaps {
   BeamColour centre, left, right, top, bottom;
 };
 
+// The spots' sigma, and their centres in the order centre, left, right, top, bottom.
+inline constexpr int32_t kDefocusedSpots = 5;
+inline float DefocusedSpotSigma(float focusRadius) { return std::max(0.5f, 2.0f * focusRadius); }
+inline void DefocusedSpotCentres(float x, float y, AstigmaticOffsets h, float* cx, float* cy) {
+  const float xs[kDefocusedSpots] = {x, x - h.hx, x + h.hx, x, x};
+  const float ys[kDefocusedSpots] = {y, y, y, y - h.hy, y + h.hy};
+  for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+    cx[k] = xs[k];
+    cy[k] = ys[k];
+  }
+}
+// Spot k of the five (in that order).
+inline BeamColour& DefocusedSpot(DefocusedTaps& t, int32_t k) {
+  BeamColour* spots[kDefocusedSpots] = {&t.centre, &t.left, &t.right, &t.top, &t.bottom};
+  return *spots[k];
+}
+
 template <typename K>
 inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, float y, float focusRadius,
                                        AstigmaticOffsets h, int32_t d) {
-  const float sigma = std::max(0.5f, 2.0f * focusRadius);
+  const float sigma = DefocusedSpotSigma(focusRadius);
+  float cx[kDefocusedSpots], cy[kDefocusedSpots];
+  DefocusedSpotCentres(x, y, h, cx, cy);
   DefocusedTaps t;
   using D = typename K::Depth;
   if constexpr (!std::is_same_v<D, DepthFloat>) {
     // sigma is 0.5 or more: five Gaussians of one sigma, its weights worked out once.
     if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) {
       const GaussianWeights w = GaussianWeightsOf(sigma);
-      auto spot = [&](float sx, float sy) {
-        BeamColour c;
-        SampleGaussianWeighted<D>(*view, sx, sy, w, &c.r, &c.g, &c.b);
-        return c;
-      };
-      t.centre = spot(x, y);
-      t.left = spot(x - h.hx, y);
-      t.right = spot(x + h.hx, y);
-      t.top = spot(x, y - h.hy);
-      t.bottom = spot(x, y + h.hy);
+      for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+        BeamColour& c = DefocusedSpot(t, k);
+        SampleGaussianWeighted<D>(*view, cx[k], cy[k], w, &c.r, &c.g, &c.b);
+      }
       return t;
     }
   }
-  t.centre = SpotGaussian<K>(ctx, x, y, sigma, d);
-  t.left = SpotGaussian<K>(ctx, x - h.hx, y, sigma, d);
-  t.right = SpotGaussian<K>(ctx, x + h.hx, y, sigma, d);
-  t.top = SpotGaussian<K>(ctx, x, y - h.hy, sigma, d);
-  t.bottom = SpotGaussian<K>(ctx, x, y + h.hy, sigma, d);
+  for (int32_t k = 0; k < kDefocusedSpots; ++k) DefocusedSpot(t, k) = SpotGaussian<K>(ctx, cx[k], cy[k], sigma, d);
   return t;
 }
 
@@ -186,26 +195,44 @@ inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& 
 // 6.283 and t unposterised.
 inline float CompositeLinePhase(const PixelState& s) { return s.t * kTwoPiShort * 60.0f + float(s.py) * kPi; }
 
+// The carrier of a line W pixels wide: the context's prepared one when it was
+// made for W, else the thread's own.
+inline const CompositeCarrier& ContextCarrier(const KOVARenderContext& ctx, int32_t W, bool pal) {
+  const PreparedCarriers& p = ctx.preparedCarriers;
+  if (p.ready && p.width == W) return pal ? p.pal : p.ntsc;
+  return CompositeCarrierOf(W, pal);
+}
+
 // The composite decode at (x, y) of the kernel's source samples, PAL carrier at
-// 50 Hz. c0, when not null, is the bilinear source sample at (x, y) the caller
-// has already; a tap at bit-identical x and y takes it instead of sampling again.
+// 50 Hz, reading its taps through read(j, sx, sy): the j-th fetch of the decode
+// (0..6 the taps in order, 7 the centre when the centre tap is off it), as
+// SampleSignal would give it. c0, when not null, is the bilinear source sample at
+// (x, y) the caller has already; a tap at bit-identical x and y takes it instead
+// of reading.
+template <typename Read>
+inline BeamColour CompositeColourReading(const KOVARenderContext& ctx, const PixelState& s, float x, float y,
+                                         float phase, const WorkPixel* c0, Read&& read) {
+  BeamColour c;
+  int32_t fetches = 0;
+  auto fetch = [&](float sx, float sy) {
+    const int32_t j = fetches++;
+    const bool atCentre = c0 && std::bit_cast<uint32_t>(sx) == std::bit_cast<uint32_t>(x) &&
+                          std::bit_cast<uint32_t>(sy) == std::bit_cast<uint32_t>(y);
+    const WorkPixel p = atCentre ? *c0 : read(j, sx, sy);
+    return ToYIQ(p.r, p.g, p.b);
+  };
+  auto carrier = [&](int32_t W, bool pal) -> const CompositeCarrier& { return ContextCarrier(ctx, W, pal); };
+  CompositeDecodeWith(fetch, carrier, ctx.width, x, y, phase, s.fieldRate == 50.0f, &c.r, &c.g, &c.b);
+  return c;
+}
+
+// The composite decode at (x, y) of the kernel's source samples (each tap a
+// SampleSignal read), c0 as for CompositeColourReading.
 template <typename K>
 inline BeamColour CompositeColour(const KOVARenderContext& ctx, const PixelState& s, float x, float y, float phase,
                                   const WorkPixel* c0 = nullptr) {
-  BeamColour c;
-  auto fetch = [&](float sx, float sy) {
-    const bool atCentre = c0 && std::bit_cast<uint32_t>(sx) == std::bit_cast<uint32_t>(x) &&
-                          std::bit_cast<uint32_t>(sy) == std::bit_cast<uint32_t>(y);
-    const WorkPixel p = atCentre ? *c0 : SampleSignal<K>(ctx, s, sx, sy);
-    return ToYIQ(p.r, p.g, p.b);
-  };
-  auto carrier = [&](int32_t W, bool pal) -> const CompositeCarrier& {
-    const PreparedCarriers& p = ctx.preparedCarriers;
-    if (p.ready && p.width == W) return pal ? p.pal : p.ntsc;
-    return CompositeCarrierOf(W, pal);
-  };
-  CompositeDecodeWith(fetch, carrier, ctx.width, x, y, phase, s.fieldRate == 50.0f, &c.r, &c.g, &c.b);
-  return c;
+  return CompositeColourReading(ctx, s, x, y, phase, c0,
+                                [&](int32_t, float sx, float sy) { return SampleSignal<K>(ctx, s, sx, sy); });
 }
 
 // The 8-bit kernel's main path at (x, y): the beam spot for S-Video and RGB

@@ -13,6 +13,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -54,10 +55,16 @@ inline float DotCrawlStrength(const KOVARenderContext& ctx) {
   return ctx.connType == 1 ? std::max(0.25f, k) : k;
 }
 
-// The crawling subcarrier pattern s at a pixel and time, −1..1.
-inline float DotCrawlWave(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
+// The phase of the crawling subcarrier pattern at a pixel and time.
+inline float DotCrawlPhase(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
   const float f = std::max(0.1f, float(ctx.dotCrawlFreq));
-  return std::sin((float(px) * 0.5f * f + float(py) * 0.5f * f + float(ctx.dotCrawlSpeed) * t * 6.0f) * kPi);
+  return (float(px) * 0.5f * f + float(py) * 0.5f * f + float(ctx.dotCrawlSpeed) * t * 6.0f) * kPi;
+}
+
+// The crawling subcarrier pattern s at a pixel and time, −1..1: the sine of its
+// phase in the budgeted maths (engine/lanes/VectorMath.h).
+inline float DotCrawlWave(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
+  return vmath::Sin(DotCrawlPhase(ctx, px, py, t));
 }
 
 // The dot crawl's edge factor 0.2..1: larger where the luma y0 differs from the
@@ -120,21 +127,29 @@ struct DotCrawlOptions {
                                 // instead of k > 0.0001
 };
 
+// Whether the encoding runs the dot crawl (settings only): on RF and Composite,
+// with the strength gate of the options.
+inline bool DotCrawlRuns(const KOVARenderContext& ctx, DotCrawlOptions o) {
+  if (EncodingConnection(ctx.connType) > 2) return false;
+  return o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : DotCrawlStrength(ctx) > 0.0001f;
+}
+
 // The whole encoding of the pixel's colour at time t (unposterised): skipped on
 // the RGB connection; dot crawl on RF and Composite; RF chroma noise; decode.
-template <typename K>
-inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o = {}) {
+// wave() gives the pixel's DotCrawlWave at t (asked only when the dot crawl runs).
+template <typename K, typename Wave>
+inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
+                                   Wave wave) {
   const int32_t conn = EncodingConnection(ctx.connType);
   if (conn == 4) return;
   EncodedColour e = EncodeColour(ctx.refreshRate, s.R, s.G, s.B);
   if (conn <= 2) {
     const float k = DotCrawlStrength(ctx);
-    const bool on = o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : k > 0.0001f;
-    if (on) {
+    if (DotCrawlRuns(ctx, o)) {
       float edge = 1.0f;
       if (o.edgeFactor)
         edge = DotCrawlEdgeFactor(e.y0, SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy), SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy));
-      const float d = edge * k * DotCrawlWave(ctx, s.px, s.py, t) * 0.15f;
+      const float d = edge * k * wave() * 0.15f;
       e.v -= d;
       e.u += d;
     }
@@ -143,10 +158,17 @@ inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, floa
   DecodeColour<K>(ctx, conn, s.px, s.py, t, e, s.R, s.G, s.B);
 }
 
-// Rotates the pixel's chroma (YIQ) by angle a; channels clamped to 0..1.
-inline void RotatePixelChroma(PixelState& s, float a) {
-  FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);
+template <typename K>
+inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o = {}) {
+  EncodeDecodeColourWith<K>(ctx, s, t, o, [&] { return DotCrawlWave(ctx, s.px, s.py, t); });
 }
+
+// Rotates the pixel's chroma (YIQ) by angle a; channels clamped to 0..1.
+// RotatePixelChromaBy takes cos a and sin a.
+inline void RotatePixelChromaBy(PixelState& s, float ca, float sa) {
+  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
+}
+inline void RotatePixelChroma(PixelState& s, float a) { RotatePixelChromaBy(s, std::cos(a), std::sin(a)); }
 
 // The line's chroma phase-noise angle: a hash of the row and the posterised
 // time, within ±0.01 rad, widening with RF interference to at most ±0.03.

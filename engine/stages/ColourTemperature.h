@@ -9,7 +9,13 @@
 
 namespace kova {
 
-// Reads tubeY, tubeR and tBase; always runs.
+// Reads tubeY, tubeR and tBase; always runs. The drift's three sines are the
+// budgeted maths (engine/lanes/VectorMath.h).
 void ApplyColourTemperature(const KOVARenderContext& ctx, PixelState& s);
+
+// The pieces around the drift's sines, for a span form that takes them in
+// lanes: the three phases (red, green, blue), and the rest given their sines.
+void ColourDriftPhases(const PixelState& s, float phases[3]);
+void ApplyColourTemperatureWith(const KOVARenderContext& ctx, PixelState& s, const float sines[3]);
 
 }  // namespace kova

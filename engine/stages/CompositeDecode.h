@@ -24,6 +24,9 @@ inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
   return c;
 }
 
+// The decoder's arithmetic, written once over a lane type V.
+#include "engine/stages/CompositeDecodeLaneFormulas-inl.h"
+
 // Decodes at (x, y) through a fetch: fetch(xs, y) gives the YIQ of the source
 // sample at (xs, y). W is the source width, phase the subcarrier phase at x = 0
 // of the line, in radians. A width below 1 gives black (what the samplers give
@@ -54,10 +57,8 @@ inline void CompositeDecodeWith(Fetch&& fetch, Carrier&& carrier, int32_t W, flo
       centreCos = cp;
       centreSin = sp;
     }
-    const float comp = c.y + c.i * cp + c.q * sp;
     const float weight = k.weight[i];
-    accI += 2.0f * comp * cp * weight;
-    accQ += 2.0f * comp * sp * weight;
+    AddCompositeTap(c.y, c.i, c.q, cp, sp, weight, accI, accQ);
     sum += weight;
   }
   float I = 0.0f, Q = 0.0f;
@@ -71,11 +72,7 @@ inline void CompositeDecodeWith(Fetch&& fetch, Carrier&& carrier, int32_t W, flo
   const bool samePhase = std::bit_cast<uint32_t>(phi0) == std::bit_cast<uint32_t>(centrePhi);
   const float cos0 = samePhase ? centreCos : std::cos(phi0);
   const float sin0 = samePhase ? centreSin : std::sin(phi0);
-  const float yc = c0.y + c0.i * cos0 + c0.q * sin0;
-
-  *r = yc + 0.956f * I + 0.621f * Q;
-  *g = yc - 0.272f * I - 0.647f * Q;
-  *b = yc - 1.106f * I + 1.703f * Q;
+  CompositeToRGB(CompositeValueAt(c0.y, c0.i, c0.q, cos0, sin0), I, Q, *r, *g, *b);
 }
 
 // Decodes at (x, y) of a source of depth D, W × H pixels, read with the calling

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/PixelShared.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -13,13 +14,26 @@ float NeighbourContrast(const PixelState& s) {
   return std::min(1.0f, sum);
 }
 
-void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options) {
-  const float m = std::sin((options.time * 0.05f + s.nx * 0.5f) * kTwoPi) * 0.2f + 0.8f;
+float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options) {
+  return (options.time * 0.05f + s.nx * 0.5f) * kTwoPi;
+}
+
+float GlassGlareHotspotBase(const PixelState& s) {
   const float dy = s.ny + 0.28f, dx = s.nx + 0.35f;
   const float dist = std::sqrt(dy * dy + dx * dx);
+  return std::max(0.0f, 1.0f - dist);
+}
+
+void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options) {
+  ApplyGlassGlareWith(ctx, s, g, options, vmath::Sin(GlassGlarePhase(s, options)),
+                      vmath::Pow(GlassGlareHotspotBase(s), 5.0f));
+}
+
+void ApplyGlassGlareWith(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options,
+                         float wave, float hotspot) {
+  const float m = wave * 0.2f + 0.8f;
   const float a = ClampF(float(ctx.screenMaskSoftness) / 100.0f, 0.0f, 1.0f);
-  const float f = std::pow(std::max(0.0f, 1.0f - dist), 5.0f);
-  float v = f;
+  float v = hotspot;
   if (options.refreshFlicker) {
     const float fl = RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, options.time);
     v = v * (fl * 0.03f + 1.0f);

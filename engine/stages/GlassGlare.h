@@ -20,7 +20,16 @@ struct GlassGlareOptions {
 float NeighbourContrast(const PixelState& s);
 
 // Adds the glare (at most 0.015 × 1.03) and clamps each channel to 0..1.
-// g is NeighbourContrast(s).
+// g is NeighbourContrast(s). The breathing's sine and the hotspot's fifth power
+// are the budgeted maths (engine/lanes/VectorMath.h).
 void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options);
+
+// The pieces of ApplyGlassGlare around its two maths calls, for a span form that
+// takes them in lanes: the breathing's phase (its sine is the breathing wave),
+// the hotspot's base (its fifth power is the hotspot), and the rest given both.
+float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options);
+float GlassGlareHotspotBase(const PixelState& s);
+void ApplyGlassGlareWith(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options,
+                         float wave, float hotspot);
 
 }  // namespace kova

@@ -34,11 +34,12 @@ GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s) {
 void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s) {
   const float L = L709(s.R, s.G, s.B);
   switch (ctx.phosphorType) {
-    case 1:
-      s.R = std::pow(s.R, 0.95f) * 1.05f;
-      s.G = std::pow(s.G, 0.98f) * 1.02f;
-      s.B = std::pow(s.B, 1.1f) * 0.95f;
+    case 1: {
+      const float powers[3] = {vmath::Pow(s.R, kP22Powers[0]), vmath::Pow(s.G, kP22Powers[1]),
+                               vmath::Pow(s.B, kP22Powers[2])};
+      ApplyP22CurveWith(s, powers);
       break;
+    }
     case 2:
       s.R = 0.2f * L;
       s.G = 1.2f * L;
@@ -51,6 +52,12 @@ void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s) {
     default:
       break;
   }
+}
+
+void ApplyP22CurveWith(PixelState& s, const float powers[3]) {
+  s.R = powers[0] * 1.05f;
+  s.G = powers[1] * 1.02f;
+  s.B = powers[2] * 0.95f;
 }
 
 void ApplyDegaussTint(const KOVARenderContext& ctx, PixelState& s) {

@@ -12,6 +12,7 @@
 
 namespace kova {
 
+// (engine/kernels/GlareEncodingSpans.h holds its span form.)
 template <typename K>
 inline void ApplyGrainPhysicsExposureGammas(const KOVARenderContext& ctx, PixelState& s) {
   ApplyFilmGrain<K>(ctx, s);

@@ -38,6 +38,9 @@ void SampleMaskMoireGridTurned(int32_t layout, int32_t type, float x, float y, f
 // and the once-per-frame copy the context builder keeps in the context.
 MoireDrift MoireDriftOf(const KOVARenderContext& ctx);
 void PrepareMoireDrift(KOVARenderContext& ctx);
+// The drift at the context's time: its prepared copy while that matches the time
+// fields, else worked out now.
+MoireDrift PreparedMoireDriftOf(const KOVARenderContext& ctx);
 
 // Adds the aliasing of the mask against two slowly drifting viewer grids to the
 // pixel's channels r, g, b (read and written): at most 0.22 either way, and the

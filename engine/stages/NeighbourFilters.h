@@ -26,4 +26,9 @@ void ApplyPitchShimmer(const KOVARenderContext& ctx, PixelState& s);
 // When sharpness > 0.0001: an unsharp term against nL and nR plus an edge lift.
 void ApplySharpness(const KOVARenderContext& ctx, PixelState& s);
 
+// The 8-bit kernel's filters before the phosphor mask on one pixel, in order:
+// colour bleed, subcarrier crawl, corner softening, pitch shimmer, sharpness,
+// then the YIQ re-clamp and purity tint of ColourReclamp.h.
+void ApplyNeighbourFiltersAndReclamp(const KOVARenderContext& ctx, PixelState& s);
+
 }  // namespace kova

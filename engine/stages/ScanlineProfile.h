@@ -11,6 +11,7 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -32,11 +33,16 @@ struct ScanlineProfileOptions {
   bool applyAtOnce = false;  // multiply the colour now and leave lineGain at 1, instead of collecting it
 };
 
-// The profile factor across the line at row for the pixel's colour: 1 at a line
-// centre, falling towards the gap between lines by up to scanOpacityN.
-inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, float r, float g, float b,
-                                   float halfLine) {
-  const float opacity = float(ctx.scanOpacityN);
+// The profile across the line, in the steps around its two maths calls (a span
+// form takes those in lanes): the line distance d and the colour's energy e
+// (the larger of its luma and saturation), the line's width given e^1.5, the
+// Gaussian's exponent, and the factor given the Gaussian.
+struct ScanlineProfileTerms {
+  float d, e;
+};
+
+inline ScanlineProfileTerms ScanlineProfileTermsAt(const KOVARenderContext& ctx, float row, float r, float g,
+                                                   float b, float halfLine) {
   const float bl = float(ctx.bloom) / 100.0f;
   const float L = L709(r, g, b);
   const float shift = bl > 0.01f ? (L - 0.5f) * 0.08f * bl : 0.0f;
@@ -44,21 +50,38 @@ inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, floa
   const float d = pos - std::floor(pos + 0.5f);
   const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
   const float sat = (hi - lo) / (hi + 0.001f) * 0.8f;
-  const float e = std::max(L, sat);
-  float width = std::pow(e, 1.5f) * (bl * 0.6f + 0.15f) + (float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f);
-  const float raster = float(ctx.rasterBloom) / 100.0f;
-  if (raster > 0.0001f) width += (e * 0.24f + 0.08f) * raster;
-  const float p = std::exp(-(d * d) / (2.0f * (width * width)));
-  return 1.0f - (1.0f - p) * ((1.0f - e * 0.7f * bl) * opacity);
+  return ScanlineProfileTerms{d, std::max(L, sat)};
 }
 
-// Starts lineGain at 1 and, with the scanlines on (scanOpacityN > 0.0001),
-// applies the profile at row.
-inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, float row,
-                                 ScanlineProfileOptions o = {}) {
-  s.lineGain = 1.0f;
-  if (!(ctx.scanOpacityN > 0.0001)) return;
-  const float f = ScanlineProfileFactor(ctx, row, s.R, s.G, s.B, o.halfLine);
+inline float ScanlineGaussExponent(const KOVARenderContext& ctx, const ScanlineProfileTerms& p, float e15) {
+  const float bl = float(ctx.bloom) / 100.0f;
+  float width = e15 * (bl * 0.6f + 0.15f) + (float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f);
+  const float raster = float(ctx.rasterBloom) / 100.0f;
+  if (raster > 0.0001f) width += (p.e * 0.24f + 0.08f) * raster;
+  return -(p.d * p.d) / (2.0f * (width * width));
+}
+
+inline float ScanlineProfileFromGauss(const KOVARenderContext& ctx, const ScanlineProfileTerms& p, float gauss) {
+  const float opacity = float(ctx.scanOpacityN);
+  const float bl = float(ctx.bloom) / 100.0f;
+  return 1.0f - (1.0f - gauss) * ((1.0f - p.e * 0.7f * bl) * opacity);
+}
+
+// The profile factor across the line at row for the pixel's colour: 1 at a line
+// centre, falling towards the gap between lines by up to scanOpacityN. Its
+// power and exponential are the budgeted maths (engine/lanes/VectorMath.h).
+inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, float r, float g, float b,
+                                   float halfLine) {
+  const ScanlineProfileTerms p = ScanlineProfileTermsAt(ctx, row, r, g, b, halfLine);
+  const float gauss = vmath::Exp(ScanlineGaussExponent(ctx, p, vmath::Pow(p.e, 1.5f)));
+  return ScanlineProfileFromGauss(ctx, p, gauss);
+}
+
+// Whether the scanlines are on (scanOpacityN > 0.0001).
+inline bool ScanlinesOn(const KOVARenderContext& ctx) { return ctx.scanOpacityN > 0.0001; }
+
+// Applies a profile factor f as the options say.
+inline void ApplyScanlineFactor(PixelState& s, float f, ScanlineProfileOptions o) {
   if (o.applyAtOnce) {
     s.R *= f;
     s.G *= f;
@@ -66,6 +89,14 @@ inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, fl
   } else {
     s.lineGain = f;
   }
+}
+
+// Starts lineGain at 1 and, with the scanlines on, applies the profile at row.
+inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, float row,
+                                 ScanlineProfileOptions o = {}) {
+  s.lineGain = 1.0f;
+  if (!ScanlinesOn(ctx)) return;
+  ApplyScanlineFactor(s, ScanlineProfileFactor(ctx, row, s.R, s.G, s.B, o.halfLine), o);
 }
 
 // The float kernel's cosine profile at row for the pixel's colour: q = (cos(2π

@@ -66,12 +66,9 @@ inline float ChromaSmearOffset(int32_t connType) {
 
 // Chroma smear: the colour is mixed with the mean of two taps off ± off pixels,
 // then its luma pulled back towards the original; clamped (the first clamp of
-// every channel).
-template <typename K>
-inline void ApplyChromaSmear(const KOVARenderContext& ctx, PixelState& s) {
+// every channel). l and r are the signal at (fx − off, fy) and (fx + off, fy).
+inline void ChromaSmearFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l, const WorkPixel& r) {
   const float off = ChromaSmearOffset(ctx.connType);
-  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - off, s.fy);
-  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + off, s.fy);
   const float k = std::min(0.85f, off * 0.28f);
   const float y = L601(s.R, s.G, s.B);
   const float cr = (l.r + r.r) * 0.5f * k + (1.0f - k) * s.R;
@@ -85,6 +82,14 @@ inline void ApplyChromaSmear(const KOVARenderContext& ctx, PixelState& s) {
   s.B = Clamp01(gain * cb);
 }
 
+template <typename K>
+inline void ApplyChromaSmear(const KOVARenderContext& ctx, PixelState& s) {
+  const float off = ChromaSmearOffset(ctx.connType);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - off, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + off, s.fy);
+  ChromaSmearFrom(ctx, s, l, r);
+}
+
 // Ringing strength of the connection.
 inline float RingingStrength(int32_t connType) {
   switch (connType) {
@@ -95,30 +100,47 @@ inline float RingingStrength(int32_t connType) {
   }
 }
 
-// Ringing: an overshoot from the luma of the taps one and two pixels to either side.
-template <typename K>
-inline void ApplyRinging(const KOVARenderContext& ctx, PixelState& s) {
+// The ringing taps' offsets from fx, in the order RingingFrom takes them.
+inline constexpr float kRingingTapOffsets[4] = {-2.0f, -1.0f, 1.0f, 2.0f};
+
+// Ringing: an overshoot from the luma of the taps one and two pixels to either
+// side; tap[i] is the signal at (fx + kRingingTapOffsets[i], fy).
+inline void RingingFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel tap[4]) {
   const float k = RingingStrength(ctx.connType);
-  auto lumaAt = [&](float dx) {
-    const WorkPixel p = SampleSignal<K>(ctx, s, s.fx + dx, s.fy);
-    return L709(p.r, p.g, p.b);
-  };
+  auto luma = [&](int32_t i) { return L709(tap[i].r, tap[i].g, tap[i].b); };
   const float lc = L709(s.R, s.G, s.B);
-  const float lm2 = lumaAt(-2.0f), lm1 = lumaAt(-1.0f), lp1 = lumaAt(1.0f), lp2 = lumaAt(2.0f);
+  const float lm2 = luma(0), lm1 = luma(1), lp1 = luma(2), lp2 = luma(3);
   const float v = -((lp1 + lm1) * 0.5f - lc) * k + ((lp2 + lm2) * 0.5f - lc) * k * 0.35f;
   s.R = Clamp01(s.R + v);
   s.G = Clamp01(s.G + v);
   s.B = Clamp01(s.B + v);
 }
 
+template <typename K>
+inline void ApplyRinging(const KOVARenderContext& ctx, PixelState& s) {
+  WorkPixel tap[4];
+  for (int32_t i = 0; i < 4; ++i) tap[i] = SampleSignal<K>(ctx, s, s.fx + kRingingTapOffsets[i], s.fy);
+  RingingFrom(ctx, s, tap);
+}
+
 // Composite phase jitter (connType ≤ 2): the chroma turns by a per-line angle
-// that changes 60 times a second (t unposterised).
+// that changes 60 times a second (t unposterised). The angle of the pixel's line:
+template <typename K>
+inline float CompositePhaseJitterAngle(const KOVARenderContext& ctx, const PixelState& s) {
+  const float amount = ctx.connType == 1 ? 0.025f : 0.012f;
+  return (K::H(ctx, s.py, FloorToInt32(s.t * 60.0f), 347) - 0.5f) * amount;
+}
+
+// The turn by the angle of cosine ca and sine sa.
+inline void TurnByPhaseJitter(PixelState& s, float ca, float sa) {
+  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
+}
+
 template <typename K>
 inline void ApplyCompositePhaseJitter(const KOVARenderContext& ctx, PixelState& s) {
   if (ctx.connType > 2) return;
-  const float amount = ctx.connType == 1 ? 0.025f : 0.012f;
-  const float a = (K::H(ctx, s.py, FloorToInt32(s.t * 60.0f), 347) - 0.5f) * amount;
-  FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);
+  const float a = CompositePhaseJitterAngle<K>(ctx, s);
+  TurnByPhaseJitter(s, std::cos(a), std::sin(a));
 }
 
 // Left-edge tint in the leftmost 3 % of the columns: red lifted by up to 0.02,
@@ -135,36 +157,64 @@ inline void ApplyLeftEdgeTint(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // Curvature fringe: towards the rim of a curved tube red and blue are read from
-// slightly displaced positions along the radius.
-template <typename K>
-inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
-  const float f = std::fabs(float(ctx.curvature)) * 0.00015f;
-  if (!(f > 0.0001f) || !(s.tubeR2 > 0.2f)) return;
+// slightly displaced positions along the radius. Its strength from the context,
+// and whether it reaches the pixel:
+inline float CurvatureFringeStrength(const KOVARenderContext& ctx) {
+  return std::fabs(float(ctx.curvature)) * 0.00015f;
+}
+inline bool CurvatureFringeReaches(float f, const PixelState& s) { return f > 0.0001f && s.tubeR2 > 0.2f; }
+
+// Where the fringe reads red (rx, ry) and blue (bx, by), and its weight a.
+struct CurvatureFringePlace {
+  float a, rx, ry, bx, by;
+};
+inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, const PixelState& s, float f) {
   const float W = float(ctx.width), Hgt = float(ctx.height);
   const float a = Smoothstep(0.2f, 0.9f, s.tubeR2);
   const float th = std::atan2(s.tubeY, s.tubeX);
   const float dx = a * f * std::cos(th) * W;
   const float dy = a * f * std::sin(th) * Hgt;
+  return {a, s.fx + dx * 0.5f, s.fy + dy * 0.3f, s.fx - dx * 0.3f, s.fy - dy * 0.5f};
+}
+
+// The fringe from the signal pr at the red place and pb at the blue place.
+inline void CurvatureFringeFrom(PixelState& s, float a, const WorkPixel& pr, const WorkPixel& pb) {
   const float e = 1.0f - a * 0.4f;
-  const WorkPixel pr = SampleSignal<K>(ctx, s, s.fx + dx * 0.5f, s.fy + dy * 0.3f);
-  const WorkPixel pb = SampleSignal<K>(ctx, s, s.fx - dx * 0.3f, s.fy - dy * 0.5f);
   s.R = pr.r * a * 0.4f + e * s.R;
   s.B = pb.b * a * 0.4f + e * s.B;
 }
 
-// Edge brightness from the source (the 8-bit kernel's form): the centre
-// sample's luma against taps 1.5 pixels left and 2 pixels right.
 template <typename K>
-inline void ApplySourceEdgeBrightness(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(ctx.edgeBrightness > 0.0001)) return;
+inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
+  const float f = CurvatureFringeStrength(ctx);
+  if (!CurvatureFringeReaches(f, s)) return;
+  const CurvatureFringePlace p = CurvatureFringePlaceOf(ctx, s, f);
+  const WorkPixel pr = SampleSignal<K>(ctx, s, p.rx, p.ry);
+  const WorkPixel pb = SampleSignal<K>(ctx, s, p.bx, p.by);
+  CurvatureFringeFrom(s, p.a, pr, pb);
+}
+
+// Edge brightness from the source (the 8-bit kernel's form): the centre
+// sample's luma against taps 1.5 pixels left and 2 pixels right, when on.
+inline bool SourceEdgeBrightnessOn(const KOVARenderContext& ctx) { return ctx.edgeBrightness > 0.0001; }
+
+// The brightness from l and r, the signal at (fx − 1.5, fy) and (fx + 2, fy).
+inline void SourceEdgeBrightnessFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l,
+                                     const WorkPixel& r) {
   const float k = float(ctx.edgeBrightness) / 100.0f;
   const float c = L709(s.centerSample.r, s.centerSample.g, s.centerSample.b);
-  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.5f, s.fy);
-  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 2.0f, s.fy);
   const float v = (c - L709(l.r, l.g, l.b)) * k * 5.0f + (c - L709(r.r, r.g, r.b)) * k * 1.5f;
   s.R = Clamp01(s.R + v);
   s.G = Clamp01(s.G + v);
   s.B = Clamp01(s.B + v);
+}
+
+template <typename K>
+inline void ApplySourceEdgeBrightness(const KOVARenderContext& ctx, PixelState& s) {
+  if (!SourceEdgeBrightnessOn(ctx)) return;
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.5f, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 2.0f, s.fy);
+  SourceEdgeBrightnessFrom(ctx, s, l, r);
 }
 
 }  // namespace kova

@@ -12,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/Gammas.h"
 
 namespace kova {
 
@@ -114,16 +115,15 @@ inline void ApplyTubeAging(PixelState& s, float ta, const TubePhysicsOptions& o 
   s.B = std::max(0.0f, k * s.B - e);
 }
 
-// Dynamic gamma: the tube's gamma follows the average picture level (none at 0.5).
-inline void ApplyDynamicGamma(const KOVARenderContext& ctx, PixelState& s, float dg, const TubePhysicsOptions& o = {}) {
+// Dynamic gamma: the tube's gamma follows the average picture level (none at
+// 0.5): the channels raised to the power p (RaiseChannels), which depends on
+// the settings only; DynamicGammaRuns says whether the step changes anything.
+inline float DynamicGammaExponent(const KOVARenderContext& ctx, float dg, const TubePhysicsOptions& o = {}) {
   const float crt = float(ctx.crtGamma);
   const float swing = tube_physics_detail::TimesPercent(float(ctx.apl) - 0.5f, dg, o) * 0.5f;
-  const float p = (swing + crt) / std::max(0.001f, crt);
-  if (!(std::fabs(p - 1.0f) > 0.005f)) return;
-  s.R = std::pow(std::max(0.0f, s.R), p);
-  s.G = std::pow(std::max(0.0f, s.G), p);
-  s.B = std::pow(std::max(0.0f, s.B), p);
+  return (swing + crt) / std::max(0.001f, crt);
 }
+inline bool DynamicGammaRuns(float p) { return std::fabs(p - 1.0f) > 0.005f; }
 
 // Channel sag: bright pixels lose red most and blue least.
 inline void ApplyChannelSag(PixelState& s, float cs) {
@@ -134,23 +134,43 @@ inline void ApplyChannelSag(PixelState& s, float cs) {
   s.B *= 1.0f - z * 0.04f * l;
 }
 
+// The controls before the dynamic gamma (a span form takes the gamma in lanes).
 template <typename K>
-inline void ApplyTubePhysicsControls(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
+inline void ApplyTubePhysicsBeforeGamma(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
   const float fb = float(ctx.focusBreathing), vb = float(ctx.vertBandwidth), gd = float(ctx.gridBiasDrift);
   const float bd = float(ctx.beamDiffraction), pu = float(ctx.phosphorUnevenness), ta = float(ctx.tubeAging);
-  const float dg = float(ctx.dynamicGamma), cs = float(ctx.channelSag);
   if (fb > 0.001f) ApplyFocusBreathing<K>(ctx, s, fb, o);
   if (vb > 0.001f) ApplyVerticalBandwidth<K>(ctx, s, vb);
   if (gd > 0.001f) ApplyGridBiasDrift(s, gd, o);
   if (bd > 0.001f) ApplyBeamDiffraction<K>(ctx, s, bd);
   if (pu > 0.001f) ApplyPhosphorUnevenness(s, pu);
   if (ta > 0.001f) ApplyTubeAging(s, ta, o);
-  if (dg > 0.001f) ApplyDynamicGamma(ctx, s, dg, o);
+}
+
+// Whether the dynamic gamma runs and changes the colour, and its exponent p.
+inline bool TubeDynamicGammaRuns(const KOVARenderContext& ctx, const TubePhysicsOptions& o, float& p) {
+  const float dg = float(ctx.dynamicGamma);
+  if (!(dg > 0.001f)) return false;
+  p = DynamicGammaExponent(ctx, dg, o);
+  return DynamicGammaRuns(p);
+}
+
+// The controls after the dynamic gamma: the channel sag and the clamp.
+inline void ApplyTubePhysicsAfterGamma(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
+  const float cs = float(ctx.channelSag);
   if (cs > 0.001f) ApplyChannelSag(s, cs);
   if (!o.clampAfter) return;
   s.R = Clamp01(s.R);
   s.G = Clamp01(s.G);
   s.B = Clamp01(s.B);
+}
+
+template <typename K>
+inline void ApplyTubePhysicsControls(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
+  ApplyTubePhysicsBeforeGamma<K>(ctx, s, o);
+  float p = 1.0f;
+  if (TubeDynamicGammaRuns(ctx, o, p)) RaiseChannels(s, p);
+  ApplyTubePhysicsAfterGamma(ctx, s, o);
 }
 
 }  // namespace kova

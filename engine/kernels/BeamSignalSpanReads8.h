@@ -1,0 +1,70 @@
+// Source reads gathered over a span for the 8-bit beam-spot and signal-path
+// groups: a group first lists every position its stages will read for the
+// span's pixels, then reads them all at once (a vector of positions at a time
+// where the lane-wide read is built in), then hands each stage the samples it
+// asked for. Every value is the one the pixel's own read gives
+// (SampleViewUnits<Depth8> through the same view).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/base/SamplerView.h"
+#include "engine/base/Samplers.h"
+#include "engine/formats/PixelDepth.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/BilinearLanes.h"
+#endif
+
+namespace kova {
+
+// The span's source view when the span can read in batches: the context's
+// prepared 8-bit view, which every pixel of the span settled on; else null (the
+// pixels then read one at a time).
+inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+  const SamplerView* view = PreparedSourceViewOf<Depth8>(ctx);
+  if (!view) return nullptr;
+  for (int32_t i = 0; i < n; ++i)
+    if (s[i].sourceView != view) return nullptr;
+  return view;
+}
+
+// Up to kCapacity positions, listed with Add (which gives the read's index), read
+// together with ReadAll, then taken by index as plain source samples.
+template <size_t kCapacity>
+class SpanSourceReads8 {
+ public:
+  size_t Add(float x, float y) {
+    xs_[count_] = x;
+    ys_[count_] = y;
+    return count_++;
+  }
+  size_t Count() const { return count_; }
+
+  void ReadAll(const SamplerView& view) {
+#if KOVA_HAVE_HWY
+    SampleUnits8Lanes(view, xs_, ys_, count_, a_, r_, g_, b_);
+#else
+    SampleViewUnitsAt<Depth8>(view, xs_, ys_, count_, a_, r_, g_, b_);
+#endif
+  }
+
+  // The red, green and blue of the reads, by index.
+  const float* Reds() const { return r_; }
+  const float* Greens() const { return g_; }
+  const float* Blues() const { return b_; }
+
+  // The source sample of read i (before any blue screen).
+  WorkPixel Source(size_t i) const { return WorkPixel{a_[i], r_[i], g_[i], b_[i]}; }
+  // Read i as pixel s's signal carries it (SampleSignal's value).
+  WorkPixel Signal(const PixelState& s, size_t i) const { return UnderBlueScreen(s, Source(i)); }
+
+ private:
+  size_t count_ = 0;
+  float xs_[kCapacity] = {}, ys_[kCapacity] = {};  // set in full: no read of an unset position
+  float a_[kCapacity], r_[kCapacity], g_[kCapacity], b_[kCapacity];
+};
+
+}  // namespace kova

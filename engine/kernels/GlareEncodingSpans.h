@@ -1,0 +1,120 @@
+// Span forms of the colour-path steps whose maths the budgeted functions take
+// in lanes (engine/lanes/GlareEncodingSpanMath.h), shared by the 8-bit and
+// 16-bit kernels' stage tables: each leaves every state s[0 .. n - 1] exactly
+// as the step's one-pixel form does (n at most kPixelSpanWidth).
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/lanes/GlareEncodingSpanMath.h"
+#include "engine/stages/ColourEncoding.h"
+#include "engine/stages/ColourTemperature.h"
+#include "engine/stages/Gammas.h"
+#include "engine/stages/GrainToGamma.h"
+#include "engine/stages/GlassGlare.h"
+#include "engine/stages/ScanlineProfile.h"
+
+namespace kova {
+
+// Pow(base[i], power) for i < n into out.
+inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
+  float exponent[3 * kPixelSpanWidth] = {};
+  for (int32_t i = 0; i < n; ++i) exponent[i] = power;
+  SpanVectorMath(VectorMathOp::kPow, base, exponent, size_t(n), out);
+}
+
+// Each pixel's DotCrawlWave at its own time t into waves.
+inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* waves) {
+  float phase[kPixelSpanWidth] = {};
+  for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhase(ctx, s[i].px, s[i].py, s[i].t);
+  SpanVectorMath(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
+}
+
+// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel.
+template <typename K>
+inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o) {
+  float waves[kPixelSpanWidth];
+  if (DotCrawlRuns(ctx, o)) DotCrawlWavesOverSpan(ctx, s, n, waves);
+  for (int32_t i = 0; i < n; ++i) EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; });
+}
+
+// ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel.
+template <typename Row, typename Options>
+inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Row row,
+                                    Options options) {
+  for (int32_t i = 0; i < n; ++i) s[i].lineGain = 1.0f;
+  if (!ScanlinesOn(ctx)) return;
+  ScanlineProfileTerms terms[kPixelSpanWidth];
+  float a[kPixelSpanWidth] = {}, out[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    terms[i] = ScanlineProfileTermsAt(ctx, row(s[i]), s[i].R, s[i].G, s[i].B, options(s[i]).halfLine);
+    a[i] = terms[i].e;
+  }
+  SpanPowers(a, 1.5f, n, out);
+  for (int32_t i = 0; i < n; ++i) a[i] = ScanlineGaussExponent(ctx, terms[i], out[i]);
+  SpanVectorMath(VectorMathOp::kExp, a, nullptr, size_t(n), out);
+  for (int32_t i = 0; i < n; ++i)
+    ApplyScanlineFactor(s[i], ScanlineProfileFromGauss(ctx, terms[i], out[i]), options(s[i]));
+}
+
+// ApplyColourTemperature on every pixel.
+inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  float a[3 * kPixelSpanWidth] = {}, out[3 * kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) ColourDriftPhases(s[i], a + 3 * i);
+  SpanVectorMath(VectorMathOp::kSin, a, nullptr, size_t(3 * n), out);
+  for (int32_t i = 0; i < n; ++i) ApplyColourTemperatureWith(ctx, s[i], out + 3 * i);
+}
+
+// ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel.
+template <typename Options>
+inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
+                               Options options) {
+  float phase[kPixelSpanWidth] = {}, base[kPixelSpanWidth] = {}, wave[kPixelSpanWidth], hotspot[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    phase[i] = GlassGlarePhase(s[i], options(s[i]));
+    base[i] = GlassGlareHotspotBase(s[i]);
+  }
+  SpanVectorMath(VectorMathOp::kSin, phase, nullptr, size_t(n), wave);
+  SpanPowers(base, 5.0f, n, hotspot);
+  for (int32_t i = 0; i < n; ++i) ApplyGlassGlareWith(ctx, s[i], g[i], options(s[i]), wave[i], hotspot[i]);
+}
+
+// RaiseChannels(s[i], p) on every pixel.
+inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
+  float channels[3 * kPixelSpanWidth] = {}, exponent[3 * kPixelSpanWidth] = {}, powers[3 * kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    channels[3 * i] = std::max(0.0f, s[i].R);
+    channels[3 * i + 1] = std::max(0.0f, s[i].G);
+    channels[3 * i + 2] = std::max(0.0f, s[i].B);
+    exponent[3 * i] = exponent[3 * i + 1] = exponent[3 * i + 2] = p;
+  }
+  SpanVectorMath(VectorMathOp::kPow, channels, exponent, size_t(3 * n), powers);
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = powers[3 * i];
+    s[i].G = powers[3 * i + 1];
+    s[i].B = powers[3 * i + 2];
+  }
+}
+
+// ApplyGrainPhysicsExposureGammas<K> on every pixel: the dynamic gamma and the
+// gammas in lanes.
+template <typename K>
+inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    ApplyFilmGrain<K>(ctx, s[i]);
+    ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
+  }
+  float p = 1.0f;
+  if (TubeDynamicGammaRuns(ctx, {}, p)) RaiseChannelsOverSpan(s, n, p);
+  for (int32_t i = 0; i < n; ++i) {
+    ApplyTubePhysicsAfterGamma(ctx, s[i]);
+    ApplyCameraExposure(ctx, s[i].px, s[i].py, &s[i].R, &s[i].G, &s[i].B);
+  }
+  RaiseChannelsOverSpan(s, n, GammaExponent(ctx));
+}
+
+}  // namespace kova

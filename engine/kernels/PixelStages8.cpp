@@ -19,7 +19,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {10, "encoding and scanline", StageEncodingScanline, StageEncodingScanlineSpan},
     {11, "scan modulation", StageScanModulation},
     {12, "line gain", StageLineGain},
-    {13, "beam skirt and trail", StageBeamSkirtTrail},
+    {13, "beam skirt and trail", StageBeamSkirtTrail, StageBeamSkirtTrailSpan},
     {14, "phosphor mask", StagePhosphorMask, StagePhosphorMaskSpan},
     {15, "temperature and screen mask", StageTemperatureScreenMask, StageTemperatureScreenMaskSpan},
     {16, "glare and gammas", StageGlareGamma, StageGlareGammaSpan},

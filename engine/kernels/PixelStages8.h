@@ -55,6 +55,7 @@ void StageLineGain(const KOVARenderContext& ctx, PixelState& s);
 //     power-up colour split, neighbour samples and edge gradient, chromatic aberration,
 //     RF colour, phosphor trail.
 void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s);
+void StageBeamSkirtTrailSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 14: colour bleed, subcarrier crawl, corner softening, pitch shimmer, sharpness, YIQ
 //     re-clamp, purity tint, phosphor mask and moire.
 void StagePhosphorMask(const KOVARenderContext& ctx, PixelState& s);

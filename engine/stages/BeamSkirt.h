@@ -23,12 +23,21 @@ struct BeamSkirtShape {
 inline constexpr BeamSkirtShape kBeamSkirt8{0.25f, false};
 inline constexpr BeamSkirtShape kBeamSkirt16{0.2f, true};
 
-// cross: the four source samples one pixel around (fx, fy). Blurs over
-// tapCount/2 pixels on each side; nothing when that is 0.
-template <typename K>
-inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross,
-                           const BeamSkirtShape& shape) {
-  const int32_t n = ctx.tapCount / 2;
+// The skirt's reach: tapCount/2 pixels on each side (nothing when 0).
+inline int32_t BeamSkirtReach(const KOVARenderContext& ctx) { return ctx.tapCount / 2; }
+
+// The skirt's taps j pixels right and left of (fx, fy); the taps one pixel out
+// are the cross's own right and left samples.
+inline float BeamSkirtTapX(const PixelState& s, int32_t j, bool right) {
+  return right ? s.fx + float(j) : s.fx - float(j);
+}
+
+// cross: the four source samples one pixel around (fx, fy); farTaps(j, right,
+// left) gives the taps j = 2 .. reach pixels out. Blurs over the reach.
+template <typename FarTaps>
+inline void ApplyBeamSkirtWith(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross,
+                               const BeamSkirtShape& shape, FarTaps farTaps) {
+  const int32_t n = BeamSkirtReach(ctx);
   if (n < 1) return;
   const float gv = ColourDistance(cross.d, cross.u);
   const float gs = ColourDistance(cross.r, cross.l) + gv;
@@ -45,9 +54,8 @@ inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const So
     const float j2 = float(j) * float(j);
     const float w = std::exp(-(shape.wideSpread * j2) * k) * g + std::exp(-j2 * k);
     const float wr = (1.0f + a) * w, wl = (1.0f - a) * w;
-    // One pixel out the taps are the cross's own right and left samples.
-    const WorkPixel right = j == 1 ? cross.r : SampleSignal<K>(ctx, s, s.fx + float(j), s.fy);
-    const WorkPixel left = j == 1 ? cross.l : SampleSignal<K>(ctx, s, s.fx - float(j), s.fy);
+    WorkPixel right = cross.r, left = cross.l;
+    if (j > 1) farTaps(j, right, left);
     sumR += right.r * wr + left.r * wl;
     sumG += right.g * wr + left.g * wl;
     sumB += right.b * wr + left.b * wl;
@@ -56,6 +64,16 @@ inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const So
   s.R = sumR / sumW;
   s.G = sumG / sumW;
   s.B = sumB / sumW;
+}
+
+// The skirt with its far taps sampled now.
+template <typename K>
+inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross,
+                           const BeamSkirtShape& shape) {
+  ApplyBeamSkirtWith(ctx, s, cross, shape, [&](int32_t j, WorkPixel& right, WorkPixel& left) {
+    right = SampleSignal<K>(ctx, s, BeamSkirtTapX(s, j, true), s.fy);
+    left = SampleSignal<K>(ctx, s, BeamSkirtTapX(s, j, false), s.fy);
+  });
 }
 
 }  // namespace kova

@@ -11,22 +11,37 @@
 
 namespace kova {
 
-// When chromAberr > 0.0001. scale multiplies both shifts (1 in the 8-bit kernel,
-// 3 in the 16-bit one); the dot-crawl wobble is never scaled.
-template <typename K>
-inline void ApplyChromaticAberration(const KOVARenderContext& ctx, PixelState& s, float scale) {
+// Red is read at (fx − hx, fy − vy) and blue at (fx + hx, fy + vy).
+struct ChromaticShift {
+  float hx, vy;
+};
+
+// Whether the aberration shows: chromAberr > 0.0001.
+inline bool ChromaticAberrationOn(const KOVARenderContext& ctx) { return float(ctx.chromAberr) > 0.0001f; }
+
+// The pixel's shift; false (and nothing to do) when the aberration is off.
+// scale multiplies both shifts (1 in the 8-bit kernel, 3 in the 16-bit one);
+// the dot-crawl wobble is never scaled.
+inline bool ChromaticShiftOf(const KOVARenderContext& ctx, const PixelState& s, float scale, ChromaticShift& shift) {
+  if (!ChromaticAberrationOn(ctx)) return false;
   const float ca = float(ctx.chromAberr);
-  if (!(ca > 0.0001f)) return;
   const float g = (std::fabs(float(ctx.curvature)) * 0.0015f * 1.5f + 1.0f) *
                   ((s.tubeX * s.tubeX + s.tubeY * s.tubeY) * 0.5f + 0.5f);
-  const float vy = std::fabs(s.tubeY) * float(ctx.verticalCA) * ca * g * scale;
-  float hx = g * ca * scale;
+  shift.vy = std::fabs(s.tubeY) * float(ctx.verticalCA) * ca * g * scale;
+  shift.hx = g * ca * scale;
   const float crawl = float(ctx.dotCrawlStrength) / 100.0f;
   if (crawl > 0.0001f)
-    hx += std::sin((s.tBase * float(ctx.dotCrawlSpeed) * 0.2f + float(ctx.dotCrawlFreq) * s.tubeY) * kTwoPi) * ca *
-          0.15f * crawl;
-  s.R = SampleSignal<K>(ctx, s, s.fx - hx, s.fy - vy).r;
-  s.B = SampleSignal<K>(ctx, s, s.fx + hx, s.fy + vy).b;
+    shift.hx += std::sin((s.tBase * float(ctx.dotCrawlSpeed) * 0.2f + float(ctx.dotCrawlFreq) * s.tubeY) * kTwoPi) *
+                ca * 0.15f * crawl;
+  return true;
+}
+
+template <typename K>
+inline void ApplyChromaticAberration(const KOVARenderContext& ctx, PixelState& s, float scale) {
+  ChromaticShift shift;
+  if (!ChromaticShiftOf(ctx, s, scale, shift)) return;
+  s.R = SampleSignal<K>(ctx, s, s.fx - shift.hx, s.fy - shift.vy).r;
+  s.B = SampleSignal<K>(ctx, s, s.fx + shift.hx, s.fy + shift.vy).b;
 }
 
 }  // namespace kova

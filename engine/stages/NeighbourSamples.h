@@ -38,22 +38,32 @@ inline SourceCross SampleCross(const KOVARenderContext& ctx, const PixelState& s
                      SampleSignal<K>(ctx, s, x, y - 1.0f), SampleSignal<K>(ctx, s, x, y + 1.0f)};
 }
 
+// Whether the pixel keeps a cross taken at bit-identical x and y.
+inline bool CrossKeptAt(const PixelState& s, float x, float y) {
+  return s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
+         std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y);
+}
+
+// Keeps c as the pixel's cross taken at (x, y).
+inline void KeepCross(PixelState& s, const SourceCross& c, float x, float y) {
+  s.crossL = c.l;
+  s.crossR = c.r;
+  s.crossU = c.u;
+  s.crossD = c.d;
+  s.crossX = x;
+  s.crossY = y;
+  s.crossTaken = true;
+}
+
+// The pixel's kept cross.
+inline SourceCross KeptCross(const PixelState& s) { return SourceCross{s.crossL, s.crossR, s.crossU, s.crossD}; }
+
 // The cross at (x, y) of the pixel: the kept one when it was taken at
 // bit-identical x and y (the same four samples), else sampled now and kept.
 template <typename K>
 inline SourceCross PixelSourceCross(const KOVARenderContext& ctx, PixelState& s, float x, float y) {
-  if (!(s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
-        std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y))) {
-    const SourceCross c = SampleCross<K>(ctx, s, x, y);
-    s.crossL = c.l;
-    s.crossR = c.r;
-    s.crossU = c.u;
-    s.crossD = c.d;
-    s.crossX = x;
-    s.crossY = y;
-    s.crossTaken = true;
-  }
-  return SourceCross{s.crossL, s.crossR, s.crossU, s.crossD};
+  if (!CrossKeptAt(s, x, y)) KeepCross(s, SampleCross<K>(ctx, s, x, y), x, y);
+  return KeptCross(s);
 }
 
 // sample(x, y − 1) and sample(x, y + 1): from the pixel's kept cross when it
@@ -61,8 +71,7 @@ inline SourceCross PixelSourceCross(const KOVARenderContext& ctx, PixelState& s,
 template <typename K>
 inline void PixelSourceAboveBelow(const KOVARenderContext& ctx, const PixelState& s, float x, float y, WorkPixel* up,
                                   WorkPixel* dn) {
-  if (s.crossTaken && std::bit_cast<uint32_t>(s.crossX) == std::bit_cast<uint32_t>(x) &&
-      std::bit_cast<uint32_t>(s.crossY) == std::bit_cast<uint32_t>(y)) {
+  if (CrossKeptAt(s, x, y)) {
     *up = s.crossU;
     *dn = s.crossD;
     return;

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
@@ -32,28 +33,47 @@ inline void ApplyLeftEdgeFlag(const KOVARenderContext& ctx, PixelState& s) {
 
 // Glass diffusion (diffusion/100 > 0.0001): the ring of eight samples 3.5 pixels
 // around, lifted by the spot gain and the power 1.15, mixed in by up to 0.6.
+inline float DiffusionStrength(const KOVARenderContext& ctx) { return float(ctx.diffusion) / 100.0f; }
+inline bool DiffusionOn(float df) { return df > 0.0001f; }
+
+inline constexpr size_t kDiffusionTaps = 8;
+
+// The ring's tap i (0 .. 7) around (fx, fy) at (fx + dx, fy + dy): rows
+// j = -1, 0, 1 and columns k = -1, 0, 1, the centre left out.
+inline void DiffusionTapOffset(size_t i, float& dx, float& dy) {
+  static constexpr int8_t kRing[kDiffusionTaps][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                                      {0, 1},   {1, -1},  {1, 0},  {1, 1}};
+  dx = 3.5f * float(kRing[i][1]);
+  dy = 3.5f * float(kRing[i][0]);
+}
+inline void DiffusionTapPosition(const PixelState& s, size_t i, float& x, float& y) {
+  float dx, dy;
+  DiffusionTapOffset(i, dx, dy);
+  x = s.fx + dx;
+  y = s.fy + dy;
+}
+
+// Mixes in the ring whose samples summed (from 0, in tap order) to r, g, b.
+inline void MixDiffusion(PixelState& s, float df, float r, float g, float b) {
+  const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
+  s.R = std::pow(r * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.R;
+  s.G = std::pow(g * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.G;
+  s.B = std::pow(b * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.B;
+}
+
 template <typename K>
 inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
-  const float df = float(ctx.diffusion) / 100.0f;
-  if (!(df > 0.0001f)) return;
-  // The ring in rows j = -1, 0, 1 and columns k = -1, 0, 1, the centre left out.
-  static constexpr int8_t kRing[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+  const float df = DiffusionStrength(ctx);
+  if (!DiffusionOn(df)) return;
   float r = 0.0f, g = 0.0f, b = 0.0f;
   ForEachSignalSample<K>(
-      ctx, s, 8,
-      [&](size_t i, float& x, float& y) {
-        x = s.fx + 3.5f * float(kRing[i][1]);
-        y = s.fy + 3.5f * float(kRing[i][0]);
-      },
+      ctx, s, kDiffusionTaps, [&](size_t i, float& x, float& y) { DiffusionTapPosition(s, i, x, y); },
       [&](const WorkPixel& p) {
         r += p.r;
         g += p.g;
         b += p.b;
       });
-  const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
-  s.R = std::pow(r * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.R;
-  s.G = std::pow(g * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.G;
-  s.B = std::pow(b * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.B;
+  MixDiffusion(s, df, r, g, b);
 }
 
 // Writes tubeR = sqrt(tubeX² + tubeY²), then mixes the mean of the four samples
@@ -66,17 +86,37 @@ inline void ApplyRadialDefocus(const KOVARenderContext& ctx, PixelState& s, cons
 }
 
 // Red drawn from inwards and blue from outwards along the tube radius, strongest
-// in the first seconds (exp(−2·tBase), held at exp(−4) later).
-template <typename K>
-inline void ApplyPowerUpColourSplit(const KOVARenderContext& ctx, PixelState& s) {
+// in the first seconds (exp(−2·tBase), held at exp(−4) later): red read at
+// (fx − zc, fy − zs) and blue at (fx + zc, fy + zs), each mixed in by a.
+struct PowerUpSplit {
+  float zc, zs, a;
+};
+
+// The pixel's split; false (and nothing to do) when its reach z is 0.0001 or less.
+inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
   const float q = PowerUpSplitFade(ctx.preparedConstants, s.tBase);
   const float z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
-  if (!(z > 0.0001f)) return;
+  if (!(z > 0.0001f)) return false;
   const float th = std::atan2(s.tubeY, s.tubeX);
-  const float zc = z * std::cos(th), zs = z * std::sin(th);
-  const float a = std::min(0.1f, q * 0.06f);
-  s.R = SampleSignal<K>(ctx, s, s.fx - zc, s.fy - zs).r * a + (1.0f - a) * s.R;
-  s.B = SampleSignal<K>(ctx, s, s.fx + zc, s.fy + zs).b * a + (1.0f - a) * s.B;
+  split.zc = z * std::cos(th);
+  split.zs = z * std::sin(th);
+  split.a = std::min(0.1f, q * 0.06f);
+  return true;
+}
+
+// Mixes in the red channel read inwards and the blue channel read outwards.
+inline void MixPowerUpSplit(PixelState& s, const PowerUpSplit& split, float red, float blue) {
+  s.R = red * split.a + (1.0f - split.a) * s.R;
+  s.B = blue * split.a + (1.0f - split.a) * s.B;
+}
+
+template <typename K>
+inline void ApplyPowerUpColourSplit(const KOVARenderContext& ctx, PixelState& s) {
+  PowerUpSplit split;
+  if (!PowerUpSplitOf(ctx, s, split)) return;
+  const float red = SampleSignal<K>(ctx, s, s.fx - split.zc, s.fy - split.zs).r;
+  const float blue = SampleSignal<K>(ctx, s, s.fx + split.zc, s.fy + split.zs).b;
+  MixPowerUpSplit(s, split, red, blue);
 }
 
 }  // namespace kova

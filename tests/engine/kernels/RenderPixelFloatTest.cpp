@@ -65,7 +65,7 @@ void RunRows(const KOVARenderContext& ctx, PixelState& s, int32_t first, int32_t
     if (row.number >= first && row.number <= last) row.run(ctx, s);
 }
 
-std::vector<float> Rgb(const PixelState& s) { return {s.R, s.G, s.B}; }
+std::vector<float> StateRgb(const PixelState& s) { return {s.R, s.G, s.B}; }
 
 std::vector<float> Gaussian(const KOVARenderContext& ctx, float x, float y, float sigma) {
   float r, g, b;
@@ -428,7 +428,7 @@ TEST(FloatBeamSource, TinyAstigmatismWithSharpFocusIsOneTap) {
   b.ctx.astigmatism = 0.5;
   b.ctx.spotSigma = 3.0;
   const PixelState s = b.Row6(15.3f, 14.6f, 0.0f);
-  ExpectNearRgb(Rgb(s), Gaussian(b.ctx, 15.3f, 14.6f, 0.5f), 1e-6f, "five taps");
+  ExpectNearRgb(StateRgb(s), Gaussian(b.ctx, 15.3f, 14.6f, 0.5f), 1e-6f, "five taps");
   const std::vector<float> focused = Gaussian(b.ctx, 15.3f, 14.6f, 3.0f);
   EXPECT_GT(std::fabs(s.R - focused[0]) + std::fabs(s.G - focused[1]) + std::fabs(s.B - focused[2]), 0.01f);
 }
@@ -448,7 +448,7 @@ TEST(FloatBeamSource, NegativeAstigmatismOffsets) {
   const std::vector<float> down = Gaussian(b.ctx, 12.0f, 11.25f, 2.0f);
   std::vector<float> want(3);
   for (int i = 0; i < 3; ++i) want[i] = (c[i] + c[i]) * 0.15f + c[i] * 0.4f + (up[i] + down[i]) * 0.15f;
-  ExpectNearRgb(Rgb(s), want, 1e-6f, "astigmatic");
+  ExpectNearRgb(StateRgb(s), want, 1e-6f, "astigmatic");
 }
 
 // The focused spot on the unclamped beam gain: at (8, 8) the first sample is
@@ -463,7 +463,7 @@ TEST(FloatBeamSource, FocusedSpotOnTheUnclampedBeamGain) {
   b.ctx.bloom = 100;
   b.ctx.spotSigma = 1.0;
   const PixelState s = b.Row6(8.0f, 8.0f, 0.0f);
-  ExpectNearRgb(Rgb(s), Gaussian(b.ctx, 8.0f, 8.0f, 5.7258367f), 1e-5f, "gain 4");
+  ExpectNearRgb(StateRgb(s), Gaussian(b.ctx, 8.0f, 8.0f, 5.7258367f), 1e-5f, "gain 4");
   const std::vector<float> clamped = Gaussian(b.ctx, 8.0f, 8.0f, 4.4250903f);
   EXPECT_GT(std::fabs(s.R - clamped[0]) + std::fabs(s.G - clamped[1]) + std::fabs(s.B - clamped[2]), 0.01f);
   EXPECT_EQ(s.centerAlpha, 0.75f);
@@ -484,7 +484,7 @@ TEST(FloatBeamSource, CompositeDecodeAndCentreAlpha) {
   RunRows(b.ctx, s, 6, 6);
   float r, g, bl;
   kova::CompositeDecodeFloat(b.ctx.srcWorld, 32, 32, 8.0f, 8.0f, 5.0f * 3.14159f, 1, &r, &g, &bl);
-  ExpectNearRgb(Rgb(s), {r, g, bl}, 1e-6f, "composite");
+  ExpectNearRgb(StateRgb(s), {r, g, bl}, 1e-6f, "composite");
   EXPECT_EQ(s.centerAlpha, 0.75f);
 }
 

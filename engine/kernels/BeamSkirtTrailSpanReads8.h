@@ -1,0 +1,73 @@
+// The 8-bit signal reads of one stage over a span of pixels, gathered into one
+// list and taken together: a vector of positions at a time where the lane-wide
+// source read is built in and every pixel of the list reads through the same
+// prepared view, else one at a time. Every read gives what SampleSignal gives
+// for its pixel at its position (the pixel's blue screen included).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+class BeamSkirtTrailSpanReads8 {
+ public:
+  // Enough for the beam skirt's farthest reach (ten far taps a pixel) over a
+  // span of sixteen pixels.
+  static constexpr size_t kCapacity = 192;
+
+  size_t Count() const { return count_; }
+  bool HasRoomFor(size_t more) const { return count_ + more <= kCapacity; }
+  void Clear() { count_ = 0; }
+
+  // Adds a read of pixel s[pixel]'s signal at (x, y); returns its index.
+  size_t Add(int32_t pixel, float x, float y) {
+    owner_[count_] = uint8_t(pixel);
+    x_[count_] = x;
+    y_[count_] = y;
+    return count_++;
+  }
+
+  // Adds `rows` reads of each pixel s[i], i = 0 .. n - 1: row k's read of
+  // pixel i at first + k·n + i, where first is returned; their positions are
+  // then written through X() and Y().
+  size_t AddSpanRows(int32_t n, size_t rows) {
+    const size_t first = count_;
+    for (size_t k = 0; k < rows; ++k) {
+      // The whole run 0 .. 15 copied (into the slack past the capacity at the end), n of it kept.
+      std::memcpy(owner_ + count_, kPixelNumbers, sizeof kPixelNumbers);
+      count_ += size_t(n);
+    }
+    return first;
+  }
+  float* X() { return x_; }
+  float* Y() { return y_; }
+
+  // Takes every read added since the last Clear; s[0 .. n - 1] is the span's
+  // states the pixel numbers count in.
+  void Read(const KOVARenderContext& ctx, const PixelState* s, int32_t n);
+
+  WorkPixel At(size_t k) const { return WorkPixel{a_[k], r_[k], g_[k], b_[k]}; }
+  float Red(size_t k) const { return r_[k]; }
+  float Green(size_t k) const { return g_[k]; }
+  float Blue(size_t k) const { return b_[k]; }
+  const float* Reds() const { return r_; }
+  const float* Greens() const { return g_; }
+  const float* Blues() const { return b_; }
+
+ private:
+  size_t count_ = 0;
+  alignas(64) float x_[kCapacity];
+  alignas(64) float y_[kCapacity];
+  alignas(64) float a_[kCapacity];
+  alignas(64) float r_[kCapacity];
+  alignas(64) float g_[kCapacity];
+  alignas(64) float b_[kCapacity];
+  static constexpr uint8_t kPixelNumbers[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  uint8_t owner_[kCapacity + sizeof kPixelNumbers];
+};
+
+}  // namespace kova

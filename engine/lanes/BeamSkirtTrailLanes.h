@@ -1,0 +1,44 @@
+// Lane-wide helpers of the skirt-and-trail group's span form: the positions of
+// a ring of taps around every pixel of a span, and the taps' sums per pixel,
+// each lane doing what the one-pixel form does for its pixel. Without Highway
+// they are the plain loops below.
+#pragma once
+#include <cstddef>
+
+namespace kova {
+
+// Tap k (k < taps) of pixels i0 .. n − 1 at xs[k·n + i] = fx[i] + dx[k],
+// ys[k·n + i] = fy[i] + dy[k].
+inline void SpanTapPositionsFrom(size_t i0, const float* fx, const float* fy, size_t n, const float* dx,
+                                 const float* dy, size_t taps, float* xs, float* ys) {
+  for (size_t k = 0; k < taps; ++k)
+    for (size_t i = i0; i < n; ++i) {
+      xs[k * n + i] = fx[i] + dx[k];
+      ys[k * n + i] = fy[i] + dy[k];
+    }
+}
+
+// sum[i] = 0 + v[i] + v[n + i] + ... + v[(taps − 1)·n + i], added in that
+// order, for pixels i0 .. n − 1.
+inline void SumSpanTapRowsFrom(size_t i0, const float* v, size_t n, size_t taps, float* sum) {
+  for (size_t i = i0; i < n; ++i) {
+    float s = 0.0f;
+    for (size_t k = 0; k < taps; ++k) s += v[k * n + i];
+    sum[i] = s;
+  }
+}
+
+#if KOVA_HAVE_HWY
+// The same for every pixel, a vector of pixels at a time.
+void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
+                      float* xs, float* ys);
+void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum);
+#else
+inline void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
+                             float* xs, float* ys) {
+  SpanTapPositionsFrom(0, fx, fy, n, dx, dy, taps, xs, ys);
+}
+inline void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum) { SumSpanTapRowsFrom(0, v, n, taps, sum); }
+#endif
+
+}  // namespace kova

@@ -21,12 +21,12 @@ namespace kova {
 namespace {
 
 using test::StoredProgramTest;
+using test::Finite;
 using test::TestFrame;
 
 constexpr uint32_t kW = 24, kH = 18;
 constexpr float kHostileValues[] = {-1e4f, -1.0f, 0.0f, 1e4f, 1e9f};
 
-bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
 
 // The two-pass base (a plain picture, black kept black), and every look of the
 // parity table at once over it (every stage runs).

@@ -36,6 +36,7 @@ using test::StoredProgramTest;
 using test::At;
 using test::RGBA;
 using test::SetRGBA;
+using test::Finite;
 using test::TestFrame;
 using B4 = bloom::float4;
 
@@ -55,7 +56,6 @@ TestFrame Flat(uint32_t w, uint32_t h, float r, float g, float b) {
     for (uint32_t x = 0; x < w; ++x) SetRGBA(f, x, y, r, g, b, 1.0f);
   return f;
 }
-bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
 
 TestFrame BloomStandIn(const TestFrame& src, const KOVAGPUParams& p, const TestFrame* ref = nullptr) {
   TestFrame out(src.w, src.h, int(src.w) + 1, -9.0f);

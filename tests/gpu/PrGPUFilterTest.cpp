@@ -297,7 +297,7 @@ TEST_F(PrGPUFilterTest, TwoDevicesInitialiseAtOnce) {
 }
 
 // One frame of the test's host: BGRA of 32-bit floats (or halves), with its bytes.
-struct TestFrame {
+struct FilterFrame {
   PPix pix{};
   PPixHand hand() { return &pix; }
 };
@@ -328,7 +328,7 @@ TEST_F(PrGPUFilterTest, RenderChecksTheFramesBeforeTouchingThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestFrame src, dst;
+    FilterFrame src, dst;
     src.pix = {c.format, c.bounds, c.rowBytes, c.nullData ? nullptr : &memory};
     dst.pix = src.pix;
     PPixHand in = src.hand();
@@ -336,7 +336,7 @@ TEST_F(PrGPUFilterTest, RenderChecksTheFramesBeforeTouchingThem) {
     EXPECT_EQ(table.Render(&instance, &params, &in, 1, &out), c.result);
   }
   // Missing pieces of the call.
-  TestFrame f;
+  FilterFrame f;
   PPixHand in = f.hand(), out = f.hand(), none = nullptr;
   EXPECT_EQ(table.Render(&instance, nullptr, &in, 1, &out), kFail);
   EXPECT_EQ(table.Render(&instance, &params, &in, 0, &out), kFail);

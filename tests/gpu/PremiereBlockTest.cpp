@@ -63,7 +63,7 @@ prSuiteError TestGetParam(int32_t node, int32_t index, PrTime time, PrParam* out
   *out = it->second;
   return 0;
 }
-const PrSDKVideoSegmentSuite kTestSegmentSuite = {TestGetParam};
+const PrSDKVideoSegmentSuite kBlockSegmentSuite = {TestGetParam};
 
 // The clip's parameters as the panel holds them, by parameter number.
 class Clip {
@@ -77,7 +77,7 @@ class Clip {
     clip_.answers[n - 1] = p;
     return *this;
   }
-  SegmentParams Params() const { return SegmentParams(&kTestSegmentSuite, 9, 123); }
+  SegmentParams Params() const { return SegmentParams(&kBlockSegmentSuite, 9, 123); }
   KOVAGPUParams Block(const PrGPUFilterRenderParams* params = nullptr, uint32_t w = 960, uint32_t h = 540,
                       PrFrameTime time = {}) const {
     KOVAGPUParams b;
@@ -140,7 +140,7 @@ TEST(SegmentParams, EachAnswerTypeAsSliderPopupAndCheckbox) {
 TEST(SegmentParams, ParameterNIsAskedAsSegmentIndexNMinusOneOfTheNodeAtTheClipTime) {
   Clip clip;
   clip.Slider(kParamCRTCurvature, 40.0).Popup(kParamMaskType, 3).Check(kParamGPURendering, true);
-  const SegmentParams p(&kTestSegmentSuite, 42, int64_t(1) << 40);
+  const SegmentParams p(&kBlockSegmentSuite, 42, int64_t(1) << 40);
   EXPECT_EQ(p.Slider(kParamCRTCurvature), 40.0f);
   EXPECT_EQ(clip.clip().asked.back(), kParamCRTCurvature - 1);
   EXPECT_EQ(clip.clip().node, 42);

@@ -19,6 +19,7 @@ namespace {
 
 using test::Buf;
 using test::StoredProgramTest;
+using test::Finite;
 using test::TestFrame;
 
 // The sine-scrambled randoms of the disturbances magnify any change of their
@@ -27,10 +28,10 @@ using test::TestFrame;
 // Such looks are kept to their gated share of the frame: head switching over its
 // last two lines, the sync tear at a density so low that a line's draw barely
 // moves with the last bits of its position, jitter on a flat tube.
-constexpr uint32_t kW = 256, kH = 256;
+constexpr uint32_t kParityW = 256, kParityH = 256;
 
 // Gradients, colour bars with sharp edges, and an alpha that varies.
-TestFrame Picture() { return test::GradientBarsPicture(kW, kH); }
+TestFrame Picture() { return test::GradientBarsPicture(kParityW, kParityH); }
 
 KOVAGPUParams Base() {
   KOVAGPUParams p{};
@@ -42,7 +43,7 @@ KOVAGPUParams Base() {
   return p;
 }
 
-struct Look {
+struct ParityLook {
   std::string name;
   bool hashGated;
   std::function<void(KOVAGPUParams&)> set;
@@ -50,8 +51,8 @@ struct Look {
 
 // The looks of the middle stages: connection faults, focus, noise, camera, picture
 // controls, tube outline, circuit bending, ghost and ringing.
-std::vector<Look> MiddleStageLooks() {
-  std::vector<Look> looks;
+std::vector<ParityLook> MiddleStageLooks() {
+  std::vector<ParityLook> looks;
   looks.push_back({"RF with noise, hum and stripes", false, [](KOVAGPUParams& p) {
                      p.connType = 1.0f, p.rfEnabled = 1.0f, p.rfStrength = 40.0f, p.rfFreq = 6.0f, p.rfAngle = 20.0f;
                      p.noise = 30.0f, p.humStrength = 15.0f, p.humFreq = 2.0f, p.humSpeed = 1.0f;
@@ -108,8 +109,8 @@ std::vector<Look> MiddleStageLooks() {
 
 // The looks of the last stages: scanlines, line modulations, interlace, tube line
 // faults, the phosphor mask and the viewer moire.
-std::vector<Look> LastStageLooks() {
-  std::vector<Look> looks;
+std::vector<ParityLook> LastStageLooks() {
+  std::vector<ParityLook> looks;
   looks.push_back({"scanlines with bloom and dynamic focus", false, [](KOVAGPUParams& p) {
                      p.scanOpacityN = 1.0f, p.scanOpacity = 0.8f, p.scanStrength = 0.9f, p.scanThickness = 3.0f;
                      p.bloom = 45.0f, p.dynamicFocus = 60.0f, p.motionBlur = 20.0f;
@@ -153,8 +154,8 @@ std::vector<Look> LastStageLooks() {
   return looks;
 }
 
-std::vector<Look> Looks() {
-  std::vector<Look> looks = MiddleStageLooks();
+std::vector<ParityLook> Looks() {
+  std::vector<ParityLook> looks = MiddleStageLooks();
   for (float signal : {1.0f, 2.0f})
     for (float quality : {1.0f, 2.0f, 3.0f})
       looks.push_back({signal == 1.0f ? "composite NTSC" : "composite PAL", false, [=](KOVAGPUParams& p) {
@@ -198,18 +199,17 @@ std::vector<Look> Looks() {
     looks.push_back({"glitch mode", true, [=](KOVAGPUParams& p) {
                        p.glitchMode = mode, p.glitchIntensity = 50.0f, p.wireStrength = 20.0f;
                      }});
-  for (Look& look : LastStageLooks()) looks.push_back(std::move(look));
+  for (ParityLook& look : LastStageLooks()) looks.push_back(std::move(look));
   return looks;
 }
 
-bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
 
-// strict and fast: kW x kH frames of 4 floats a pixel, the pitch kW.
+// strict and fast: kParityW x kParityH frames of 4 floats a pixel, the pitch kParityW.
 void ExpectParity(const std::vector<float>& strict, const std::vector<float>& fast, bool hashGated,
                   const std::string& name) {
   double sum[4] = {};
   size_t within = 0, nonFinite = 0;
-  for (size_t i = 0; i < size_t(kW) * kH; ++i) {
+  for (size_t i = 0; i < size_t(kParityW) * kParityH; ++i) {
     bool near = true;
     for (int c = 0; c < 4; ++c) {
       const float a = strict[i * 4 + c], b = fast[i * 4 + c];
@@ -223,7 +223,7 @@ void ExpectParity(const std::vector<float>& strict, const std::vector<float>& fa
     }
     within += near;
   }
-  const double pixels = double(kW) * kH;
+  const double pixels = double(kParityW) * kParityH;
   EXPECT_EQ(nonFinite, 0u) << name;
   for (int c = 0; c < 4; ++c) EXPECT_LE(sum[c] / pixels, 2e-3) << name << ", channel " << c;
   EXPECT_GE(double(within) / pixels, hashGated ? 0.99 : 0.995) << name;
@@ -231,15 +231,15 @@ void ExpectParity(const std::vector<float>& strict, const std::vector<float>& fa
 
 TEST_F(StoredProgramTest, RenderPassMatchesTheStandInOverTheLooks) {
   TestFrame src = Picture();
-  TestFrame plain(kW, kH, int(kW), -9.0f);
+  TestFrame plain(kParityW, kParityH, int(kParityW), -9.0f);
   const KOVAGPUParams base = Base();
-  CpuKOVARenderKernel(src.data.data(), plain.data.data(), src.pitch, plain.pitch, kW, kH, base);
-  for (const Look& look : Looks()) {
+  CpuKOVARenderKernel(src.data.data(), plain.data.data(), src.pitch, plain.pitch, kParityW, kParityH, base);
+  for (const ParityLook& look : Looks()) {
     KOVAGPUParams p = Base();
     look.set(p);
-    TestFrame strict(kW, kH, int(kW), -9.0f), fast(kW, kH, int(kW), -9.0f);
-    CpuKOVARenderKernel(src.data.data(), strict.data.data(), src.pitch, strict.pitch, kW, kH, p);
-    ASSERT_EQ(cl_->Run("KOVARenderKernel", kW, kH, Buf(src.data), Buf(fast.data), src.pitch, fast.pitch, kW, kH, p),
+    TestFrame strict(kParityW, kParityH, int(kParityW), -9.0f), fast(kParityW, kParityH, int(kParityW), -9.0f);
+    CpuKOVARenderKernel(src.data.data(), strict.data.data(), src.pitch, strict.pitch, kParityW, kParityH, p);
+    ASSERT_EQ(cl_->Run("KOVARenderKernel", kParityW, kParityH, Buf(src.data), Buf(fast.data), src.pitch, fast.pitch, kParityW, kParityH, p),
               CL_SUCCESS)
         << look.name;
     // The look acts on the picture.

@@ -21,7 +21,7 @@ using test::RunStandIn;
 using test::StoredProgramTest;
 using test::TestFrame;
 
-constexpr float kCanary = -7.25f;
+constexpr float kSmallCanary = -7.25f;
 
 // The APL samples of a 1920 x 1080 frame on the 16 x 12 grid lie at columns
 // (i + 0.5) x 1920 / 16 = 60 + 120 i and rows (j + 0.5) x 1080 / 12 = 45 + 90 j.
@@ -32,7 +32,7 @@ TEST_F(StoredProgramTest, APLSamplesSpreadEvenlyOverA1080pFrame) {
     TestFrame src(w, h, int(w), 0.0f);
     for (uint32_t y = 0; y < h; ++y)
       for (uint32_t x = 0; x < w; ++x) src.at(x, y)[0] = float(byColumn ? x : y);
-    std::vector<float> cpu(sw * sh, kCanary), gpu(sw * sh, kCanary);
+    std::vector<float> cpu(sw * sh, kSmallCanary), gpu(sw * sh, kSmallCanary);
     CpuKOVAAPLCollectKernel(src.data.data(), cpu.data(), src.pitch, w, h, sw, sh);
     ASSERT_EQ(cl_->Run("KOVAAPLCollectKernel", sw, sh, Buf(src.data), Buf(gpu), cl_int(src.pitch), cl_uint(w),
                        cl_uint(h), cl_uint(sw), cl_uint(sh)),
@@ -56,7 +56,7 @@ TEST_F(StoredProgramTest, APLOneGroupWritesExactly192Values) {
       src.at(x, y)[1] = 0.25f;
       src.at(x, y)[2] = 1.0f;
     }
-  std::vector<float> cpu(256, kCanary), gpu(256, kCanary);
+  std::vector<float> cpu(256, kSmallCanary), gpu(256, kSmallCanary);
   CpuKOVAAPLCollectKernel(src.data.data(), cpu.data(), 64, 64, 48, 16, 12);
   ASSERT_EQ(cl_->Run("KOVAAPLCollectKernel", 16, 12, Buf(src.data), Buf(gpu), cl_int(64), cl_uint(64), cl_uint(48),
                      cl_uint(16), cl_uint(12)),
@@ -66,7 +66,7 @@ TEST_F(StoredProgramTest, APLOneGroupWritesExactly192Values) {
       if (k < 192)
         EXPECT_NEAR((*out)[k], 0.4275f, 1e-6f) << k;
       else
-        EXPECT_EQ((*out)[k], kCanary) << k;
+        EXPECT_EQ((*out)[k], kSmallCanary) << k;
     }
 }
 
@@ -76,7 +76,7 @@ TEST(StandInKernels, APLOfASmallSourceRepeatsPixels) {
   TestFrame src(8, 8, 8, 0.0f);
   for (uint32_t y = 0; y < 8; ++y)
     for (uint32_t x = 0; x < 8; ++x) src.at(x, y)[0] = float(10 * x + y);  // luma 0.0722 (10 x + y)
-  std::vector<float> out(192, kCanary);
+  std::vector<float> out(192, kSmallCanary);
   CpuKOVAAPLCollectKernel(src.data.data(), out.data(), 8, 8, 8, 16, 12);
   const struct { uint32_t i, j, x, y; } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 1, 0}, {15, 11, 7, 7},
                                                    {0, 1, 0, 1}, {0, 2, 0, 1}, {0, 3, 0, 2}};
@@ -86,7 +86,7 @@ TEST(StandInKernels, APLOfASmallSourceRepeatsPixels) {
 // A source without pixels gives 0 at every sample and is never read (a null frame).
 TEST_F(StoredProgramTest, APLOfAnEmptySourceIsZeroWithoutReading) {
   for (auto [w, h] : {std::pair{0u, 1080u}, std::pair{1920u, 0u}}) {
-    std::vector<float> cpu(192, kCanary), gpu(192, kCanary);
+    std::vector<float> cpu(192, kSmallCanary), gpu(192, kSmallCanary);
     CpuKOVAAPLCollectKernel(nullptr, cpu.data(), 1920, w, h, 16, 12);
     ASSERT_EQ(cl_->Run("KOVAAPLCollectKernel", 16, 12, ClNullBuffer{}, Buf(gpu), cl_int(1920), cl_uint(w),
                        cl_uint(h), cl_uint(16), cl_uint(12)),
@@ -105,12 +105,12 @@ const uint32_t kPatterns[] = {0x7FC12345u, 0x7F800001u, 0xFFA00001u, 0x7F800000u
 
 TEST_F(StoredProgramTest, BlendCopyBetweenPitchesKeepsEveryBit) {
   const uint32_t w = 5, h = 3;
-  TestFrame src(w, h, 7, kCanary);
+  TestFrame src(w, h, 7, kSmallCanary);
   size_t k = 0;
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x)
       for (int c = 0; c < 4; ++c) src.at(x, y)[c] = std::bit_cast<float>(kPatterns[k++ % std::size(kPatterns)]);
-  TestFrame cpu(w, h, 9, kCanary), viaBank(w, h, 9, kCanary), gpu(w, h, 9, kCanary);
+  TestFrame cpu(w, h, 9, kSmallCanary), viaBank(w, h, 9, kSmallCanary), gpu(w, h, 9, kSmallCanary);
   CpuKOVABlendCopyKernel(src.data.data(), cpu.data.data(), 7, 9, w, h);
   ASSERT_TRUE(RunStandIn("KOVABlendCopyKernel", w, h, Buf(src.data), Buf(viaBank.data), cl_int(7), cl_int(9),
                          cl_uint(w), cl_uint(h)));
@@ -121,7 +121,7 @@ TEST_F(StoredProgramTest, BlendCopyBetweenPitchesKeepsEveryBit) {
     for (uint32_t y = 0; y < h; ++y)
       for (uint32_t x = 0; x < 9; ++x)
         for (int c = 0; c < 4; ++c) {
-          const uint32_t want = std::bit_cast<uint32_t>(x < w ? src.at(x, y)[c] : kCanary);
+          const uint32_t want = std::bit_cast<uint32_t>(x < w ? src.at(x, y)[c] : kSmallCanary);
           EXPECT_EQ(std::bit_cast<uint32_t>(out->at(x, y)[c]), want) << x << "," << y << "," << c;
         }
 }
@@ -158,7 +158,7 @@ TEST_F(StoredProgramTest, BlendAccWeighsEachColourAndKeepsAlpha) {
 TEST(StandInKernels, HalfToFloatIsExactForAllPatterns) {
   std::vector<uint16_t> halves(65536);
   for (uint32_t k = 0; k < 65536; ++k) halves[k] = uint16_t(k);
-  std::vector<float> out(65536, kCanary);
+  std::vector<float> out(65536, kSmallCanary);
   CpuKOVA_Half4ToFloat4Kernel(halves.data(), out.data(), 128, 128, 128, 128);  // 128 x 128 pixels of 4 halves
   for (uint32_t k = 0; k < 65536; ++k) {
     const uint32_t s = k >> 15, e = (k >> 10) & 31, m = k & 1023;

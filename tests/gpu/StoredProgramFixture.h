@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -172,5 +174,8 @@ inline RGBA At(const TestFrame& f, uint32_t x, uint32_t y) {
   const float* px = f.data.data() + (size_t(y) * f.pitch + x) * 4;
   return {px[2], px[1], px[0], px[3]};
 }
+// A float that is neither infinite nor NaN, read from its bits (whatever the
+// compiler's floating-point mode).
+inline bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
 
 }  // namespace kova::test

@@ -18,7 +18,7 @@ namespace {
 
 using test::TestFrame;
 
-constexpr uint32_t kW = 96, kH = 64;
+constexpr uint32_t kDigestW = 96, kDigestH = 64;
 
 std::string DigestOf(const std::vector<float>& frame) {
   kova::test::Sha256 sha;
@@ -28,7 +28,7 @@ std::string DigestOf(const std::vector<float>& frame) {
 
 // The picture is its own reference layer, so the looks with glass see one.
 TEST(GpuDigests, BothPassesOnTheStandInKeepTheirBytesOverTheFinalLooks) {
-  const TestFrame src = test::GradientBarsPicture(kW, kH);
+  const TestFrame src = test::GradientBarsPicture(kDigestW, kDigestH);
   kova::test::NamedDigests computed;
   for (const test::TwoPassLook& look : test::FinalLooks()) {
     KOVAGPUParams p = test::TwoPassBase();

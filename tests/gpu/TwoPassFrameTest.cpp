@@ -18,18 +18,19 @@
 namespace kova {
 namespace {
 
+using test::Finite;
 using test::StoredProgramTest;
 using test::CpuFloatFrame;
 using test::TestFrame;
 
-constexpr uint32_t kW = 160, kH = 120;
+constexpr uint32_t kFrameW = 160, kFrameH = 120;
 
 // Smooth gradients in every channel, opaque.
 TestFrame SmoothPicture() {
-  TestFrame f(kW, kH, int(kW) + 3, 0.0f);
-  for (uint32_t y = 0; y < kH; ++y)
-    for (uint32_t x = 0; x < kW; ++x) {
-      const float u = float(x) / float(kW), v = float(y) / float(kH);
+  TestFrame f(kFrameW, kFrameH, int(kFrameW) + 3, 0.0f);
+  for (uint32_t y = 0; y < kFrameH; ++y)
+    for (uint32_t x = 0; x < kFrameW; ++x) {
+      const float u = float(x) / float(kFrameW), v = float(y) / float(kFrameH);
       float* px = f.at(x, y);
       px[2] = 0.15f + 0.6f * u;                                           // R
       px[1] = 0.7f - 0.4f * v;                                            // G
@@ -47,16 +48,14 @@ KOVAGPUParams NeutralBlock() {
   return p;
 }
 
-bool Finite(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
-
 // The largest |difference| of the colour channels, the left 3 % of the columns
 // and a one-pixel border left out.
 float MostApart(const std::vector<float>& a, const TestFrame& b) {
   float most = 0.0f;
-  for (uint32_t y = 1; y + 1 < kH; ++y)
-    for (uint32_t x = std::max(1u, uint32_t(std::ceil(0.03f * float(kW)))); x + 1 < kW; ++x)
+  for (uint32_t y = 1; y + 1 < kFrameH; ++y)
+    for (uint32_t x = std::max(1u, uint32_t(std::ceil(0.03f * float(kFrameW)))); x + 1 < kFrameW; ++x)
       for (int c = 0; c < 3; ++c)
-        most = std::fmax(most, std::fabs(a[(size_t(y) * kW + x) * 4 + c] - b.data[(size_t(y) * b.pitch + x) * 4 + c]));
+        most = std::fmax(most, std::fabs(a[(size_t(y) * kFrameW + x) * 4 + c] - b.data[(size_t(y) * b.pitch + x) * 4 + c]));
   return most;
 }
 
@@ -66,7 +65,7 @@ TEST_F(StoredProgramTest, NeutralBlockCarriesThePictureAndMeetsTheCpuFloatKernel
   std::vector<float> fast;
   ASSERT_TRUE(test::TwoPassOpenCL(cl_, src, p, &fast));
   EXPECT_LE(MostApart(fast, src), 0.03f) << "both passes against the input";
-  TestFrame cpu(kW, kH, int(kW), 0.0f);
+  TestFrame cpu(kFrameW, kFrameH, int(kFrameW), 0.0f);
   cpu.data = CpuFloatFrame(src, p);
   EXPECT_LE(MostApart(fast, cpu), 0.05f) << "both passes against the CPU float kernel";
 }

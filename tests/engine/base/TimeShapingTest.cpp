@@ -10,6 +10,7 @@
 #include "engine/stages/ShutterRefresh.h"
 #include "engine/base/Smoothstep.h"
 
+namespace time_shaping_test {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -137,3 +138,4 @@ TEST(ShutterRefresh, HandWorkedTable) {
 }
 
 }  // namespace
+}  // namespace time_shaping_test

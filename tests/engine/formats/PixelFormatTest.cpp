@@ -9,6 +9,7 @@
 #include "engine/formats/PremierePixel.h"
 #include "engine/formats/Quantize.h"
 
+namespace pixel_format_test {
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -166,3 +167,4 @@ TEST(PremierePixel, Encode) {
 }
 
 }  // namespace
+}  // namespace pixel_format_test

@@ -8,6 +8,7 @@
 
 #include "engine/formats/StagingRows.h"
 
+namespace staging_rows_test {
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -85,3 +86,4 @@ TEST(StagingRows, EmptyOrNullWritesNothing) {
 }
 
 }  // namespace
+}  // namespace staging_rows_test

@@ -9,6 +9,7 @@
 #include "engine/formats/WorldConvert.h"
 #include "engine/formats/WorldPixelFormat.h"
 
+namespace world_convert_test {
 namespace {
 
 using kova_test::FakeSuites;
@@ -185,3 +186,4 @@ TEST(ConvertWorld, NullsAndDepthMismatches) {
 }
 
 }  // namespace
+}  // namespace world_convert_test

@@ -22,6 +22,7 @@
 #include "engine/frame/RenderPremiereFormats.h"
 #include "engine/formats/ScratchWorld.h"
 
+namespace render_premiere_formats_test {
 namespace {
 
 using kova::KOVARenderContext;
@@ -407,3 +408,4 @@ TEST(NewScratchWorld, SizesPitchAndFailures) {
 }
 
 }  // namespace
+}  // namespace render_premiere_formats_test

@@ -17,6 +17,7 @@
 #include "shell/ParamDeclare.h"
 #include "shell/ParamTable.h"
 
+namespace render_preset_switches_test {
 namespace {
 
 using kova_test::TestImage;
@@ -258,3 +259,4 @@ TEST(RenderPresetSwitches, StoredLooksMatchTheLooksChosenInThePopup) {
 }
 
 }  // namespace
+}  // namespace render_preset_switches_test

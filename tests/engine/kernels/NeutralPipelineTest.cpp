@@ -16,6 +16,7 @@
 #include "engine/kernels/RenderPixel8.h"
 #include "engine/base/SamplerState.h"
 
+namespace neutral_pipeline_test {
 namespace {
 
 using kova::KOVARenderContext;
@@ -286,3 +287,4 @@ TEST(NeutralPipeline, InterferenceBurstStillFiresInSomeFrames) {
 }
 
 }  // namespace
+}  // namespace neutral_pipeline_test

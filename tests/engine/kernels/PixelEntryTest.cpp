@@ -12,6 +12,7 @@
 #include "engine/kernels/RenderPixel8.h"
 #include "engine/base/SamplerState.h"
 
+namespace pixel_entry_test {
 namespace {
 
 kova::KOVARenderContext Context() {
@@ -172,3 +173,4 @@ TEST(RenderPixel8, InputPixelIsNotReadAndThreadStateIsLeftClean) {
 }
 
 }  // namespace
+}  // namespace pixel_entry_test

@@ -21,6 +21,7 @@
 #include "engine/stages/ScreenMask.h"
 #include "tests/engine/kernels/Source16Fixture.h"
 
+namespace render_pixel16_test {
 namespace {
 
 using kova::KOVARenderContext;
@@ -290,3 +291,4 @@ TEST(BeamSpot16, NegativeAstigmatismOneRuleAndNoDefocusOnItsOwn) {
 }
 
 }  // namespace
+}  // namespace render_pixel16_test

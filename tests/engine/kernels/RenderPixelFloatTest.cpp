@@ -20,6 +20,7 @@
 #include "engine/base/Samplers.h"
 #include "engine/base/SamplerState.h"
 
+namespace render_pixel_float_test {
 namespace {
 
 using kova::KOVARenderContext;
@@ -489,3 +490,4 @@ TEST(FloatBeamSource, CompositeDecodeAndCentreAlpha) {
 }
 
 }  // namespace
+}  // namespace render_pixel_float_test

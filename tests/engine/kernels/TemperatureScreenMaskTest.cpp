@@ -17,6 +17,7 @@
 #include "engine/stages/ShutterRefresh.h"
 #include "tests/support/TestImage.h"
 
+namespace temperature_screen_mask_test {
 namespace {
 
 using kova::KOVARenderContext;
@@ -234,3 +235,4 @@ TEST(PhosphorGrain, HashInputsAreTheCallersAndTheRowParityIsABitTest) {
 }
 
 }  // namespace
+}  // namespace temperature_screen_mask_test

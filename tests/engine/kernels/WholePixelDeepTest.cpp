@@ -15,6 +15,7 @@
 #include "engine/kernels/RenderPixelFloat.h"
 #include "tests/support/NeutralRenderContext.h"
 
+namespace whole_pixel_deep_test {
 namespace {
 
 using kova::KOVARenderContext;
@@ -116,3 +117,4 @@ TYPED_TEST(WholePixelDeep, WireSeedAloneChangesNothingWithWiringOff) {
 }
 
 }  // namespace
+}  // namespace whole_pixel_deep_test

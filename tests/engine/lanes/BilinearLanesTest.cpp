@@ -20,6 +20,7 @@
 #include "hwy/targets.h"
 
 namespace kova {
+namespace bilinear_lanes_test {
 namespace {
 
 using kova_test::TestImage;
@@ -150,5 +151,6 @@ TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
 }
 
 }  // namespace
+}  // namespace bilinear_lanes_test
 }  // namespace kova
 #endif  // KOVA_HAVE_HWY

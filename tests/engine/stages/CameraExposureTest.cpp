@@ -6,6 +6,7 @@
 #include "engine/stages/CameraExposure.h"
 #include "engine/frame/KOVARenderContext.h"
 
+namespace camera_exposure_test {
 namespace {
 
 kova::KOVARenderContext Neutral() {
@@ -124,3 +125,4 @@ TEST(CameraExposure, SensorNoiseIsStaticSpansPlusMinusATenthAndClampsAtZero) {
 }
 
 }  // namespace
+}  // namespace camera_exposure_test

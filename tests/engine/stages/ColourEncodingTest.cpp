@@ -14,6 +14,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/base/SamplerState.h"
 
+namespace colour_encoding_test {
 namespace {
 
 using kova_test::TestImage;
@@ -224,3 +225,4 @@ TEST_F(ColourEncoding, ChromaPhaseNoiseAngleBounds) {
 }
 
 }  // namespace
+}  // namespace colour_encoding_test

@@ -9,6 +9,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/base/SamplerState.h"
 
+namespace composite_decode_test {
 namespace {
 
 using kova_test::TestImage;
@@ -139,3 +140,4 @@ TEST_F(CompositeDecodeTest, WidthBelowOneGivesBlackNotNaN) {
 }
 
 }  // namespace
+}  // namespace composite_decode_test

@@ -12,6 +12,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/base/SamplerState.h"
 
+namespace interlace_test {
 namespace {
 
 using kova_test::TestImage;
@@ -189,3 +190,4 @@ TEST(Interlace, TheNamedMembersUseTheirDepth) {
 }
 
 }  // namespace
+}  // namespace interlace_test

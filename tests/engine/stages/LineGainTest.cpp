@@ -21,6 +21,7 @@
 #include "engine/stages/RetraceLeak.h"
 #include "engine/base/SamplerState.h"
 
+namespace line_gain_test {
 namespace {
 
 using kova_test::TestImage;
@@ -272,3 +273,4 @@ TEST(LineGain, TheGroupAppliesTheCollectedLineGain) {
 }
 
 }  // namespace
+}  // namespace line_gain_test

@@ -10,6 +10,7 @@
 #include "engine/stages/NoiseGlow.h"
 #include "engine/base/SamplerState.h"
 
+namespace noise_glow_test {
 namespace {
 
 using kova::Kernel8;
@@ -226,3 +227,4 @@ TEST(Glow, ZeroChangesNothingAndGlowOnlyAddsLight) {
 }
 
 }  // namespace
+}  // namespace noise_glow_test

@@ -10,6 +10,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/stages/PowerCycle.h"
 
+namespace power_cycle_test {
 namespace {
 
 struct Rgb {
@@ -146,3 +147,4 @@ TEST(PowerCycle, ChannelSwitchRepeatsForOneTimeValueAndChangesWithIt) {
 }
 
 }  // namespace
+}  // namespace power_cycle_test

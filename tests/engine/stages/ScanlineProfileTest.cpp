@@ -14,6 +14,7 @@
 #include "engine/base/SamplerState.h"
 #include "engine/stages/ScanlineProfile.h"
 
+namespace scanline_profile_test {
 namespace {
 
 using kova_test::TestImage;
@@ -240,3 +241,4 @@ TEST(ScanlineProfile, HumStaysWithinHalfAndOneAndAHalf) {
 }
 
 }  // namespace
+}  // namespace scanline_profile_test

@@ -1,23 +1,17 @@
 #include "engine/kernels/BeamSkirtTrailSpanReads8.h"
 
 #include "engine/kernels/KernelTraits.h"
-#if KOVA_HAVE_HWY
-#include "engine/lanes/BilinearLanes.h"
-#endif
+#include "engine/kernels/SpanSourceReads8.h"
 
 namespace kova {
 
 void BeamSkirtTrailSpanReads8::Read(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
   if (count_ == 0) return;
-  bool inLanes = false;
-#if KOVA_HAVE_HWY
-  // Every pixel of the span through one view: the owners of the reads are among them.
-  const SamplerView* view = s[0].sourceView;
-  inLanes = view != nullptr;
-  for (int32_t i = 1; i < n; ++i) inLanes = inLanes && s[i].sourceView == view;
-  if (inLanes) SampleUnits8Lanes(*view, x_, y_, count_, a_, r_, g_, b_);
-#endif
-  if (!inLanes) {
+  // Every pixel of the span through one view (the owners of the reads are among
+  // them): the reads taken together; else each through its own pixel.
+  if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
+    ReadViewUnits8(*view, x_, y_, count_, a_, r_, g_, b_);
+  } else {
     for (size_t k = 0; k < count_; ++k) {
       const WorkPixel p = SamplePixelSource<Kernel8>(ctx, s[owner_[k]], x_[k], y_[k]);
       a_[k] = p.a;

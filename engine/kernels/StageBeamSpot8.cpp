@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/kernels/BeamSignalSpanReads8.h"
+#include "engine/kernels/SpanSourceReads8.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/BeamSpot.h"
 #if KOVA_HAVE_HWY

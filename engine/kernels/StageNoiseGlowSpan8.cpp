@@ -10,10 +10,8 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanSourceReads8.h"
 #include "engine/stages/NoiseGlow.h"
-#if KOVA_HAVE_HWY
-#include "engine/lanes/BilinearLanes.h"
-#endif
 
 namespace kova {
 
@@ -61,7 +59,7 @@ template <typename Use>
 void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, int32_t taps, const SpanPlaces8& at,
                      Use use) {
   SpanReads8 reads;
-  SampleUnits8Lanes(view, at.x, at.y, size_t(n) * size_t(taps), reads.a, reads.r, reads.g, reads.b);
+  ReadViewUnits8(view, at.x, at.y, size_t(n) * size_t(taps), reads.a, reads.r, reads.g, reads.b);
   for (int32_t p = 0; p < n; ++p) {
     const SourceTaps8 source{reads, size_t(p) * size_t(taps)};
     if (s[p].blueWeight > 0.0f) {
@@ -106,10 +104,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
 #if KOVA_HAVE_HWY
   // The span's reads share one prepared view; without one (or should the
   // pixels differ) each pixel reads on its own.
-  const SamplerView* view = s[0].sourceView;
-  for (int32_t p = 1; p < n && view; ++p)
-    if (s[p].sourceView != view) view = nullptr;
-  if (view) {
+  if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
     for (int32_t p = 0; p < n; ++p) ApplyChromaDelayComb<Kernel8>(ctx, s[p]);
     const float noise = SignalNoiseAmount8(ctx);
     for (int32_t p = 0; p < n; ++p) AddSignalNoise<Kernel8>(ctx, s[p], noise, kSignalNoiseHashes8);

@@ -1,9 +1,9 @@
-// Source reads gathered over a span for the 8-bit beam-spot and signal-path
-// groups: a group first lists every position its stages will read for the
-// span's pixels, then reads them all at once (a vector of positions at a time
-// where the lane-wide read is built in), then hands each stage the samples it
-// asked for. Every value is the one the pixel's own read gives
-// (SampleViewUnits<Depth8> through the same view).
+// Source reads gathered over a span for the 8-bit stage groups' span forms: a
+// group first lists every position its stages will read for the span's pixels,
+// then reads them all at once (a vector of positions at a time where the
+// lane-wide read is built in), then hands each stage the samples it asked for.
+// Every value is the one the pixel's own read gives (SampleViewUnits<Depth8>
+// through the same view).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +31,18 @@ inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const Pi
   return view;
 }
 
+// The 8-bit source units at (xs[i], ys[i]) through view, i < n, channel by
+// channel: a vector of positions at a time where the lane-wide read is built
+// in, else one at a time (the same values).
+inline void ReadViewUnits8(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                           float* g, float* b) {
+#if KOVA_HAVE_HWY
+  SampleUnits8Lanes(view, xs, ys, n, a, r, g, b);
+#else
+  SampleViewUnitsAt<Depth8>(view, xs, ys, n, a, r, g, b);
+#endif
+}
+
 // Up to kCapacity positions, listed with Add (which gives the read's index), read
 // together with ReadAll, then taken by index as plain source samples.
 template <size_t kCapacity>
@@ -43,13 +55,7 @@ class SpanSourceReads8 {
   }
   size_t Count() const { return count_; }
 
-  void ReadAll(const SamplerView& view) {
-#if KOVA_HAVE_HWY
-    SampleUnits8Lanes(view, xs_, ys_, count_, a_, r_, g_, b_);
-#else
-    SampleViewUnitsAt<Depth8>(view, xs_, ys_, count_, a_, r_, g_, b_);
-#endif
-  }
+  void ReadAll(const SamplerView& view) { ReadViewUnits8(view, xs_, ys_, count_, a_, r_, g_, b_); }
 
   // The red, green and blue of the reads, by index.
   const float* Reds() const { return r_; }

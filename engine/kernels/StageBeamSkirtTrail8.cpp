@@ -7,7 +7,9 @@
 // source reads of the beam skirt's far taps, the diffusion ring, the power-up
 // split and the chromatic aberration (and of any cross not kept from the
 // scanline group) are each taken for the whole span at once
-// (BeamSkirtTrailSpanReads8); every pixel ends as the one-pixel form leaves it.
+// (BeamSkirtTrailSpanReads8), and the skirt's exps and the diffusion's powers
+// are the budgeted maths over the span's arrays; every pixel ends as the
+// one-pixel form leaves it.
 #include <algorithm>
 
 #include "engine/kernels/BeamSkirtTrailSpanReads8.h"
@@ -15,6 +17,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
+#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/CircuitBendColour.h"
@@ -73,15 +76,34 @@ void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, Bea
   }
 }
 
+// The most exps the span form takes for a span's skirt weights at once (two a
+// tap); a wider skirt takes its weights pixel by pixel.
+constexpr size_t kBeamSkirtSpanExps = 256;
+
 void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
                             const SourceCross* cross) {
   const int32_t reach = BeamSkirtReach(ctx);
-  const size_t farPerPixel = reach > 1 ? size_t(reach - 1) * 2 : 0;
+  if (reach < 1) return;
+  const size_t farPerPixel = size_t(reach - 1) * 2;
+  const size_t expsPerPixel = size_t(reach) * 2;
   reads.Clear();
-  if (!reads.HasRoomFor(farPerPixel * size_t(n))) {
+  if (!reads.HasRoomFor(farPerPixel * size_t(n)) || expsPerPixel * size_t(n) > kBeamSkirtSpanExps) {
     for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<Kernel8>(ctx, s[i], cross[i], kBeamSkirt8);
     return;
   }
+  // Every pixel's terms from its colour before the skirt, then the exps of
+  // all their tap weights in lanes: pixel i's tap j at i · expsPerPixel + 2 (j − 1).
+  BeamSkirtTerms terms[kPixelSpanWidth];
+  float exponent[kBeamSkirtSpanExps], weight[kBeamSkirtSpanExps];
+  for (int32_t i = 0; i < n; ++i) {
+    terms[i] = BeamSkirtTermsOf(ctx, s[i], cross[i], kBeamSkirt8);
+    float* e = exponent + size_t(i) * expsPerPixel;
+    for (int32_t j = 1; j <= reach; ++j) {
+      e[2 * (j - 1)] = BeamSkirtWideExponent(kBeamSkirt8, j, terms[i].k);
+      e[2 * (j - 1) + 1] = BeamSkirtNarrowExponent(j, terms[i].k);
+    }
+  }
+  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, expsPerPixel * size_t(n), weight);
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 2; j <= reach; ++j) {
       reads.Add(i, BeamSkirtTapX(s[i], j, true), s[i].fy);
@@ -90,10 +112,17 @@ void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
   reads.Read(ctx, s, n);
   for (int32_t i = 0; i < n; ++i) {
     const size_t first = size_t(i) * farPerPixel;
-    ApplyBeamSkirtWith(ctx, s[i], cross[i], kBeamSkirt8, [&](int32_t j, WorkPixel& right, WorkPixel& left) {
-      right = reads.At(first + size_t(j - 2) * 2);
-      left = reads.At(first + size_t(j - 2) * 2 + 1);
-    });
+    const float* w = weight + size_t(i) * expsPerPixel;
+    ApplyBeamSkirtWith(
+        ctx, s[i], cross[i], terms[i],
+        [&](int32_t j, WorkPixel& right, WorkPixel& left) {
+          right = reads.At(first + size_t(j - 2) * 2);
+          left = reads.At(first + size_t(j - 2) * 2 + 1);
+        },
+        [&](int32_t j, float& wide, float& narrow) {
+          wide = w[2 * (j - 1)];
+          narrow = w[2 * (j - 1) + 1];
+        });
   }
 }
 
@@ -115,7 +144,16 @@ void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
   SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
   SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
   SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
-  for (int32_t i = 0; i < n; ++i) MixDiffusion(s[i], df, r[i], g[i], b[i]);
+  // The lifts' powers in lanes: red of pixel i at i, green at n + i, blue at 2n + i.
+  float base[3 * kPixelSpanWidth], exponent[3 * kPixelSpanWidth], power[3 * kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    base[i] = DiffusionBase(s[i], r[i]);
+    base[n + i] = DiffusionBase(s[i], g[i]);
+    base[2 * n + i] = DiffusionBase(s[i], b[i]);
+  }
+  for (int32_t i = 0; i < 3 * n; ++i) exponent[i] = kDiffusionPower;
+  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(3 * n), power);
+  for (int32_t i = 0; i < n; ++i) MixDiffusionPowers(s[i], df, power[i], power[n + i], power[2 * n + i]);
 }
 
 void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,

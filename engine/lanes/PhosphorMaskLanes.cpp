@@ -18,6 +18,8 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/VectorMath-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 #include "engine/stages/NeighbourFiltersForm-inl.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
@@ -59,54 +61,13 @@ struct MaskVectorLane {
     const M odd = hn::RebindMask(df, hn::Ne(parity, hn::Zero(di)));
     return hn::Or(hn::And(inside, odd), hn::Ge(row, C(2147483648.0f)));
   }
-  // A libm function lane by lane; a lane whose argument repeats the previous
-  // lane's bits takes its result again.
-  template <class Fn>
-  static HWY_INLINE V PerLane(V v, Fn fn) {
-    const MaskTag df;
-    HWY_ALIGN float a[kMaskLaneArray];
-    hn::Store(v, df, a);
-    uint32_t lastBits = std::bit_cast<uint32_t>(a[0]);
-    float last = fn(a[0]);
-    a[0] = last;
-    for (size_t i = 1; i < hn::Lanes(df); ++i) {
-      const uint32_t bits = std::bit_cast<uint32_t>(a[i]);
-      if (bits != lastBits) {
-        lastBits = bits;
-        last = fn(a[i]);
-      }
-      a[i] = last;
-    }
-    return hn::Load(df, a);
-  }
-  static HWY_INLINE V Exp(V v) {
-    return PerLane(v, [](float x) { return std::exp(x); });
-  }
-  static HWY_INLINE V Sin(V v) {
-    return PerLane(v, [](float x) { return std::sin(x); });
-  }
-  static HWY_INLINE V Pow(V v, float e) {
-    return PerLane(v, [e](float x) { return std::pow(x, e); });
-  }
+  // The colour's exp, sin, pow and atan2: the lane form of the budgeted maths,
+  // the one-float lane's bits in every lane.
+  static HWY_INLINE V Exp(V v) { return vmath::Exp(MaskTag(), v); }
+  static HWY_INLINE V Sin(V v) { return vmath::Sin(MaskTag(), v); }
+  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(MaskTag(), v, C(e)); }
   static HWY_INLINE V Atan2Sin(V y, V x, float turn) {
-    const MaskTag df;
-    HWY_ALIGN float ys[kMaskLaneArray], xs[kMaskLaneArray];
-    hn::Store(y, df, ys);
-    hn::Store(x, df, xs);
-    // Lanes repeating the previous lane's arguments (a span's padding) take its result again.
-    uint32_t lastY = std::bit_cast<uint32_t>(ys[0]), lastX = std::bit_cast<uint32_t>(xs[0]);
-    float last = std::sin(std::atan2(ys[0], xs[0]) + turn);
-    ys[0] = last;
-    for (size_t i = 1; i < hn::Lanes(df); ++i) {
-      const uint32_t bitsY = std::bit_cast<uint32_t>(ys[i]), bitsX = std::bit_cast<uint32_t>(xs[i]);
-      if (bitsY != lastY || bitsX != lastX) {
-        lastY = bitsY;
-        lastX = bitsX;
-        last = std::sin(std::atan2(ys[i], xs[i]) + turn);
-      }
-      ys[i] = last;
-    }
-    return hn::Load(df, ys);
+    return vmath::Sin(MaskTag(), hn::Add(vmath::Atan2(MaskTag(), y, x), C(turn)));
   }
 };
 

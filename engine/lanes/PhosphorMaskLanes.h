@@ -1,7 +1,8 @@
 // The 8-bit kernel's phosphor-mask group over the pixels of a span, a lane per
 // pixel: the formulas of NeighbourFiltersForm-inl.h and PhosphorMaskForm-inl.h
-// on the widest vector unit the processor has (chosen at run time), the libm
-// calls made lane by lane. Every pixel ends exactly as StagePhosphorMask
+// on the widest vector unit the processor has (chosen at run time), the
+// colour's exp, sin, pow and atan2 from the lane form of the budgeted maths.
+// Every pixel ends exactly as StagePhosphorMask
 // leaves it.
 #pragma once
 #include <cstdint>

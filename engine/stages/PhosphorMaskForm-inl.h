@@ -7,12 +7,13 @@
 // lane form (engine/lanes/PhosphorMaskLanes.cpp) instantiates the same
 // templates over vectors and gives the same bits in every lane: the same
 // operations in the same order, std::min/std::max written out with their
-// argument order, and the few libm calls made lane by lane.
+// argument order, and the colour's exp, sin and pow from the budgeted maths
+// (engine/lanes/VectorMath.h), whose lane form gives the one-value form's bits.
 //
 // L provides: C(float) (a constant in every lane), Floor, Abs, Neg, Lt, Gt,
 // Ge, Ne (comparisons giving M), And, Select(M, yes, no), AnyTrue(M),
 // OddRow(row) (TruncToInt32(row) & 1 for a floored row: NaN even, at or past
-// 2^31 odd), and lane-by-lane libm Exp(V), Sin(V), Pow(V, float).
+// 2^31 odd), and the budgeted maths' Exp(V), Sin(V), Pow(V, float).
 //
 // Included once per Highway target (the toggle below) so that the lane form
 // is compiled with each target's instructions; without Highway the templates

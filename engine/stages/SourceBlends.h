@@ -12,6 +12,7 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -32,7 +33,8 @@ inline void ApplyLeftEdgeFlag(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // Glass diffusion (diffusion/100 > 0.0001): the ring of eight samples 3.5 pixels
-// around, lifted by the spot gain and the power 1.15, mixed in by up to 0.6.
+// around, lifted by the spot gain and the power 1.15 (the budgeted pow), mixed
+// in by up to 0.6.
 inline float DiffusionStrength(const KOVARenderContext& ctx) { return float(ctx.diffusion) / 100.0f; }
 inline bool DiffusionOn(float df) { return df > 0.0001f; }
 
@@ -53,12 +55,23 @@ inline void DiffusionTapPosition(const PixelState& s, size_t i, float& x, float&
   y = s.fy + dy;
 }
 
+// The ring's lift of one channel summed (from 0, in tap order) to sum: the
+// base (sum / 8 × spotGain) raised to 1.15 by the budgeted pow.
+inline constexpr float kDiffusionPower = 1.15f;
+inline float DiffusionBase(const PixelState& s, float sum) { return sum * 0.125f * s.spotGain; }
+
+// Mixes in the ring whose lifted channels are pr, pg, pb.
+inline void MixDiffusionPowers(PixelState& s, float df, float pr, float pg, float pb) {
+  const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
+  s.R = pr * a + (1.0f - a) * s.R;
+  s.G = pg * a + (1.0f - a) * s.G;
+  s.B = pb * a + (1.0f - a) * s.B;
+}
+
 // Mixes in the ring whose samples summed (from 0, in tap order) to r, g, b.
 inline void MixDiffusion(PixelState& s, float df, float r, float g, float b) {
-  const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
-  s.R = std::pow(r * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.R;
-  s.G = std::pow(g * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.G;
-  s.B = std::pow(b * 0.125f * s.spotGain, 1.15f) * a + (1.0f - a) * s.B;
+  MixDiffusionPowers(s, df, vmath::Pow(DiffusionBase(s, r), kDiffusionPower),
+                     vmath::Pow(DiffusionBase(s, g), kDiffusionPower), vmath::Pow(DiffusionBase(s, b), kDiffusionPower));
 }
 
 template <typename K>

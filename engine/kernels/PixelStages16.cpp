@@ -36,6 +36,9 @@
 #include "engine/stages/NoiseGlow.h"
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/stages/PhosphorMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/PhosphorMaskLanes.h"
+#endif
 #include "engine/stages/PhosphorTrail.h"
 #include "engine/kernels/PixelOutput.h"
 #include "engine/base/PixelShared.h"
@@ -55,6 +58,13 @@
 namespace kova {
 
 namespace {
+
+// The mask's span form: its lanes where the engine has Highway.
+#if KOVA_HAVE_HWY
+constexpr auto kPhosphorMask16Span = PhosphorMask16Lanes;
+#else
+constexpr void (*kPhosphorMask16Span)(const KOVARenderContext&, PixelState*, int32_t) = nullptr;
+#endif
 
 using K = Kernel16;
 
@@ -343,7 +353,7 @@ constexpr PixelStage16 kStages[] = {
     {38, "second phosphor trail", SecondPhosphorTrail},
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
     {40, "YIQ re-clamp", Reclamp},
-    {41, "phosphor mask", ApplyPhosphorMask16},
+    {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan},
     {43, "tie wires", TieWires},
     {44, "screen mask", ScreenMask},

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/FloatToInt.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/MaskPattern.h"
@@ -135,6 +136,53 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
   }
 }
 
+// The 16-bit kernel's mask (floatKernel false) or the float kernel's on
+// s[0 .. n - 1], the span sharing the mask's per-frame values; detail[i] is
+// pixel i's luma detail (count entries, the lanes past the span repeating the
+// last pixel's).
+void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
+                              const float* detail) {
+  using V = MaskVectorLane::V;
+  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
+  const MaskTag df;
+  const hn::RebindToSigned<MaskTag> di;
+  const size_t N = hn::Lanes(df);
+  const size_t count = (size_t(n) + N - 1) / N * N;
+  const float* words = reinterpret_cast<const float*>(s);
+  const int32_t* intWords = reinterpret_cast<const int32_t*>(s);
+  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  float cx = 0.0f, cy = 0.0f;
+  ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+  const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
+                                              PreparedMoireDriftOf(ctx));
+  for (size_t i = 0; i < count; i += N) {
+    const auto index = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride));
+    auto at = [&](size_t offset) -> V { return hn::GatherIndex(df, words + offset / sizeof(float), index); };
+    auto atInt = [&](size_t offset) -> V {
+      return hn::ConvertTo(df, hn::GatherIndex(di, intWords + offset / sizeof(float), index));
+    };
+    V r = at(offsetof(PixelState, R)), g = at(offsetof(PixelState, G)), b = at(offsetof(PixelState, B));
+    const V d = hn::Load(df, detail + i);
+    if (floatKernel) {
+      const V tx = at(offsetof(PixelState, tubeX)), ty = at(offsetof(PixelState, tubeY));
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, atInt(offsetof(PixelState, px)),
+                                            atInt(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, r, g, b);
+    } else {
+      const V tubeR = at(offsetof(PixelState, tubeR));
+      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
+                                            at(offsetof(PixelState, maskY)), tubeR * tubeR, d, r, g, b);
+    }
+    hn::Store(r, df, R + i);
+    hn::Store(g, df, G + i);
+    hn::Store(b, df, B + i);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = R[i];
+    s[i].G = G[i];
+    s[i].B = B[i];
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -143,6 +191,7 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(PhosphorMaskGroup8Vectors);
+HWY_EXPORT(PhosphorMaskOtherVectors);
 
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
@@ -158,6 +207,47 @@ void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_
   HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask && shared);
   if (mask && !shared)
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
+}
+
+namespace {
+
+// The most lanes of any target, as the vector code lays a span out.
+constexpr size_t kMaskDetailArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+
+// The 16-bit or the float kernel's mask over a span (the caller has checked the
+// mask is on): in lanes where the span shares the per-frame values (the time,
+// and for the 16-bit kernel the scale), else pixel by pixel.
+template <typename OnePixel, typename Detail>
+void PhosphorMaskOtherLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
+                            OnePixel onePixel, Detail detailOf) {
+  bool shared = n > 1;
+  for (int32_t i = 1; i < n && shared; ++i)
+    shared = (floatKernel || s[i].d == s[0].d) &&
+             std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
+  if (!shared) {
+    for (int32_t i = 0; i < n; ++i) onePixel(ctx, s[i]);
+    return;
+  }
+  alignas(64) float detail[kMaskDetailArray];
+  for (int32_t i = 0; i < n; ++i) detail[i] = detailOf(s[i]);
+  for (size_t i = size_t(n); i < kMaskDetailArray; ++i) detail[i] = detail[n - 1];
+  HWY_DYNAMIC_DISPATCH(PhosphorMaskOtherVectors)(ctx, s, n, floatKernel, detail);
+}
+
+}  // namespace
+
+void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  PhosphorMaskOtherLanes(ctx, s, n, false, ApplyPhosphorMask16,
+                         [](const PixelState& p) { return LumaDetail(p.nL, p.nR, p.nU, p.nD); });
+}
+
+void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  PhosphorMaskOtherLanes(ctx, s, n, true, ApplyPhosphorMaskFloat, [&](const PixelState& p) {
+    const SourceCross c = SampleCross<KernelFloat>(ctx, p, p.fx, p.fy);
+    return LumaDetail(c.l, c.r, c.u, c.d);
+  });
 }
 
 }  // namespace kova

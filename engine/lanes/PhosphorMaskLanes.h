@@ -18,4 +18,10 @@ namespace kova {
 // has its mask done pixel by pixel.
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// ApplyPhosphorMask16 and ApplyPhosphorMaskFloat on s[0 .. n - 1], in lanes
+// where the span's pixels share the mask's per-frame values, else pixel by
+// pixel; the same bits either way.
+void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 }  // namespace kova

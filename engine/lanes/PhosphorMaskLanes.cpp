@@ -72,11 +72,26 @@ struct MaskVectorLane {
   }
 };
 
-// The group on s[0 .. n - 1]: the neighbour filters, then the mask when
-// withMask (the span shares the mask's per-frame values). The states' fields
-// are gathered a vector of pixels at a time; lanes past the span repeat its
-// last pixel and are not written back.
-void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
+// Fields of a vector of the span's states: float fields as they are, int
+// fields converted to float; lanes past the span repeat its last pixel.
+struct SpanStateLanes {
+  const float* words;
+  const int32_t* intWords;
+  hn::Vec<hn::RebindToSigned<MaskTag>> index;
+  HWY_INLINE MaskVectorLane::V At(size_t offset) const {
+    return hn::GatherIndex(MaskTag(), words + offset / sizeof(float), index);
+  }
+  HWY_INLINE MaskVectorLane::V AtInt(size_t offset) const {
+    const hn::RebindToSigned<MaskTag> di;
+    return hn::ConvertTo(MaskTag(), hn::GatherIndex(di, intWords + offset / sizeof(float), index));
+  }
+};
+
+// draw(i, fields, R, G, B) on s[0 .. n - 1] a vector of pixels at a time (i:
+// the vector's first pixel; R, G, B: their colour, read and written); the
+// colours are written back to the states, the lanes past the span not.
+template <class Draw>
+HWY_INLINE void OverSpanVectors(PixelState* s, int32_t n, Draw draw) {
   using V = MaskVectorLane::V;
   static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
   constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
@@ -84,9 +99,33 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
   const hn::RebindToSigned<MaskTag> di;
   const size_t N = hn::Lanes(df);
   const size_t count = (size_t(n) + N - 1) / N * N;
-  const float* words = reinterpret_cast<const float*>(s);
-  const int32_t* intWords = reinterpret_cast<const int32_t*>(s);
-  HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  for (size_t i = 0; i < count; i += N) {
+    const SpanStateLanes fields{
+        reinterpret_cast<const float*>(s), reinterpret_cast<const int32_t*>(s),
+        hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride))};
+    V r = fields.At(offsetof(PixelState, R)), g = fields.At(offsetof(PixelState, G)),
+      b = fields.At(offsetof(PixelState, B));
+    draw(i, fields, r, g, b);
+    hn::Store(r, df, R + i);
+    hn::Store(g, df, G + i);
+    hn::Store(b, df, B + i);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = R[i];
+    s[i].G = G[i];
+    s[i].B = B[i];
+  }
+}
+
+// The group on s[0 .. n - 1]: the neighbour filters, then the mask when
+// withMask (the span shares the mask's per-frame values).
+void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
+  using V = MaskVectorLane::V;
+  const MaskTag df;
+  const size_t N = hn::Lanes(df);
+  const size_t count = (size_t(n) + N - 1) / N * N;
+  HWY_ALIGN float detail[kMaskLaneArray];
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
   if (withMask) {
@@ -97,90 +136,61 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
-  for (size_t i = 0; i < count; i += N) {
-    const auto index = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride));
-    auto at = [&](size_t offset) -> V { return hn::GatherIndex(df, words + offset / sizeof(float), index); };
+  OverSpanVectors(s, n, [&](size_t i, const SpanStateLanes& f, V& R, V& G, V& B) {
     auto colour = [&](size_t offset) {
-      return ColourOf<MaskVectorLane>{at(offset + offsetof(WorkPixel, r)), at(offset + offsetof(WorkPixel, g)),
-                                      at(offset + offsetof(WorkPixel, b))};
+      return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
+                                      f.At(offset + offsetof(WorkPixel, b))};
     };
-    const V px = hn::ConvertTo(df, hn::GatherIndex(di, intWords + offsetof(PixelState, px) / sizeof(float), index));
-    NeighbourPixelOf<MaskVectorLane> p{at(offsetof(PixelState, R)),
-                                       at(offsetof(PixelState, G)),
-                                       at(offsetof(PixelState, B)),
+    NeighbourPixelOf<MaskVectorLane> p{R,
+                                       G,
+                                       B,
                                        colour(offsetof(PixelState, nL)),
                                        colour(offsetof(PixelState, nR)),
                                        colour(offsetof(PixelState, nU)),
                                        colour(offsetof(PixelState, nD)),
-                                       at(offsetof(PixelState, tubeX)),
-                                       at(offsetof(PixelState, tubeY)),
-                                       at(offsetof(PixelState, tubeR)),
-                                       px,
-                                       at(offsetof(PixelState, tBase)),
-                                       at(offsetof(PixelState, fieldRate))};
+                                       f.At(offsetof(PixelState, tubeX)),
+                                       f.At(offsetof(PixelState, tubeY)),
+                                       f.At(offsetof(PixelState, tubeR)),
+                                       f.AtInt(offsetof(PixelState, px)),
+                                       f.At(offsetof(PixelState, tBase)),
+                                       f.At(offsetof(PixelState, fieldRate))};
     NeighbourFiltersOf<MaskVectorLane>(ctx, p);
     if (withMask) {
       const V tubeR = p.tubeR;
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
-                                            at(offsetof(PixelState, maskY)), tubeR * tubeR,
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
+                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
                                             hn::Load(df, detail + i), false, p.R, p.G, p.B);
     }
-    hn::Store(p.R, df, R + i);
-    hn::Store(p.G, df, G + i);
-    hn::Store(p.B, df, B + i);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = R[i];
-    s[i].G = G[i];
-    s[i].B = B[i];
-  }
+    R = p.R;
+    G = p.G;
+    B = p.B;
+  });
 }
 
 // The 16-bit kernel's mask (floatKernel false) or the float kernel's on
 // s[0 .. n - 1], the span sharing the mask's per-frame values; detail[i] is
-// pixel i's luma detail (count entries, the lanes past the span repeating the
-// last pixel's).
+// pixel i's luma detail (a whole number of vectors, the lanes past the span
+// repeating the last pixel's).
 void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
                               const float* detail) {
   using V = MaskVectorLane::V;
-  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
   const MaskTag df;
-  const hn::RebindToSigned<MaskTag> di;
-  const size_t N = hn::Lanes(df);
-  const size_t count = (size_t(n) + N - 1) / N * N;
-  const float* words = reinterpret_cast<const float*>(s);
-  const int32_t* intWords = reinterpret_cast<const int32_t*>(s);
-  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
   float cx = 0.0f, cy = 0.0f;
   ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
   const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
                                               PreparedMoireDriftOf(ctx));
-  for (size_t i = 0; i < count; i += N) {
-    const auto index = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride));
-    auto at = [&](size_t offset) -> V { return hn::GatherIndex(df, words + offset / sizeof(float), index); };
-    auto atInt = [&](size_t offset) -> V {
-      return hn::ConvertTo(df, hn::GatherIndex(di, intWords + offset / sizeof(float), index));
-    };
-    V r = at(offsetof(PixelState, R)), g = at(offsetof(PixelState, G)), b = at(offsetof(PixelState, B));
+  OverSpanVectors(s, n, [&](size_t i, const SpanStateLanes& f, V& R, V& G, V& B) {
     const V d = hn::Load(df, detail + i);
     if (floatKernel) {
-      const V tx = at(offsetof(PixelState, tubeX)), ty = at(offsetof(PixelState, tubeY));
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, atInt(offsetof(PixelState, px)),
-                                            atInt(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, r, g, b);
+      const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.AtInt(offsetof(PixelState, px)),
+                                            f.AtInt(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R, G, B);
     } else {
-      const V tubeR = at(offsetof(PixelState, tubeR));
-      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
-                                            at(offsetof(PixelState, maskY)), tubeR * tubeR, d, r, g, b);
+      const V tubeR = f.At(offsetof(PixelState, tubeR));
+      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
+                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR, d, R, G, B);
     }
-    hn::Store(r, df, R + i);
-    hn::Store(g, df, G + i);
-    hn::Store(b, df, B + i);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = R[i];
-    s[i].G = G[i];
-    s[i].B = B[i];
-  }
+  });
 }
 
 }  // namespace HWY_NAMESPACE

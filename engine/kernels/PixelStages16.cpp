@@ -200,6 +200,10 @@ void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
   ApplyBeamSkirt<K>(ctx, s, PixelSourceCross<K>(ctx, s, s.fx, s.fy), kBeamSkirt16);
 }
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
+void DiffusionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t done = 0; done < n; done += kPixelSpanWidth)
+    ApplyDiffusionOverSpan<K>(ctx, s + done, std::min<int32_t>(kPixelSpanWidth, n - done));
+}
 // The neighbour samples around (fx, fy); with chromatic aberration on, the edge
 // gradient from them, the aberration with both shifts three times as large, then
 // the fringe: red pushed by the horizontal red step, blue pulled by the blue one.
@@ -345,7 +349,7 @@ constexpr PixelStage16 kStages[] = {
     {30, "ripple", Ripple},
     {31, "highlight knee", Knee},
     {32, "beam skirt", BeamSkirt},
-    {33, "diffusion", Diffusion},
+    {33, "diffusion", Diffusion, DiffusionSpan},
     {34, "highlight smear", ApplyHighlightSmear16},
     {35, "chromatic aberration and fringe", AberrationAndFringe},
     {36, "second dropouts", PixelDropouts},

@@ -144,16 +144,7 @@ void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
   SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
   SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
   SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
-  // The lifts' powers in lanes: red of pixel i at i, green at n + i, blue at 2n + i.
-  float base[3 * kPixelSpanWidth], exponent[3 * kPixelSpanWidth], power[3 * kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
-    base[i] = DiffusionBase(s[i], r[i]);
-    base[n + i] = DiffusionBase(s[i], g[i]);
-    base[2 * n + i] = DiffusionBase(s[i], b[i]);
-  }
-  for (int32_t i = 0; i < 3 * n; ++i) exponent[i] = kDiffusionPower;
-  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(3 * n), power);
-  for (int32_t i = 0; i < n; ++i) MixDiffusionPowers(s[i], df, power[i], power[n + i], power[2 * n + i]);
+  MixDiffusionOverSpan(s, n, df, r, g, b);
 }
 
 void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,

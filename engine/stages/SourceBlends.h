@@ -11,8 +11,10 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/lanes/VectorMathArrays.h"
 
 namespace kova {
 
@@ -74,11 +76,26 @@ inline void MixDiffusion(PixelState& s, float df, float r, float g, float b) {
                      vmath::Pow(DiffusionBase(s, g), kDiffusionPower), vmath::Pow(DiffusionBase(s, b), kDiffusionPower));
 }
 
+// Mixes in the rings of a span's n pixels (r[i], g[i], b[i]: pixel i's sums),
+// the lifts' powers taken in lanes over the span (the same bits as MixDiffusion).
+inline void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* r, const float* g,
+                                 const float* b) {
+  // Red of pixel i at i, green at n + i, blue at 2n + i.
+  float base[3 * kPixelSpanWidth], exponent[3 * kPixelSpanWidth], power[3 * kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    base[i] = DiffusionBase(s[i], r[i]);
+    base[n + i] = DiffusionBase(s[i], g[i]);
+    base[2 * n + i] = DiffusionBase(s[i], b[i]);
+  }
+  for (int32_t i = 0; i < 3 * n; ++i) exponent[i] = kDiffusionPower;
+  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(3 * n), power);
+  for (int32_t i = 0; i < n; ++i) MixDiffusionPowers(s[i], df, power[i], power[n + i], power[2 * n + i]);
+}
+
+// The ring's samples around the pixel summed (from 0, in tap order) into r, g, b.
 template <typename K>
-inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
-  const float df = DiffusionStrength(ctx);
-  if (!DiffusionOn(df)) return;
-  float r = 0.0f, g = 0.0f, b = 0.0f;
+inline void SumDiffusionRing(const KOVARenderContext& ctx, const PixelState& s, float& r, float& g, float& b) {
+  r = 0.0f, g = 0.0f, b = 0.0f;
   ForEachSignalSample<K>(
       ctx, s, kDiffusionTaps, [&](size_t i, float& x, float& y) { DiffusionTapPosition(s, i, x, y); },
       [&](const WorkPixel& p) {
@@ -86,7 +103,26 @@ inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
         g += p.g;
         b += p.b;
       });
+}
+
+template <typename K>
+inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
+  const float df = DiffusionStrength(ctx);
+  if (!DiffusionOn(df)) return;
+  float r, g, b;
+  SumDiffusionRing<K>(ctx, s, r, g, b);
   MixDiffusion(s, df, r, g, b);
+}
+
+// The diffusion over a span of at most kPixelSpanWidth pixels, each ring
+// sampled pixel by pixel, the lifts in lanes.
+template <typename K>
+inline void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float df = DiffusionStrength(ctx);
+  if (!DiffusionOn(df)) return;
+  float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) SumDiffusionRing<K>(ctx, s[i], r[i], g[i], b[i]);
+  MixDiffusionOverSpan(s, n, df, r, g, b);
 }
 
 // Writes tubeR = sqrt(tubeX² + tubeY²), then mixes the mean of the four samples

@@ -8,6 +8,7 @@
 #include "engine/stages/BeamSpot.h"
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/ColourEncoding.h"
+#include "engine/kernels/CompositeDecodeSpan.h"
 #include "engine/stages/ColourReclamp.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/CircuitBendColour.h"
@@ -19,6 +20,7 @@
 #include "engine/stages/GlassReflection.h"
 #include "engine/stages/GlitchWindow.h"
 #include "engine/stages/Glow16.h"
+#include "engine/kernels/GlowSpans.h"
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/HighlightKnee.h"
@@ -36,6 +38,9 @@
 #include "engine/stages/NoiseGlow.h"
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/stages/PhosphorMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/PhosphorMaskLanes.h"
+#endif
 #include "engine/stages/PhosphorTrail.h"
 #include "engine/kernels/PixelOutput.h"
 #include "engine/base/PixelShared.h"
@@ -115,6 +120,34 @@ void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
   s.G = c.g;
   s.B = c.b;
   s.centerSample = CenterSamplePlain<K>(ctx, s);
+}
+
+// For the composite connections with the prepared view: the span's decode
+// from reads made together, each pixel's centre sample its centre read (the
+// bilinear sample, as the pixels have no reduction).
+void SpotAndCentreSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<K::Depth>(ctx, s, n);
+  if (!view) {
+    for (int32_t i = 0; i < n; ++i) SpotAndCentre(ctx, s[i]);
+    return;
+  }
+  CompositeSpanReads<K::Depth> reads;
+  CompositeTapReads tapRead;
+  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
+  bool decoded = false;
+#if KOVA_HAVE_HWY
+  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
+#endif
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (!decoded) {
+      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, nullptr);
+      p.R = c.r;
+      p.G = c.g;
+      p.B = c.b;
+    }
+    p.centerSample = reads.Source(size_t(i));
+  }
 }
 
 void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
@@ -256,6 +289,14 @@ void SpeckleAndGlints(const KOVARenderContext& ctx, PixelState& s) {
   AddScratchGlints<K>(ctx, s, s.vignetteGain);
 }
 
+void PhosphorMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  PhosphorMask16Lanes(ctx, s, n);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask16(ctx, s[i]);
+#endif
+}
+
 void TieWires(const KOVARenderContext& ctx, PixelState& s) { ApplyTieWires(ctx, s); }
 void ScreenMask(const KOVARenderContext& ctx, PixelState& s) { ApplyScreenMask(ctx, s, kFull16); }
 
@@ -274,6 +315,16 @@ void RefreshFlicker(const KOVARenderContext& ctx, PixelState& s) {
   ApplyRefreshFlickerGain<K>(ctx, s, /*withShutterFlicker=*/false);
 }
 void Glow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlow16(ctx, s); }
+// The span's nine taps a pixel read together through the shared view.
+void GlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float g = float(ctx.glow) / 100.0f;
+  if (!(g > 0.001f) || ctx.fastMode) return;
+  if (const SamplerView* view = SpanSourceView<K::Depth>(ctx, s, n)) {
+    Glow16OverSpan<K>(ctx, *view, s, n, g);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyGlow16(ctx, s[i]);
+}
 void CurvatureShading(const KOVARenderContext& ctx, PixelState& s) { ApplyCurvatureShading(ctx, s); }
 
 // The glass's reflectivity band alone (no glass gate), skipped in fast mode.
@@ -287,6 +338,17 @@ void GlitchWindow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlitchWind
 
 void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.fastMode) ApplyGlowSpread<K>(ctx, s);
+}
+
+void GlowSpreadSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (ctx.fastMode) return;
+  const float d = GlowSpreadAmount(ctx);
+  if (!(d > 0.0001f)) return;
+  if (const SamplerView* view = SpanSourceView<K::Depth>(ctx, s, n)) {
+    GlowSpreadOverSpan<K>(ctx, *view, s, n, d);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyGlowSpread<K>(ctx, s[i]);
 }
 
 void Alpha(const KOVARenderContext& ctx, PixelState& s) { DecideAlpha(ctx.isPremiere, kFull16, s); }
@@ -315,7 +377,7 @@ constexpr PixelStage16 kStages[] = {
     {10, "field offset", AlwaysFieldOffset},
     {11, "quality jitter and deflection", JitterAndDeflection},
     {12, "focus radius", FocusRadius},
-    {13, "beam spot", SpotAndCentre},
+    {13, "beam spot", SpotAndCentre, SpotAndCentreSpan},
     {14, "signal path", SignalPath},
     {15, "circuit-bend colours", BendColours},
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
@@ -343,7 +405,7 @@ constexpr PixelStage16 kStages[] = {
     {38, "second phosphor trail", SecondPhosphorTrail},
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
     {40, "YIQ re-clamp", Reclamp},
-    {41, "phosphor mask", ApplyPhosphorMask16},
+    {41, "phosphor mask", ApplyPhosphorMask16, PhosphorMaskSpan},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan},
     {43, "tie wires", TieWires},
     {44, "screen mask", ScreenMask},
@@ -353,12 +415,12 @@ constexpr PixelStage16 kStages[] = {
     {48, "flicker amounts and lift", FlickerAndLift},
     {49, "signal noise", SignalNoise},
     {50, "refresh flicker and gain", RefreshFlicker},
-    {51, "glow", Glow},
+    {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading},
     {53, "reflectivity band", ReflectivityBand},
     {54, "glass speckle and glints", SpeckleAndGlints},
     {55, "glitch window", GlitchWindow},
-    {56, "glow spread", GlowSpread},
+    {56, "glow spread", GlowSpread, GlowSpreadSpan},
     {57, "alpha decision", Alpha},
     {58, "highlight rolloff", Rolloff},
     {59, "grain to gammas", GrainToGammas, GrainToGammasSpan},

@@ -174,6 +174,45 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
   }
 }
 
+// The 16-bit kernel's mask on s[0 .. n - 1], which share the mask's per-frame
+// values: the states' fields gathered a vector of pixels at a time (lanes past
+// the span repeat its last pixel and are not written back).
+void PhosphorMask16Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  using V = MaskVectorLane::V;
+  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
+  const MaskTag df;
+  const hn::RebindToSigned<MaskTag> di;
+  const size_t N = hn::Lanes(df);
+  const size_t count = (size_t(n) + N - 1) / N * N;
+  const float* words = reinterpret_cast<const float*>(s);
+  HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  for (size_t i = 0; i < count; ++i) {
+    const PixelState& p = s[std::min(i, size_t(n) - 1)];
+    detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
+  }
+  float cx = 0.0f, cy = 0.0f;
+  ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+  const MoireFrameTerms m =
+      MoireFrameTermsOf(ctx, ctx.width, ctx.height, float(s[0].d), PreparedMoireDriftOf(ctx));
+  for (size_t i = 0; i < count; i += N) {
+    const auto index = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride));
+    auto at = [&](size_t offset) -> V { return hn::GatherIndex(df, words + offset / sizeof(float), index); };
+    V r = at(offsetof(PixelState, R)), g = at(offsetof(PixelState, G)), b = at(offsetof(PixelState, B));
+    const V tubeR = at(offsetof(PixelState, tubeR));
+    ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
+                                          at(offsetof(PixelState, maskY)), tubeR * tubeR, hn::Load(df, detail + i), r,
+                                          g, b);
+    hn::Store(r, df, R + i);
+    hn::Store(g, df, G + i);
+    hn::Store(b, df, B + i);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = R[i];
+    s[i].G = G[i];
+    s[i].B = B[i];
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -182,6 +221,7 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(PhosphorMaskGroup8Vectors);
+HWY_EXPORT(PhosphorMask16Vectors);
 
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
@@ -197,6 +237,18 @@ void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_
   HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask && shared);
   if (mask && !shared)
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
+}
+
+void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  bool shared = n > 1;
+  for (int32_t i = 1; i < n && shared; ++i)
+    shared = s[i].d == s[0].d && std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
+  if (shared) {
+    HWY_DYNAMIC_DISPATCH(PhosphorMask16Vectors)(ctx, s, n);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask16(ctx, s[i]);
 }
 
 }  // namespace kova

@@ -50,6 +50,7 @@
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/ScreenMask.h"
 #include "engine/stages/SignalPath.h"
+#include "engine/kernels/SignalPathSpan.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/SourceBlends.h"
 #include "engine/stages/SyncDisturbance.h"
@@ -150,13 +151,21 @@ void SpotAndCentreSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   }
 }
 
-void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
+void Ghost(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGhost(ctx, s, [&](float gx, float gy, float phase) { return MainPathColourPlain<K>(ctx, s, gx, gy, phase); });
+}
+
+void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
+  Ghost(ctx, s);
   ApplyChromaSmear<K>(ctx, s);
   ApplyRinging<K>(ctx, s);
   ApplyCompositePhaseJitter<K>(ctx, s);
   ApplyLeftEdgeTint(ctx, s);
   ApplyCurvatureFringe<K>(ctx, s);
+}
+
+void SignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  SignalPathOverSpan<K>(ctx, s, n, Ghost, /*withEdgeBrightness=*/false, SignalPath);
 }
 
 void BendColours(const KOVARenderContext& ctx, PixelState& s) { ApplyBendColoursDeep<K>(ctx, s); }
@@ -378,7 +387,7 @@ constexpr PixelStage16 kStages[] = {
     {11, "quality jitter and deflection", JitterAndDeflection},
     {12, "focus radius", FocusRadius},
     {13, "beam spot", SpotAndCentre, SpotAndCentreSpan},
-    {14, "signal path", SignalPath},
+    {14, "signal path", SignalPath, SignalPathSpan},
     {15, "circuit-bend colours", BendColours},
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
     {17, "signal loss", ApplySignalLoss16},

@@ -5,6 +5,7 @@
 
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/BeamSkirt.h"
+#include "engine/kernels/BeamSkirtTrailSpans.h"
 #include "engine/stages/BeamSpot.h"
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/ColourEncoding.h"
@@ -231,7 +232,18 @@ void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); 
 void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
   ApplyBeamSkirt<K>(ctx, s, PixelSourceCross<K>(ctx, s, s.fx, s.fy), kBeamSkirt16);
 }
+// The span's crosses not kept taken together, then the far taps.
+void BeamSkirtSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  BeamSkirtTrailSpanReads8 reads;
+  SourceCross cross[kPixelSpanWidth];
+  TakeSpanCrosses<K>(ctx, s, n, reads, cross);
+  ApplyBeamSkirtOverSpan<K>(ctx, s, n, reads, cross, kBeamSkirt16);
+}
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
+void DiffusionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  BeamSkirtTrailSpanReads8 reads;
+  ApplyDiffusionOverSpan<K>(ctx, s, n, reads);
+}
 // The neighbour samples around (fx, fy); with chromatic aberration on, the edge
 // gradient from them, the aberration with both shifts three times as large, then
 // the fringe: red pushed by the horizontal red step, blue pulled by the blue one.
@@ -243,6 +255,22 @@ void AberrationAndFringe(const KOVARenderContext& ctx, PixelState& s) {
   if (!(ctx.fringeStrength > 0.0001)) return;
   s.R += (s.nR.r - s.nL.r) * f * 2.0f;
   s.B -= (s.nR.b - s.nL.b) * f * 2.0f;
+}
+void AberrationAndFringeSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  BeamSkirtTrailSpanReads8 reads;
+  SourceCross cross[kPixelSpanWidth];
+  TakeSpanCrosses<K>(ctx, s, n, reads, cross);
+  for (int32_t i = 0; i < n; ++i) {
+    SetNeighbourSamples(s[i], cross[i]);
+    if (ctx.chromAberr > 0.0001) s[i].edgeGrad = NeighbourEdgeGradient(s[i]);
+  }
+  ApplyChromaticAberrationOverSpan<K>(ctx, s, n, reads, 3.0f);
+  const float f = float(ctx.fringeStrength) / 100.0f;
+  if (!(ctx.fringeStrength > 0.0001)) return;
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R += (s[i].nR.r - s[i].nL.r) * f * 2.0f;
+    s[i].B -= (s[i].nR.b - s[i].nL.b) * f * 2.0f;
+  }
 }
 
 // Single pixels darkened at a tenth of the line dropouts' chance.
@@ -405,10 +433,10 @@ constexpr PixelStage16 kStages[] = {
     {29, "sparkles", SparkleDots},
     {30, "ripple", Ripple},
     {31, "highlight knee", Knee},
-    {32, "beam skirt", BeamSkirt},
-    {33, "diffusion", Diffusion},
+    {32, "beam skirt", BeamSkirt, BeamSkirtSpan},
+    {33, "diffusion", Diffusion, DiffusionSpan},
     {34, "highlight smear", ApplyHighlightSmear16},
-    {35, "chromatic aberration and fringe", AberrationAndFringe},
+    {35, "chromatic aberration and fringe", AberrationAndFringe, AberrationAndFringeSpan},
     {36, "second dropouts", PixelDropouts},
     {37, "RF colour", RfColour},
     {38, "second phosphor trail", SecondPhosphorTrail},

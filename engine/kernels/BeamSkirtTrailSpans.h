@@ -18,9 +18,12 @@
 
 namespace kova {
 
+// The span forms here are static: each kernel's file gets its own copy, which
+// the compiler inlines as it would the file's own functions.
+
 // The crosses of the span's pixels at (fx, fy), those not kept read together.
 template <typename K>
-void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
                      SourceCross* cross) {
   reads.Clear();
   size_t first[kPixelSpanWidth];
@@ -47,7 +50,7 @@ void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, Bea
 
 // The beam skirt with the kernel's options over the span, its far taps read together.
 template <typename K>
-void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
                             const SourceCross* cross, const BeamSkirtShape& options) {
   const int32_t reach = BeamSkirtReach(ctx);
   const size_t farPerPixel = reach > 1 ? size_t(reach - 1) * 2 : 0;
@@ -73,7 +76,7 @@ void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
 
 // The glass diffusion over the span, its rings read together.
 template <typename K>
-void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads) {
+static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads) {
   const float df = DiffusionStrength(ctx);
   if (!DiffusionOn(df)) return;
   // Tap by tap: read k of pixel i at k·n + i.
@@ -96,7 +99,7 @@ void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
 
 // The power-up colour split over the span, its reads taken together.
 template <typename K>
-void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                      BeamSkirtTrailSpanReads8& reads) {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
@@ -115,7 +118,7 @@ void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s
 
 // The chromatic aberration with its shifts × scale over the span, its reads taken together.
 template <typename K>
-void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                       BeamSkirtTrailSpanReads8& reads, float scale) {
   if (!ChromaticAberrationOn(ctx)) return;
   ChromaticShift shift[kPixelSpanWidth];

@@ -19,6 +19,9 @@
 
 namespace kova {
 
+// The span forms here are static: each kernel's file gets its own copy, which
+// the compiler inlines as it would the file's own functions.
+
 inline constexpr int32_t kCompositeSpanTaps = 7;
 inline constexpr int32_t kCompositeSpanCentreTap = 3;
 
@@ -67,7 +70,7 @@ inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s,
 // (nothing written) where the pixels do not share one carrier or its centre tap
 // is off the centre.
 template <typename K>
-bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                 const CompositeSpanReads<typename K::Depth>& reads, const CompositeTapReads& tapRead,
                                 CompositeSpanCentre centre) {
   const bool pal = s[0].fieldRate == 50.0f;
@@ -130,7 +133,7 @@ bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int
 // The decode of pixel i of the span at (fx, fy) one pixel at a time from the
 // reads (CompositeColourReading), c0 as the kernel hands it.
 template <typename K>
-BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const PixelState& p, int32_t i,
+static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const PixelState& p, int32_t i,
                                     const CompositeSpanReads<typename K::Depth>& reads,
                                     const CompositeTapReads& tapRead, const WorkPixel* c0) {
   auto read = [&](int32_t j, float sx, float sy) {

@@ -19,6 +19,9 @@
 
 namespace kova {
 
+// The span forms here are static: each kernel's file gets its own copy, which
+// the compiler inlines as it would the file's own functions.
+
 // The reads of one pixel: smear left and right, the four ringing taps, the
 // fringe's red and blue places, the edge brightness's left and right.
 inline constexpr int32_t kSignalPathReads = 10;
@@ -38,7 +41,7 @@ struct SignalPathReadsOf {
 // and, when withEdgeBrightness, the source edge brightness. Spans without the
 // prepared view run onePixel(ctx, p) on each pixel.
 template <typename K, typename Ghost, typename OnePixel>
-void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Ghost ghost,
+static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Ghost ghost,
                         bool withEdgeBrightness, OnePixel onePixel) {
   const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n);
   if (!view) {

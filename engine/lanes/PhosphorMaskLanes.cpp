@@ -110,34 +110,64 @@ struct MaskVectorLane {
   }
 };
 
+// The states' fields gathered a vector of pixels at a time: lanes i .. i + N - 1
+// are the span's pixels i .. i + N - 1, those past the span repeating its last.
+static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
+constexpr int32_t kStateWords = int32_t(sizeof(PixelState) / sizeof(float));
+using StateIndexTag = hn::RebindToSigned<MaskTag>;
+
+// The lanes a span of n pixels fills: a whole number of vectors.
+HWY_INLINE size_t SpanLanes(int32_t n) {
+  const size_t N = hn::Lanes(MaskTag());
+  return (size_t(n) + N - 1) / N * N;
+}
+// The word index of the states of lanes i .. i + N - 1.
+HWY_INLINE hn::Vec<StateIndexTag> StateIndex(size_t i, int32_t n) {
+  const StateIndexTag di;
+  return hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStateWords));
+}
+// The float field at `offset` bytes into the states at index.
+HWY_INLINE MaskVectorLane::V StateField(const PixelState* s, hn::Vec<StateIndexTag> index, size_t offset) {
+  return hn::GatherIndex(MaskTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), index);
+}
+// The luma detail of each lane's neighbour samples, lanes 0 .. count - 1.
+HWY_INLINE void SpanLumaDetail(const PixelState* s, int32_t n, size_t count, float* detail) {
+  for (size_t i = 0; i < count; ++i) {
+    const PixelState& p = s[std::min(i, size_t(n) - 1)];
+    detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
+  }
+}
+// The colours of the span's pixels written back from the lanes.
+HWY_INLINE void StoreSpanColours(PixelState* s, int32_t n, const float* R, const float* G, const float* B) {
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = R[i];
+    s[i].G = G[i];
+    s[i].B = B[i];
+  }
+}
+
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
 // withMask (the span shares the mask's per-frame values). The states' fields
 // are gathered a vector of pixels at a time; lanes past the span repeat its
 // last pixel and are not written back.
 void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
-  static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
-  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
   const MaskTag df;
-  const hn::RebindToSigned<MaskTag> di;
+  const StateIndexTag di;
   const size_t N = hn::Lanes(df);
-  const size_t count = (size_t(n) + N - 1) / N * N;
-  const float* words = reinterpret_cast<const float*>(s);
+  const size_t count = SpanLanes(n);
   const int32_t* intWords = reinterpret_cast<const int32_t*>(s);
   HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
   if (withMask) {
-    for (size_t i = 0; i < count; ++i) {
-      const PixelState& p = s[std::min(i, size_t(n) - 1)];
-      detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
-    }
+    SpanLumaDetail(s, n, count, detail);
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
   for (size_t i = 0; i < count; i += N) {
-    const auto index = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride));
-    auto at = [&](size_t offset) -> V { return hn::GatherIndex(df, words + offset / sizeof(float), index); };
+    const auto index = StateIndex(i, n);
+    auto at = [&](size_t offset) -> V { return StateField(s, index, offset); };
     auto colour = [&](size_t offset) {
       return ColourOf<MaskVectorLane>{at(offset + offsetof(WorkPixel, r)), at(offset + offsetof(WorkPixel, g)),
                                       at(offset + offsetof(WorkPixel, b))};
@@ -167,11 +197,36 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
     hn::Store(p.G, df, G + i);
     hn::Store(p.B, df, B + i);
   }
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = R[i];
-    s[i].G = G[i];
-    s[i].B = B[i];
+  StoreSpanColours(s, n, R, G, B);
+}
+
+// The 16-bit kernel's mask on s[0 .. n - 1], which share the mask's per-frame
+// values: the states' fields gathered a vector of pixels at a time (lanes past
+// the span repeat its last pixel and are not written back).
+void PhosphorMask16Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  using V = MaskVectorLane::V;
+  const MaskTag df;
+  const size_t N = hn::Lanes(df);
+  const size_t count = SpanLanes(n);
+  HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  SpanLumaDetail(s, n, count, detail);
+  float cx = 0.0f, cy = 0.0f;
+  ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+  const MoireFrameTerms m =
+      MoireFrameTermsOf(ctx, ctx.width, ctx.height, float(s[0].d), PreparedMoireDriftOf(ctx));
+  for (size_t i = 0; i < count; i += N) {
+    const auto index = StateIndex(i, n);
+    auto at = [&](size_t offset) -> V { return StateField(s, index, offset); };
+    V r = at(offsetof(PixelState, R)), g = at(offsetof(PixelState, G)), b = at(offsetof(PixelState, B));
+    const V tubeR = at(offsetof(PixelState, tubeR));
+    ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
+                                          at(offsetof(PixelState, maskY)), tubeR * tubeR, hn::Load(df, detail + i), r,
+                                          g, b);
+    hn::Store(r, df, R + i);
+    hn::Store(g, df, G + i);
+    hn::Store(b, df, B + i);
   }
+  StoreSpanColours(s, n, R, G, B);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -182,6 +237,7 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(PhosphorMaskGroup8Vectors);
+HWY_EXPORT(PhosphorMask16Vectors);
 
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
@@ -197,6 +253,18 @@ void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_
   HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask && shared);
   if (mask && !shared)
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
+}
+
+void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  bool shared = n > 1;
+  for (int32_t i = 1; i < n && shared; ++i)
+    shared = s[i].d == s[0].d && std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
+  if (shared) {
+    HWY_DYNAMIC_DISPATCH(PhosphorMask16Vectors)(ctx, s, n);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask16(ctx, s[i]);
 }
 
 }  // namespace kova

@@ -17,4 +17,9 @@ namespace kova {
 // has its mask done pixel by pixel.
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// ApplyPhosphorMask16 on s[0 .. n - 1], a lane per pixel (the formulas of
+// PhosphorMaskForm-inl.h); a span whose pixels differ in their reduction or
+// posterised time has its mask done pixel by pixel.
+void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 }  // namespace kova

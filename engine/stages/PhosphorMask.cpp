@@ -83,21 +83,12 @@ void ApplyPhosphorMaskFloat(const KOVARenderContext& ctx, PixelState& s) {
 
 void ApplyPhosphorMask16(const KOVARenderContext& ctx, PixelState& s) {
   if (!PhosphorMaskOn(ctx)) return;
-  const float L0 = L709(s.R, s.G, s.B);
-  const float fill = std::min(0.9f, (float(ctx.bloom) / 100.0f * 1.2f + 0.3f) * L0);
-  const float pe = EffectiveMaskPitch(ctx, s.tubeR * s.tubeR);
   float cx = 0.0f, cy = 0.0f;
   ConvergenceOffset(ctx, s.tBase, &cx, &cy);
-  const MaskGuns guns = MaskGunPositions(s.maskX, s.maskY, 0.0f, 0.0f, cx, cy, pe);
-  MaskWeights w = MaskWeightsAtGuns(ctx.maskType, float(ctx.maskSharpness), guns);
-
-  const float edge = LumaDetail(s.nL, s.nR, s.nU, s.nD);
-  const float f = fill * 0.8f;
-  LiftMaskWeights(w, f, 0.0f, false);
-
-  ApplyMaskMoire(ctx, ctx.width, ctx.height, s.maskX, s.maskY, float(s.d), pe, w.r, w.g, w.b, edge, L0, &s.R, &s.G,
-                 &s.B);
-  ApplyMaskModel(ctx.maskModel, (1.0f - f) * 1.5f + 1.0f, w, MaskGainOrder::kCompensationFirst, s.R, s.G, s.B);
+  const scalar_form::MoireFrameTerms m =
+      scalar_form::MoireFrameTermsOf(ctx, ctx.width, ctx.height, float(s.d), PreparedMoireDriftOf(ctx));
+  scalar_form::ApplyPhosphorMask16Of<MaskLane>(ctx, m, cx, cy, s.maskX, s.maskY, s.tubeR * s.tubeR,
+                                               LumaDetail(s.nL, s.nR, s.nU, s.nD), s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -29,8 +29,8 @@ void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s) {
 
 namespace {
 
-constexpr int32_t kDecodeTaps = 7;
-constexpr int32_t kCentreTap = 3;
+constexpr int32_t kDecodeTaps = kCompositeTaps;
+constexpr int32_t kCentreTap = kCompositeCentreTap;
 
 // The span can decode from gathered reads: the bilinear centre sample (no
 // reduction), a source at least a pixel wide and the view.
@@ -47,9 +47,9 @@ using TapReads = size_t[kDecodeTaps][kPixelSpanWidth];
 #if KOVA_HAVE_HWY
 // The decode of the span's pixels with its arithmetic in lanes, from the reads
 // (the centre of pixel i at i, tap j at tapRead[j][i]): each tap's colour as
-// CompositeColourReading fetches it and the carrier's cosine and sine of each
-// tap per pixel, then DecodeCompositeSpan. False (nothing written) where the
-// pixels do not share one carrier or its centre tap is off the centre.
+// CompositeColourReading fetches it and each pixel's carrier phase, then
+// DecodeCompositeSpan. False (nothing written) where the pixels do not share
+// one carrier or its centre tap is off the centre.
 bool DecodeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const BeamSpotReads& reads,
                        const TapReads& tapRead) {
   const bool pal = s[0].fieldRate == 50.0f;
@@ -62,7 +62,7 @@ bool DecodeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, c
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     p.centerSample = reads.Source(size_t(i));
-    const float x = p.fx, phase = CompositeLinePhase(p);
+    const float x = p.fx;
     for (int32_t j = 0; j < kDecodeTaps; ++j) {
       const float xs = x + k.offset[j];
       WorkPixel c;
@@ -72,25 +72,16 @@ bool DecodeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, c
       taps.r[j][i] = c.r;
       taps.g[j][i] = c.g;
       taps.b[j][i] = c.b;
-      const float phi = xs * k.omega + phase;
-      taps.cosv[j][i] = std::cos(phi);
-      taps.sinv[j][i] = std::sin(phi);
     }
-    // The centre is the centre tap's sample; its phase's cosine and sine are the
-    // centre tap's when the phases are bit-identical.
+    // The centre is the centre tap's sample.
     taps.r0[i] = taps.r[kCentreTap][i];
     taps.g0[i] = taps.g[kCentreTap][i];
     taps.b0[i] = taps.b[kCentreTap][i];
-    const float phi0 = x * k.omega + phase;
-    const float phi3 = (x + k.offset[kCentreTap]) * k.omega + phase;
-    const bool samePhase = std::bit_cast<uint32_t>(phi0) == std::bit_cast<uint32_t>(phi3);
-    taps.cos0[i] = samePhase ? taps.cosv[kCentreTap][i] : std::cos(phi0);
-    taps.sin0[i] = samePhase ? taps.sinv[kCentreTap][i] : std::sin(phi0);
+    taps.phase[i] = CompositePhaseAt(k, x, CompositeLinePhase(p));
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i) {  // lanes past the span: any finite values
-    for (int32_t j = 0; j < kDecodeTaps; ++j)
-      taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = taps.cosv[j][i] = taps.sinv[j][i] = 0.0f;
-    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.cos0[i] = taps.sin0[i] = 0.0f;
+    for (int32_t j = 0; j < kDecodeTaps; ++j) taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = 0.0f;
+    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.phase[i] = 0.0f;
   }
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   DecodeCompositeSpan(taps, size_t(n), r, g, b);

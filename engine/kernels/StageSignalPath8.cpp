@@ -99,9 +99,7 @@ void StageSignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
     RingingFrom(ctx, p, ring);
     if (jitterOn) {
       if (!jitterKept || p.py != jitterPy || std::bit_cast<uint32_t>(p.t) != jitterT) {
-        const float a = CompositePhaseJitterAngle<Kernel8>(ctx, p);
-        jitterCos = std::cos(a);
-        jitterSin = std::sin(a);
+        CompositePhaseJitterTurn<Kernel8>(ctx, p, jitterCos, jitterSin);
         jitterPy = p.py;
         jitterT = std::bit_cast<uint32_t>(p.t);
         jitterKept = true;

@@ -13,6 +13,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -136,11 +137,19 @@ inline void TurnByPhaseJitter(PixelState& s, float ca, float sa) {
   FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
 }
 
+// The cosine ca and sine sa of the pixel's line's angle (budgeted maths: the
+// angle turns only the colour).
+template <typename K>
+inline void CompositePhaseJitterTurn(const KOVARenderContext& ctx, const PixelState& s, float& ca, float& sa) {
+  vmath::SinCos(CompositePhaseJitterAngle<K>(ctx, s), sa, ca);
+}
+
 template <typename K>
 inline void ApplyCompositePhaseJitter(const KOVARenderContext& ctx, PixelState& s) {
   if (ctx.connType > 2) return;
-  const float a = CompositePhaseJitterAngle<K>(ctx, s);
-  TurnByPhaseJitter(s, std::cos(a), std::sin(a));
+  float ca, sa;
+  CompositePhaseJitterTurn<K>(ctx, s, ca, sa);
+  TurnByPhaseJitter(s, ca, sa);
 }
 
 // Left-edge tint in the leftmost 3 % of the columns: red lifted by up to 0.02,

@@ -22,8 +22,8 @@ namespace kova {
 // The span forms here are static: each kernel's file gets its own copy, which
 // the compiler inlines as it would the file's own functions.
 
-inline constexpr int32_t kCompositeSpanTaps = 7;
-inline constexpr int32_t kCompositeSpanCentreTap = 3;
+inline constexpr int32_t kCompositeSpanTaps = kCompositeTaps;
+inline constexpr int32_t kCompositeSpanCentreTap = kCompositeCentreTap;
 
 // The reads of a span's decode at depth D: the centre of pixel i at i, tap j of
 // pixel i at tapRead[j][i] (the centre tap reads nothing: it is the centre).
@@ -64,8 +64,8 @@ inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s,
 #if KOVA_HAVE_HWY
 // The decode of the span's pixels at (fx, fy) with each pixel's line phase,
 // from the reads ReadCompositeSpan made, the arithmetic in lanes: each tap's
-// colour as CompositeColourReading fetches it and the carrier's cosine and sine
-// of each tap per pixel, then DecodeCompositeSpan; the colours into R, G, B.
+// colour as CompositeColourReading fetches it and each pixel's carrier phase,
+// then DecodeCompositeSpan; the colours into R, G, B.
 // With kSourceSample each pixel's centerSample becomes its centre read. False
 // (nothing written) where the pixels do not share one carrier or its centre tap
 // is off the centre.
@@ -89,7 +89,7 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
     } else {
       atCentre = reads.Signal(p, size_t(i));
     }
-    const float x = p.fx, phase = CompositeLinePhase(p);
+    const float x = p.fx;
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
       const float xs = x + k.offset[j];
       WorkPixel c;
@@ -99,25 +99,16 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
       taps.r[j][i] = c.r;
       taps.g[j][i] = c.g;
       taps.b[j][i] = c.b;
-      const float phi = xs * k.omega + phase;
-      taps.cosv[j][i] = std::cos(phi);
-      taps.sinv[j][i] = std::sin(phi);
     }
-    // The centre is the centre tap's sample; its phase's cosine and sine are the
-    // centre tap's when the phases are bit-identical.
+    // The centre is the centre tap's sample.
     taps.r0[i] = taps.r[kCompositeSpanCentreTap][i];
     taps.g0[i] = taps.g[kCompositeSpanCentreTap][i];
     taps.b0[i] = taps.b[kCompositeSpanCentreTap][i];
-    const float phi0 = x * k.omega + phase;
-    const float phi3 = (x + k.offset[kCompositeSpanCentreTap]) * k.omega + phase;
-    const bool samePhase = std::bit_cast<uint32_t>(phi0) == std::bit_cast<uint32_t>(phi3);
-    taps.cos0[i] = samePhase ? taps.cosv[kCompositeSpanCentreTap][i] : std::cos(phi0);
-    taps.sin0[i] = samePhase ? taps.sinv[kCompositeSpanCentreTap][i] : std::sin(phi0);
+    taps.phase[i] = CompositePhaseAt(k, x, CompositeLinePhase(p));
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i) {  // lanes past the span: any finite values
-    for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
-      taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = taps.cosv[j][i] = taps.sinv[j][i] = 0.0f;
-    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.cos0[i] = taps.sin0[i] = 0.0f;
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = 0.0f;
+    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.phase[i] = 0.0f;
   }
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   DecodeCompositeSpan(taps, size_t(n), r, g, b);

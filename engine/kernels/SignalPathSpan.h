@@ -90,9 +90,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     RingingFrom(ctx, p, ring);
     if (jitterOn) {
       if (!jitterKept || p.py != jitterPy || std::bit_cast<uint32_t>(p.t) != jitterT) {
-        const float a = CompositePhaseJitterAngle<K>(ctx, p);
-        jitterCos = std::cos(a);
-        jitterSin = std::sin(a);
+        CompositePhaseJitterTurn<K>(ctx, p, jitterCos, jitterSin);
         jitterPy = p.py;
         jitterT = std::bit_cast<uint32_t>(p.t);
         jitterKept = true;

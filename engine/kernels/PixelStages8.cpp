@@ -18,7 +18,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {9, "halation and exposure", StageHalationExposure},
     {10, "encoding and scanline", StageEncodingScanline, StageEncodingScanlineSpan},
     {11, "scan modulation", StageScanModulation},
-    {12, "line gain", StageLineGain},
+    {12, "line gain", StageLineGain, StageLineGainSpan},
     {13, "beam skirt and trail", StageBeamSkirtTrail, StageBeamSkirtTrailSpan},
     {14, "phosphor mask", StagePhosphorMask, StagePhosphorMaskSpan},
     {15, "temperature and screen mask", StageTemperatureScreenMask, StageTemperatureScreenMaskSpan},

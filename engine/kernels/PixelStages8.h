@@ -51,6 +51,7 @@ void StageScanModulation(const KOVARenderContext& ctx, PixelState& s);
 //     second wire noise, RF bar, sparkles, ripple and line gain, interlace, retrace leak,
 //     highlight knee.
 void StageLineGain(const KOVARenderContext& ctx, PixelState& s);
+void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 13: left-edge flag, beam skirt, circuit-bend colour modes, diffusion, radial defocus,
 //     power-up colour split, neighbour samples and edge gradient, chromatic aberration,
 //     RF colour, phosphor trail.

@@ -10,7 +10,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {1, "tube geometry", StageTubeGeometry},
     {2, "line displacement", StageLineDisplacement},
     {3, "wiring and glitch", StageWiringGlitch},
-    {4, "sync disturbance", StageSyncDisturbance},
+    {4, "sync disturbance", StageSyncDisturbance, StageSyncDisturbanceSpan},
     {5, "beam deflection", StageBeamDeflection},
     {6, "beam spot", StageBeamSpot, StageBeamSpotSpan},
     {7, "signal path", StageSignalPath, StageSignalPathSpan},

@@ -26,6 +26,7 @@ void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s);
 // 4: roll, field shift, tear, line jitter, warp sway, sync noise and chew, head-switch band,
 //    RF spikes, degauss wobble, resolution quantise, field offset, quality jitter.
 void StageSyncDisturbance(const KOVARenderContext& ctx, PixelState& s);
+void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 5: bloom deflection, scan velocity modulation, border-faded displacement, focus radius.
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s);
 // 6: beam spot or composite decode; the centre sample.

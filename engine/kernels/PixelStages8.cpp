@@ -17,7 +17,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {8, "signal loss", StageSignalLoss},
     {9, "halation and exposure", StageHalationExposure},
     {10, "encoding and scanline", StageEncodingScanline, StageEncodingScanlineSpan},
-    {11, "scan modulation", StageScanModulation},
+    {11, "scan modulation", StageScanModulation, StageScanModulationSpan},
     {12, "line gain", StageLineGain, StageLineGainSpan},
     {13, "beam skirt and trail", StageBeamSkirtTrail, StageBeamSkirtTrailSpan},
     {14, "phosphor mask", StagePhosphorMask, StagePhosphorMaskSpan},

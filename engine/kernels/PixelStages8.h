@@ -48,6 +48,7 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
 // 11: warp and head-switch scan modulation, vertical bleed, second chroma phase noise,
 //     ripple ghost, hum bars.
 void StageScanModulation(const KOVARenderContext& ctx, PixelState& s);
+void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 12: chroma dropout, chroma and luma noise, picture-level sag, blanking, IF bars, dropouts,
 //     second wire noise, RF bar, sparkles, ripple and line gain, interlace, retrace leak,
 //     highlight knee.

@@ -15,7 +15,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {6, "beam spot", StageBeamSpot, StageBeamSpotSpan},
     {7, "signal path", StageSignalPath, StageSignalPathSpan},
     {8, "signal loss", StageSignalLoss},
-    {9, "halation and exposure", StageHalationExposure},
+    {9, "halation and exposure", StageHalationExposure, StageHalationExposureSpan},
     {10, "encoding and scanline", StageEncodingScanline, StageEncodingScanlineSpan},
     {11, "scan modulation", StageScanModulation, StageScanModulationSpan},
     {12, "line gain", StageLineGain, StageLineGainSpan},

@@ -41,6 +41,7 @@ void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s);
 // 9: halation, inline camera exposure with the vignette gain, interference burst, smear,
 //    RF band, wire noise.
 void StageHalationExposure(const KOVARenderContext& ctx, PixelState& s);
+void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 10: colour encoding with dot crawl and RF chroma noise, chroma phase noise, tube power
 //     effects, scanline profile.
 void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s);

@@ -1,7 +1,7 @@
-// The 8-bit signal reads of one stage over a span of pixels, gathered into one
-// list and taken together: a vector of positions at a time where the lane-wide
-// source read is built in and every pixel of the list reads through the same
-// prepared view, else one at a time. Every read gives what SampleSignal gives
+// The signal reads of one stage over a span of pixels, gathered into one list
+// and taken together: 8-bit ones a vector of positions at a time where the
+// lane-wide source read is built in and every pixel of the list reads through
+// the same prepared view, else (and 16-bit ones) one at a time. Every read gives what SampleSignal gives
 // for its pixel at its position (the pixel's blue screen included).
 #pragma once
 #include <cstddef>
@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/SpanSourceReads8.h"
 
 namespace kova {
 
@@ -46,9 +48,37 @@ class BeamSkirtTrailSpanReads8 {
   float* X() { return x_; }
   float* Y() { return y_; }
 
-  // Takes every read added since the last Clear; s[0 .. n - 1] is the span's
-  // states the pixel numbers count in.
-  void Read(const KOVARenderContext& ctx, const PixelState* s, int32_t n);
+  // Takes every read added since the last Clear at kernel K's depth (the
+  // 8-bit kernel's unless told); s[0 .. n - 1] is the span's states the pixel
+  // numbers count in.
+  template <typename K = Kernel8>
+  void Read(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+    if (count_ == 0) return;
+    // Every pixel of the span through one view (the owners of the reads are among
+    // them): the reads taken together; else each through its own pixel.
+    if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
+      ReadViewUnits<typename K::Depth>(*view, x_, y_, count_, a_, r_, g_, b_);
+    } else {
+      for (size_t k = 0; k < count_; ++k) {
+        const WorkPixel p = SamplePixelSource<K>(ctx, s[owner_[k]], x_[k], y_[k]);
+        a_[k] = p.a;
+        r_[k] = p.r;
+        g_[k] = p.g;
+        b_[k] = p.b;
+      }
+    }
+    bool anyBlue = false;
+    for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
+    if (!anyBlue) return;
+    for (size_t k = 0; k < count_; ++k) {
+      const PixelState& p = s[owner_[k]];
+      if (!(p.blueWeight > 0.0f)) continue;
+      const WorkPixel c = UnderBlueScreen(p, At(k));
+      r_[k] = c.r;
+      g_[k] = c.g;
+      b_[k] = c.b;
+    }
+  }
 
   WorkPixel At(size_t k) const { return WorkPixel{a_[k], r_[k], g_[k], b_[k]}; }
   float Red(size_t k) const { return r_[k]; }

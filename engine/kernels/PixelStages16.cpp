@@ -5,9 +5,11 @@
 
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/BeamSkirt.h"
+#include "engine/kernels/BeamSkirtTrailSpans.h"
 #include "engine/stages/BeamSpot.h"
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/ColourEncoding.h"
+#include "engine/kernels/CompositeDecodeSpan.h"
 #include "engine/stages/ColourReclamp.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/CircuitBendColour.h"
@@ -19,6 +21,7 @@
 #include "engine/stages/GlassReflection.h"
 #include "engine/stages/GlitchWindow.h"
 #include "engine/stages/Glow16.h"
+#include "engine/kernels/GlowSpans.h"
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/HighlightKnee.h"
@@ -48,6 +51,7 @@
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/ScreenMask.h"
 #include "engine/stages/SignalPath.h"
+#include "engine/kernels/SignalPathSpan.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/SourceBlends.h"
 #include "engine/stages/SyncDisturbance.h"
@@ -127,13 +131,49 @@ void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
   s.centerSample = CenterSamplePlain<K>(ctx, s);
 }
 
-void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
+// For the composite connections with the prepared view: the span's decode
+// from reads made together, each pixel's centre sample its centre read (the
+// bilinear sample, as the pixels have no reduction).
+void SpotAndCentreSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<K::Depth>(ctx, s, n);
+  if (!view) {
+    for (int32_t i = 0; i < n; ++i) SpotAndCentre(ctx, s[i]);
+    return;
+  }
+  CompositeSpanReads<K::Depth> reads;
+  CompositeTapReads tapRead;
+  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
+  bool decoded = false;
+#if KOVA_HAVE_HWY
+  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
+#endif
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (!decoded) {
+      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, nullptr);
+      p.R = c.r;
+      p.G = c.g;
+      p.B = c.b;
+    }
+    p.centerSample = reads.Source(size_t(i));
+  }
+}
+
+void Ghost(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGhost(ctx, s, [&](float gx, float gy, float phase) { return MainPathColourPlain<K>(ctx, s, gx, gy, phase); });
+}
+
+void SignalPath(const KOVARenderContext& ctx, PixelState& s) {
+  Ghost(ctx, s);
   ApplyChromaSmear<K>(ctx, s);
   ApplyRinging<K>(ctx, s);
   ApplyCompositePhaseJitter<K>(ctx, s);
   ApplyLeftEdgeTint(ctx, s);
   ApplyCurvatureFringe<K>(ctx, s);
+}
+
+void SignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  SignalPathOverSpan<K>(ctx, s, n, Ghost, /*withEdgeBrightness=*/false, SignalPath);
 }
 
 void BendColours(const KOVARenderContext& ctx, PixelState& s) { ApplyBendColoursDeep<K>(ctx, s); }
@@ -199,10 +239,17 @@ void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); 
 void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
   ApplyBeamSkirt<K>(ctx, s, PixelSourceCross<K>(ctx, s, s.fx, s.fy), kBeamSkirt16);
 }
+// The span's crosses not kept taken together, then the far taps.
+void BeamSkirtSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  BeamSkirtTrailSpanReads8 reads;
+  SourceCross cross[kPixelSpanWidth];
+  TakeSpanCrosses<K>(ctx, s, n, reads, cross);
+  ApplyBeamSkirtOverSpan<K>(ctx, s, n, reads, cross, kBeamSkirt16);
+}
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
 void DiffusionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t done = 0; done < n; done += kPixelSpanWidth)
-    ApplyDiffusionOverSpan<K>(ctx, s + done, std::min<int32_t>(kPixelSpanWidth, n - done));
+  BeamSkirtTrailSpanReads8 reads;
+  ApplyDiffusionOverSpan<K>(ctx, s, n, reads);
 }
 // The neighbour samples around (fx, fy); with chromatic aberration on, the edge
 // gradient from them, the aberration with both shifts three times as large, then
@@ -215,6 +262,22 @@ void AberrationAndFringe(const KOVARenderContext& ctx, PixelState& s) {
   if (!(ctx.fringeStrength > 0.0001)) return;
   s.R += (s.nR.r - s.nL.r) * f * 2.0f;
   s.B -= (s.nR.b - s.nL.b) * f * 2.0f;
+}
+void AberrationAndFringeSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  BeamSkirtTrailSpanReads8 reads;
+  SourceCross cross[kPixelSpanWidth];
+  TakeSpanCrosses<K>(ctx, s, n, reads, cross);
+  for (int32_t i = 0; i < n; ++i) {
+    SetNeighbourSamples(s[i], cross[i]);
+    if (ctx.chromAberr > 0.0001) s[i].edgeGrad = NeighbourEdgeGradient(s[i]);
+  }
+  ApplyChromaticAberrationOverSpan<K>(ctx, s, n, reads, 3.0f);
+  const float f = float(ctx.fringeStrength) / 100.0f;
+  if (!(ctx.fringeStrength > 0.0001)) return;
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R += (s[i].nR.r - s[i].nL.r) * f * 2.0f;
+    s[i].B -= (s[i].nR.b - s[i].nL.b) * f * 2.0f;
+  }
 }
 
 // Single pixels darkened at a tenth of the line dropouts' chance.
@@ -288,6 +351,16 @@ void RefreshFlicker(const KOVARenderContext& ctx, PixelState& s) {
   ApplyRefreshFlickerGain<K>(ctx, s, /*withShutterFlicker=*/false);
 }
 void Glow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlow16(ctx, s); }
+// The span's nine taps a pixel read together through the shared view.
+void GlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float g = float(ctx.glow) / 100.0f;
+  if (!(g > 0.001f) || ctx.fastMode) return;
+  if (const SamplerView* view = SpanSourceView<K::Depth>(ctx, s, n)) {
+    Glow16OverSpan<K>(ctx, *view, s, n, g);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyGlow16(ctx, s[i]);
+}
 void CurvatureShading(const KOVARenderContext& ctx, PixelState& s) { ApplyCurvatureShading(ctx, s); }
 
 // The glass's reflectivity band alone (no glass gate), skipped in fast mode.
@@ -301,6 +374,17 @@ void GlitchWindow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlitchWind
 
 void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.fastMode) ApplyGlowSpread<K>(ctx, s);
+}
+
+void GlowSpreadSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (ctx.fastMode) return;
+  const float d = GlowSpreadAmount(ctx);
+  if (!(d > 0.0001f)) return;
+  if (const SamplerView* view = SpanSourceView<K::Depth>(ctx, s, n)) {
+    GlowSpreadOverSpan<K>(ctx, *view, s, n, d);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) ApplyGlowSpread<K>(ctx, s[i]);
 }
 
 void Alpha(const KOVARenderContext& ctx, PixelState& s) { DecideAlpha(ctx.isPremiere, kFull16, s); }
@@ -329,8 +413,8 @@ constexpr PixelStage16 kStages[] = {
     {10, "field offset", AlwaysFieldOffset},
     {11, "quality jitter and deflection", JitterAndDeflection},
     {12, "focus radius", FocusRadius},
-    {13, "beam spot", SpotAndCentre},
-    {14, "signal path", SignalPath},
+    {13, "beam spot", SpotAndCentre, SpotAndCentreSpan},
+    {14, "signal path", SignalPath, SignalPathSpan},
     {15, "circuit-bend colours", BendColours},
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
     {17, "signal loss", ApplySignalLoss16},
@@ -348,10 +432,10 @@ constexpr PixelStage16 kStages[] = {
     {29, "sparkles", SparkleDots},
     {30, "ripple", Ripple},
     {31, "highlight knee", Knee},
-    {32, "beam skirt", BeamSkirt},
+    {32, "beam skirt", BeamSkirt, BeamSkirtSpan},
     {33, "diffusion", Diffusion, DiffusionSpan},
     {34, "highlight smear", ApplyHighlightSmear16},
-    {35, "chromatic aberration and fringe", AberrationAndFringe},
+    {35, "chromatic aberration and fringe", AberrationAndFringe, AberrationAndFringeSpan},
     {36, "second dropouts", PixelDropouts},
     {37, "RF colour", RfColour},
     {38, "second phosphor trail", SecondPhosphorTrail},
@@ -367,12 +451,12 @@ constexpr PixelStage16 kStages[] = {
     {48, "flicker amounts and lift", FlickerAndLift},
     {49, "signal noise", SignalNoise},
     {50, "refresh flicker and gain", RefreshFlicker},
-    {51, "glow", Glow},
+    {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading},
     {53, "reflectivity band", ReflectivityBand},
     {54, "glass speckle and glints", SpeckleAndGlints},
     {55, "glitch window", GlitchWindow},
-    {56, "glow spread", GlowSpread},
+    {56, "glow spread", GlowSpread, GlowSpreadSpan},
     {57, "alpha decision", Alpha},
     {58, "highlight rolloff", Rolloff},
     {59, "grain to gammas", GrainToGammas, GrainToGammasSpan},

@@ -26,6 +26,7 @@ void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s);
 // 4: roll, field shift, tear, line jitter, warp sway, sync noise and chew, head-switch band,
 //    RF spikes, degauss wobble, resolution quantise, field offset, quality jitter.
 void StageSyncDisturbance(const KOVARenderContext& ctx, PixelState& s);
+void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 5: bloom deflection, scan velocity modulation, border-faded displacement, focus radius.
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s);
 // 6: beam spot or composite decode; the centre sample.
@@ -40,6 +41,7 @@ void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s);
 // 9: halation, inline camera exposure with the vignette gain, interference burst, smear,
 //    RF band, wire noise.
 void StageHalationExposure(const KOVARenderContext& ctx, PixelState& s);
+void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 10: colour encoding with dot crawl and RF chroma noise, chroma phase noise, tube power
 //     effects, scanline profile.
 void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s);
@@ -47,10 +49,12 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
 // 11: warp and head-switch scan modulation, vertical bleed, second chroma phase noise,
 //     ripple ghost, hum bars.
 void StageScanModulation(const KOVARenderContext& ctx, PixelState& s);
+void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 12: chroma dropout, chroma and luma noise, picture-level sag, blanking, IF bars, dropouts,
 //     second wire noise, RF bar, sparkles, ripple and line gain, interlace, retrace leak,
 //     highlight knee.
 void StageLineGain(const KOVARenderContext& ctx, PixelState& s);
+void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 13: left-edge flag, beam skirt, circuit-bend colour modes, diffusion, radial defocus,
 //     power-up colour split, neighbour samples and edge gradient, chromatic aberration,
 //     RF colour, phosphor trail.

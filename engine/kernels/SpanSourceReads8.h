@@ -1,12 +1,13 @@
-// Source reads gathered over a span for the 8-bit stage groups' span forms: a
-// group first lists every position its stages will read for the span's pixels,
-// then reads them all at once (a vector of positions at a time where the
-// lane-wide read is built in), then hands each stage the samples it asked for.
-// Every value is the one the pixel's own read gives (SampleViewUnits<Depth8>
-// through the same view).
+// Source reads gathered over a span for the stage groups' span forms: a group
+// first lists every position its stages will read for the span's pixels, then
+// reads them all at once (8-bit sources a vector of positions at a time where
+// the lane-wide read is built in, 16-bit ones a position at a time), then hands
+// each stage the samples it asked for. Every value is the one the pixel's own
+// read gives (SampleViewUnits at the kernel's depth through the same view).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/base/SamplerView.h"
 #include "engine/base/Samplers.h"
@@ -21,32 +22,44 @@
 namespace kova {
 
 // The span's source view when the span can read in batches: the context's
-// prepared 8-bit view, which every pixel of the span settled on; else null (the
-// pixels then read one at a time).
-inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
-  const SamplerView* view = PreparedSourceViewOf<Depth8>(ctx);
+// prepared view at depth D, which every pixel of the span settled on; else null
+// (the pixels then read one at a time).
+template <typename D>
+inline const SamplerView* SpanSourceView(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+  const SamplerView* view = PreparedSourceViewOf<D>(ctx);
   if (!view) return nullptr;
   for (int32_t i = 0; i < n; ++i)
     if (s[i].sourceView != view) return nullptr;
   return view;
 }
-
-// The 8-bit source units at (xs[i], ys[i]) through view, i < n, channel by
-// channel: a vector of positions at a time where the lane-wide read is built
-// in, else one at a time (the same values).
-inline void ReadViewUnits8(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                           float* g, float* b) {
-#if KOVA_HAVE_HWY
-  SampleUnits8Lanes(view, xs, ys, n, a, r, g, b);
-#else
-  SampleViewUnitsAt<Depth8>(view, xs, ys, n, a, r, g, b);
-#endif
+inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+  return SpanSourceView<Depth8>(ctx, s, n);
 }
 
-// Up to kCapacity positions, listed with Add (which gives the read's index), read
-// together with ReadAll, then taken by index as plain source samples.
-template <size_t kCapacity>
-class SpanSourceReads8 {
+// The source units of depth D at (xs[i], ys[i]) through view, i < n, channel by
+// channel: 8-bit ones a vector of positions at a time where the lane-wide read is
+// built in, else one at a time (the same values).
+template <typename D>
+inline void ReadViewUnits(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                          float* g, float* b) {
+#if KOVA_HAVE_HWY
+  if constexpr (std::is_same_v<D, Depth8>) {
+    SampleUnits8Lanes(view, xs, ys, n, a, r, g, b);
+    return;
+  }
+#endif
+  SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
+}
+inline void ReadViewUnits8(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                           float* g, float* b) {
+  ReadViewUnits<Depth8>(view, xs, ys, n, a, r, g, b);
+}
+
+// Up to kCapacity positions of a source of depth D, listed with Add (which gives
+// the read's index), read together with ReadAll, then taken by index as plain
+// source samples.
+template <typename D, size_t kCapacity>
+class SpanSourceReads {
  public:
   size_t Add(float x, float y) {
     xs_[count_] = x;
@@ -55,7 +68,7 @@ class SpanSourceReads8 {
   }
   size_t Count() const { return count_; }
 
-  void ReadAll(const SamplerView& view) { ReadViewUnits8(view, xs_, ys_, count_, a_, r_, g_, b_); }
+  void ReadAll(const SamplerView& view) { ReadViewUnits<D>(view, xs_, ys_, count_, a_, r_, g_, b_); }
 
   // The red, green and blue of the reads, by index.
   const float* Reds() const { return r_; }
@@ -72,5 +85,7 @@ class SpanSourceReads8 {
   float xs_[kCapacity] = {}, ys_[kCapacity] = {};  // set in full: no read of an unset position
   float a_[kCapacity], r_[kCapacity], g_[kCapacity], b_[kCapacity];
 };
+template <size_t kCapacity>
+using SpanSourceReads8 = SpanSourceReads<Depth8, kCapacity>;
 
 }  // namespace kova

@@ -10,12 +10,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/CompositeDecodeSpan.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanSourceReads8.h"
 #include "engine/stages/BeamSpot.h"
-#if KOVA_HAVE_HWY
-#include "engine/lanes/CompositeDecodeLanes.h"
-#endif
 
 namespace kova {
 
@@ -28,80 +26,6 @@ void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 namespace {
-
-constexpr int32_t kDecodeTaps = 7;
-constexpr int32_t kCentreTap = 3;
-
-// The span can decode from gathered reads: the bilinear centre sample (no
-// reduction), a source at least a pixel wide and the view.
-const SamplerView* BeamSpotSpanView(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
-  if (ctx.width < 1) return nullptr;
-  for (int32_t i = 0; i < n; ++i)
-    if (s[i].d > 1) return nullptr;
-  return SpanSourceView8(ctx, s, n);
-}
-
-using BeamSpotReads = SpanSourceReads8<kPixelSpanWidth * kDecodeTaps>;
-using TapReads = size_t[kDecodeTaps][kPixelSpanWidth];
-
-#if KOVA_HAVE_HWY
-// The decode of the span's pixels with its arithmetic in lanes, from the reads
-// (the centre of pixel i at i, tap j at tapRead[j][i]): each tap's colour as
-// CompositeColourReading fetches it and the carrier's cosine and sine of each
-// tap per pixel, then DecodeCompositeSpan. False (nothing written) where the
-// pixels do not share one carrier or its centre tap is off the centre.
-bool DecodeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const BeamSpotReads& reads,
-                       const TapReads& tapRead) {
-  const bool pal = s[0].fieldRate == 50.0f;
-  for (int32_t i = 1; i < n; ++i)
-    if ((s[i].fieldRate == 50.0f) != pal) return false;
-  const CompositeCarrier k = ContextCarrier(ctx, ctx.width, pal);
-  if (k.offset[kCentreTap] != 0.0f) return false;
-  alignas(64) CompositeSpanTaps taps;
-  for (int32_t j = 0; j < kDecodeTaps; ++j) taps.weight[j] = k.weight[j];
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    p.centerSample = reads.Source(size_t(i));
-    const float x = p.fx, phase = CompositeLinePhase(p);
-    for (int32_t j = 0; j < kDecodeTaps; ++j) {
-      const float xs = x + k.offset[j];
-      WorkPixel c;
-      if (std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(x)) c = p.centerSample;
-      else if (j != kCentreTap) c = reads.Signal(p, tapRead[j][i]);
-      else c = SampleSignal<Kernel8>(ctx, p, xs, p.fy);
-      taps.r[j][i] = c.r;
-      taps.g[j][i] = c.g;
-      taps.b[j][i] = c.b;
-      const float phi = xs * k.omega + phase;
-      taps.cosv[j][i] = std::cos(phi);
-      taps.sinv[j][i] = std::sin(phi);
-    }
-    // The centre is the centre tap's sample; its phase's cosine and sine are the
-    // centre tap's when the phases are bit-identical.
-    taps.r0[i] = taps.r[kCentreTap][i];
-    taps.g0[i] = taps.g[kCentreTap][i];
-    taps.b0[i] = taps.b[kCentreTap][i];
-    const float phi0 = x * k.omega + phase;
-    const float phi3 = (x + k.offset[kCentreTap]) * k.omega + phase;
-    const bool samePhase = std::bit_cast<uint32_t>(phi0) == std::bit_cast<uint32_t>(phi3);
-    taps.cos0[i] = samePhase ? taps.cosv[kCentreTap][i] : std::cos(phi0);
-    taps.sin0[i] = samePhase ? taps.sinv[kCentreTap][i] : std::sin(phi0);
-  }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) {  // lanes past the span: any finite values
-    for (int32_t j = 0; j < kDecodeTaps; ++j)
-      taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = taps.cosv[j][i] = taps.sinv[j][i] = 0.0f;
-    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.cos0[i] = taps.sin0[i] = 0.0f;
-  }
-  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
-  DecodeCompositeSpan(taps, size_t(n), r, g, b);
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = r[i];
-    s[i].G = g[i];
-    s[i].B = b[i];
-  }
-  return true;
-}
-#endif
 
 // The beam-spot connections (connType > 2): each defocused pixel's five
 // Gaussians, 45 taps, read together, then summed as StageBeamSpot sums them; the
@@ -147,34 +71,21 @@ void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
     BeamSpotConnectionsSpan(ctx, s, n);
     return;
   }
-  const SamplerView* view = BeamSpotSpanView(ctx, s, n);
+  const SamplerView* view = CompositeSpanView<Depth8>(ctx, s, n);
   if (!view) {
     for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);
     return;
   }
-  // Read indices: the centre of pixel i at i, tap j of pixel i at tapRead[j][i]
-  // (the centre tap reads nothing here: it is the centre sample).
-  BeamSpotReads reads;
-  for (int32_t i = 0; i < n; ++i) reads.Add(s[i].fx, s[i].fy);
-  TapReads tapRead;
-  for (int32_t i = 0; i < n; ++i) {
-    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, s[i].fieldRate == 50.0f);
-    for (int32_t j = 0; j < kDecodeTaps; ++j)
-      if (j != kCentreTap) tapRead[j][i] = reads.Add(s[i].fx + k.offset[j], s[i].fy);
-  }
-  reads.ReadAll(*view);
-
+  CompositeSpanReads<Depth8> reads;
+  CompositeTapReads tapRead;
+  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
 #if KOVA_HAVE_HWY
-  if (DecodeSpanInLanes(ctx, s, n, reads, tapRead)) return;
+  if (DecodeCompositeSpanInLanes<Kernel8>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSourceSample)) return;
 #endif
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     p.centerSample = reads.Source(size_t(i));
-    auto read = [&](int32_t j, float sx, float sy) {
-      if (j < kDecodeTaps && j != kCentreTap) return reads.Signal(p, tapRead[j][i]);
-      return SampleSignal<Kernel8>(ctx, p, sx, sy);
-    };
-    const BeamColour c = CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), &p.centerSample, read);
+    const BeamColour c = DecodeCompositeSpanPixel<Kernel8>(ctx, p, i, reads, tapRead, &p.centerSample);
     p.R = c.r;
     p.G = c.g;
     p.B = c.b;

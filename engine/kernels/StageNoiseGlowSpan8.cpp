@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/kernels/GlowSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
@@ -21,88 +22,9 @@ namespace kova {
 namespace {
 
 #if KOVA_HAVE_HWY
-// The widest read of the group: the glow's taps for a whole span.
-constexpr int32_t kNoiseGlowSpanReads = kPixelSpanWidth * kGlowTaps;
-
-// The source reads of a span's pixels, channel by channel: read k of the span
-// in a[k], r[k], g[k], b[k].
-struct SpanReads8 {
-  alignas(64) float a[kNoiseGlowSpanReads], r[kNoiseGlowSpanReads], g[kNoiseGlowSpanReads], b[kNoiseGlowSpanReads];
-};
-
-// The positions of a span's reads: read k at (x[k], y[k]).
-struct SpanPlaces8 {
-  alignas(64) float x[kNoiseGlowSpanReads];
-  alignas(64) float y[kNoiseGlowSpanReads];
-};
-
-// Reads first .. first + count - 1 of a span as one pixel's taps: tap i is read
-// first + i, the source sample as it is.
-struct SourceTaps8 {
-  const SpanReads8& reads;
-  size_t first;
-  WorkPixel operator[](size_t i) const {
-    const size_t k = first + i;
-    return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
-  }
-};
-
-// The same taps as the pixel's signal carries them under its blue screen.
-struct CoveredTaps8 {
-  SourceTaps8 source;
-  const PixelState& s;
-  WorkPixel operator[](size_t i) const { return UnderBlueScreen(s, source[i]); }
-};
-
-// use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
-// value) at the pixel's read i of `taps`, read i of pixel p at (at.x[p × taps + i],
-// at.y[p × taps + i]): the source through the pixels' shared view, a vector of
-// positions at a time.
-template <typename Use>
-void ReadSpanSignal8(const SamplerView& view, const PixelState* s, int32_t n, int32_t taps, const SpanPlaces8& at,
-                     Use use) {
-  SpanReads8 reads;
-  ReadViewUnits8(view, at.x, at.y, size_t(n) * size_t(taps), reads.a, reads.r, reads.g, reads.b);
-  for (int32_t p = 0; p < n; ++p) {
-    const SourceTaps8 source{reads, size_t(p) * size_t(taps)};
-    if (s[p].blueWeight > 0.0f) {
-      use(p, CoveredTaps8{source, s[p]});
-    } else {
-      use(p, source);
-    }
-  }
-}
-
-// The glow spread over the span (d: GlowSpreadAmount, above its threshold).
-void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d) {
-  SpanPlaces8 at;
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    GlowSpreadTapPositions<Kernel8>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
-  } while (++p < n);
-  ReadSpanSignal8(view, s, n, kGlowSpreadTaps, at,
-                  [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
-}
-
-// The glow over the span (g: GlowAmount, above its threshold).
-void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
-  const float scale = GlowRadiusScale(ctx);
-  float radius[kPixelSpanWidth];
-  SpanPlaces8 at;
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    radius[p] = GlowRadius(ctx, s[p], scale);
-    GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
-  } while (++p < n);
-  ReadSpanSignal8(view, s, n, kGlowTaps, at, [&](int32_t i, const auto& taps) {
-    const WorkPixel gc = GlowColourFromTaps(taps);
-    AddGlowLight<Kernel8>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
-  });
-}
-
 // The chroma delay and comb over the span, the subcarrier's sines taken in lanes.
 void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  float phase[kPixelSpanWidth], sine[kPixelSpanWidth];
+  float phase[kPixelSpanWidth] = {}, sine[kPixelSpanWidth];  // zeroed: the compiler cannot see n ≥ 1
   for (int32_t p = 0; p < n; ++p) phase[p] = ChromaCombPhase(ctx, s[p]);
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
   for (int32_t p = 0; p < n; ++p) ApplyChromaDelayCombWith<Kernel8>(ctx, s[p], sine[p]);
@@ -153,7 +75,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     const float noise = SignalNoiseAmount8(ctx);
     for (int32_t p = 0; p < n; ++p) AddSignalNoise<Kernel8>(ctx, s[p], noise, kSignalNoiseHashes8);
     const float d = GlowSpreadAmount(ctx);
-    if (d > 0.0001f) GlowSpreadOverSpan(ctx, *view, s, n, d);
+    if (d > 0.0001f) GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d);
     for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
     // The gain reads only the frame's times: taken once while they stay the same.
     float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
@@ -163,7 +85,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
       ScaleByRefreshFlickerGain(s[p], gain);
     }
     const float g = GlowAmount(ctx);
-    if (g > 0.001f) GlowOverSpan(ctx, *view, s, n, g);
+    if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
     CurvatureShadingOverSpan(ctx, s, n);
     WarmupHueDriftOverSpan(ctx, s, n);
     for (int32_t p = 0; p < n; ++p) ApplyVoltageRippleColour(ctx, s[p]);

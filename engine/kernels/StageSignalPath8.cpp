@@ -1,18 +1,13 @@
 // Stage group 7 of the 8-bit kernel: ghost, chroma smear, ringing, composite
 // phase jitter, left-edge tint, curvature fringe, edge brightness.
 //
-// Its form over a span: the source reads of the smear, the ringing, the fringe
-// and the edge brightness, for every pixel of the span, gathered and read
-// together (none of their positions depends on the colour); the jitter's angle,
-// its cosine and sine worked out once for the pixels of one line and time; then
-// each pixel runs the stages in order from those. Spans without the prepared
-// view run StageSignalPath on each pixel.
+// Its form over a span: SignalPathOverSpan (engine/kernels/SignalPathSpan.h).
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "engine/kernels/SpanSourceReads8.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SignalPathSpan.h"
 #include "engine/stages/SignalPath.h"
 
 namespace kova {
@@ -24,20 +19,6 @@ void ApplyGhost8(const KOVARenderContext& ctx, PixelState& s) {
     return MainPathColour<Kernel8>(ctx, s, gx, gy, phase, nullptr);
   });
 }
-
-// The reads of one pixel: smear left and right, the four ringing taps, the
-// fringe's red and blue places, the edge brightness's left and right.
-constexpr int32_t kSignalPathReads = 10;
-
-// Where pixel i's reads sit among the span's reads.
-struct SignalPathReadsOf {
-  size_t smearL, smearR;
-  size_t ring[4];
-  size_t fringeR, fringeB;
-  size_t edgeL, edgeR;
-  float fringeA;
-  bool fringe;
-};
 
 }  // namespace
 
@@ -52,66 +33,7 @@ void StageSignalPath(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void StageSignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const SamplerView* view = SpanSourceView8(ctx, s, n);
-  if (!view) {
-    for (int32_t i = 0; i < n; ++i) StageSignalPath(ctx, s[i]);
-    return;
-  }
-  const float smearOff = ChromaSmearOffset(ctx.connType);
-  const float fringeStrength = CurvatureFringeStrength(ctx);
-  const bool edgeOn = SourceEdgeBrightnessOn(ctx);
-  SpanSourceReads8<kPixelSpanWidth * kSignalPathReads> reads;
-  SignalPathReadsOf at[kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
-    const PixelState& p = s[i];
-    SignalPathReadsOf& r = at[i];
-    r.smearL = reads.Add(p.fx - smearOff, p.fy);
-    r.smearR = reads.Add(p.fx + smearOff, p.fy);
-    for (int32_t j = 0; j < 4; ++j) r.ring[j] = reads.Add(p.fx + kRingingTapOffsets[j], p.fy);
-    r.fringe = CurvatureFringeReaches(fringeStrength, p);
-    if (r.fringe) {
-      const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
-      r.fringeA = place.a;
-      r.fringeR = reads.Add(place.rx, place.ry);
-      r.fringeB = reads.Add(place.bx, place.by);
-    }
-    if (edgeOn) {
-      r.edgeL = reads.Add(p.fx - 1.5f, p.fy);
-      r.edgeR = reads.Add(p.fx + 2.0f, p.fy);
-    }
-  }
-  reads.ReadAll(*view);
-
-  // The jitter's turn, kept for the pixels of the line and time it was worked out for.
-  const bool jitterOn = ctx.connType <= 2;
-  int32_t jitterPy = 0;
-  uint32_t jitterT = 0;
-  float jitterCos = 0.0f, jitterSin = 0.0f;
-  bool jitterKept = false;
-
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    const SignalPathReadsOf& r = at[i];
-    ApplyGhost8(ctx, p);
-    ChromaSmearFrom(ctx, p, reads.Signal(p, r.smearL), reads.Signal(p, r.smearR));
-    const WorkPixel ring[4] = {reads.Signal(p, r.ring[0]), reads.Signal(p, r.ring[1]), reads.Signal(p, r.ring[2]),
-                               reads.Signal(p, r.ring[3])};
-    RingingFrom(ctx, p, ring);
-    if (jitterOn) {
-      if (!jitterKept || p.py != jitterPy || std::bit_cast<uint32_t>(p.t) != jitterT) {
-        const float a = CompositePhaseJitterAngle<Kernel8>(ctx, p);
-        jitterCos = std::cos(a);
-        jitterSin = std::sin(a);
-        jitterPy = p.py;
-        jitterT = std::bit_cast<uint32_t>(p.t);
-        jitterKept = true;
-      }
-      TurnByPhaseJitter(p, jitterCos, jitterSin);
-    }
-    ApplyLeftEdgeTint(ctx, p);
-    if (r.fringe) CurvatureFringeFrom(p, r.fringeA, reads.Signal(p, r.fringeR), reads.Signal(p, r.fringeB));
-    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, reads.Signal(p, r.edgeL), reads.Signal(p, r.edgeR));
-  }
+  SignalPathOverSpan<Kernel8>(ctx, s, n, ApplyGhost8, /*withEdgeBrightness=*/true, StageSignalPath);
 }
 
 }  // namespace kova

@@ -7,6 +7,7 @@
 #define HWY_TARGET_INCLUDE "engine/lanes/CompositeDecodeLanes.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
+#include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace kova {
@@ -16,9 +17,10 @@ namespace hn = hwy::HWY_NAMESPACE;
 // At most a span's width of lanes, so that whole vectors fit the span's arrays.
 using LaneTag = hn::CappedTag<float, kPixelSpanWidth>;
 
-// A vector of floats as a lane type of the written-once formulas: + − × on
-// vectors, a float constant taken as that value in every lane. Plain adds and
-// multiplies (never fused), so each lane rounds as the scalar formula does.
+// A vector of floats as a lane type of the written-once formulas: + − × ÷ and
+// negation on vectors, a float constant taken as that value in every lane.
+// Plain adds and multiplies (never fused), so each lane rounds as the scalar
+// formula does.
 struct FloatLanes {
   hn::Vec<LaneTag> v;
   FloatLanes();
@@ -33,6 +35,8 @@ HWY_INLINE FloatLanes::FloatLanes(float c) : v(hn::Set(LaneTag(), c)) {}
 HWY_INLINE FloatLanes operator+(FloatLanes a, FloatLanes b) { return hn::Add(a.v, b.v); }
 HWY_INLINE FloatLanes operator-(FloatLanes a, FloatLanes b) { return hn::Sub(a.v, b.v); }
 HWY_INLINE FloatLanes operator*(FloatLanes a, FloatLanes b) { return hn::Mul(a.v, b.v); }
+HWY_INLINE FloatLanes operator/(FloatLanes a, FloatLanes b) { return hn::Div(a.v, b.v); }
+HWY_INLINE FloatLanes operator-(FloatLanes a) { return hn::Neg(a.v); }
 
 // The written-once formulas, compiled here for this target (the copies in
 // namespace kova are the scalar ones).
@@ -42,29 +46,18 @@ HWY_INLINE FloatLanes operator*(FloatLanes a, FloatLanes b) { return hn::Mul(a.v
 void DecodeCompositeSpanVectors(const CompositeSpanTaps& t, size_t n, float* outR, float* outG, float* outB) {
   const LaneTag df;
   const size_t N = hn::Lanes(df);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
-  float sum = 0.0f;
-  for (int32_t j = 0; j < kCompositeTaps; ++j) sum += t.weight[j];
   for (size_t p = 0; p < n; p += N) {
-    FloatLanes accI(0.0f), accQ(0.0f);
-    for (int32_t j = 0; j < kCompositeTaps; ++j) {
-      FloatLanes y, i, q;
+    FloatLanes y[kCompositeTaps], i[kCompositeTaps], q[kCompositeTaps];
+    for (int32_t j = 0; j < kCompositeTaps; ++j)
       ToYIQOf(FloatLanes(hn::LoadU(df, t.r[j] + p)), FloatLanes(hn::LoadU(df, t.g[j] + p)),
-              FloatLanes(hn::LoadU(df, t.b[j] + p)), y, i, q);
-      AddCompositeTap(y, i, q, FloatLanes(hn::LoadU(df, t.cosv[j] + p)), FloatLanes(hn::LoadU(df, t.sinv[j] + p)),
-                      t.weight[j], accI, accQ);
-    }
-    FloatLanes I(0.0f), Q(0.0f);
-    if (sum > 0.0001f) {
-      I = hn::Div(accI.v, hn::Set(df, sum));
-      Q = hn::Div(accQ.v, hn::Set(df, sum));
-    }
+              FloatLanes(hn::LoadU(df, t.b[j] + p)), y[j], i[j], q[j]);
     FloatLanes y0, i0, q0;
     ToYIQOf(FloatLanes(hn::LoadU(df, t.r0 + p)), FloatLanes(hn::LoadU(df, t.g0 + p)),
             FloatLanes(hn::LoadU(df, t.b0 + p)), y0, i0, q0);
-    const FloatLanes yc =
-        CompositeValueAt(y0, i0, q0, FloatLanes(hn::LoadU(df, t.cos0 + p)), FloatLanes(hn::LoadU(df, t.sin0 + p)));
+    hn::Vec<LaneTag> sinC, cosC;
+    vmath::SinCos(df, hn::LoadU(df, t.phase + p), sinC, cosC);
     FloatLanes r, g, b;
-    CompositeToRGB(yc, I, Q, r, g, b);
+    DecodeCompositeTaps(y, i, q, t.weight, FloatLanes(cosC), FloatLanes(sinC), y0, i0, q0, r, g, b);
     hn::StoreU(r.v, df, outR + p);
     hn::StoreU(g.v, df, outG + p);
     hn::StoreU(b.v, df, outB + p);

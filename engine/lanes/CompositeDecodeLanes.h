@@ -1,27 +1,25 @@
 // The composite decoder's arithmetic over the pixels of a span, a lane per
 // pixel: the same operations in the same order as CompositeDecodeWith on each
 // lane (engine/stages/CompositeDecode.h, written once over the lane type), from
-// the taps' colours and the carrier's cosines and sines the caller fetched and
-// worked out for each pixel.
+// the taps' colours the caller fetched and each pixel's carrier phase.
 #pragma once
 #include <cstddef>
 
 #include "engine/kernels/PixelSpans.h"
+#include "engine/stages/CompositeCarrier.h"
 
 namespace kova {
 
-inline constexpr int32_t kCompositeTaps = 7;
-
 // Structure of arrays over up to kPixelSpanWidth pixels: tap j of pixel p is
-// (r, g, b)[j][p] at carrier cosine cosv[j][p] and sine sinv[j][p]; the centre
-// (the sample at the decode position) is (r0, g0, b0)[p] at cos0[p], sin0[p].
-// weight[j] is the carrier's tap weight (the same for every pixel).
+// (r, g, b)[j][p]; the centre (the sample at the decode position) is
+// (r0, g0, b0)[p], and phase[p] is the carrier's phase there (the taps' phases
+// are that plus whole quarter turns). weight[j] is the carrier's tap weight
+// (the same for every pixel).
 struct CompositeSpanTaps {
   alignas(64) float r[kCompositeTaps][kPixelSpanWidth], g[kCompositeTaps][kPixelSpanWidth],
       b[kCompositeTaps][kPixelSpanWidth];
-  alignas(64) float cosv[kCompositeTaps][kPixelSpanWidth], sinv[kCompositeTaps][kPixelSpanWidth];
   alignas(64) float r0[kPixelSpanWidth], g0[kPixelSpanWidth], b0[kPixelSpanWidth];
-  alignas(64) float cos0[kPixelSpanWidth], sin0[kPixelSpanWidth];
+  alignas(64) float phase[kPixelSpanWidth];
   float weight[kCompositeTaps];
 };
 

@@ -13,13 +13,16 @@ constexpr float kSubcarrierCyclesPAL = 283.75f;
 // The carrier of a line W pixels wide: ω = cycles × 2π / W radians per pixel
 // (2π as 6.2831855), and the seven taps a quarter cycle apart, o = i × W/cycles
 // × 0.25 for i = −3..3, with their weights exp(−2·o²/period²). They depend on
-// the width and the standard only.
+// the width and the standard only. The taps' carrier phases are the centre's
+// plus i quarter turns (o × ω = i × π/2), which the decoder takes as exact.
+inline constexpr int32_t kCompositeTaps = 7;
+inline constexpr int32_t kCompositeCentreTap = 3;  // the tap at offset 0
 struct CompositeCarrier {
   int32_t width = 0;
   bool pal = false;
   float omega = 0.0f;
-  float offset[7] = {};
-  float weight[7] = {};
+  float offset[kCompositeTaps] = {};
+  float weight[kCompositeTaps] = {};
 };
 
 inline CompositeCarrier MakeCompositeCarrier(int32_t W, bool pal) {

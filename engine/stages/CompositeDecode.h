@@ -11,6 +11,7 @@
 
 #include "engine/stages/CompositeCarrier.h"
 #include "engine/formats/PixelDepth.h"
+#include "engine/lanes/VectorMath.h"
 #include "engine/base/PixelShared.h"
 #include "engine/base/Samplers.h"
 #include "platform/ae/EffectAPI.h"
@@ -24,15 +25,19 @@ inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
   return c;
 }
 
+// The carrier's phase at x of a line whose phase at x = 0 is phase, in radians.
+inline float CompositePhaseAt(const CompositeCarrier& k, float x, float phase) { return x * k.omega + phase; }
+
 // The decoder's arithmetic, written once over a lane type V.
 #include "engine/stages/CompositeDecodeLaneFormulas-inl.h"
 
 // Decodes at (x, y) through a fetch: fetch(xs, y) gives the YIQ of the source
 // sample at (xs, y). W is the source width, phase the subcarrier phase at x = 0
 // of the line, in radians. A width below 1 gives black (what the samplers give
-// for an empty image) rather than a NaN. The centre tap (offset 0) reads the
-// same sample as (x, y), so the centre's composite value reuses it, and its
-// cosine and sine when the centre's phase is bit-identical.
+// for an empty image) rather than a NaN. The carrier's cosine and sine are
+// worked out once, at the decode position's phase (budgeted maths), and the
+// taps' follow by exact quarter turns. The centre tap (offset 0) reads the
+// same sample as (x, y), so the centre's composite value reuses it.
 // carrier(W, pal) gives the carrier of the line (called only for W of 1 or more).
 template <typename Fetch, typename Carrier>
 inline void CompositeDecodeWith(Fetch&& fetch, Carrier&& carrier, int32_t W, float x, float y, float phase, bool pal,
@@ -42,37 +47,18 @@ inline void CompositeDecodeWith(Fetch&& fetch, Carrier&& carrier, int32_t W, flo
     return;
   }
   const CompositeCarrier& k = carrier(W, pal);
-
-  float accI = 0.0f, accQ = 0.0f, sum = 0.0f;
-  YIQ centre{0.0f, 0.0f, 0.0f};
-  float centrePhi = 0.0f, centreCos = 0.0f, centreSin = 0.0f;
-  for (int32_t i = 0; i < 7; ++i) {
-    const float xs = x + k.offset[i];
-    const YIQ c = fetch(xs, y);
-    const float phi = xs * k.omega + phase;
-    const float cp = std::cos(phi), sp = std::sin(phi);
-    if (i == 3) {
-      centre = c;
-      centrePhi = phi;
-      centreCos = cp;
-      centreSin = sp;
-    }
-    const float weight = k.weight[i];
-    AddCompositeTap(c.y, c.i, c.q, cp, sp, weight, accI, accQ);
-    sum += weight;
+  float ty[kCompositeTaps], ti[kCompositeTaps], tq[kCompositeTaps];
+  for (int32_t j = 0; j < kCompositeTaps; ++j) {
+    const YIQ c = fetch(x + k.offset[j], y);
+    ty[j] = c.y;
+    ti[j] = c.i;
+    tq[j] = c.q;
   }
-  float I = 0.0f, Q = 0.0f;
-  if (sum > 0.0001f) {
-    I = accI / sum;
-    Q = accQ / sum;
-  }
-
-  const YIQ c0 = k.offset[3] == 0.0f ? centre : fetch(x, y);
-  const float phi0 = x * k.omega + phase;
-  const bool samePhase = std::bit_cast<uint32_t>(phi0) == std::bit_cast<uint32_t>(centrePhi);
-  const float cos0 = samePhase ? centreCos : std::cos(phi0);
-  const float sin0 = samePhase ? centreSin : std::sin(phi0);
-  CompositeToRGB(CompositeValueAt(c0.y, c0.i, c0.q, cos0, sin0), I, Q, *r, *g, *b);
+  const int32_t m = kCompositeCentreTap;
+  const YIQ c0 = k.offset[m] == 0.0f ? YIQ{ty[m], ti[m], tq[m]} : fetch(x, y);
+  float sinC, cosC;
+  vmath::SinCos(CompositePhaseAt(k, x, phase), sinC, cosC);
+  DecodeCompositeTaps(ty, ti, tq, k.weight, cosC, sinC, c0.y, c0.i, c0.q, *r, *g, *b);
 }
 
 // Decodes at (x, y) of a source of depth D, W × H pixels, read with the calling

@@ -1,8 +1,10 @@
 // The 16-bit kernel's glow: nine weighted source taps around the sample
-// position gathered by AccumulateSample16, their weighted mean as the glow
-// colour, added as light with the beam skirt's side taps (AddGlowLight).
+// position, their weighted mean as the glow colour, added as light with the
+// beam skirt's side taps (AddGlowLight).
 #pragma once
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/stages/NoiseGlow.h"
@@ -10,46 +12,56 @@
 
 namespace kova {
 
-// One glow evaluation's gathering state: the source, the centre in source
-// pixels and the weighted sums.
-struct GlowAccumulator {
-  const KOVARenderContext& ctx;
-  const PixelState& s;  // the pixel whose signal is read (SampleSignal)
-  float cx, cy;
-  float accR = 0.0f, accG = 0.0f, accB = 0.0f, accW = 0.0f;
-};
-
-// The 16-bit source at (cx + dx, cy + dy), weighted by w, added to the sums.
-inline void AccumulateSample16(GlowAccumulator& a, float dx, float dy, float w) {
-  const WorkPixel p = SampleSignal<Kernel16>(a.ctx, a.s, a.cx + dx, a.cy + dy);
-  a.accR += w * p.r;
-  a.accG += w * p.g;
-  a.accB += w * p.b;
-  a.accW += w;
+// The glow's radius in pixels: (L709 × beamGain × 1.5 + 1) × max(2, width × 0.004).
+inline float Glow16Radius(const KOVARenderContext& ctx, const PixelState& s) {
+  const float L = L709(s.R, s.G, s.B);
+  return (L * float(ctx.beamGain) * 1.5f + 1.0f) * std::max(2.0f, float(ctx.width) * 0.004f);
 }
 
-// When g = glow / 100 > 0.001 and fast mode is off: r = (L709 × beamGain × 1.5
-// + 1) × max(2, width × 0.004); taps at the centre (0.25), at (±0.7 r, ±0.7 r)
-// (0.15 each) and at 1.2 r up, down, left and right (0.1 each); the glow colour
-// is their sum divided by the weight sum.
+// The glow's nine reads around (fx, fy) at radius r, read i at (xs[i], ys[i]):
+// the centre, (∓0.7 r, ∓0.7 r) in the order (−,−), (+,−), (−,+), (+,+), then
+// 1.2 r up, down, left and right; and their weights.
+inline constexpr int32_t kGlow16Taps = 9;
+inline constexpr float kGlow16TapWeights[kGlow16Taps] = {0.25f, 0.15f, 0.15f, 0.15f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f};
+inline void Glow16TapPositions(const PixelState& s, float r, float* xs, float* ys) {
+  const float a = 0.7f * r;
+  const float b = 1.2f * r;
+  const float dx[kGlow16Taps] = {0.0f, -a, a, -a, a, 0.0f, 0.0f, -b, b};
+  const float dy[kGlow16Taps] = {0.0f, -a, -a, a, a, -b, b, 0.0f, 0.0f};
+  for (int32_t i = 0; i < kGlow16Taps; ++i) {
+    xs[i] = s.fx + dx[i];
+    ys[i] = s.fy + dy[i];
+  }
+}
+
+// The glow colour from its nine reads (t[i] gives read i as a WorkPixel): the
+// weighted sums in tap order divided by the weight sum.
+template <typename Taps>
+inline WorkPixel Glow16ColourFromTaps(const Taps& t) {
+  float accR = 0.0f, accG = 0.0f, accB = 0.0f, accW = 0.0f;
+  for (int32_t i = 0; i < kGlow16Taps; ++i) {
+    const WorkPixel p = t[size_t(i)];
+    const float w = kGlow16TapWeights[i];
+    accR += w * p.r;
+    accG += w * p.g;
+    accB += w * p.b;
+    accW += w;
+  }
+  return WorkPixel{0.0f, accR / accW, accG / accW, accB / accW};
+}
+
+// When g = glow / 100 > 0.001 and fast mode is off: the glow colour of the nine
+// taps at Glow16Radius, added as light with the beam skirt's side taps.
 inline void ApplyGlow16(const KOVARenderContext& ctx, PixelState& s) {
   const float g = float(ctx.glow) / 100.0f;
   if (!(g > 0.001f) || ctx.fastMode) return;
-  const float L = L709(s.R, s.G, s.B);
-  const float r = (L * float(ctx.beamGain) * 1.5f + 1.0f) * std::max(2.0f, float(ctx.width) * 0.004f);
-  GlowAccumulator acc{ctx, s, s.fx, s.fy};
-  AccumulateSample16(acc, 0.0f, 0.0f, 0.25f);
-  const float a = 0.7f * r;
-  AccumulateSample16(acc, -a, -a, 0.15f);
-  AccumulateSample16(acc, a, -a, 0.15f);
-  AccumulateSample16(acc, -a, a, 0.15f);
-  AccumulateSample16(acc, a, a, 0.15f);
-  const float b = 1.2f * r;
-  AccumulateSample16(acc, 0.0f, -b, 0.1f);
-  AccumulateSample16(acc, 0.0f, b, 0.1f);
-  AccumulateSample16(acc, -b, 0.0f, 0.1f);
-  AccumulateSample16(acc, b, 0.0f, 0.1f);
-  AddGlowLight<Kernel16>(ctx, s, r, acc.accR / acc.accW, acc.accG / acc.accW, acc.accB / acc.accW, g);
+  const float r = Glow16Radius(ctx, s);
+  float xs[kGlow16Taps], ys[kGlow16Taps];
+  Glow16TapPositions(s, r, xs, ys);
+  WorkPixel taps[kGlow16Taps];
+  for (int32_t i = 0; i < kGlow16Taps; ++i) taps[i] = SampleSignal<Kernel16>(ctx, s, xs[i], ys[i]);
+  const WorkPixel gc = Glow16ColourFromTaps(taps);
+  AddGlowLight<Kernel16>(ctx, s, r, gc.r, gc.g, gc.b, g);
 }
 
 }  // namespace kova

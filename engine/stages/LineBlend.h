@@ -28,17 +28,32 @@ inline void VerticalBleed(const KOVARenderContext& ctx, PixelState& s) {
 
 // Ripple ghost, always on: the source sampled at fy scaled about the picture's
 // middle row by up to 2 %, mixed in at 0.6 of that amount.
-template <typename K>
-inline void RippleGhost(const KOVARenderContext& ctx, PixelState& s) {
+// The ghost's scale amount k0, which the settings alone decide.
+inline float RippleGhostAmount(const KOVARenderContext& ctx) {
+  return std::min(0.02f, (float(ctx.voltageRippleStrength) / 100.0f * 0.015f + 0.005f) *
+                             (float(ctx.beamGain) * 0.4f + 0.6f));
+}
+
+// The ghost's breathing at tBase: sin(tBase × 0.2 × 2π) × 0.4 + 0.6.
+inline float RippleGhostWave(float tBase) { return std::sin(tBase * 0.2f * kTwoPi) * 0.4f + 0.6f; }
+
+// The row the ghost reads for the pixel, its breathing given (RippleGhostWave of tBase).
+inline float RippleGhostRow(const KOVARenderContext& ctx, const PixelState& s, float wave) {
   const float hh = float(ctx.height) / 2.0f;
-  const float k0 = std::min(0.02f, (float(ctx.voltageRippleStrength) / 100.0f * 0.015f + 0.005f) *
-                                       (float(ctx.beamGain) * 0.4f + 0.6f));
-  const float y = (1.0f - (std::sin(s.tBase * 0.2f * kTwoPi) * 0.4f + 0.6f) * k0) * (s.fy - hh) + hh;
-  const float k = 0.6f * k0;
-  const WorkPixel g = SampleSignal<K>(ctx, s, s.fx, y);
+  return (1.0f - wave * RippleGhostAmount(ctx)) * (s.fy - hh) + hh;
+}
+
+// The ghost g (the signal at fx on the ghost's row) mixed into the pixel.
+inline void MixRippleGhost(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& g) {
+  const float k = 0.6f * RippleGhostAmount(ctx);
   s.R = g.r * k + s.R * (1.0f - k);
   s.G = g.g * k + s.G * (1.0f - k);
   s.B = g.b * k + s.B * (1.0f - k);
+}
+
+template <typename K>
+inline void RippleGhost(const KOVARenderContext& ctx, PixelState& s) {
+  MixRippleGhost(ctx, s, SampleSignal<K>(ctx, s, s.fx, RippleGhostRow(ctx, s, RippleGhostWave(s.tBase))));
 }
 
 }  // namespace kova

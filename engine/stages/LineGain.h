@@ -22,13 +22,24 @@ inline float PictureLevel(const KOVARenderContext& ctx, float L) { return Clamp0
 // Picture-level sag, always on: the raster sags as the picture level (apl and
 // the pixel's luma) rises above 0.48 and swells below it; the factor stays
 // within 0.88 − 0.18·wireSeverity .. 1.12 + 0.25·wireSeverity.
-inline void PictureLevelSag(const KOVARenderContext& ctx, PixelState& s) {
+// The sag's slow wave, which reads only tubeY and tBase: sin((tubeY × 0.15 +
+// tBase × 0.25) × 2π) × 0.4 + 0.6.
+inline float PictureLevelSagWave(float tubeY, float tBase) {
+  return std::sin((tubeY * 0.15f + tBase * 0.25f) * kTwoPi) * 0.4f + 0.6f;
+}
+
+// The sag with its wave given (PictureLevelSagWave of the pixel's tubeY and tBase).
+inline void PictureLevelSagWith(const KOVARenderContext& ctx, PixelState& s, float wave) {
   const float L = L709(s.R, s.G, s.B);
   const float ws = s.wireSeverity;
   const float amp = std::min(0.22f, (float(ctx.beamGain) * 0.04f + 0.04f) * (ws * 3.0f + 1.0f));
   const float level = PictureLevel(ctx, L);
-  const float m = (std::sin((s.tubeY * 0.15f + s.tBase * 0.25f) * kTwoPi) * 0.4f + 0.6f) * amp * (0.48f - level) + 1.0f;
+  const float m = wave * amp * (0.48f - level) + 1.0f;
   s.lineGain = s.lineGain * std::min(ws * 0.25f + 1.12f, std::max(0.88f - ws * 0.18f, m));
+}
+
+inline void PictureLevelSag(const KOVARenderContext& ctx, PixelState& s) {
+  PictureLevelSagWith(ctx, s, PictureLevelSagWave(s.tubeY, s.tBase));
 }
 
 // The float kernel's picture-level gain, always on, where it also applies
@@ -82,15 +93,31 @@ inline void IfBars(const KOVARenderContext& ctx, PixelState& s, float t) {
 // Tape dropouts at time t: a line picked by a hash with chance dropoutRate / 100
 // (plus wDrop × 0.5 when withWireDrop) darkens by up to dropoutDarken, most near
 // a band that wanders up and down the picture.
+// The line's dropout draw, which reads only the row and t.
 template <typename K>
-inline void Dropouts(const KOVARenderContext& ctx, PixelState& s, float t, bool withWireDrop) {
+inline float DropoutLineDraw(const KOVARenderContext& ctx, int32_t py, float t) {
+  return K::H(ctx, py, TruncToInt32(t * 100.0f), 17);
+}
+
+// Whether the dropout strikes the pixel's line, its draw given (DropoutLineDraw).
+inline bool DropoutStrikes(const KOVARenderContext& ctx, const PixelState& s, float draw, bool withWireDrop) {
   float chance = float(ctx.dropoutRate) / 100.0f;
   if (withWireDrop) chance = chance + s.wDrop * 0.5f;
-  if (!(K::H(ctx, s.py, TruncToInt32(t * 100.0f), 17) < chance)) return;
+  return draw < chance;
+}
+
+// The factor a struck line's pixel at fy takes at time t.
+inline float DropoutFactor(const KOVARenderContext& ctx, float fy, float t) {
   const float hgt = float(ctx.height);
-  const float z = s.fy - (std::sin(t * 0.08f * kTwoPi) * 0.48f + 0.5f) * hgt;
+  const float z = fy - (std::sin(t * 0.08f * kTwoPi) * 0.48f + 0.5f) * hgt;
   const float w = hgt * 0.15f;
-  s.lineGain = s.lineGain * (1.0f - std::exp(-(z * z) / (w * w)) * float(ctx.dropoutDarken) / 100.0f);
+  return 1.0f - std::exp(-(z * z) / (w * w)) * float(ctx.dropoutDarken) / 100.0f;
+}
+
+template <typename K>
+inline void Dropouts(const KOVARenderContext& ctx, PixelState& s, float t, bool withWireDrop) {
+  if (!DropoutStrikes(ctx, s, DropoutLineDraw<K>(ctx, s.py, t), withWireDrop)) return;
+  s.lineGain = s.lineGain * DropoutFactor(ctx, s.fy, t);
 }
 
 // The RF bar at time t, with RF interference on and rfStrength > 0.01 %: a
@@ -129,26 +156,46 @@ inline void Sparkles(const KOVARenderContext& ctx, PixelState& s, float t) {
 
 // The ripple factor at time `time` for luma L: a faint ±2 % × L ripple up the
 // tube, times the voltage ripple when voltageRippleStrength > 0.01 %.
-inline float RippleFactor(const KOVARenderContext& ctx, const PixelState& s, float time, float L) {
-  float rf = std::sin((time * 0.6f + s.tubeY * 1.3f) * kTwoPi) * 0.02f * L + 1.0f;
+// The ripple's two waves, which read only tubeY and the time: the faint ripple's
+// sine and (with voltageRippleStrength > 0.01 %) the voltage ripple's factor.
+struct RippleWaves {
+  float faint;
+  float voltage;  // 1 without the voltage ripple
+};
+
+inline RippleWaves RippleWavesAt(const KOVARenderContext& ctx, float tubeY, float time) {
+  RippleWaves w{std::sin((time * 0.6f + tubeY * 1.3f) * kTwoPi), 1.0f};
   const float vr = float(ctx.voltageRippleStrength) / 100.0f;
   if (vr > 0.0001f) {
     const float coupling = (float(ctx.apl) * 0.5f + 0.5f) * (float(ctx.voltageSagCoupling) / 100.0f) * 0.7f + 0.3f;
-    rf = rf * (std::sin((float(ctx.voltageRippleFreq) * time + s.tubeY * 0.15f) * kTwoPi) * vr * coupling + 1.0f);
+    w.voltage = std::sin((float(ctx.voltageRippleFreq) * time + tubeY * 0.15f) * kTwoPi) * vr * coupling + 1.0f;
   }
+  return w;
+}
+
+// The ripple factor for luma L from the waves.
+inline float RippleFactorFrom(const KOVARenderContext& ctx, const RippleWaves& w, float L) {
+  float rf = w.faint * 0.02f * L + 1.0f;
+  if (float(ctx.voltageRippleStrength) / 100.0f > 0.0001f) rf = rf * w.voltage;
   return rf;
+}
+
+// The ripple and lineGain applied to the colour with the ripple's waves given
+// (RippleWavesAt of the pixel's tubeY and the time).
+inline void ApplyRippleAndLineGainWith(const KOVARenderContext& ctx, PixelState& s, const RippleWaves& waves) {
+  const float L = L709(s.R, s.G, s.B);
+  const float rf = RippleFactorFrom(ctx, waves, L);
+  const float beam = 1.0f - std::pow(L, 1.5f) * std::min(0.05f, float(ctx.beamGain) * 0.02f);
+  s.R = s.R * beam * rf * s.lineGain;
+  s.G = s.G * beam * rf * s.lineGain;
+  s.B = s.B * beam * rf * s.lineGain;
 }
 
 // The ripple factor at `time` and lineGain applied to the colour, bright colour
 // losing a little more with the beam gain: each channel × (1 − L^1.5 ×
 // min(0.05, beamGain × 0.02)) × rf × lineGain.
 inline void ApplyRippleAndLineGain(const KOVARenderContext& ctx, PixelState& s, float time) {
-  const float L = L709(s.R, s.G, s.B);
-  const float rf = RippleFactor(ctx, s, time, L);
-  const float beam = 1.0f - std::pow(L, 1.5f) * std::min(0.05f, float(ctx.beamGain) * 0.02f);
-  s.R = s.R * beam * rf * s.lineGain;
-  s.G = s.G * beam * rf * s.lineGain;
-  s.B = s.B * beam * rf * s.lineGain;
+  ApplyRippleAndLineGainWith(ctx, s, RippleWavesAt(ctx, s.tubeY, time));
 }
 
 }  // namespace kova

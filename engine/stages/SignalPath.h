@@ -5,6 +5,7 @@
 // (their ghost reads their own spot through the colour callback).
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -136,11 +138,31 @@ inline void TurnByPhaseJitter(PixelState& s, float ca, float sa) {
   FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
 }
 
+// The cosine ca and sine sa of the pixel's line's angle (budgeted maths: the
+// angle turns only the colour).
+template <typename K>
+inline void CompositePhaseJitterTurn(const KOVARenderContext& ctx, const PixelState& s, float& ca, float& sa) {
+  vmath::SinCos(CompositePhaseJitterAngle<K>(ctx, s), sa, ca);
+}
+
+// The turn of one pixel. The pixels of a line share its angle, so the turn of
+// the last angle (by its bits) is kept per thread.
 template <typename K>
 inline void ApplyCompositePhaseJitter(const KOVARenderContext& ctx, PixelState& s) {
   if (ctx.connType > 2) return;
+  struct KeptTurn {
+    bool kept = false;
+    uint32_t angleBits = 0;
+    float ca = 0.0f, sa = 0.0f;
+  };
+  thread_local KeptTurn last;
   const float a = CompositePhaseJitterAngle<K>(ctx, s);
-  TurnByPhaseJitter(s, std::cos(a), std::sin(a));
+  if (!last.kept || std::bit_cast<uint32_t>(a) != last.angleBits) {
+    vmath::SinCos(a, last.sa, last.ca);
+    last.angleBits = std::bit_cast<uint32_t>(a);
+    last.kept = true;
+  }
+  TurnByPhaseJitter(s, last.ca, last.sa);
 }
 
 // Left-edge tint in the leftmost 3 % of the columns: red lifted by up to 0.02,

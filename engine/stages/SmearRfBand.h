@@ -11,23 +11,34 @@
 namespace kova {
 
 // Smear, always: the colour is mixed with the source 0.6 pixel to the left.
-template <typename K>
-inline void ApplyBeamSmear(const KOVARenderContext& ctx, PixelState& s) {
-  const WorkPixel p = SampleSignal<K>(ctx, s, s.fx - 0.6f, s.fy);
+// Where the smear reads: x − 0.6 (x the pixel's fx).
+inline float BeamSmearX(float fx) { return fx - 0.6f; }
+
+// The smear with its read given: p the signal at (BeamSmearX(fx), fy).
+inline void MixBeamSmear(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& p) {
   const float k = std::min(0.12f, (L709(p.r, p.g, p.b) * 0.4f + 0.6f) * (float(ctx.beamGain) * 0.07f + 0.05f));
   s.R = k * p.r + (1.0f - k) * s.R;
   s.G = k * p.g + (1.0f - k) * s.G;
   s.B = k * p.b + (1.0f - k) * s.B;
 }
 
+template <typename K>
+inline void ApplyBeamSmear(const KOVARenderContext& ctx, PixelState& s) {
+  MixBeamSmear(ctx, s, SampleSignal<K>(ctx, s, BeamSmearX(s.fx), s.fy));
+}
+
 // RF band: on some lines of a frame a diagonal band loses chroma and darkens;
 // driven by the noise and the RF strength whether or not RF is on.
+// The RF band's line draw, which reads only tBase and the row.
 template <typename K>
-inline void ApplyRfBand(const KOVARenderContext& ctx, PixelState& s) {
+inline float RfBandLineDraw(const KOVARenderContext& ctx, float tBase, int32_t py) {
+  return K::H(ctx, TruncToInt32(tBase * 91.0f), py, 115);
+}
+
+// The RF band with the line's draw given (RfBandLineDraw of tBase and the row).
+inline void ApplyRfBandWith(const KOVARenderContext& ctx, PixelState& s, float draw) {
   const float rf = ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f);
-  if (!(K::H(ctx, TruncToInt32(s.tBase * 91.0f), s.py, 115) <
-        std::min(1.0f, float(ctx.noise) / 100.0f * 0.6f + rf * 0.3f) * 0.15f))
-    return;
+  if (!(draw < std::min(1.0f, float(ctx.noise) / 100.0f * 0.6f + rf * 0.3f) * 0.15f)) return;
   const float g = s.tubeY * 0.35f + s.tubeX * 0.65f - std::sin((s.tubeX * 0.11f + s.tBase * 0.13f) * kTwoPi) * 0.2f;
   const float e = std::exp(g * g / -0.0144f);
   YIQ c = ToYIQ(s.R, s.G, s.B);
@@ -36,6 +47,11 @@ inline void ApplyRfBand(const KOVARenderContext& ctx, PixelState& s) {
   c.q *= cg;
   c.y *= 1.0f - std::min(0.35f, rf * 0.15f + 0.2f) * e;
   FromYIQClamped(c, s.R, s.G, s.B);
+}
+
+template <typename K>
+inline void ApplyRfBand(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyRfBandWith(ctx, s, RfBandLineDraw<K>(ctx, s.tBase, s.py));
 }
 
 }  // namespace kova

@@ -81,7 +81,8 @@ inline void MixDiffusion(PixelState& s, float df, float r, float g, float b) {
 inline void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* r, const float* g,
                                  const float* b) {
   // Red of pixel i at i, green at n + i, blue at 2n + i.
-  float base[3 * kPixelSpanWidth], exponent[3 * kPixelSpanWidth], power[3 * kPixelSpanWidth];
+  // (Zeroed so the compiler, not seeing n ≥ 1, does not take them for unset.)
+  float base[3 * kPixelSpanWidth] = {}, exponent[3 * kPixelSpanWidth] = {}, power[3 * kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
     base[i] = DiffusionBase(s[i], r[i]);
     base[n + i] = DiffusionBase(s[i], g[i]);
@@ -112,17 +113,6 @@ inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
   float r, g, b;
   SumDiffusionRing<K>(ctx, s, r, g, b);
   MixDiffusion(s, df, r, g, b);
-}
-
-// The diffusion over a span of at most kPixelSpanWidth pixels, each ring
-// sampled pixel by pixel, the lifts in lanes.
-template <typename K>
-inline void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const float df = DiffusionStrength(ctx);
-  if (!DiffusionOn(df)) return;
-  float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) SumDiffusionRing<K>(ctx, s[i], r[i], g[i], b[i]);
-  MixDiffusionOverSpan(s, n, df, r, g, b);
 }
 
 // Writes tubeR = sqrt(tubeX² + tubeY²), then mixes the mean of the four samples

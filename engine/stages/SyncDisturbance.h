@@ -57,33 +57,71 @@ inline void FieldShift(const KOVARenderContext& ctx, PixelState& s, float time) 
 
 // Sync tear, when tearEnabled with tearStrength and tearDensity above 0.0001:
 // bands of at least 8 rows, each torn sideways in some time slots (tBase).
+// A tear band's draw at tBase tb: whether the band (index idx) is torn in this
+// time slot, and its sideways value v. Reads only the band and the time.
+struct SyncTearDraw {
+  bool torn;
+  float v;
+};
+
 template <typename K>
-inline void SyncTear(const KOVARenderContext& ctx, PixelState& s) {
-  const float strength = float(ctx.tearStrength), density = float(ctx.tearDensity);
-  if (!ctx.tearEnabled || !(strength > 0.0001f) || !(density > 0.0001f)) return;
-  const float Hgt = float(ctx.height), tb = s.tBase;
-  const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
+inline SyncTearDraw SyncTearDrawAt(const KOVARenderContext& ctx, int32_t idx, float tb) {
   const float spd = ClampF(float(ctx.tearSpeed) / 10.0f, 0.0f, 1.0f);
-  const float band = std::max(8.0f, Hgt / (density * 8.0f + 1.0f));
-  const int32_t idx = TruncToInt32(s.fy / band);
   const float chance = ClampF(float(ctx.noise) / 100.0f * 0.4f + 0.6f, 0.0f, 1.0f);
-  if (!(K::H(ctx, idx, FloorToInt32((spd * 6.0f + 1.0f) * tb), 311) < chance)) return;
+  if (!(K::H(ctx, idx, FloorToInt32((spd * 6.0f + 1.0f) * tb), 311) < chance)) return SyncTearDraw{false, 0.0f};
   const float a = (spd * 3.0f + 0.6f) * tb;
   const float kf = std::floor(a);
   const float f = a - kf;
   const int32_t k = TruncToInt32(kf);
   const float h0 = K::H(ctx, idx, k, 37);
-  const float v = (K::H(ctx, idx, int32_t(uint32_t(k) + 1u), 37) - h0) * (3.0f - 2.0f * f) * (f * f) + h0 - 0.5f;
+  return SyncTearDraw{true,
+                      (K::H(ctx, idx, int32_t(uint32_t(k) + 1u), 37) - h0) * (3.0f - 2.0f * f) * (f * f) + h0 - 0.5f};
+}
+
+// Whether the sync tear is on: tearEnabled with tearStrength and tearDensity above 0.0001.
+inline bool SyncTearOn(const KOVARenderContext& ctx) {
+  return ctx.tearEnabled && float(ctx.tearStrength) > 0.0001f && float(ctx.tearDensity) > 0.0001f;
+}
+
+// The sync tear (on) with the band's draw taken by draw(idx, tb) (SyncTearDrawAt).
+template <typename Draw>
+inline void SyncTearWith(const KOVARenderContext& ctx, PixelState& s, Draw draw) {
+  const float strength = float(ctx.tearStrength), density = float(ctx.tearDensity);
+  const float Hgt = float(ctx.height), tb = s.tBase;
+  const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
+  const float band = std::max(8.0f, Hgt / (density * 8.0f + 1.0f));
+  const int32_t idx = TruncToInt32(s.fy / band);
+  const SyncTearDraw d = draw(idx, tb);
+  if (!d.torn) return;
+  const float v = d.v;
   const float m = s.fy - (float(idx) * band + band * 0.5f + wob * band * 0.4f);
   const float width = band * 0.45f;
   const float g = std::exp(-(m * m) / (width * width)) * (std::fabs(2.0f * v) * 0.35f + 0.65f);
   s.fx = s.fx + 2.0f * v * strength * g;
 }
 
+template <typename K>
+inline void SyncTear(const KOVARenderContext& ctx, PixelState& s) {
+  if (!SyncTearOn(ctx)) return;
+  SyncTearWith(ctx, s, [&](int32_t idx, float tb) { return SyncTearDrawAt<K>(ctx, idx, tb); });
+}
+
 // The sync kick of the line jitter: in some fields (tBase) the picture below a
 // hashed row is kicked sideways, dying away downwards.
+// A field's sync kick draws (field k2 = floor(fieldRate × tBase)): the chance
+// draw, the kick's size, where it starts and its length draw.
+struct SyncKickDraws {
+  float gate, at, pos, len;
+};
+
 template <typename K>
-inline void SyncKick(const KOVARenderContext& ctx, PixelState& s) {
+inline SyncKickDraws SyncKickDrawsAt(const KOVARenderContext& ctx, int32_t k2) {
+  return SyncKickDraws{K::H(ctx, k2, 91, 901), K::H(ctx, k2, 94, 904), K::H(ctx, k2, 92, 902), K::H(ctx, k2, 93, 903)};
+}
+
+// The sync kick with the field's draws taken by draws(k2) (SyncKickDrawsAt).
+template <typename Draws>
+inline void SyncKickWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {
   const float jitter = float(ctx.jitter);
   float amp = jitter * 0.35f, extra = 0.0f;
   if (ctx.tearEnabled) {
@@ -94,22 +132,47 @@ inline void SyncKick(const KOVARenderContext& ctx, PixelState& s) {
   const float chance = u + extra > 1.0f ? 1.0f : u + extra;
   if (!(amp > 0.0001f) || !(chance > 0.0001f)) return;
   const int32_t k2 = FloorToInt32(s.fieldRate * s.tBase);
-  if (!(std::min(0.18f, chance * 0.06f + 0.006f) > K::H(ctx, k2, 91, 901))) return;
+  const SyncKickDraws d = draws(k2);
+  if (!(std::min(0.18f, chance * 0.06f + 0.006f) > d.gate)) return;
   const float Hgt = float(ctx.height);
-  const float at = K::H(ctx, k2, 94, 904);
-  const float pos = K::H(ctx, k2, 92, 902);
-  const float len = (K::H(ctx, k2, 93, 903) * 0.25f + 0.1f) * Hgt;
+  const float at = d.at;
+  const float pos = d.pos;
+  const float len = (d.len * 0.25f + 0.1f) * Hgt;
   const float e = std::exp(-std::max(0.0f, s.fy - pos * Hgt) / std::max(1.0f, len));
   s.fx = s.fx + e * (at - 0.5f) * 2.0f * amp * (Smoothstep(0.0f, 0.12f, 1.0f - std::fabs(s.nx)) * 0.4f + 0.6f);
+}
+
+template <typename K>
+inline void SyncKick(const KOVARenderContext& ctx, PixelState& s) {
+  SyncKickWith(ctx, s, [&](int32_t k2) { return SyncKickDrawsAt<K>(ctx, k2); });
 }
 
 // Line jitter, when jitter and jitterFreq are above 0.0001: value noise over
 // bands of rows and time (tBase), stronger at the top with glitches, then the
 // sync kick.
+// The value noise's draws at band j and time slot k: the four corners and the
+// glitch draw.
+struct LineJitterDraws {
+  float h00, h10, h01, h11, glitch;
+};
+
 template <typename K>
-inline void LineJitter(const KOVARenderContext& ctx, PixelState& s) {
+inline LineJitterDraws LineJitterDrawsAt(const KOVARenderContext& ctx, int32_t j, int32_t k) {
+  const int32_t j1 = int32_t(uint32_t(j) + 1u), k1 = int32_t(uint32_t(k) + 1u);
+  return LineJitterDraws{SaltedHashNoise<K>(ctx, j, k), SaltedHashNoise<K>(ctx, j1, k), SaltedHashNoise<K>(ctx, j, k1),
+                         SaltedHashNoise<K>(ctx, j1, k1), K::H(ctx, j, k, 777)};
+}
+
+// Whether the line jitter is on: jitter and jitterFreq above 0.0001.
+inline bool LineJitterOn(const KOVARenderContext& ctx) {
+  return float(ctx.jitter) > 0.0001f && float(ctx.jitterFreq) > 0.0001f;
+}
+
+// The line jitter (on) without the sync kick, with the draws taken by
+// draws(j, k) (LineJitterDrawsAt).
+template <typename Draws>
+inline void LineJitterWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {
   const float jitter = float(ctx.jitter), freq = float(ctx.jitterFreq);
-  if (!(jitter > 0.0001f) || !(freq > 0.0001f)) return;
   const float Hgt = float(ctx.height);
   const float rows = Hgt / (freq * 18.0f + 8.0f);
   const float b = s.fy / std::max(2.0f, rows);
@@ -118,15 +181,19 @@ inline void LineJitter(const KOVARenderContext& ctx, PixelState& s) {
   const float kf = std::floor(tt);
   const float st = SmoothS(tt - kf), sb = SmoothS(b - jf);
   const int32_t j = TruncToInt32(jf), k = TruncToInt32(kf);
-  const int32_t j1 = int32_t(uint32_t(j) + 1u), k1 = int32_t(uint32_t(k) + 1u);
-  const float h00 = SaltedHashNoise<K>(ctx, j, k), h10 = SaltedHashNoise<K>(ctx, j1, k);
-  const float h01 = SaltedHashNoise<K>(ctx, j, k1), h11 = SaltedHashNoise<K>(ctx, j1, k1);
-  const float lower = (h01 - h00) * st + h00;
-  const float upper = (h11 - h10) * st + h10;
+  const LineJitterDraws d = draws(j, k);
+  const float lower = (d.h01 - d.h00) * st + d.h00;
+  const float upper = (d.h11 - d.h10) * st + d.h10;
   const float v = (upper - lower) * sb + lower - 0.5f;
   const float top = Smoothstep(0.35f, 0.0f, s.fy / Hgt);
   const float a = std::min(1.0f, s.gL * 0.4f + s.wireSeverity * 0.6f + float(ctx.noise) / 100.0f * 0.15f);
-  s.fx = s.fx + (top * a * (K::H(ctx, j, k, 777) - 0.5f) * 2.0f * jitter * 0.18f + v * jitter * 2.0f);
+  s.fx = s.fx + (top * a * (d.glitch - 0.5f) * 2.0f * jitter * 0.18f + v * jitter * 2.0f);
+}
+
+template <typename K>
+inline void LineJitter(const KOVARenderContext& ctx, PixelState& s) {
+  if (!LineJitterOn(ctx)) return;
+  LineJitterWith(ctx, s, [&](int32_t j, int32_t k) { return LineJitterDrawsAt<K>(ctx, j, k); });
   SyncKick<K>(ctx, s);
 }
 
@@ -138,9 +205,15 @@ inline void WarpSway(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // Sync noise, always: each row moves by a hash of the row and the posterised frame.
+// The sync noise's move of row py in posterised frame pf.
+template <typename K>
+inline float SyncNoiseShift(const KOVARenderContext& ctx, int32_t py, int32_t pf) {
+  return (K::H(ctx, py, 0, pf) - 0.5f) * (float(ctx.noise) * 0.0008f) * float(ctx.width) * 0.05f;
+}
+
 template <typename K>
 inline void SyncNoise(const KOVARenderContext& ctx, PixelState& s) {
-  s.fx = s.fx + (K::H(ctx, s.py, 0, s.pf) - 0.5f) * (float(ctx.noise) * 0.0008f) * float(ctx.width) * 0.05f;
+  s.fx = s.fx + SyncNoiseShift<K>(ctx, s.py, s.pf);
 }
 
 // Sync chew, when syncChewStrength is above 0.0001: the leftmost syncChewWidth
@@ -233,12 +306,21 @@ inline void FieldOffset(PixelState& s, bool on) {
 
 // Quality jitter, always: a small sideways jitter, 0.003 of the width at High
 // quality, 0.006 at Medium, 0.012 otherwise (t).
+// The quality jitter's line draw, which reads only the row and t.
+template <typename K>
+inline float QualityJitterDraw(const KOVARenderContext& ctx, int32_t py, float t) {
+  return K::H(ctx, py, TruncToInt32(t * 120.0f), 5);
+}
+
+// The quality jitter with the line's draw given (QualityJitterDraw of the row and t).
+inline void QualityJitterWith(const KOVARenderContext& ctx, PixelState& s, float draw) {
+  const float q = ctx.quality == 3 ? 0.003f : (ctx.quality == 2 ? 0.006f : 0.012f);
+  s.fx = s.fx + ((draw - 0.5f) * 0.3f + std::sin((s.tubeY * 0.35f + s.t * 0.9f) * kTwoPi) * 0.7f) * q * float(ctx.width);
+}
+
 template <typename K>
 inline void QualityJitter(const KOVARenderContext& ctx, PixelState& s) {
-  const float q = ctx.quality == 3 ? 0.003f : (ctx.quality == 2 ? 0.006f : 0.012f);
-  s.fx = s.fx + ((K::H(ctx, s.py, TruncToInt32(s.t * 120.0f), 5) - 0.5f) * 0.3f +
-                 std::sin((s.tubeY * 0.35f + s.t * 0.9f) * kTwoPi) * 0.7f) *
-                    q * float(ctx.width);
+  QualityJitterWith(ctx, s, QualityJitterDraw<K>(ctx, s.py, s.t));
 }
 
 }  // namespace kova

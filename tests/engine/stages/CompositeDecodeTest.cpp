@@ -128,6 +128,32 @@ TEST_F(CompositeDecodeTest, SixteenBitFlagAndFloatSourceAreReadAtTheirDepth) {
   EXPECT_NEAR(c.b, 1.7963021539, 2e-5);
 }
 
+// The decoder takes tap j's carrier as the centre's turned by j − 3 quarter
+// turns: the carrier's taps must sit a quarter cycle apart (offset × ω =
+// (j − 3)·π/2) at every width and standard, and the turn must give cos and
+// sin of φ + (j − 3)·π/2, each exactly ± the centre's cosine or sine.
+TEST(CompositeCarrierTurns, TapsAreTheCentresCarrierTurnedByWholeQuarterTurns) {
+  const double kQuarter = 1.5707963267948966;
+  for (int32_t w : {1, 320, 910, 1135, 1920, 3840})
+    for (bool pal : {false, true}) {
+      const kova::CompositeCarrier k = kova::MakeCompositeCarrier(w, pal);
+      for (int32_t j = 0; j < kova::kCompositeTaps; ++j)
+        EXPECT_NEAR(double(k.offset[j]) * double(k.omega), (j - kova::kCompositeCentreTap) * kQuarter, 1e-6)
+            << w << " " << pal << " " << j;
+    }
+  for (double phi : {0.0, 0.3, 2.0, -1.2, 1500.25}) {
+    const float c = float(std::cos(phi)), s = float(std::sin(phi));
+    for (int32_t j = 0; j < kova::kCompositeTaps; ++j) {
+      float cp = 0.0f, sp = 0.0f;
+      kova::CarrierAtTap(j, c, s, cp, sp);
+      const double turned = phi + (j - kova::kCompositeCentreTap) * kQuarter;
+      EXPECT_NEAR(cp, std::cos(turned), 1e-6) << phi << " " << j;
+      EXPECT_NEAR(sp, std::sin(turned), 1e-6) << phi << " " << j;
+      EXPECT_TRUE(std::fabs(cp) == std::fabs(c) || std::fabs(cp) == std::fabs(s)) << phi << " " << j;
+    }
+  }
+}
+
 TEST_F(CompositeDecodeTest, WidthBelowOneGivesBlackNotNaN) {
   const Grey8 img(4, 3, 200);
   for (int32_t w : {0, -5}) {

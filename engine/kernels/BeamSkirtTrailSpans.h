@@ -1,0 +1,172 @@
+// The span forms of the beam skirt, the diffusion, the power-up colour split,
+// the crosses around (fx, fy) and the chromatic aberration, for the kernels
+// whose source has a prepared view (8-bit and 16-bit): each stage's source
+// reads for the whole span taken at once (BeamSkirtTrailSpanReads8 at the
+// kernel's depth), the skirt's exps and the diffusion's powers the budgeted
+// maths over the span's arrays; every pixel ends as the one-pixel form leaves it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/BeamSkirtTrailSpanReads8.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/lanes/BeamSkirtTrailLanes.h"
+#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/BeamSkirt.h"
+#include "engine/stages/ChromaticAberration.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/SourceBlends.h"
+
+namespace kova {
+
+// The span forms here are static: each kernel's file gets its own copy, which
+// the compiler inlines as it would the file's own functions.
+
+// The crosses of the span's pixels at (fx, fy), those not kept read together.
+template <typename K>
+static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+                     SourceCross* cross) {
+  reads.Clear();
+  size_t first[kPixelSpanWidth];
+  bool fresh[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    const float x = s[i].fx, y = s[i].fy;
+    fresh[i] = !CrossKeptAt(s[i], x, y);
+    if (!fresh[i]) continue;
+    // SampleCross's order: left, right, above, below.
+    first[i] = reads.Add(i, x - 1.0f, y);
+    reads.Add(i, x + 1.0f, y);
+    reads.Add(i, x, y - 1.0f);
+    reads.Add(i, x, y + 1.0f);
+  }
+  reads.Read<K>(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) {
+    if (fresh[i]) {
+      const size_t k = first[i];
+      KeepCross(s[i], SourceCross{reads.At(k), reads.At(k + 1), reads.At(k + 2), reads.At(k + 3)}, s[i].fx, s[i].fy);
+    }
+    cross[i] = KeptCross(s[i]);
+  }
+}
+
+// The most exps the span form takes for a span's skirt weights at once (two a
+// tap); a wider skirt takes its weights pixel by pixel.
+inline constexpr size_t kBeamSkirtSpanExps = 256;
+
+// The beam skirt with the kernel's options over the span, its far taps read
+// together and the exps of its tap weights taken in lanes.
+template <typename K>
+static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+                            const SourceCross* cross, const BeamSkirtShape& options) {
+  const int32_t reach = BeamSkirtReach(ctx);
+  if (reach < 1) return;
+  const size_t farPerPixel = size_t(reach - 1) * 2;
+  const size_t expsPerPixel = size_t(reach) * 2;
+  reads.Clear();
+  if (!reads.HasRoomFor(farPerPixel * size_t(n)) || expsPerPixel * size_t(n) > kBeamSkirtSpanExps) {
+    for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], cross[i], options);
+    return;
+  }
+  // Every pixel's terms from its colour before the skirt, then the exps of
+  // all their tap weights in lanes: pixel i's tap j at i · expsPerPixel + 2 (j − 1).
+  BeamSkirtTerms terms[kPixelSpanWidth];
+  float exponent[kBeamSkirtSpanExps], weight[kBeamSkirtSpanExps];
+  for (int32_t i = 0; i < n; ++i) {
+    terms[i] = BeamSkirtTermsOf(ctx, s[i], cross[i], options);
+    float* e = exponent + size_t(i) * expsPerPixel;
+    for (int32_t j = 1; j <= reach; ++j) {
+      e[2 * (j - 1)] = BeamSkirtWideExponent(options, j, terms[i].k);
+      e[2 * (j - 1) + 1] = BeamSkirtNarrowExponent(j, terms[i].k);
+    }
+  }
+  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, expsPerPixel * size_t(n), weight);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 2; j <= reach; ++j) {
+      reads.Add(i, BeamSkirtTapX(s[i], j, true), s[i].fy);
+      reads.Add(i, BeamSkirtTapX(s[i], j, false), s[i].fy);
+    }
+  reads.Read<K>(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) {
+    const size_t first = size_t(i) * farPerPixel;
+    const float* w = weight + size_t(i) * expsPerPixel;
+    ApplyBeamSkirtWith(
+        ctx, s[i], cross[i], terms[i],
+        [&](int32_t j, WorkPixel& right, WorkPixel& left) {
+          right = reads.At(first + size_t(j - 2) * 2);
+          left = reads.At(first + size_t(j - 2) * 2 + 1);
+        },
+        [&](int32_t j, float& wide, float& narrow) {
+          wide = w[2 * (j - 1)];
+          narrow = w[2 * (j - 1) + 1];
+        });
+  }
+}
+
+// The glass diffusion over the span, its rings read together and the lifts'
+// powers taken in lanes.
+template <typename K>
+static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads) {
+  const float df = DiffusionStrength(ctx);
+  if (!DiffusionOn(df)) return;
+  // Tap by tap: read k of pixel i at k·n + i.
+  float fx[kPixelSpanWidth], fy[kPixelSpanWidth], dx[kDiffusionTaps], dy[kDiffusionTaps];
+  for (int32_t i = 0; i < n; ++i) {
+    fx[i] = s[i].fx;
+    fy[i] = s[i].fy;
+  }
+  for (size_t k = 0; k < kDiffusionTaps; ++k) DiffusionTapOffset(k, dx[k], dy[k]);
+  reads.Clear();
+  const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
+  SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
+  reads.Read<K>(ctx, s, n);
+  float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
+  SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
+  SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
+  MixDiffusionOverSpan(s, n, df, r, g, b);
+}
+
+// The power-up colour split over the span, its reads taken together.
+template <typename K>
+static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                     BeamSkirtTrailSpanReads8& reads) {
+  PowerUpSplit split[kPixelSpanWidth];
+  bool on[kPixelSpanWidth];
+  size_t first[kPixelSpanWidth];
+  reads.Clear();
+  for (int32_t i = 0; i < n; ++i) {
+    on[i] = PowerUpSplitOf(ctx, s[i], split[i]);
+    if (!on[i]) continue;
+    first[i] = reads.Add(i, s[i].fx - split[i].zc, s[i].fy - split[i].zs);
+    reads.Add(i, s[i].fx + split[i].zc, s[i].fy + split[i].zs);
+  }
+  reads.Read<K>(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i)
+    if (on[i]) MixPowerUpSplit(s[i], split[i], reads.Red(first[i]), reads.Blue(first[i] + 1));
+}
+
+// The chromatic aberration with its shifts × scale over the span, its reads taken together.
+template <typename K>
+static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                      BeamSkirtTrailSpanReads8& reads, float scale) {
+  if (!ChromaticAberrationOn(ctx)) return;
+  ChromaticShift shift[kPixelSpanWidth];
+  bool on[kPixelSpanWidth];
+  size_t first[kPixelSpanWidth];
+  reads.Clear();
+  for (int32_t i = 0; i < n; ++i) {
+    on[i] = ChromaticShiftOf(ctx, s[i], scale, shift[i]);
+    if (!on[i]) continue;
+    first[i] = reads.Add(i, s[i].fx - shift[i].hx, s[i].fy - shift[i].vy);
+    reads.Add(i, s[i].fx + shift[i].hx, s[i].fy + shift[i].vy);
+  }
+  reads.Read<K>(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i)
+    if (on[i]) {
+      s[i].R = reads.Red(first[i]);
+      s[i].B = reads.Blue(first[i] + 1);
+    }
+}
+
+}  // namespace kova

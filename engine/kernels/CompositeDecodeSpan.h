@@ -1,0 +1,137 @@
+// The composite decode over the pixels of a span, for the kernels whose source
+// has a prepared view (8-bit and 16-bit): every pixel's centre and its six taps
+// off the centre listed and read together, then the decode's arithmetic a pixel
+// a lane (DecodeCompositeSpan). Each pixel gets the colour its own decode
+// (CompositeColourReading) gives.
+#pragma once
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/stages/BeamSpot.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/CompositeDecodeLanes.h"
+#endif
+
+namespace kova {
+
+// The span forms here are static: each kernel's file gets its own copy, which
+// the compiler inlines as it would the file's own functions.
+
+inline constexpr int32_t kCompositeSpanTaps = kCompositeTaps;
+inline constexpr int32_t kCompositeSpanCentreTap = kCompositeCentreTap;
+
+// The reads of a span's decode at depth D: the centre of pixel i at i, tap j of
+// pixel i at tapRead[j][i] (the centre tap reads nothing: it is the centre).
+template <typename D>
+using CompositeSpanReads = SpanSourceReads<D, size_t(kPixelSpanWidth) * kCompositeSpanTaps>;
+using CompositeTapReads = size_t[kCompositeSpanTaps][kPixelSpanWidth];
+
+// What a tap at the pixel's own position takes: the centre's plain source
+// sample, which the 8-bit kernel hands its decode as c0, or the centre's read
+// as the signal carries it (a kernel that hands no c0 reads the tap like any).
+enum class CompositeSpanCentre { kSourceSample, kSignal };
+
+// The view a span of depth D decodes through from gathered reads: the prepared
+// view every pixel settled on, for a source at least a pixel wide and pixels
+// without reduction (their centre sample is the bilinear one); else null.
+template <typename D>
+inline const SamplerView* CompositeSpanView(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+  if (ctx.width < 1) return nullptr;
+  for (int32_t i = 0; i < n; ++i)
+    if (s[i].d > 1) return nullptr;
+  return SpanSourceView<D>(ctx, s, n);
+}
+
+// Lists the span's reads at (fx, fy) and its taps (the carrier of each pixel's
+// field rate) and reads them through view.
+template <typename D>
+inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
+                              CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
+  for (int32_t i = 0; i < n; ++i) reads.Add(s[i].fx, s[i].fy);
+  for (int32_t i = 0; i < n; ++i) {
+    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, s[i].fieldRate == 50.0f);
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
+      if (j != kCompositeSpanCentreTap) tapRead[j][i] = reads.Add(s[i].fx + k.offset[j], s[i].fy);
+  }
+  reads.ReadAll(view);
+}
+
+#if KOVA_HAVE_HWY
+// The decode of the span's pixels at (fx, fy) with each pixel's line phase,
+// from the reads ReadCompositeSpan made, the arithmetic in lanes: each tap's
+// colour as CompositeColourReading fetches it and each pixel's carrier phase,
+// then DecodeCompositeSpan; the colours into R, G, B.
+// With kSourceSample each pixel's centerSample becomes its centre read. False
+// (nothing written) where the pixels do not share one carrier or its centre tap
+// is off the centre.
+template <typename K>
+static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                const CompositeSpanReads<typename K::Depth>& reads, const CompositeTapReads& tapRead,
+                                CompositeSpanCentre centre) {
+  const bool pal = s[0].fieldRate == 50.0f;
+  for (int32_t i = 1; i < n; ++i)
+    if ((s[i].fieldRate == 50.0f) != pal) return false;
+  const CompositeCarrier k = ContextCarrier(ctx, ctx.width, pal);
+  if (k.offset[kCompositeSpanCentreTap] != 0.0f) return false;
+  alignas(64) CompositeSpanTaps taps;
+  for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.weight[j] = k.weight[j];
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    WorkPixel atCentre;
+    if (centre == CompositeSpanCentre::kSourceSample) {
+      p.centerSample = reads.Source(size_t(i));
+      atCentre = p.centerSample;
+    } else {
+      atCentre = reads.Signal(p, size_t(i));
+    }
+    const float x = p.fx;
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
+      const float xs = x + k.offset[j];
+      WorkPixel c;
+      if (std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(x)) c = atCentre;
+      else if (j != kCompositeSpanCentreTap) c = reads.Signal(p, tapRead[j][i]);
+      else c = SampleSignal<K>(ctx, p, xs, p.fy);
+      taps.r[j][i] = c.r;
+      taps.g[j][i] = c.g;
+      taps.b[j][i] = c.b;
+    }
+    // The centre is the centre tap's sample.
+    taps.r0[i] = taps.r[kCompositeSpanCentreTap][i];
+    taps.g0[i] = taps.g[kCompositeSpanCentreTap][i];
+    taps.b0[i] = taps.b[kCompositeSpanCentreTap][i];
+    taps.phase[i] = CompositePhaseAt(k, x, CompositeLinePhase(p));
+  }
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) {  // lanes past the span: any finite values
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = 0.0f;
+    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.phase[i] = 0.0f;
+  }
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  DecodeCompositeSpan(taps, size_t(n), r, g, b);
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = r[i];
+    s[i].G = g[i];
+    s[i].B = b[i];
+  }
+  return true;
+}
+#endif
+
+// The decode of pixel i of the span at (fx, fy) one pixel at a time from the
+// reads (CompositeColourReading), c0 as the kernel hands it.
+template <typename K>
+static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const PixelState& p, int32_t i,
+                                    const CompositeSpanReads<typename K::Depth>& reads,
+                                    const CompositeTapReads& tapRead, const WorkPixel* c0) {
+  auto read = [&](int32_t j, float sx, float sy) {
+    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap) return reads.Signal(p, tapRead[j][i]);
+    return SampleSignal<K>(ctx, p, sx, sy);
+  };
+  return CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), c0, read);
+}
+
+}  // namespace kova

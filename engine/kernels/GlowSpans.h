@@ -1,0 +1,117 @@
+// The glows' source reads over a span, for the kernels whose source has a
+// prepared view (8-bit and 16-bit): every pixel's taps listed first, then read
+// together through the pixels' shared view (8-bit sources a vector of positions
+// at a time, 16-bit ones a position at a time), then handed to the glow's
+// formula pixel by pixel. Every pixel ends as its own glow leaves it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/stages/Glow16.h"
+#include "engine/stages/NoiseGlow.h"
+
+namespace kova {
+
+// The span forms here are static: each kernel's file gets its own copy, which
+// the compiler inlines as it would the file's own functions.
+
+// The source reads of a span's pixels, kTaps a pixel, channel by channel: read
+// k of the span in a[k], r[k], g[k], b[k].
+template <int32_t kTaps>
+struct GlowSpanReads {
+  static constexpr int32_t kReads = kPixelSpanWidth * kTaps;
+  alignas(64) float a[kReads], r[kReads], g[kReads], b[kReads];
+};
+
+// The positions of a span's reads: read k at (x[k], y[k]).
+template <int32_t kTaps>
+struct GlowSpanPlaces {
+  alignas(64) float x[GlowSpanReads<kTaps>::kReads];
+  alignas(64) float y[GlowSpanReads<kTaps>::kReads];
+};
+
+// use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
+// value) at the pixel's read i of kTaps, read i of pixel p at (at.x[p × kTaps + i],
+// at.y[p × kTaps + i]): the source of depth D through the pixels' shared view.
+template <typename D, int32_t kTaps, typename Use>
+static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int32_t n,
+                               const GlowSpanPlaces<kTaps>& at, Use use) {
+  // Reads first .. first + kTaps - 1 as one pixel's taps: tap i is read first +
+  // i, the source sample as it is (Source), or as the pixel's signal carries it
+  // under its blue screen (Covered). Local to this function (so that the glows'
+  // formulas over them are this file's own and inline).
+  struct Source {
+    const GlowSpanReads<kTaps>& reads;
+    size_t first;
+    WorkPixel operator[](size_t i) const {
+      const size_t k = first + i;
+      return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
+    }
+  };
+  struct Covered {
+    Source source;
+    const PixelState& s;
+    WorkPixel operator[](size_t i) const { return UnderBlueScreen(s, source[i]); }
+  };
+  GlowSpanReads<kTaps> reads;
+  ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
+  for (int32_t p = 0; p < n; ++p) {
+    const Source source{reads, size_t(p) * size_t(kTaps)};
+    if (s[p].blueWeight > 0.0f) {
+      use(p, Covered{source, s[p]});
+    } else {
+      use(p, source);
+    }
+  }
+}
+
+// The glow spread over the span (d: GlowSpreadAmount, above its threshold).
+template <typename K>
+static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d) {
+  GlowSpanPlaces<kGlowSpreadTaps> at;
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
+  } while (++p < n);
+  ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
+                                        [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
+}
+
+// The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
+template <typename K>
+static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
+  const float scale = GlowRadiusScale(ctx);
+  float radius[kPixelSpanWidth];
+  GlowSpanPlaces<kGlowTaps> at;
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    radius[p] = GlowRadius(ctx, s[p], scale);
+    GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
+  } while (++p < n);
+  ReadGlowSpanSignal<typename K::Depth>(view, s, n, at, [&](int32_t i, const auto& taps) {
+    const WorkPixel gc = GlowColourFromTaps(taps);
+    AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
+  });
+}
+
+// The 16-bit kernel's glow over the span (g: glow / 100, above its threshold,
+// fast mode off).
+template <typename K>
+static void Glow16OverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
+  float radius[kPixelSpanWidth];
+  GlowSpanPlaces<kGlow16Taps> at;
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    radius[p] = Glow16Radius(ctx, s[p]);
+    Glow16TapPositions(s[p], radius[p], at.x + p * kGlow16Taps, at.y + p * kGlow16Taps);
+  } while (++p < n);
+  ReadGlowSpanSignal<typename K::Depth>(view, s, n, at, [&](int32_t i, const auto& taps) {
+    const WorkPixel gc = Glow16ColourFromTaps(taps);
+    AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
+  });
+}
+
+}  // namespace kova

@@ -1,0 +1,70 @@
+// The 8-bit kernel's halation and exposure group over a span of a row: each step
+// runs over all the span's pixels before the next starts (a pixel's steps only
+// ever read its own state), the halation's and the smear's source reads are
+// gathered for the whole span, and the RF band's line draw is taken once while
+// its inputs stay the same bits. Every pixel ends exactly as
+// StageHalationExposure leaves it.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/stages/Halation.h"
+#include "engine/stages/InlineExposure.h"
+#include "engine/stages/InterferenceBurst.h"
+#include "engine/stages/SmearRfBand.h"
+#include "engine/stages/WireNoise.h"
+
+namespace kova {
+
+void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const SamplerView* view = SpanSourceView8(ctx, s, n);
+  if (HalationOn(ctx)) {
+    const float r = HalationTapDistance(ctx);
+    if (view) {
+      SpanSourceReads8<kPixelSpanWidth * kHalationTaps> reads;
+      for (int32_t p = 0; p < n; ++p) {
+        for (int i = 0; i < kHalationTaps; ++i) {
+          float x, y;
+          HalationTapPosition(s[p], r, i, x, y);
+          reads.Add(x, y);
+        }
+      }
+      reads.ReadAll(*view);
+      for (int32_t p = 0; p < n; ++p) {
+        const size_t first = size_t(p) * kHalationTaps;
+        ApplyHalationFromTaps(ctx, s[p], [&](int i) { return reads.Signal(s[p], first + size_t(i)); });
+      }
+    } else {
+      for (int32_t p = 0; p < n; ++p) ApplyHalation<Kernel8>(ctx, s[p]);
+    }
+  }
+  for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<Kernel8>(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<Kernel8>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), true);
+  if (view) {
+    SpanSourceReads8<kPixelSpanWidth> reads;
+    for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);
+    reads.ReadAll(*view);
+    for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], reads.Signal(s[p], size_t(p)));
+  } else {
+    for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<Kernel8>(ctx, s[p]);
+  }
+  {
+    LineSpanMemo<2, float> draw;
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      ApplyRfBandWith(ctx, q, draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] {
+        return RfBandLineDraw<Kernel8>(ctx, q.tBase, q.py);
+      }));
+    }
+  }
+  const float wn = float(ctx.wireNoise) / 100.0f;
+  if (wn > 0.001f) {
+    for (int32_t p = 0; p < n; ++p)
+      AddWireNoise<Kernel8>(ctx, s[p], ((s[p].R + s[p].G + s[p].B) * 0.5f / 3.0f + 0.5f) * wn);
+  }
+}
+
+}  // namespace kova

@@ -1,0 +1,61 @@
+// The 8-bit kernel's scan modulation group over a span of a row: each step runs
+// over all the span's pixels before the next starts (a pixel's steps only ever
+// read its own state), the chroma turn and the ghost's breathing are taken once
+// while their inputs stay the same bits, and the ghost's source reads are
+// gathered for the whole span. Every pixel ends exactly as StageScanModulation
+// leaves it.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/stages/ColourEncoding.h"
+#include "engine/stages/LineBlend.h"
+#include "engine/stages/ScanlineProfile.h"
+
+namespace kova {
+
+namespace {
+
+// The cosine and sine of a chroma turn.
+struct ScanModulationChromaTurn {
+  float c, s;
+};
+
+}  // namespace
+
+void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p) WarpScanModulation(ctx, s[p], s[p].scanEdgeGrad);
+  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulation(ctx, s[p], s[p].tBase);
+  for (int32_t p = 0; p < n; ++p) VerticalBleed<Kernel8>(ctx, s[p]);
+  {
+    LineSpanMemo<1, ScanModulationChromaTurn> turn;
+    for (int32_t p = 0; p < n; ++p) {
+      const float a = s[p].phaseNoiseAngle;
+      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] { return ScanModulationChromaTurn{std::cos(a), std::sin(a)}; });
+      RotatePixelChromaBy(s[p], t.c, t.s);
+    }
+  }
+  {
+    LineSpanMemo<1, float> wave;
+    float rows[kPixelSpanWidth];
+    for (int32_t p = 0; p < n; ++p) {
+      const float tb = s[p].tBase;
+      rows[p] = RippleGhostRow(ctx, s[p], wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
+    }
+    if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
+      SpanSourceReads8<kPixelSpanWidth> reads;
+      for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
+      reads.ReadAll(*view);
+      for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], reads.Signal(s[p], size_t(p)));
+    } else {
+      for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], SampleSignal<Kernel8>(ctx, s[p], s[p].fx, rows[p]));
+    }
+  }
+  for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);
+}
+
+}  // namespace kova

@@ -1,0 +1,63 @@
+// The 8-bit kernel's sync disturbances over a span of a row: each step runs over
+// all the span's pixels before the next starts (a pixel's steps only ever read
+// its own state), and the draws that read only the row, a band of rows or the
+// time are taken once while their inputs stay the same bits. Every pixel ends
+// exactly as StageSyncDisturbance leaves it.
+#include <cstdint>
+
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/stages/SyncDisturbance.h"
+
+namespace kova {
+
+void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p) VerticalRoll<Kernel8>(ctx, s[p], s[p].t);
+  for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
+  if (SyncTearOn(ctx)) {
+    LineSpanMemo<2, SyncTearDraw> draw;
+    for (int32_t p = 0; p < n; ++p) {
+      SyncTearWith(ctx, s[p], [&](int32_t idx, float tb) {
+        return draw.Get({InputBits(idx), InputBits(tb)}, [&] { return SyncTearDrawAt<Kernel8>(ctx, idx, tb); });
+      });
+    }
+  }
+  if (LineJitterOn(ctx)) {
+    LineSpanMemo<2, LineJitterDraws> draws;
+    LineSpanMemo<1, SyncKickDraws> kick;
+    for (int32_t p = 0; p < n; ++p) {
+      LineJitterWith(ctx, s[p], [&](int32_t j, int32_t k) {
+        return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<Kernel8>(ctx, j, k); });
+      });
+      SyncKickWith(ctx, s[p], [&](int32_t k2) {
+        return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<Kernel8>(ctx, k2); });
+      });
+    }
+  }
+  for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
+  {
+    LineSpanMemo<2, float> shift;
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      q.fx = q.fx + shift.Get({InputBits(q.py), InputBits(q.pf)}, [&] { return SyncNoiseShift<Kernel8>(ctx, q.py, q.pf); });
+    }
+  }
+  for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
+  for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);
+  for (int32_t p = 0; p < n; ++p) RfSpikes<Kernel8>(ctx, s[p], s[p].tBase);
+  for (int32_t p = 0; p < n; ++p) DegaussWobble(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) ResolutionQuantise(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) FieldOffset(s[p], ctx.fieldShiftEnabled);
+  {
+    LineSpanMemo<2, float> draw;
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
+        return QualityJitterDraw<Kernel8>(ctx, q.py, q.t);
+      }));
+    }
+  }
+}
+
+}  // namespace kova

@@ -2,7 +2,8 @@
 // the crosses around (fx, fy) and the chromatic aberration, for the kernels
 // whose source has a prepared view (8-bit and 16-bit): each stage's source
 // reads for the whole span taken at once (BeamSkirtTrailSpanReads8 at the
-// kernel's depth); every pixel ends as the one-pixel form leaves it.
+// kernel's depth), the skirt's exps and the diffusion's powers the budgeted
+// maths over the span's arrays; every pixel ends as the one-pixel form leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
+#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/NeighbourSamples.h"
@@ -48,17 +50,37 @@ static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t
   }
 }
 
-// The beam skirt with the kernel's options over the span, its far taps read together.
+// The most exps the span form takes for a span's skirt weights at once (two a
+// tap); a wider skirt takes its weights pixel by pixel.
+inline constexpr size_t kBeamSkirtSpanExps = 256;
+
+// The beam skirt with the kernel's options over the span, its far taps read
+// together and the exps of its tap weights taken in lanes.
 template <typename K>
 static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
                             const SourceCross* cross, const BeamSkirtShape& options) {
   const int32_t reach = BeamSkirtReach(ctx);
-  const size_t farPerPixel = reach > 1 ? size_t(reach - 1) * 2 : 0;
+  if (reach < 1) return;
+  const size_t farPerPixel = size_t(reach - 1) * 2;
+  const size_t expsPerPixel = size_t(reach) * 2;
   reads.Clear();
-  if (!reads.HasRoomFor(farPerPixel * size_t(n))) {
+  if (!reads.HasRoomFor(farPerPixel * size_t(n)) || expsPerPixel * size_t(n) > kBeamSkirtSpanExps) {
     for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], cross[i], options);
     return;
   }
+  // Every pixel's terms from its colour before the skirt, then the exps of
+  // all their tap weights in lanes: pixel i's tap j at i · expsPerPixel + 2 (j − 1).
+  BeamSkirtTerms terms[kPixelSpanWidth];
+  float exponent[kBeamSkirtSpanExps], weight[kBeamSkirtSpanExps];
+  for (int32_t i = 0; i < n; ++i) {
+    terms[i] = BeamSkirtTermsOf(ctx, s[i], cross[i], options);
+    float* e = exponent + size_t(i) * expsPerPixel;
+    for (int32_t j = 1; j <= reach; ++j) {
+      e[2 * (j - 1)] = BeamSkirtWideExponent(options, j, terms[i].k);
+      e[2 * (j - 1) + 1] = BeamSkirtNarrowExponent(j, terms[i].k);
+    }
+  }
+  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, expsPerPixel * size_t(n), weight);
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 2; j <= reach; ++j) {
       reads.Add(i, BeamSkirtTapX(s[i], j, true), s[i].fy);
@@ -67,14 +89,22 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   reads.Read<K>(ctx, s, n);
   for (int32_t i = 0; i < n; ++i) {
     const size_t first = size_t(i) * farPerPixel;
-    ApplyBeamSkirtWith(ctx, s[i], cross[i], options, [&](int32_t j, WorkPixel& right, WorkPixel& left) {
-      right = reads.At(first + size_t(j - 2) * 2);
-      left = reads.At(first + size_t(j - 2) * 2 + 1);
-    });
+    const float* w = weight + size_t(i) * expsPerPixel;
+    ApplyBeamSkirtWith(
+        ctx, s[i], cross[i], terms[i],
+        [&](int32_t j, WorkPixel& right, WorkPixel& left) {
+          right = reads.At(first + size_t(j - 2) * 2);
+          left = reads.At(first + size_t(j - 2) * 2 + 1);
+        },
+        [&](int32_t j, float& wide, float& narrow) {
+          wide = w[2 * (j - 1)];
+          narrow = w[2 * (j - 1) + 1];
+        });
   }
 }
 
-// The glass diffusion over the span, its rings read together.
+// The glass diffusion over the span, its rings read together and the lifts'
+// powers taken in lanes.
 template <typename K>
 static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads) {
   const float df = DiffusionStrength(ctx);
@@ -94,7 +124,7 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
   SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
   SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
-  for (int32_t i = 0; i < n; ++i) MixDiffusion(s[i], df, r[i], g[i], b[i]);
+  MixDiffusionOverSpan(s, n, df, r, g, b);
 }
 
 // The power-up colour split over the span, its reads taken together.

@@ -63,6 +63,13 @@ namespace kova {
 
 namespace {
 
+// The mask's span form: its lanes where the engine has Highway.
+#if KOVA_HAVE_HWY
+constexpr auto kPhosphorMask16Span = PhosphorMask16Lanes;
+#else
+constexpr void (*kPhosphorMask16Span)(const KOVARenderContext&, PixelState*, int32_t) = nullptr;
+#endif
+
 using K = Kernel16;
 
 void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
@@ -326,14 +333,6 @@ void SpeckleAndGlints(const KOVARenderContext& ctx, PixelState& s) {
   AddScratchGlints<K>(ctx, s, s.vignetteGain);
 }
 
-void PhosphorMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-#if KOVA_HAVE_HWY
-  PhosphorMask16Lanes(ctx, s, n);
-#else
-  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask16(ctx, s[i]);
-#endif
-}
-
 void TieWires(const KOVARenderContext& ctx, PixelState& s) { ApplyTieWires(ctx, s); }
 void ScreenMask(const KOVARenderContext& ctx, PixelState& s) { ApplyScreenMask(ctx, s, kFull16); }
 
@@ -442,7 +441,7 @@ constexpr PixelStage16 kStages[] = {
     {38, "second phosphor trail", SecondPhosphorTrail},
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
     {40, "YIQ re-clamp", Reclamp},
-    {41, "phosphor mask", ApplyPhosphorMask16, PhosphorMaskSpan},
+    {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan},
     {43, "tie wires", TieWires},
     {44, "screen mask", ScreenMask},

@@ -8,6 +8,9 @@
 #include "engine/stages/LineDisplacement.h"
 #include "engine/stages/LineGain.h"
 #include "engine/stages/PhosphorMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/PhosphorMaskLanes.h"
+#endif
 #include "engine/kernels/PixelEndFloat.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/SyncDisturbance.h"
@@ -17,6 +20,13 @@
 namespace kova {
 
 namespace {
+
+// The mask's span form: its lanes where the engine has Highway.
+#if KOVA_HAVE_HWY
+constexpr auto kPhosphorMaskFloatSpan = PhosphorMaskFloatLanes;
+#else
+constexpr void (*kPhosphorMaskFloatSpan)(const KOVARenderContext&, PixelState*, int32_t) = nullptr;
+#endif
 
 using K = KernelFloat;
 
@@ -95,7 +105,7 @@ constexpr PixelStageFloat kStages[] = {
     {17, "tube power effects", ApplyTubePowerFloat},
     {18, "scanline profile", ApplyCosineScanline},
     {19, "interlace", ApplyInterlaceStageFloat},
-    {20, "phosphor mask", ApplyPhosphorMaskFloat},
+    {20, "phosphor mask", ApplyPhosphorMaskFloat, kPhosphorMaskFloatSpan},
     {21, "grain", ApplyGrainFloat},
     {22, "tube physics", ApplyTubePhysicsFloat},
     {23, "end of the pipeline", FinishPixelFloat},

@@ -1,8 +1,10 @@
 // The 8-bit kernel's noise and glow group over a span of a row: each stage of
 // the group runs over all the span's pixels before the next starts (a pixel's
 // stages only ever read its own state), the values the settings alone decide are
-// taken once for the span, and the source reads of the glow spread and the glow
-// are gathered for the whole span and read a vector of positions at a time.
+// taken once for the span, the source reads of the glow spread and the glow
+// are gathered for the whole span and read a vector of positions at a time, and
+// the colour's sines and powers (comb, curvature shading, warm-up drift) are
+// the budgeted maths over the span's arrays.
 // Every pixel ends exactly as StageNoiseGlow leaves it.
 #include <cstddef>
 #include <cstdint>
@@ -12,16 +14,64 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanSourceReads8.h"
+#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/NoiseGlow.h"
 
 namespace kova {
+
+namespace {
+
+#if KOVA_HAVE_HWY
+// The chroma delay and comb over the span, the subcarrier's sines taken in lanes.
+void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  float phase[kPixelSpanWidth] = {}, sine[kPixelSpanWidth];  // zeroed: the compiler cannot see n ≥ 1
+  for (int32_t p = 0; p < n; ++p) phase[p] = ChromaCombPhase(ctx, s[p]);
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
+  for (int32_t p = 0; p < n; ++p) ApplyChromaDelayCombWith<Kernel8>(ctx, s[p], sine[p]);
+}
+
+// The curvature shading over the span, its powers taken in lanes.
+void CurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float k = CurvatureShadingStrength(ctx);
+  if (!CurvatureShadingOn(k)) return;
+  float base[kPixelSpanWidth], exponent[kPixelSpanWidth], power[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    base[p] = CurvatureShadingBase(s[p]);
+    exponent[p] = kCurvatureShadingPower;
+  }
+  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), power);
+  for (int32_t p = 0; p < n; ++p) ApplyCurvatureShadingWith(s[p], k, power[p]);
+}
+
+// The warm-up hue drift over the span: the drift's sines and the rotation's
+// sines and cosines in lanes, for every pixel (cheaper than sorting out the
+// few the drift leaves alone), applied where it is on.
+void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  float e[kPixelSpanWidth], phase[kPixelSpanWidth], a[kPixelSpanWidth], sinA[kPixelSpanWidth],
+      cosA[kPixelSpanWidth];
+  bool any = false;
+  for (int32_t p = 0; p < n; ++p) {
+    e[p] = WarmupHueDriftSize(ctx, s[p]);
+    any = any || WarmupHueDriftOn(e[p]);
+    phase[p] = WarmupHueDriftPhase(s[p]);
+  }
+  if (!any) return;
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), a);
+  for (int32_t p = 0; p < n; ++p) a[p] = a[p] * e[p];
+  VectorMathOver(VectorMathOp::kSinCos, a, nullptr, size_t(n), sinA, cosA);
+  for (int32_t p = 0; p < n; ++p)
+    if (WarmupHueDriftOn(e[p])) WarmupHueDriftFrom(s[p], sinA[p], cosA[p]);
+}
+#endif
+
+}  // namespace
 
 void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 #if KOVA_HAVE_HWY
   // The span's reads share one prepared view; without one (or should the
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
-    for (int32_t p = 0; p < n; ++p) ApplyChromaDelayComb<Kernel8>(ctx, s[p]);
+    ChromaDelayCombOverSpan(ctx, s, n);
     const float noise = SignalNoiseAmount8(ctx);
     for (int32_t p = 0; p < n; ++p) AddSignalNoise<Kernel8>(ctx, s[p], noise, kSignalNoiseHashes8);
     const float d = GlowSpreadAmount(ctx);
@@ -36,8 +86,8 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     }
     const float g = GlowAmount(ctx);
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
-    for (int32_t p = 0; p < n; ++p) ApplyCurvatureShading(ctx, s[p]);
-    for (int32_t p = 0; p < n; ++p) ApplyWarmupHueDrift(ctx, s[p]);
+    CurvatureShadingOverSpan(ctx, s, n);
+    WarmupHueDriftOverSpan(ctx, s, n);
     for (int32_t p = 0; p < n; ++p) ApplyVoltageRippleColour(ctx, s[p]);
     return;
   }

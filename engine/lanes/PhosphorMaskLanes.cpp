@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/FloatToInt.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/MaskPattern.h"
@@ -17,6 +18,8 @@
 #define HWY_TARGET_INCLUDE "engine/lanes/PhosphorMaskLanes.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
+
+#include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 #include "engine/stages/NeighbourFiltersForm-inl.h"
@@ -59,86 +62,55 @@ struct MaskVectorLane {
     const M odd = hn::RebindMask(df, hn::Ne(parity, hn::Zero(di)));
     return hn::Or(hn::And(inside, odd), hn::Ge(row, C(2147483648.0f)));
   }
-  // A libm function lane by lane; a lane whose argument repeats the previous
-  // lane's bits takes its result again.
-  template <class Fn>
-  static HWY_INLINE V PerLane(V v, Fn fn) {
-    const MaskTag df;
-    HWY_ALIGN float a[kMaskLaneArray];
-    hn::Store(v, df, a);
-    uint32_t lastBits = std::bit_cast<uint32_t>(a[0]);
-    float last = fn(a[0]);
-    a[0] = last;
-    for (size_t i = 1; i < hn::Lanes(df); ++i) {
-      const uint32_t bits = std::bit_cast<uint32_t>(a[i]);
-      if (bits != lastBits) {
-        lastBits = bits;
-        last = fn(a[i]);
-      }
-      a[i] = last;
-    }
-    return hn::Load(df, a);
-  }
-  static HWY_INLINE V Exp(V v) {
-    return PerLane(v, [](float x) { return std::exp(x); });
-  }
-  static HWY_INLINE V Sin(V v) {
-    return PerLane(v, [](float x) { return std::sin(x); });
-  }
-  static HWY_INLINE V Pow(V v, float e) {
-    return PerLane(v, [e](float x) { return std::pow(x, e); });
-  }
+  // The colour's exp, sin, pow and atan2: the lane form of the budgeted maths,
+  // the one-float lane's bits in every lane.
+  static HWY_INLINE V Exp(V v) { return vmath::Exp(MaskTag(), v); }
+  static HWY_INLINE V Sin(V v) { return vmath::Sin(MaskTag(), v); }
+  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(MaskTag(), v, C(e)); }
   static HWY_INLINE V Atan2Sin(V y, V x, float turn) {
-    const MaskTag df;
-    HWY_ALIGN float ys[kMaskLaneArray], xs[kMaskLaneArray];
-    hn::Store(y, df, ys);
-    hn::Store(x, df, xs);
-    // Lanes repeating the previous lane's arguments (a span's padding) take its result again.
-    uint32_t lastY = std::bit_cast<uint32_t>(ys[0]), lastX = std::bit_cast<uint32_t>(xs[0]);
-    float last = std::sin(std::atan2(ys[0], xs[0]) + turn);
-    ys[0] = last;
-    for (size_t i = 1; i < hn::Lanes(df); ++i) {
-      const uint32_t bitsY = std::bit_cast<uint32_t>(ys[i]), bitsX = std::bit_cast<uint32_t>(xs[i]);
-      if (bitsY != lastY || bitsX != lastX) {
-        lastY = bitsY;
-        lastX = bitsX;
-        last = std::sin(std::atan2(ys[i], xs[i]) + turn);
-      }
-      ys[i] = last;
-    }
-    return hn::Load(df, ys);
+    return vmath::Sin(MaskTag(), hn::Add(vmath::Atan2(MaskTag(), y, x), C(turn)));
   }
 };
 
-// The states' fields gathered a vector of pixels at a time: lanes i .. i + N - 1
-// are the span's pixels i .. i + N - 1, those past the span repeating its last.
-static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
-constexpr int32_t kStateWords = int32_t(sizeof(PixelState) / sizeof(float));
-using StateIndexTag = hn::RebindToSigned<MaskTag>;
-
-// The lanes a span of n pixels fills: a whole number of vectors.
-HWY_INLINE size_t SpanLanes(int32_t n) {
-  const size_t N = hn::Lanes(MaskTag());
-  return (size_t(n) + N - 1) / N * N;
-}
-// The word index of the states of lanes i .. i + N - 1.
-HWY_INLINE hn::Vec<StateIndexTag> StateIndex(size_t i, int32_t n) {
-  const StateIndexTag di;
-  return hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStateWords));
-}
-// The float field at `offset` bytes into the states at index.
-HWY_INLINE MaskVectorLane::V StateField(const PixelState* s, hn::Vec<StateIndexTag> index, size_t offset) {
-  return hn::GatherIndex(MaskTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), index);
-}
-// The luma detail of each lane's neighbour samples, lanes 0 .. count - 1.
-HWY_INLINE void SpanLumaDetail(const PixelState* s, int32_t n, size_t count, float* detail) {
-  for (size_t i = 0; i < count; ++i) {
-    const PixelState& p = s[std::min(i, size_t(n) - 1)];
-    detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
+// Fields of a vector of the span's states: float fields as they are, int
+// fields converted to float; lanes past the span repeat its last pixel.
+struct SpanStateLanes {
+  const float* words;
+  const int32_t* intWords;
+  hn::Vec<hn::RebindToSigned<MaskTag>> index;
+  HWY_INLINE MaskVectorLane::V At(size_t offset) const {
+    return hn::GatherIndex(MaskTag(), words + offset / sizeof(float), index);
   }
-}
-// The colours of the span's pixels written back from the lanes.
-HWY_INLINE void StoreSpanColours(PixelState* s, int32_t n, const float* R, const float* G, const float* B) {
+  HWY_INLINE MaskVectorLane::V AtInt(size_t offset) const {
+    const hn::RebindToSigned<MaskTag> di;
+    return hn::ConvertTo(MaskTag(), hn::GatherIndex(di, intWords + offset / sizeof(float), index));
+  }
+};
+
+// draw(i, fields, R, G, B) on s[0 .. n - 1] a vector of pixels at a time (i:
+// the vector's first pixel; R, G, B: their colour, read and written); the
+// colours are written back to the states, the lanes past the span not.
+template <class Draw>
+HWY_INLINE void OverSpanVectors(PixelState* s, int32_t n, Draw draw) {
+  using V = MaskVectorLane::V;
+  static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
+  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
+  const MaskTag df;
+  const hn::RebindToSigned<MaskTag> di;
+  const size_t N = hn::Lanes(df);
+  const size_t count = (size_t(n) + N - 1) / N * N;
+  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  for (size_t i = 0; i < count; i += N) {
+    const SpanStateLanes fields{
+        reinterpret_cast<const float*>(s), reinterpret_cast<const int32_t*>(s),
+        hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride))};
+    V r = fields.At(offsetof(PixelState, R)), g = fields.At(offsetof(PixelState, G)),
+      b = fields.At(offsetof(PixelState, B));
+    draw(i, fields, r, g, b);
+    hn::Store(r, df, R + i);
+    hn::Store(g, df, G + i);
+    hn::Store(b, df, B + i);
+  }
   for (int32_t i = 0; i < n; ++i) {
     s[i].R = R[i];
     s[i].G = G[i];
@@ -147,86 +119,78 @@ HWY_INLINE void StoreSpanColours(PixelState* s, int32_t n, const float* R, const
 }
 
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
-// withMask (the span shares the mask's per-frame values). The states' fields
-// are gathered a vector of pixels at a time; lanes past the span repeat its
-// last pixel and are not written back.
+// withMask (the span shares the mask's per-frame values).
 void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
   const MaskTag df;
-  const StateIndexTag di;
   const size_t N = hn::Lanes(df);
-  const size_t count = SpanLanes(n);
-  const int32_t* intWords = reinterpret_cast<const int32_t*>(s);
-  HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
+  const size_t count = (size_t(n) + N - 1) / N * N;
+  HWY_ALIGN float detail[kMaskLaneArray];
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
   if (withMask) {
-    SpanLumaDetail(s, n, count, detail);
+    for (size_t i = 0; i < count; ++i) {
+      const PixelState& p = s[std::min(i, size_t(n) - 1)];
+      detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
+    }
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
-  for (size_t i = 0; i < count; i += N) {
-    const auto index = StateIndex(i, n);
-    auto at = [&](size_t offset) -> V { return StateField(s, index, offset); };
+  OverSpanVectors(s, n, [&](size_t i, const SpanStateLanes& f, V& R, V& G, V& B) {
     auto colour = [&](size_t offset) {
-      return ColourOf<MaskVectorLane>{at(offset + offsetof(WorkPixel, r)), at(offset + offsetof(WorkPixel, g)),
-                                      at(offset + offsetof(WorkPixel, b))};
+      return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
+                                      f.At(offset + offsetof(WorkPixel, b))};
     };
-    const V px = hn::ConvertTo(df, hn::GatherIndex(di, intWords + offsetof(PixelState, px) / sizeof(float), index));
-    NeighbourPixelOf<MaskVectorLane> p{at(offsetof(PixelState, R)),
-                                       at(offsetof(PixelState, G)),
-                                       at(offsetof(PixelState, B)),
+    NeighbourPixelOf<MaskVectorLane> p{R,
+                                       G,
+                                       B,
                                        colour(offsetof(PixelState, nL)),
                                        colour(offsetof(PixelState, nR)),
                                        colour(offsetof(PixelState, nU)),
                                        colour(offsetof(PixelState, nD)),
-                                       at(offsetof(PixelState, tubeX)),
-                                       at(offsetof(PixelState, tubeY)),
-                                       at(offsetof(PixelState, tubeR)),
-                                       px,
-                                       at(offsetof(PixelState, tBase)),
-                                       at(offsetof(PixelState, fieldRate))};
+                                       f.At(offsetof(PixelState, tubeX)),
+                                       f.At(offsetof(PixelState, tubeY)),
+                                       f.At(offsetof(PixelState, tubeR)),
+                                       f.AtInt(offsetof(PixelState, px)),
+                                       f.At(offsetof(PixelState, tBase)),
+                                       f.At(offsetof(PixelState, fieldRate))};
     NeighbourFiltersOf<MaskVectorLane>(ctx, p);
     if (withMask) {
       const V tubeR = p.tubeR;
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
-                                            at(offsetof(PixelState, maskY)), tubeR * tubeR,
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
+                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
                                             hn::Load(df, detail + i), false, p.R, p.G, p.B);
     }
-    hn::Store(p.R, df, R + i);
-    hn::Store(p.G, df, G + i);
-    hn::Store(p.B, df, B + i);
-  }
-  StoreSpanColours(s, n, R, G, B);
+    R = p.R;
+    G = p.G;
+    B = p.B;
+  });
 }
 
-// The 16-bit kernel's mask on s[0 .. n - 1], which share the mask's per-frame
-// values: the states' fields gathered a vector of pixels at a time (lanes past
-// the span repeat its last pixel and are not written back).
-void PhosphorMask16Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// The 16-bit kernel's mask (floatKernel false) or the float kernel's on
+// s[0 .. n - 1], the span sharing the mask's per-frame values; detail[i] is
+// pixel i's luma detail (a whole number of vectors, the lanes past the span
+// repeating the last pixel's).
+void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
+                              const float* detail) {
   using V = MaskVectorLane::V;
   const MaskTag df;
-  const size_t N = hn::Lanes(df);
-  const size_t count = SpanLanes(n);
-  HWY_ALIGN float detail[kMaskLaneArray], R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
-  SpanLumaDetail(s, n, count, detail);
   float cx = 0.0f, cy = 0.0f;
   ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
-  const MoireFrameTerms m =
-      MoireFrameTermsOf(ctx, ctx.width, ctx.height, float(s[0].d), PreparedMoireDriftOf(ctx));
-  for (size_t i = 0; i < count; i += N) {
-    const auto index = StateIndex(i, n);
-    auto at = [&](size_t offset) -> V { return StateField(s, index, offset); };
-    V r = at(offsetof(PixelState, R)), g = at(offsetof(PixelState, G)), b = at(offsetof(PixelState, B));
-    const V tubeR = at(offsetof(PixelState, tubeR));
-    ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, at(offsetof(PixelState, maskX)),
-                                          at(offsetof(PixelState, maskY)), tubeR * tubeR, hn::Load(df, detail + i), r,
-                                          g, b);
-    hn::Store(r, df, R + i);
-    hn::Store(g, df, G + i);
-    hn::Store(b, df, B + i);
-  }
-  StoreSpanColours(s, n, R, G, B);
+  const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
+                                              PreparedMoireDriftOf(ctx));
+  OverSpanVectors(s, n, [&](size_t i, const SpanStateLanes& f, V& R, V& G, V& B) {
+    const V d = hn::Load(df, detail + i);
+    if (floatKernel) {
+      const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.AtInt(offsetof(PixelState, px)),
+                                            f.AtInt(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R, G, B);
+    } else {
+      const V tubeR = f.At(offsetof(PixelState, tubeR));
+      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
+                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR, d, R, G, B);
+    }
+  });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -237,7 +201,7 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(PhosphorMaskGroup8Vectors);
-HWY_EXPORT(PhosphorMask16Vectors);
+HWY_EXPORT(PhosphorMaskOtherVectors);
 
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
@@ -255,16 +219,45 @@ void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
 }
 
-void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+namespace {
+
+// The most lanes of any target, as the vector code lays a span out.
+constexpr size_t kMaskDetailArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+
+// The 16-bit or the float kernel's mask over a span (the caller has checked the
+// mask is on): in lanes where the span shares the per-frame values (the time,
+// and for the 16-bit kernel the scale), else pixel by pixel.
+template <typename OnePixel, typename Detail>
+void PhosphorMaskOtherLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
+                            OnePixel onePixel, Detail detailOf) {
   bool shared = n > 1;
   for (int32_t i = 1; i < n && shared; ++i)
-    shared = s[i].d == s[0].d && std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
-  if (shared) {
-    HWY_DYNAMIC_DISPATCH(PhosphorMask16Vectors)(ctx, s, n);
+    shared = (floatKernel || s[i].d == s[0].d) &&
+             std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
+  if (!shared) {
+    for (int32_t i = 0; i < n; ++i) onePixel(ctx, s[i]);
     return;
   }
-  for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask16(ctx, s[i]);
+  alignas(64) float detail[kMaskDetailArray];
+  for (int32_t i = 0; i < n; ++i) detail[i] = detailOf(s[i]);
+  for (size_t i = size_t(n); i < kMaskDetailArray; ++i) detail[i] = detail[n - 1];
+  HWY_DYNAMIC_DISPATCH(PhosphorMaskOtherVectors)(ctx, s, n, floatKernel, detail);
+}
+
+}  // namespace
+
+void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  PhosphorMaskOtherLanes(ctx, s, n, false, ApplyPhosphorMask16,
+                         [](const PixelState& p) { return LumaDetail(p.nL, p.nR, p.nU, p.nD); });
+}
+
+void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0 || !PhosphorMaskOn(ctx)) return;
+  PhosphorMaskOtherLanes(ctx, s, n, true, ApplyPhosphorMaskFloat, [&](const PixelState& p) {
+    const SourceCross c = SampleCross<KernelFloat>(ctx, p, p.fx, p.fy);
+    return LumaDetail(c.l, c.r, c.u, c.d);
+  });
 }
 
 }  // namespace kova

@@ -1,7 +1,8 @@
 // The 8-bit kernel's phosphor-mask group over the pixels of a span, a lane per
 // pixel: the formulas of NeighbourFiltersForm-inl.h and PhosphorMaskForm-inl.h
-// on the widest vector unit the processor has (chosen at run time), the libm
-// calls made lane by lane. Every pixel ends exactly as StagePhosphorMask
+// on the widest vector unit the processor has (chosen at run time), the
+// colour's exp, sin, pow and atan2 from the lane form of the budgeted maths.
+// Every pixel ends exactly as StagePhosphorMask
 // leaves it.
 #pragma once
 #include <cstdint>
@@ -17,9 +18,10 @@ namespace kova {
 // has its mask done pixel by pixel.
 void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
-// ApplyPhosphorMask16 on s[0 .. n - 1], a lane per pixel (the formulas of
-// PhosphorMaskForm-inl.h); a span whose pixels differ in their reduction or
-// posterised time has its mask done pixel by pixel.
+// ApplyPhosphorMask16 and ApplyPhosphorMaskFloat on s[0 .. n - 1], in lanes
+// where the span's pixels share the mask's per-frame values, else pixel by
+// pixel; the same bits either way.
 void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 }  // namespace kova

@@ -38,22 +38,26 @@ void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s) {
   s.B *= m;
 }
 
-void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s) {
-  const float k = std::fabs(float(ctx.curvature)) * 0.0008f;
-  if (!(k > 0.00001f)) return;
-  const float f = 1.0f - std::pow(std::min(1.0f, s.tubeR), 2.2f) * std::min(0.08f, k) *
-                             ((1.0f - L709(s.R, s.G, s.B)) * 0.1f + 0.9f);
+void ApplyCurvatureShadingWith(PixelState& s, float k, float power) {
+  const float f = 1.0f - power * std::min(0.08f, k) * ((1.0f - L709(s.R, s.G, s.B)) * 0.1f + 0.9f);
   s.R = Clamp01(s.R * f);
   s.G = Clamp01(s.G * f);
   s.B = Clamp01(s.B * f);
 }
 
+void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s) {
+  const float k = CurvatureShadingStrength(ctx);
+  if (!CurvatureShadingOn(k)) return;
+  ApplyCurvatureShadingWith(s, k, vmath::Pow(CurvatureShadingBase(s), kCurvatureShadingPower));
+}
+
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
-  const float e =
-      std::min(0.06f, WarmupFade(ctx.preparedConstants, s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
-  if (!(e > 0.0001f)) return;
-  const float a = std::sin((s.tubeY * 0.6f + s.tubeX * 0.4f) * kTwoPi + s.t * 1.2f) * e;
-  FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);
+  const float e = WarmupHueDriftSize(ctx, s);
+  if (!WarmupHueDriftOn(e)) return;
+  const float a = vmath::Sin(WarmupHueDriftPhase(s)) * e;
+  float sinA, cosA;
+  vmath::SinCos(a, sinA, cosA);
+  WarmupHueDriftFrom(s, sinA, cosA);
 }
 
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s) {

@@ -21,6 +21,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -38,10 +39,19 @@ inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
 // source ycDelay pixels to the side when |ycDelay| > 0.01, else from the colour;
 // it is mixed with the left and right neighbours' chroma by the colour bleed,
 // filtered by the quality setting (Low only desaturates: I × 0.85, Q × 0.7),
-// given the cross-colour of the subcarrier at luminance edges, and converted
-// back with the luminance of the colour before the delay, clamped.
+// given the cross-colour of the subcarrier at luminance edges (sn: the sine of
+// ChromaCombPhase, from the budgeted maths), and converted back with the
+// luminance of the colour before the delay, clamped.
+inline float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) {
+  const bool fifty = s.fieldRate == 50.0f;
+  const float fsc = fifty ? 4433619.0f : 3579545.0f;
+  const float fl = fifty ? 15625.0f : 15734.0f;
+  const float W = float(ctx.width);
+  return (float(s.px) / W * fsc / fl + s.tubeY) * kTwoPi;
+}
+
 template <typename K>
-inline void ApplyChromaDelayComb(const KOVARenderContext& ctx, PixelState& s) {
+inline void ApplyChromaDelayCombWith(const KOVARenderContext& ctx, PixelState& s, float sn) {
   using namespace noise_glow_detail;
   const float Y = L601(s.R, s.G, s.B);
   float Ic, Qc;
@@ -75,11 +85,6 @@ inline void ApplyChromaDelayComb(const KOVARenderContext& ctx, PixelState& s) {
     Q2 = Q2 * 0.7f;
   }
 
-  const bool fifty = s.fieldRate == 50.0f;
-  const float fsc = fifty ? 4433619.0f : 3579545.0f;
-  const float fl = fifty ? 15625.0f : 15734.0f;
-  const float W = float(ctx.width);
-  const float sn = std::sin((float(s.px) / W * fsc / fl + s.tubeY) * kTwoPi);
   const float edge = std::fabs(L601Of(s.nR) - L601Of(s.nL)) + std::fabs(IOf(s.nR) - IOf(s.nL)) * 0.5f +
                      std::fabs(QOf(s.nR) - QOf(s.nL)) * 0.5f;
   const float e = std::min(1.0f, edge) * sn *
@@ -87,6 +92,11 @@ inline void ApplyChromaDelayComb(const KOVARenderContext& ctx, PixelState& s) {
   I2 += e;
   Q2 -= e;
   FromYIQClamped(YIQ{Y, I2, Q2}, s.R, s.G, s.B);
+}
+
+template <typename K>
+inline void ApplyChromaDelayComb(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyChromaDelayCombWith<K>(ctx, s, vmath::Sin(ChromaCombPhase(ctx, s)));
 }
 
 // The hash offsets of the signal noise: the chroma noise I from H(px + iDx,
@@ -319,11 +329,31 @@ inline void ApplyGlow(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // Curvature shading, when k = |curvature| × 0.0008 > 0.00001: the curved glass
-// darkens towards the tube edge, dark areas a little more; clamped.
+// darkens towards the tube edge by min(1, tubeR)^2.2 (the budgeted pow; power:
+// that value), dark areas a little more; clamped.
+inline float CurvatureShadingStrength(const KOVARenderContext& ctx) {
+  return std::fabs(float(ctx.curvature)) * 0.0008f;
+}
+inline bool CurvatureShadingOn(float k) { return k > 0.00001f; }
+inline float CurvatureShadingBase(const PixelState& s) { return std::min(1.0f, s.tubeR); }
+inline constexpr float kCurvatureShadingPower = 2.2f;
+void ApplyCurvatureShadingWith(PixelState& s, float k, float power);
 void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s);
 
-// Warm-up hue drift (always evaluated): a chroma rotation that fades with
-// exp(-0.7 t) after the clip starts; applied when its size is above 0.0001.
+// Warm-up hue drift (always evaluated): a chroma rotation by
+// a = sin(phase) × e, e fading with exp(-0.7 t) after the clip starts; applied
+// when e is above 0.0001. The sine and the rotation's cosine and sine of a are
+// the budgeted maths' (WarmupHueDriftFrom takes sin a and cos a).
+inline float WarmupHueDriftSize(const KOVARenderContext& ctx, const PixelState& s) {
+  return std::min(0.06f, WarmupFade(ctx.preparedConstants, s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
+}
+inline bool WarmupHueDriftOn(float e) { return e > 0.0001f; }
+inline float WarmupHueDriftPhase(const PixelState& s) {
+  return (s.tubeY * 0.6f + s.tubeX * 0.4f) * kTwoPi + s.t * 1.2f;
+}
+inline void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA) {
+  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), cosA, sinA), s.R, s.G, s.B);
+}
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s);
 
 // Voltage ripple on the colour, when voltageRippleStrength / 100 > 0.0001: red

@@ -7,12 +7,13 @@
 // lane form (engine/lanes/PhosphorMaskLanes.cpp) instantiates the same
 // templates over vectors and gives the same bits in every lane: the same
 // operations in the same order, std::min/std::max written out with their
-// argument order, and the few libm calls made lane by lane.
+// argument order, and the colour's exp, sin and pow from the budgeted maths
+// (engine/lanes/VectorMath.h), whose lane form gives the one-value form's bits.
 //
 // L provides: C(float) (a constant in every lane), Floor, Abs, Neg, Lt, Gt,
 // Ge, Ne (comparisons giving M), And, Select(M, yes, no), AnyTrue(M),
 // OddRow(row) (TruncToInt32(row) & 1 for a floored row: NaN even, at or past
-// 2^31 odd), and lane-by-lane libm Exp(V), Sin(V), Pow(V, float).
+// 2^31 odd), and the budgeted maths' Exp(V), Sin(V), Pow(V, float).
 //
 // Included once per Highway target (the toggle below) so that the lane form
 // is compiled with each target's instructions; without Highway the templates
@@ -328,10 +329,10 @@ inline void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, const MoireFrame
   ApplyMaskModelOf<L>(ctx.maskModel, (L::C(1.0f) - f) * L::C(1.5f) + L::C(1.0f), w, mixedFirst, R, G, B);
 }
 
-// The 16-bit kernel's phosphor mask: fill min(0.9, (bloom × 1.2 + 0.3) × L0),
-// guns with the dynamic convergence (cx, cy) only, the weights lifted by 0.8 of
-// the fill without extra or limit, the moire, the compensation (1 − 0.8 fill) ×
-// 1.5 + 1 multiplied first and the model.
+// The 16-bit kernel's mask at a place: fill min(0.9, (bloom × 1.2 + 0.3) × L),
+// the pitch growing with r2, the guns with the dynamic convergence (cx, cy)
+// only, the weights lifted by 0.8 of the fill without extra or limit, the
+// moire, and the model with the compensation (1 − 0.8 fill) × 1.5 + 1 first.
 template <class L>
 inline void ApplyPhosphorMask16Of(const KOVARenderContext& ctx, const MoireFrameTerms& m, float cx, float cy,
                                   typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,

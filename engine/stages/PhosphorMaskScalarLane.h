@@ -1,12 +1,14 @@
 // The one-float lane of the phosphor mask's formulas (PhosphorMaskForm-inl.h)
 // and of the neighbour filters before it (NeighbourFiltersForm-inl.h):
-// plain float arithmetic, the comparisons as bools and libm called directly.
-// The reference that every pixel kernel runs and the lane form must match.
+// plain float arithmetic, the comparisons as bools, and the colour's exp, sin,
+// pow and atan2 from the one-value form of the budgeted maths. The reference
+// that every pixel kernel runs and the lane form must match.
 #pragma once
 #include <cmath>
 #include <cstdint>
 
 #include "engine/base/FloatToInt.h"
+#include "engine/lanes/VectorMath.h"
 #include "engine/stages/NeighbourFiltersForm-inl.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
 
@@ -29,11 +31,11 @@ struct PhosphorMaskScalarLane {
   static bool AnyTrue(M m) { return m; }
   // TruncToInt32(row) & 1 of a floored row.
   static M OddRow(V row) { return (TruncToInt32(double(row)) & 1) != 0; }
-  static V Exp(V v) { return std::exp(v); }
-  static V Sin(V v) { return std::sin(v); }
-  static V Pow(V v, float e) { return std::pow(v, e); }
+  static V Exp(V v) { return vmath::Exp(v); }
+  static V Sin(V v) { return vmath::Sin(v); }
+  static V Pow(V v, float e) { return vmath::Pow(v, e); }
   // sin(atan2(y, x) + turn).
-  static V Atan2Sin(V y, V x, float turn) { return std::sin(std::atan2(y, x) + turn); }
+  static V Atan2Sin(V y, V x, float turn) { return vmath::Sin(vmath::Atan2(y, x) + turn); }
 };
 
 }  // namespace kova

@@ -4,7 +4,8 @@
 // mask rows below zero and past 2^31 (where the row parity saturates), the
 // field rate changing inside a span, and spans whose pixels differ in what the
 // mask takes per frame (which fall back to the one-pixel mask). Each case runs
-// on every vector target built in that the processor has.
+// on every vector target built in that the processor has, for the 8-bit group
+// and for the 16-bit kernel's mask.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,8 +20,10 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/StagePhosphorMask8.h"
 #include "engine/stages/MaskPattern.h"
+#include "engine/stages/PhosphorMask.h"
 #include "PhosphorMaskSpanRows.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/PhosphorMaskLanes.h"
 #include "hwy/targets.h"
 #endif
 
@@ -86,17 +89,35 @@ bool MaskSpanSameColour(const PixelState& a, const PixelState& b) {
   return MaskSpanSameChannel(a.R, b.R) && MaskSpanSameChannel(a.G, b.G) && MaskSpanSameChannel(a.B, b.B);
 }
 
+// A one-pixel form and its span form.
+struct MaskSpanForm {
+  const char* name;
+  void (*run)(const KOVARenderContext& ctx, PixelState& s);
+  void (*runSpan)(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+};
+
+// The 8-bit group, and the 16-bit kernel's mask where its lanes are built.
+constexpr MaskSpanForm kMaskSpanForms[] = {
+    {"8-bit group", StagePhosphorMask, StagePhosphorMaskSpan},
+#if KOVA_HAVE_HWY
+    {"16-bit mask", ApplyPhosphorMask16, PhosphorMask16Lanes},
+#endif
+};
+
 // Runs both forms on copies of the row and reports the first pixel that differs.
 void ExpectMaskSpanMatchesPixelsOnce(const KOVARenderContext& ctx, const std::vector<PixelState>& row,
                                      const char* what, const char* target) {
-  std::vector<PixelState> alone = row, span = row;
-  for (PixelState& s : alone) StagePhosphorMask(ctx, s);
-  StagePhosphorMaskSpan(ctx, span.data(), int32_t(span.size()));
-  for (size_t i = 0; i < row.size(); ++i)
-    ASSERT_TRUE(MaskSpanSameColour(alone[i], span[i]))
-        << what << " on " << target << ", span of " << row.size() << ", pixel " << i << ": alone " << alone[i].R
-        << " " << alone[i].G << " " << alone[i].B << ", span " << span[i].R << " " << span[i].G << " "
-        << span[i].B;
+  for (const MaskSpanForm& form : kMaskSpanForms) {
+    std::vector<PixelState> alone = row, span = row;
+    for (PixelState& s : alone) form.run(ctx, s);
+    form.runSpan(ctx, span.data(), int32_t(span.size()));
+    for (size_t i = 0; i < row.size(); ++i)
+      ASSERT_TRUE(MaskSpanSameColour(alone[i], span[i]))
+          << form.name << ", " << what << " on " << target << ", span of " << row.size() << ", pixel " << i
+          << ": alone " << alone[i].R
+          << " " << alone[i].G << " " << alone[i].B << ", span " << span[i].R << " " << span[i].G << " "
+          << span[i].B;
+  }
 }
 
 void ExpectMaskSpanMatchesPixels(const KOVARenderContext& ctx, const std::vector<PixelState>& row, const char* what) {

@@ -11,7 +11,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 
 namespace kova {
 

@@ -11,7 +11,7 @@
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/BeamSpot.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/CompositeDecodeLanes.h"

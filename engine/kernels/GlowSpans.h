@@ -9,7 +9,7 @@
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
 

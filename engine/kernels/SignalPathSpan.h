@@ -14,7 +14,7 @@
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/SignalPath.h"
 
 namespace kova {

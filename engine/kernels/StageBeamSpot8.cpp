@@ -12,7 +12,7 @@
 
 #include "engine/kernels/CompositeDecodeSpan.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/BeamSpot.h"
 
 namespace kova {

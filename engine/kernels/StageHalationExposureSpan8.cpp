@@ -10,7 +10,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"

@@ -13,7 +13,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/NoiseGlow.h"
 

@@ -11,7 +11,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanSourceReads8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/ScanlineProfile.h"

@@ -1,4 +1,4 @@
-// The colour stages of the float pixel kernel, from the ghost to the tube
+// The colour stages of the float pixel kernel, from the beam's source to the tube
 // physics, in the order the kernel's table (engine/kernels/PixelStagesFloat.cpp) runs
 // them: after the source is read and before the final clamp, alpha and screen
 // mask. Most call the stage formulas
@@ -15,6 +15,13 @@
 
 namespace kova {
 
+// The main colour from the composite decode or this kernel's spot (the five
+// defocused taps summed in pairs), and centerAlpha from the bilinear sample at
+// (fx, fy), which is also the focused spot's first sample and the decode's
+// centre; the span form decodes the span's composite pixels in lanes.
+void ApplyBeamSourceFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyBeamSourceFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 // The ghost's colour at (gx, gy) with the composite phase of its line: the
 // kernel's main path (composite decode, defocused or focused spot), its focused
 // spot sized with the clamped spot gain where the main spot takes the unclamped one.
@@ -24,6 +31,8 @@ BeamColour GhostColourFloat(const KOVARenderContext& ctx, const PixelState& s, f
 // first clamp of every channel), ringing, composite phase jitter, left-edge tint
 // and curvature fringe.
 void ApplySignalPathFloat(const KOVARenderContext& ctx, PixelState& s);
+// The same over a span, the smear, ringing and fringe reads made together.
+void ApplySignalPathFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The circuit-bend colour modes (the 16-bit kernel's table), when bendMode > 1.
 void ApplyBendColoursFloat(const KOVARenderContext& ctx, PixelState& s);

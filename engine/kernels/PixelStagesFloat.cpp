@@ -73,26 +73,14 @@ void QuantiseDeflectFocus(const KOVARenderContext& ctx, PixelState& s) {
   SetFocusRadius(ctx, s, /*withDrift=*/false);
 }
 
-// The main colour from the composite decode or this kernel's spot (the five
-// defocused taps summed in pairs), and centerAlpha from the bilinear sample at
-// (fx, fy), which is also the focused spot's first sample.
-void BeamSource(const KOVARenderContext& ctx, PixelState& s) {
-  const WorkPixel c0 = SampleSignal<K>(ctx, s, s.fx, s.fy);
-  const BeamColour c = MainPathColourPlain<K>(ctx, s, s.fx, s.fy, CompositeLinePhase(s), &c0, DefocusTapSum::kPairs);
-  s.R = c.r;
-  s.G = c.g;
-  s.B = c.b;
-  s.centerAlpha = c0.a;
-}
-
 constexpr PixelStageFloat kStages[] = {
     {1, "tube geometry", TubeGeometry},
     {2, "line displacement", LineDisplacements},
     {3, "wiring and glitch", WiringGlitch},
     {4, "sync disturbances", SyncDisturbances},
     {5, "quantise, field offset, deflection and focus", QuantiseDeflectFocus},
-    {6, "beam spot and centre alpha", BeamSource},
-    {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat},
+    {6, "beam spot and centre alpha", ApplyBeamSourceFloat, ApplyBeamSourceFloatSpan},
+    {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat, ApplySignalPathFloatSpan},
     {8, "circuit-bend colours", ApplyBendColoursFloat},
     {9, "tube-edge brightness", ApplyTubeEdgeBrightness},
     {10, "sharpness", ApplySharpnessFloat},

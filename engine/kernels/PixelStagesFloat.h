@@ -2,7 +2,7 @@
 // Rows 1 to 6 (geometry, displacements, deflection and the beam's source) call
 // the stage formulas the 8-bit and 16-bit kernels are built from, with
 // KernelFloat (unseeded hash, samples as stored) and this kernel's choices as
-// arguments; rows 7 to 22 are its colour stages (engine/kernels/FloatColourStages.h);
+// arguments; row 6 and rows 7 to 22 are in engine/kernels/FloatColourStages.h;
 // row 23 is the end of the pipeline (engine/kernels/PixelEndFloat.h).
 #pragma once
 #include <cstdint>

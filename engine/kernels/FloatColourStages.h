@@ -1,7 +1,8 @@
-// The colour stages of the float pixel kernel, from the beam's source to the tube
-// physics, in the order the kernel's table (engine/kernels/PixelStagesFloat.cpp) runs
-// them: after the source is read and before the final clamp, alpha and screen
-// mask. Most call the stage formulas
+// The stages of the float pixel kernel from the sync disturbances to the tube
+// physics, in the order the kernel's table (engine/kernels/PixelStagesFloat.cpp)
+// runs them: the last moves of the sample position, the source read, and the
+// colour stages before the final clamp, alpha and screen mask. Most call the
+// stage formulas
 // the 8-bit and 16-bit kernels are built from, with KernelFloat (unseeded hash,
 // float source samples as stored) and this kernel's choices as arguments; the
 // rest are this kernel's own. Each reads and writes the pixel's working colour.
@@ -14,6 +15,16 @@
 #include "engine/kernels/PixelState.h"
 
 namespace kova {
+
+// The roll, sync tear, line jitter and sync kick on the posterised tBase; the
+// field shift, sync chew, head-switch band and RF spikes on t unposterised; the
+// spikes push by 0.35 weighted by the local contrast. No degauss wobble.
+void ApplySyncDisturbancesFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplySyncDisturbancesFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The field offset applied always (not only with the field shift on); no focus drift.
+void ApplyQuantiseDeflectFocusFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyQuantiseDeflectFocusFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The main colour from the composite decode or this kernel's spot (the five
 // defocused taps summed in pairs), and centerAlpha from the bilinear sample at

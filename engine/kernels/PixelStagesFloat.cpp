@@ -47,38 +47,13 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
 // The plain flagging and line shift (no vertical jump; fx wraps into 0..W).
 void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) { WiringAndGlitch<K>(ctx, s, GlitchEventSet::kPlain); }
 
-// The roll, sync tear, line jitter and sync kick on the posterised tBase; the
-// field shift, sync chew, head-switch band and RF spikes on t unposterised; the
-// spikes push by 0.35 weighted by the local contrast. No degauss wobble.
-void SyncDisturbances(const KOVARenderContext& ctx, PixelState& s) {
-  VerticalRoll<K>(ctx, s, s.tBase);
-  FieldShift(ctx, s, s.t);
-  SyncTear<K>(ctx, s);
-  LineJitter<K>(ctx, s);
-  WarpSway(ctx, s);
-  SyncNoise<K>(ctx, s);
-  SyncChew<K>(ctx, s, s.t);
-  HeadSwitchBand<K>(ctx, s, s.t);
-  RfSpikes<K>(ctx, s, s.t, RfSpikePush{0.35f, /*edgeWeighted=*/true});
-}
-
-// The field offset applied always (not only with the field shift on); no focus drift.
-void QuantiseDeflectFocus(const KOVARenderContext& ctx, PixelState& s) {
-  ResolutionQuantise(ctx, s);
-  FieldOffset(s, /*on=*/true);
-  QualityJitter<K>(ctx, s);
-  BloomDeflection(ctx, s);
-  ScanVelocityModulation<K>(ctx, s);
-  FadeDisplacementAtBorder(s);
-  SetFocusRadius(ctx, s, /*withDrift=*/false);
-}
-
 constexpr PixelStageFloat kStages[] = {
     {1, "tube geometry", TubeGeometry},
     {2, "line displacement", LineDisplacements},
     {3, "wiring and glitch", WiringGlitch},
-    {4, "sync disturbances", SyncDisturbances},
-    {5, "quantise, field offset, deflection and focus", QuantiseDeflectFocus},
+    {4, "sync disturbances", ApplySyncDisturbancesFloat, ApplySyncDisturbancesFloatSpan},
+    {5, "quantise, field offset, deflection and focus", ApplyQuantiseDeflectFocusFloat,
+     ApplyQuantiseDeflectFocusFloatSpan},
     {6, "beam spot and centre alpha", ApplyBeamSourceFloat, ApplyBeamSourceFloatSpan},
     {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat, ApplySignalPathFloatSpan},
     {8, "circuit-bend colours", ApplyBendColoursFloat},

@@ -1,9 +1,10 @@
 // The rows of the float pixel kernel, in the order RenderPixelFloat runs them.
-// Rows 1 to 6 (geometry, displacements, deflection and the beam's source) call
-// the stage formulas the 8-bit and 16-bit kernels are built from, with
-// KernelFloat (unseeded hash, samples as stored) and this kernel's choices as
-// arguments; row 6 and rows 7 to 22 are in engine/kernels/FloatColourStages.h;
-// row 23 is the end of the pipeline (engine/kernels/PixelEndFloat.h).
+// Rows 1 to 3 (geometry, displacements, wiring) call the stage formulas the
+// 8-bit and 16-bit kernels are built from, with KernelFloat (unseeded hash,
+// samples as stored) and this kernel's choices as arguments; rows 4 to 22 (the
+// sync disturbances, deflection, the beam's source and the colour stages) are in
+// engine/kernels/FloatColourStages.h; row 23 is the end of the pipeline
+// (engine/kernels/PixelEndFloat.h).
 #pragma once
 #include <cstdint>
 #include <span>

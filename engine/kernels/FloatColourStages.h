@@ -1,4 +1,4 @@
-// The stages of the float pixel kernel from the sync disturbances to the tube
+// The stages of the float pixel kernel from the wiring to the tube
 // physics, in the order the kernel's table (engine/kernels/PixelStagesFloat.cpp)
 // runs them: the last moves of the sample position, the source read, and the
 // colour stages before the final clamp, alpha and screen mask. Most call the
@@ -15,6 +15,12 @@
 #include "engine/kernels/PixelState.h"
 
 namespace kova {
+
+// The wiring and sync glitch with the plain flagging and line shift (no vertical
+// jump; fx wraps into 0..W); the span form works the wiring state out once for
+// the pixels that share its inputs.
+void ApplyWiringGlitchFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyWiringGlitchFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The roll, sync tear, line jitter and sync kick on the posterised tBase; the
 // field shift, sync chew, head-switch band and RF spikes on t unposterised; the

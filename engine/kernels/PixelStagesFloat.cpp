@@ -1,7 +1,6 @@
 #include "engine/kernels/PixelStagesFloat.h"
 
 #include "engine/stages/BeamDeflection.h"
-#include "engine/stages/BeamSpot.h"
 #include "engine/stages/EdgeSharpness.h"
 #include "engine/kernels/FloatColourStages.h"
 #include "engine/kernels/KernelTraits.h"
@@ -13,9 +12,7 @@
 #endif
 #include "engine/kernels/PixelEndFloat.h"
 #include "engine/stages/ScanlineProfile.h"
-#include "engine/stages/SyncDisturbance.h"
 #include "engine/stages/TubeFace.h"
-#include "engine/stages/WiringGlitch.h"
 
 namespace kova {
 
@@ -44,13 +41,10 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
   CircuitBendDisplacement<K>(ctx, s);
 }
 
-// The plain flagging and line shift (no vertical jump; fx wraps into 0..W).
-void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) { WiringAndGlitch<K>(ctx, s, GlitchEventSet::kPlain); }
-
 constexpr PixelStageFloat kStages[] = {
     {1, "tube geometry", TubeGeometry},
     {2, "line displacement", LineDisplacements},
-    {3, "wiring and glitch", WiringGlitch},
+    {3, "wiring and glitch", ApplyWiringGlitchFloat, ApplyWiringGlitchFloatSpan},
     {4, "sync disturbances", ApplySyncDisturbancesFloat, ApplySyncDisturbancesFloatSpan},
     {5, "quantise, field offset, deflection and focus", ApplyQuantiseDeflectFocusFloat,
      ApplyQuantiseDeflectFocusFloatSpan},

@@ -1,10 +1,10 @@
 // The rows of the float pixel kernel, in the order RenderPixelFloat runs them.
-// Rows 1 to 3 (geometry, displacements, wiring) call the stage formulas the
-// 8-bit and 16-bit kernels are built from, with KernelFloat (unseeded hash,
-// samples as stored) and this kernel's choices as arguments; rows 4 to 22 (the
+// Rows 1 and 2 (geometry, displacements) call the stage formulas the 8-bit and
+// 16-bit kernels are built from, with KernelFloat (unseeded hash, samples as
+// stored) and this kernel's choices as arguments; rows 3 to 22 (the wiring, the
 // sync disturbances, deflection, the beam's source and the colour stages) are in
-// engine/kernels/FloatColourStages.h; row 23 is the end of the pipeline
-// (engine/kernels/PixelEndFloat.h).
+// engine/kernels/FloatColourStages.h, built the same way; row 23 is the end of
+// the pipeline (engine/kernels/PixelEndFloat.h).
 #pragma once
 #include <cstdint>
 #include <span>

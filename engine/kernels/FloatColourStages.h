@@ -7,7 +7,7 @@
 // float source samples as stored) and this kernel's choices as arguments; the
 // rest are this kernel's own. Each reads and writes the pixel's working colour.
 // The stages whose shared function already fits the table (the tube-edge
-// brightness, the picture-level gain, the cosine scanline and the float mask)
+// brightness, the picture-level gain and the float mask)
 // are in the table under their own names.
 #pragma once
 #include "engine/stages/BeamSpot.h"
@@ -79,6 +79,17 @@ void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // The tube power effects at row fy of the picture's rows.
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s);
+
+// With the scanlines on (scanOpacityN > 0.0001), the cosine profile at fy
+// applied to the colour at once: q = (cos(2π (fy / scanThickness + the
+// jitter's wobble)) × 0.5 + 0.5)^(1/th), th the thickness widened by the raster
+// bloom on bright colour (L709 × rasterBloom% × 0.3), at least 0.01; the wobble
+// sin(5t + jitterFreq × fy × 0.1) × jitter × 0.2 where jitter > 0.0001; the gap
+// darkens by (1 − q) × scanOpacityN, less by the bloom's lift min(1, L709 ×
+// bloom% × 2) where bloom% > 0.01. The sine, cosine and power are the budgeted
+// maths (in lanes in the span form).
+void ApplyCosineScanlineFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyCosineScanlineFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // Interlace on the float source with a line step of 1.
 void ApplyInterlaceStageFloat(const KOVARenderContext& ctx, PixelState& s);

@@ -11,7 +11,6 @@
 #include "engine/lanes/PhosphorMaskLanes.h"
 #endif
 #include "engine/kernels/PixelEndFloat.h"
-#include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/TubeFace.h"
 
 namespace kova {
@@ -60,7 +59,7 @@ constexpr PixelStageFloat kStages[] = {
     {15, "colour encoding", ApplyColourEncodingFloat},
     {16, "picture-level gain", ApplyPictureLevelGain},
     {17, "tube power effects", ApplyTubePowerFloat},
-    {18, "scanline profile", ApplyCosineScanline},
+    {18, "scanline profile", ApplyCosineScanlineFloat, ApplyCosineScanlineFloatSpan},
     {19, "interlace", ApplyInterlaceStageFloat},
     {20, "phosphor mask", ApplyPhosphorMaskFloat, kPhosphorMaskFloatSpan},
     {21, "grain", ApplyGrainFloat},

@@ -7,6 +7,7 @@
 #include "engine/kernels/FloatColourStages.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/SyncDisturbanceSpans.h"
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/SyncDisturbance.h"
 
@@ -50,34 +51,10 @@ void ApplySyncDisturbancesFloat(const KOVARenderContext& ctx, PixelState& s) {
 void ApplySyncDisturbancesFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   for (int32_t p = 0; p < n; ++p) VerticalRoll<K>(ctx, s[p], s[p].tBase);
   for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].t);
-  if (SyncTearOn(ctx)) {
-    LineSpanMemo<2, SyncTearDraw> draw;
-    for (int32_t p = 0; p < n; ++p) {
-      SyncTearWith(ctx, s[p], [&](int32_t idx, float tb) {
-        return draw.Get({InputBits(idx), InputBits(tb)}, [&] { return SyncTearDrawAt<K>(ctx, idx, tb); });
-      });
-    }
-  }
-  if (LineJitterOn(ctx)) {
-    LineSpanMemo<2, LineJitterDraws> draws;
-    LineSpanMemo<1, SyncKickDraws> kick;
-    for (int32_t p = 0; p < n; ++p) {
-      LineJitterWith(ctx, s[p], [&](int32_t j, int32_t k) {
-        return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
-      });
-      SyncKickWith(ctx, s[p], [&](int32_t k2) {
-        return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
-      });
-    }
-  }
+  SyncTearOverSpan<K>(ctx, s, n);
+  LineJitterOverSpan<K>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
-  {
-    LineSpanMemo<2, float> shift;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      q.fx = q.fx + shift.Get({InputBits(q.py), InputBits(q.pf)}, [&] { return SyncNoiseShift<K>(ctx, q.py, q.pf); });
-    }
-  }
+  SyncNoiseOverSpan<K>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) ChewBandSpikes(ctx, s[p]);
 }
 
@@ -94,9 +71,7 @@ void ApplyQuantiseDeflectFocusFloatSpan(const KOVARenderContext& ctx, PixelState
     PixelState& q = s[p];
     ResolutionQuantise(ctx, q);
     FieldOffset(q, /*on=*/true);
-    QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
-      return QualityJitterDraw<K>(ctx, q.py, q.t);
-    }));
+    QualityJitterInSpan<K>(ctx, q, draw);
     DeflectAndFocus(ctx, q);
   }
 }

@@ -81,13 +81,8 @@ void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s);
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // With the scanlines on (scanOpacityN > 0.0001), the cosine profile at fy
-// applied to the colour at once: q = (cos(2π (fy / scanThickness + the
-// jitter's wobble)) × 0.5 + 0.5)^(1/th), th the thickness widened by the raster
-// bloom on bright colour (L709 × rasterBloom% × 0.3), at least 0.01; the wobble
-// sin(5t + jitterFreq × fy × 0.1) × jitter × 0.2 where jitter > 0.0001; the gap
-// darkens by (1 − q) × scanOpacityN, less by the bloom's lift min(1, L709 ×
-// bloom% × 2) where bloom% > 0.01. The sine, cosine and power are the budgeted
-// maths (in lanes in the span form).
+// (engine/kernels/CosineScanlineFloat.h) applied to the colour at once; the span
+// form works the profile out a pixel a lane.
 void ApplyCosineScanlineFloat(const KOVARenderContext& ctx, PixelState& s);
 void ApplyCosineScanlineFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "tests/support/DefaultPixelState.h"
@@ -378,7 +379,8 @@ TEST(FloatColourStages, CosineScanline) {
 // c = cos(2π pos) = −0.0391783, th = 2 + 0.5 × 0.5 × 0.3 = 2.075,
 // q = (c/2 + 0.5)^(1/2.075) = 0.7023610, lift 0.2, factor 1 − (1 − q) × 0.8 ×
 // 0.8 = 0.8095110: every channel 0.4047555. The span form (13 pixels, fy and
-// colour varying) gives each pixel the one-pixel form's bits.
+// colour varying, a negative and a NaN channel among them) gives each pixel the
+// one-pixel form's bits.
 TEST(FloatColourStages, CosineScanlineWobbleBloomAndSpan) {
   FloatColumns src(8, 8, Flat);
   src.ctx.scanThickness = 2.0;
@@ -398,6 +400,8 @@ TEST(FloatColourStages, CosineScanlineWobbleBloomAndSpan) {
   for (int32_t i = 0; i < kPixels; ++i) {
     one[i] = src.At(float(i), 0.37f * float(i), 0.07f * float(i), 0.5f, 1.0f - 0.05f * float(i));
     one[i].t = 0.1f;
+    if (i == 11) one[i].G = -0.4f;                                   // a negative channel
+    if (i == 12) one[i].R = std::numeric_limits<float>::quiet_NaN();  // and a NaN one
     span[i] = one[i];
     kova::ApplyCosineScanlineFloat(src.ctx, one[i]);
   }

@@ -23,6 +23,9 @@
 #include "engine/formats/PixelFormats.h"
 #include "engine/base/SamplerState.h"
 #include "engine/stages/ScanlineProfile.h"
+#if KOVA_HAVE_HWY
+#include "hwy/targets.h"
+#endif
 
 namespace {
 
@@ -380,7 +383,7 @@ TEST(FloatColourStages, CosineScanline) {
 // q = (c/2 + 0.5)^(1/2.075) = 0.7023610, lift 0.2, factor 1 − (1 − q) × 0.8 ×
 // 0.8 = 0.8095110: every channel 0.4047555. The span form (13 pixels, fy and
 // colour varying, a negative and a NaN channel among them) gives each pixel the
-// one-pixel form's bits.
+// one-pixel form's bits on every vector target.
 TEST(FloatColourStages, CosineScanlineWobbleBloomAndSpan) {
   FloatColumns src(8, 8, Flat);
   src.ctx.scanThickness = 2.0;
@@ -405,12 +408,27 @@ TEST(FloatColourStages, CosineScanlineWobbleBloomAndSpan) {
     span[i] = one[i];
     kova::ApplyCosineScanlineFloat(src.ctx, one[i]);
   }
-  kova::ApplyCosineScanlineFloatSpan(src.ctx, span, kPixels);
-  for (int32_t i = 0; i < kPixels; ++i) {
-    EXPECT_EQ(std::bit_cast<uint32_t>(span[i].R), std::bit_cast<uint32_t>(one[i].R)) << "pixel " << i;
-    EXPECT_EQ(std::bit_cast<uint32_t>(span[i].G), std::bit_cast<uint32_t>(one[i].G)) << "pixel " << i;
-    EXPECT_EQ(std::bit_cast<uint32_t>(span[i].B), std::bit_cast<uint32_t>(one[i].B)) << "pixel " << i;
+  auto expectSpanBits = [&](const char* target) {
+    PixelState lanes[kPixels];
+    std::copy(span, span + kPixels, lanes);
+    kova::ApplyCosineScanlineFloatSpan(src.ctx, lanes, kPixels);
+    for (int32_t i = 0; i < kPixels; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(lanes[i].R), std::bit_cast<uint32_t>(one[i].R)) << target << ", pixel " << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(lanes[i].G), std::bit_cast<uint32_t>(one[i].G)) << target << ", pixel " << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(lanes[i].B), std::bit_cast<uint32_t>(one[i].B)) << target << ", pixel " << i;
+    }
+  };
+#if KOVA_HAVE_HWY
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    expectSpanBits(hwy::TargetName(target));
   }
+  hwy::SetSupportedTargetsForTest(0);
+  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+#else
+  expectSpanBits("one float at a time");
+#endif
 }
 
 // A mask pitch of 0.1 leaves the colour alone. A mask type outside 1-3 keeps

@@ -1,7 +1,6 @@
 #include "engine/kernels/PixelStagesFloat.h"
 
 #include "engine/stages/BeamDeflection.h"
-#include "engine/stages/BeamSpot.h"
 #include "engine/stages/EdgeSharpness.h"
 #include "engine/kernels/FloatColourStages.h"
 #include "engine/kernels/KernelTraits.h"
@@ -12,10 +11,7 @@
 #include "engine/lanes/PhosphorMaskLanes.h"
 #endif
 #include "engine/kernels/PixelEndFloat.h"
-#include "engine/stages/ScanlineProfile.h"
-#include "engine/stages/SyncDisturbance.h"
 #include "engine/stages/TubeFace.h"
-#include "engine/stages/WiringGlitch.h"
 
 namespace kova {
 
@@ -44,55 +40,15 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
   CircuitBendDisplacement<K>(ctx, s);
 }
 
-// The plain flagging and line shift (no vertical jump; fx wraps into 0..W).
-void WiringGlitch(const KOVARenderContext& ctx, PixelState& s) { WiringAndGlitch<K>(ctx, s, GlitchEventSet::kPlain); }
-
-// The roll, sync tear, line jitter and sync kick on the posterised tBase; the
-// field shift, sync chew, head-switch band and RF spikes on t unposterised; the
-// spikes push by 0.35 weighted by the local contrast. No degauss wobble.
-void SyncDisturbances(const KOVARenderContext& ctx, PixelState& s) {
-  VerticalRoll<K>(ctx, s, s.tBase);
-  FieldShift(ctx, s, s.t);
-  SyncTear<K>(ctx, s);
-  LineJitter<K>(ctx, s);
-  WarpSway(ctx, s);
-  SyncNoise<K>(ctx, s);
-  SyncChew<K>(ctx, s, s.t);
-  HeadSwitchBand<K>(ctx, s, s.t);
-  RfSpikes<K>(ctx, s, s.t, RfSpikePush{0.35f, /*edgeWeighted=*/true});
-}
-
-// The field offset applied always (not only with the field shift on); no focus drift.
-void QuantiseDeflectFocus(const KOVARenderContext& ctx, PixelState& s) {
-  ResolutionQuantise(ctx, s);
-  FieldOffset(s, /*on=*/true);
-  QualityJitter<K>(ctx, s);
-  BloomDeflection(ctx, s);
-  ScanVelocityModulation<K>(ctx, s);
-  FadeDisplacementAtBorder(s);
-  SetFocusRadius(ctx, s, /*withDrift=*/false);
-}
-
-// The main colour from the composite decode or this kernel's spot (the five
-// defocused taps summed in pairs), and centerAlpha from the bilinear sample at
-// (fx, fy), which is also the focused spot's first sample.
-void BeamSource(const KOVARenderContext& ctx, PixelState& s) {
-  const WorkPixel c0 = SampleSignal<K>(ctx, s, s.fx, s.fy);
-  const BeamColour c = MainPathColourPlain<K>(ctx, s, s.fx, s.fy, CompositeLinePhase(s), &c0, DefocusTapSum::kPairs);
-  s.R = c.r;
-  s.G = c.g;
-  s.B = c.b;
-  s.centerAlpha = c0.a;
-}
-
 constexpr PixelStageFloat kStages[] = {
     {1, "tube geometry", TubeGeometry},
     {2, "line displacement", LineDisplacements},
-    {3, "wiring and glitch", WiringGlitch},
-    {4, "sync disturbances", SyncDisturbances},
-    {5, "quantise, field offset, deflection and focus", QuantiseDeflectFocus},
-    {6, "beam spot and centre alpha", BeamSource},
-    {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat},
+    {3, "wiring and glitch", ApplyWiringGlitchFloat, ApplyWiringGlitchFloatSpan},
+    {4, "sync disturbances", ApplySyncDisturbancesFloat, ApplySyncDisturbancesFloatSpan},
+    {5, "quantise, field offset, deflection and focus", ApplyQuantiseDeflectFocusFloat,
+     ApplyQuantiseDeflectFocusFloatSpan},
+    {6, "beam spot and centre alpha", ApplyBeamSourceFloat, ApplyBeamSourceFloatSpan},
+    {7, "ghost, smear, ringing and fringes", ApplySignalPathFloat, ApplySignalPathFloatSpan},
     {8, "circuit-bend colours", ApplyBendColoursFloat},
     {9, "tube-edge brightness", ApplyTubeEdgeBrightness},
     {10, "sharpness", ApplySharpnessFloat},
@@ -103,7 +59,7 @@ constexpr PixelStageFloat kStages[] = {
     {15, "colour encoding", ApplyColourEncodingFloat},
     {16, "picture-level gain", ApplyPictureLevelGain},
     {17, "tube power effects", ApplyTubePowerFloat},
-    {18, "scanline profile", ApplyCosineScanline},
+    {18, "scanline profile", ApplyCosineScanlineFloat, ApplyCosineScanlineFloatSpan},
     {19, "interlace", ApplyInterlaceStageFloat},
     {20, "phosphor mask", ApplyPhosphorMaskFloat, kPhosphorMaskFloatSpan},
     {21, "grain", ApplyGrainFloat},

@@ -1,9 +1,10 @@
 // The rows of the float pixel kernel, in the order RenderPixelFloat runs them.
-// Rows 1 to 6 (geometry, displacements, deflection and the beam's source) call
-// the stage formulas the 8-bit and 16-bit kernels are built from, with
-// KernelFloat (unseeded hash, samples as stored) and this kernel's choices as
-// arguments; rows 7 to 22 are its colour stages (engine/kernels/FloatColourStages.h);
-// row 23 is the end of the pipeline (engine/kernels/PixelEndFloat.h).
+// Rows 1 and 2 (geometry, displacements) call the stage formulas the 8-bit and
+// 16-bit kernels are built from, with KernelFloat (unseeded hash, samples as
+// stored) and this kernel's choices as arguments; rows 3 to 22 (the wiring, the
+// sync disturbances, deflection, the beam's source and the colour stages) are in
+// engine/kernels/FloatColourStages.h, built the same way; row 23 is the end of
+// the pipeline (engine/kernels/PixelEndFloat.h).
 #pragma once
 #include <cstdint>
 #include <span>

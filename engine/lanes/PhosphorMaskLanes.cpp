@@ -10,6 +10,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/MaskPattern.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/stages/PhosphorMask.h"
@@ -254,10 +255,31 @@ void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n)
 
 void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0 || !PhosphorMaskOn(ctx)) return;
-  PhosphorMaskOtherLanes(ctx, s, n, true, ApplyPhosphorMaskFloat, [&](const PixelState& p) {
-    const SourceCross c = SampleCross<KernelFloat>(ctx, p, p.fx, p.fy);
-    return LumaDetail(c.l, c.r, c.u, c.d);
-  });
+  // Each pixel's luma detail from the source cross around (fx, fy), the span's
+  // crosses read together where the span has the prepared view.
+  float detail[kPixelSpanWidth];
+  if (const SamplerView* view = SpanSourceView<DepthFloat>(ctx, s, n)) {
+    SpanSourceReads<DepthFloat, size_t(kPixelSpanWidth) * 4> reads;
+    for (int32_t i = 0; i < n; ++i) {
+      reads.Add(s[i].fx - 1.0f, s[i].fy);
+      reads.Add(s[i].fx + 1.0f, s[i].fy);
+      reads.Add(s[i].fx, s[i].fy - 1.0f);
+      reads.Add(s[i].fx, s[i].fy + 1.0f);
+    }
+    reads.ReadAll(*view);
+    for (int32_t i = 0; i < n; ++i) {
+      const size_t at = size_t(i) * 4;
+      detail[i] = LumaDetail(reads.Signal(s[i], at), reads.Signal(s[i], at + 1), reads.Signal(s[i], at + 2),
+                             reads.Signal(s[i], at + 3));
+    }
+  } else {
+    for (int32_t i = 0; i < n; ++i) {
+      const SourceCross c = SampleCross<KernelFloat>(ctx, s[i], s[i].fx, s[i].fy);
+      detail[i] = LumaDetail(c.l, c.r, c.u, c.d);
+    }
+  }
+  PhosphorMaskOtherLanes(ctx, s, n, true, ApplyPhosphorMaskFloat,
+                         [&](const PixelState& p) { return detail[&p - s]; });
 }
 
 }  // namespace kova

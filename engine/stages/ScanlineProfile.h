@@ -99,36 +99,6 @@ inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, fl
   ApplyScanlineFactor(s, ScanlineProfileFactor(ctx, row, s.R, s.G, s.B, o.halfLine), o);
 }
 
-// The float kernel's cosine profile at row for the pixel's colour: q = (cos(2π
-// row / scanThickness (+ the jitter's wobble)) × 0.5 + 0.5)^(1/th), th the
-// thickness widened by the raster bloom on bright colour; the gap darkens by
-// (1 − q) × scanOpacityN, less by the bloom's lift of bright colour.
-inline float CosineScanlineFactor(const KOVARenderContext& ctx, float row, float t, float r, float g, float b) {
-  const float L = L709(r, g, b);
-  const float bl = float(ctx.bloom) / 100.0f;
-  const float lift = bl > 0.01f ? L * bl * 2.0f : 0.0f;
-  float pos = row * float(ctx.invScanThickness);
-  if (ctx.jitter > 0.0001) pos += std::sin(t * 5.0f + float(ctx.jitterFreq) * row * 0.1f) * float(ctx.jitter) * 0.2f;
-  const float c = std::cos(pos * kTwoPi);
-  float th = float(ctx.scanThickness);
-  const float raster = float(ctx.rasterBloom) / 100.0f;
-  if (raster > 0.0001f) th += raster * L * 0.3f;
-  const float q = std::pow(c * 0.5f + 0.5f, 1.0f / std::max(0.01f, th));
-  const float opacity = float(ctx.scanOpacityN);
-  if (bl > 0.01f) return 1.0f - (1.0f - q) * (1.0f - std::min(1.0f, lift)) * opacity;
-  return 1.0f - (1.0f - q) * opacity;
-}
-
-// With the scanlines on (scanOpacityN > 0.0001), the cosine profile at fy applied
-// to the colour at once.
-inline void ApplyCosineScanline(const KOVARenderContext& ctx, PixelState& s) {
-  if (!(ctx.scanOpacityN > 0.0001)) return;
-  const float f = CosineScanlineFactor(ctx, s.fy, s.t, s.R, s.G, s.B);
-  s.R *= f;
-  s.G *= f;
-  s.B *= f;
-}
-
 // The source gradient of a cross: over R, G and B, |right − left| plus
 // |below − above| (six terms, not limited).
 inline float SourceCrossGradient(const SourceCross& c) {

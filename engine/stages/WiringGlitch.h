@@ -8,10 +8,12 @@
 //   GlitchFlaggingPlain, GlitchLineShiftPlain — events 1 and 2 of the 16-bit
 //                            and float kernels;
 //   ApplyWiringTear        — the tear faded out at the left and right edges;
+//   WiringDisplacement     — the tear wave, the event and the faded tear;
 //   WiringAndGlitch        — the whole stage in that order, the event set chosen.
 // Templated on the kernel traits for the hash.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -58,6 +60,30 @@ inline void WiringState(const KOVARenderContext& ctx, PixelState& s) {
     const float v = K::H(ctx, fi, 1, 888);
     s.glitchEvent = v < 0.3f ? 1 : v < 0.5f ? 2 : v < 0.7f ? 3 : v < 0.85f ? 4 : 5;
   }
+}
+
+// The inputs WiringState reads from the pixel (the context aside): its field
+// rate, t and tBase. Two pixels whose inputs have the same bits get the same state.
+inline bool SameWiringInputs(const PixelState& a, const PixelState& b) {
+  return std::bit_cast<uint32_t>(a.fieldRate) == std::bit_cast<uint32_t>(b.fieldRate) &&
+         std::bit_cast<uint32_t>(a.t) == std::bit_cast<uint32_t>(b.t) &&
+         std::bit_cast<uint32_t>(a.tBase) == std::bit_cast<uint32_t>(b.tBase);
+}
+
+// The fields WiringState writes, copied from a pixel it ran on.
+inline void CopyWiringState(const PixelState& from, PixelState& to) {
+  to.wNoise = from.wNoise;
+  to.wDrop = from.wDrop;
+  to.wSpd = from.wSpd;
+  to.wSeed = from.wSeed;
+  to.badWire = from.badWire;
+  to.gL = from.gL;
+  to.wireTear = from.wireTear;
+  to.fieldIndex = from.fieldIndex;
+  to.halfLineOffset = from.halfLineOffset;
+  to.evtOn = from.evtOn;
+  to.wireSeverity = from.wireSeverity;
+  to.glitchEvent = from.glitchEvent;
 }
 
 // Whether the wiring displacement runs for this pixel.
@@ -173,12 +199,10 @@ inline void ApplyWiringTear(PixelState& s, float tear) {
 // kernels. Event 3 is the same bounce in every kernel.
 enum class GlitchEventSet { kFull, kPlain };
 
-// The wiring and sync-glitch stage: the state on every pixel; the tear wave,
-// the event's displacement and the faded tear (wireTear) when the contact is
-// bad or a glitch event runs. Events 4 and 5 act later, on the colour.
+// After the state: the tear wave, the event's displacement and the faded tear
+// (wireTear) when the contact is bad or a glitch event runs.
 template <typename K>
-inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
-  WiringState<K>(ctx, s);
+inline void WiringDisplacement(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
   if (!WiringDisplacementRuns(s)) return;
   float tear = WiringTearWave<K>(ctx, s);
   const bool plain = events == GlitchEventSet::kPlain;
@@ -199,6 +223,14 @@ inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchE
     default: break;
   }
   ApplyWiringTear(s, tear);
+}
+
+// The wiring and sync-glitch stage: the state on every pixel, then the
+// displacement. Events 4 and 5 act later, on the colour.
+template <typename K>
+inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
+  WiringState<K>(ctx, s);
+  WiringDisplacement<K>(ctx, s, events);
 }
 
 }  // namespace kova

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "tests/support/DefaultPixelState.h"
@@ -21,6 +23,9 @@
 #include "engine/formats/PixelFormats.h"
 #include "engine/base/SamplerState.h"
 #include "engine/stages/ScanlineProfile.h"
+#if KOVA_HAVE_HWY
+#include "hwy/targets.h"
+#endif
 
 namespace {
 
@@ -366,9 +371,64 @@ TEST(FloatColourStages, CosineScanline) {
   const std::pair<float, float> cases[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.5f, 0.7071068f}};
   for (const auto& [fy, want] : cases) {
     PixelState s = src.At(3.0f, fy, 0.8f, 0.8f, 0.8f);
-    kova::ApplyCosineScanline(src.ctx, s);
+    kova::ApplyCosineScanlineFloat(src.ctx, s);
     EXPECT_NEAR(s.R, 0.8f * want, 3e-6f) << "fy " << fy;
   }
+}
+
+// The wobble, bloom and raster bloom on: thickness 2, opacity 0.8, jitter 1 at
+// frequency 2, bloom 20, raster bloom 50, grey 0.5 (L709 0.5), t 0.1, fy 0.3:
+// wobble sin(0.5 + 0.06) = 0.5311862, pos 0.15 + 0.1062372 = 0.2562372,
+// c = cos(2π pos) = −0.0391783, th = 2 + 0.5 × 0.5 × 0.3 = 2.075,
+// q = (c/2 + 0.5)^(1/2.075) = 0.7023610, lift 0.2, factor 1 − (1 − q) × 0.8 ×
+// 0.8 = 0.8095110: every channel 0.4047555. The span form (13 pixels, fy and
+// colour varying, a negative and a NaN channel among them) gives each pixel the
+// one-pixel form's bits on every vector target.
+TEST(FloatColourStages, CosineScanlineWobbleBloomAndSpan) {
+  FloatColumns src(8, 8, Flat);
+  src.ctx.scanThickness = 2.0;
+  src.ctx.invScanThickness = 0.5;
+  src.ctx.scanOpacityN = 0.8;
+  src.ctx.jitter = 1.0;
+  src.ctx.jitterFreq = 2.0;
+  src.ctx.bloom = 20.0;
+  src.ctx.rasterBloom = 50.0;
+  PixelState s = src.At(3.0f, 0.3f, 0.5f, 0.5f, 0.5f);
+  s.t = 0.1f;
+  kova::ApplyCosineScanlineFloat(src.ctx, s);
+  ExpectRgb(s, {0.4047555f, 0.4047555f, 0.4047555f}, 3e-6f, "wobble, bloom and raster");
+
+  constexpr int32_t kPixels = 13;
+  PixelState one[kPixels], span[kPixels];
+  for (int32_t i = 0; i < kPixels; ++i) {
+    one[i] = src.At(float(i), 0.37f * float(i), 0.07f * float(i), 0.5f, 1.0f - 0.05f * float(i));
+    one[i].t = 0.1f;
+    if (i == 11) one[i].G = -0.4f;                                   // a negative channel
+    if (i == 12) one[i].R = std::numeric_limits<float>::quiet_NaN();  // and a NaN one
+    span[i] = one[i];
+    kova::ApplyCosineScanlineFloat(src.ctx, one[i]);
+  }
+  auto expectSpanBits = [&](const char* target) {
+    PixelState lanes[kPixels];
+    std::copy(span, span + kPixels, lanes);
+    kova::ApplyCosineScanlineFloatSpan(src.ctx, lanes, kPixels);
+    for (int32_t i = 0; i < kPixels; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(lanes[i].R), std::bit_cast<uint32_t>(one[i].R)) << target << ", pixel " << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(lanes[i].G), std::bit_cast<uint32_t>(one[i].G)) << target << ", pixel " << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(lanes[i].B), std::bit_cast<uint32_t>(one[i].B)) << target << ", pixel " << i;
+    }
+  };
+#if KOVA_HAVE_HWY
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    expectSpanBits(hwy::TargetName(target));
+  }
+  hwy::SetSupportedTargetsForTest(0);
+  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+#else
+  expectSpanBits("one float at a time");
+#endif
 }
 
 // A mask pitch of 0.1 leaves the colour alone. A mask type outside 1-3 keeps

@@ -1,0 +1,32 @@
+// Float kernel: the wiring and sync-glitch stage with the plain flagging and
+// line shift (no vertical jump; fx wraps into 0..W); over a span, the wiring
+// state worked out once for the pixels that share its inputs.
+#include "engine/kernels/FloatColourStages.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/stages/WiringGlitch.h"
+
+namespace kova {
+
+namespace {
+using K = KernelFloat;
+}  // namespace
+
+void ApplyWiringGlitchFloat(const KOVARenderContext& ctx, PixelState& s) {
+  WiringAndGlitch<K>(ctx, s, GlitchEventSet::kPlain);
+}
+
+void ApplyWiringGlitchFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const PixelState* stateOf = nullptr;  // the last pixel whose state was worked out
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (stateOf && SameWiringInputs(*stateOf, p)) {
+      CopyWiringState(*stateOf, p);
+    } else {
+      WiringState<K>(ctx, p);
+      stateOf = &p;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) WiringDisplacement<K>(ctx, s[i], GlitchEventSet::kPlain);
+}
+
+}  // namespace kova

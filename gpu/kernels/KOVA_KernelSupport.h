@@ -65,6 +65,14 @@
 #define KOVA_PASS(type, name) name
 #define KOVA_GROUP_SIZE 16u
 
+/* The colour maths' five functions through the dialect's functions given. */
+#define KOVA_COLOUR_MATHS(sinF, cosF, expF, powrF, sqrtF)                        \
+  KOVA_DEVICE float KovaColourSin(float v) { return sinF(v); }                   \
+  KOVA_DEVICE float KovaColourCos(float v) { return cosF(v); }                   \
+  KOVA_DEVICE float KovaColourExp(float v) { return expF(v); }                   \
+  KOVA_DEVICE float KovaColourPowr(float a, float b) { return powrF(a, b); }     \
+  KOVA_DEVICE float KovaColourSqrt(float v) { return sqrtF(v); }
+
 /* KOVA_TABLE float name[N] = {...}; a constant table at file scope, read by index. */
 #if defined(KOVA_OPENCL)
 #define KOVA_TABLE __constant
@@ -103,11 +111,7 @@ KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
    built with KOVA_EXACT_COLOUR_MATHS keeps the library functions (the yardstick
    the native picture is held to). */
 #if !defined(KOVA_EXACT_COLOUR_MATHS)
-KOVA_DEVICE float KovaColourSin(float v) { return native_sin(v); }
-KOVA_DEVICE float KovaColourCos(float v) { return native_cos(v); }
-KOVA_DEVICE float KovaColourExp(float v) { return native_exp(v); }
-KOVA_DEVICE float KovaColourPowr(float a, float b) { return native_powr(a, b); }
-KOVA_DEVICE float KovaColourSqrt(float v) { return native_sqrt(v); }
+KOVA_COLOUR_MATHS(native_sin, native_cos, native_exp, native_powr, native_sqrt)
 #endif
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
@@ -342,11 +346,7 @@ KOVA_DEVICE void KovaStoreHalf4(KOVA_HALF_OUT f, uint i, float4 v) {
 /* ------------------------------------------------------------- all dialects */
 /* The colour maths (OpenCL's native forms above) are the library forms elsewhere. */
 #if !defined(KOVA_OPENCL) || defined(KOVA_EXACT_COLOUR_MATHS)
-KOVA_DEVICE float KovaColourSin(float v) { return KovaSin(v); }
-KOVA_DEVICE float KovaColourCos(float v) { return KovaCos(v); }
-KOVA_DEVICE float KovaColourExp(float v) { return KovaExp(v); }
-KOVA_DEVICE float KovaColourPowr(float a, float b) { return KovaPow(a, b); }
-KOVA_DEVICE float KovaColourSqrt(float v) { return KovaSqrt(v); }
+KOVA_COLOUR_MATHS(KovaSin, KovaCos, KovaExp, KovaPow, KovaSqrt)
 #endif
 #if defined(KOVA_CUDA)
 KOVA_DEVICE float4 KovaLoadHalf4(KOVA_HALF_IN f, uint i) {

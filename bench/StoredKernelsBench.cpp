@@ -2,7 +2,8 @@
 // kernel into the output) on one 1920x1080 float frame: on the first OpenCL device
 // with the stored program (cases named OpenCL: the passes alone on frames already
 // on the device, and with the upload of the source and the read-back of the
-// output), and on the C++ stand-in (one thread). One iteration is one frame; the
+// output; each pass alone also with the library functions for the colour maths),
+// and on the C++ stand-in (one thread). One iteration is one frame; the
 // Time column (real time, ms) is milliseconds per frame.
 #include <benchmark/benchmark.h>
 
@@ -87,11 +88,16 @@ struct OpenCLPasses {
   OpenCLMemHandle src, mid, out;
   std::string error;
 
-  static OpenCLPasses& Get() {
-    static OpenCLPasses passes;
+  // The hosts' program, or (exactColourMaths) the one with the library functions for the colour maths.
+  static OpenCLPasses& Get(bool exactColourMaths = false) {
+    if (exactColourMaths) {
+      static OpenCLPasses exact(true);
+      return exact;
+    }
+    static OpenCLPasses passes(false);
     return passes;
   }
-  OpenCLPasses() {
+  explicit OpenCLPasses(bool exactColourMaths) {
     OpenCLDevice device;
     if (FindFirstOpenCLDevice(&device) != OpenCLDeviceSearch::Found) {
       error = "no OpenCL device";
@@ -101,7 +107,8 @@ struct OpenCLPasses {
       error = "no OpenCL session";
       return;
     }
-    const std::string_view sources[] = {kOpenCLSourcePrefix, StoredOpenCLSourceAE()};
+    std::vector<std::string_view> sources = {kOpenCLSourcePrefix, StoredOpenCLSourceAE()};
+    if (exactColourMaths) sources.insert(sources.begin() + 1, kOpenCLExactColourMathsLine);
     build = BuildOpenCLProgram(session.context.get(), device.device, sources, kOpenCLBuildOptions);
     if (!build.ok()) {
       error = "the stored program did not build";
@@ -169,9 +176,11 @@ void BM_KernelPasses_OpenCL(benchmark::State& state) {
   Count(state);
 }
 
-// One pass alone (argument: 0 the render kernel, 1 the bloom-composite kernel).
+// One pass alone (arguments: 0 the render kernel, 1 the bloom-composite kernel;
+// 0 the hosts' program, 1 the library functions for the colour maths). The CPU
+// column is the whole process's, the device's threads included.
 void BM_KernelPass_OpenCL(benchmark::State& state) {
-  OpenCLPasses& cl = OpenCLPasses::Get();
+  OpenCLPasses& cl = OpenCLPasses::Get(state.range(1) != 0);
   if (!cl.error.empty()) {
     state.SkipWithError(cl.error.c_str());
     return;
@@ -236,7 +245,14 @@ void BM_LaunchRenderBloom_CudaStandIn(benchmark::State& state) {
 BENCHMARK(BM_KernelPasses_StandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LaunchRenderBloom_CudaStandIn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KernelPass_OpenCL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KernelPass_OpenCL)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_KernelPasses_OpenCLWithTransfers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two passes dispatched through the DirectX helper on the Direct3D 12

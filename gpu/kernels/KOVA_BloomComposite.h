@@ -67,7 +67,7 @@ KOVA_DEVICE int crt_bloom_spreads(KOVA_BLOCK p) {
 
 /* The persistence weight of one channel's decay: the trail of a frame period. */
 KOVA_DEVICE float crt_persistence_weight(float decayMs, float frameMs) {
-  return KovaMin(KovaMax(KovaSqrt(KovaMax(1.0f, decayMs) / frameMs), 0.35f), 6.0f);
+  return KovaMin(KovaMax(KovaColourSqrt(KovaMax(1.0f, decayMs) / frameMs), 0.35f), 6.0f);
 }
 
 /* The spread's golden-angle spiral of n = 4, 8 or 12 taps: tap i (of f = i + 0.5)
@@ -100,7 +100,7 @@ KOVA_DEVICE float4 crt_bloom_spread(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
   float weights = 1.0f;
   for (int i = 0; i < n; ++i) {
     const float r = 0.5f * b + M * crt_spiral_reach[reach0 + i];
-    const float wt = KovaExp(-2.0f * r * r / (M * M + 0.01f));
+    const float wt = KovaColourExp(-2.0f * r * r / (M * M + 0.01f));
     blur = blur + crt_bloom_internal(p, src, pitch, srcW, srcH, (float)x + r * crt_spiral_cos[i],
                                      (float)y + r * crt_spiral_sin[i]) *
                       wt;
@@ -148,8 +148,8 @@ KOVA_DEVICE float4 crt_phosphor_type(KOVA_BLOCK p, float4 col) {
   const float l = crt_luma709(col);
   const int type = crt_round_mode(p.phosphorType);
   if (type == 1)
-    return KovaFloat4(crt_pow(col.x, 0.95f) * 1.05f, crt_pow(col.y, 0.98f) * 1.02f, crt_pow(col.z, 1.1f) * 0.95f,
-                      col.w);
+    return KovaFloat4(crt_colour_pow(col.x, 0.95f) * 1.05f, crt_colour_pow(col.y, 0.98f) * 1.02f,
+                      crt_colour_pow(col.z, 1.1f) * 0.95f, col.w);
   if (type == 2) return KovaFloat4(0.2f * l, 1.2f * l, 0.15f * l, col.w);
   if (type == 3) return KovaFloat4(0.95f * l, 0.95f * l, 1.05f * l, col.w);
   if (type == 4) return KovaFloat4(1.0f * l, 0.75f * l, 0.1f * l, col.w);
@@ -161,7 +161,7 @@ KOVA_DEVICE float4 crt_phosphor_type(KOVA_BLOCK p, float4 col) {
 KOVA_DEVICE float4 crt_degauss(KOVA_BLOCK p, float4 col, float tBase) {
   if (p.deGaussState <= 0.001f) return col;
   const float d = p.deGaussState * 0.01f;
-  const float o = KovaSin(200.0f * tBase) * d * KovaExp(-3.0f * d);
+  const float o = KovaColourSin(200.0f * tBase) * d * KovaColourExp(-3.0f * d);
   return KovaFloat4(crt_clamp01_nan(col.x + 0.50f * o), crt_clamp01_nan(col.y - 0.35f * o),
                     crt_clamp01_nan(col.z + 0.20f * o), col.w);
 }
@@ -189,16 +189,16 @@ KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWi
   const float q = p.surfGlare * 0.01f;
   if (r <= 0.0001f && m <= 0.0001f && q <= 0.0001f) return col;
   const float t = p.glassTilt * 3.14159f / 180.0f;
-  const float u = gx * KovaCos(t) + gy * KovaSin(t);
-  const float highlight =
-      crt_pow(KovaMax(0.0f, 1.0f - KovaAbs(u)), 3.0f) * 0.25f * r * (1.0f + 0.03f * KovaSin(6.28318f * tBase));
-  const float radius = KovaMin(1.0f, KovaSqrt(gx * gx + gy * gy));
+  const float u = gx * KovaColourCos(t) + gy * KovaColourSin(t);
+  const float highlight = crt_colour_pow(KovaMax(0.0f, 1.0f - KovaAbs(u)), 3.0f) * 0.25f * r *
+                          (1.0f + 0.03f * KovaColourSin(6.28318f * tBase));
+  const float radius = KovaMin(1.0f, KovaColourSqrt(gx * gx + gy * gy));
   if (m > 0.0001f) {
     const float r1 = 0.5f * hash31(crt_frame_cell(x, inWidth, 24), crt_frame_cell(y, inHeight, 24), 42.0f) + 0.5f;
     const float r2 = 0.5f * hash31(crt_frame_cell(x, inWidth, 7), crt_frame_cell(y, inHeight, 7), 77.0f) + 0.5f;
-    const float v = crt_pow(KovaMax(0.0f, 1.0f - 0.85f * radius), 1.9f);
+    const float v = crt_colour_pow(KovaMax(0.0f, 1.0f - 0.85f * radius), 1.9f);
     const float room = v * (0.35f + 0.65f * (0.65f * r1 + 0.35f * r2)) * 0.22f * m;
-    const float wob = 1.0f + 0.08f * KovaSin(6.28318f * (0.07f * tBase + 0.17f * u));
+    const float wob = 1.0f + 0.08f * KovaColourSin(6.28318f * (0.07f * tBase + 0.17f * u));
     const float warm = room * wob;
     const float cool = room * (1.0f - 0.35f * wob);
     col.x = KovaMin(1.0f, col.x + 0.85f * warm + 0.30f * cool);
@@ -220,9 +220,9 @@ KOVA_DEVICE float4 crt_glass(KOVA_BLOCK p, float4 col, uint x, uint y, uint inWi
   }
   if (q > 0.0001f) {
     const float spot = 0.5f * hash31(crt_frame_cell(x, inWidth, 18), crt_frame_cell(y, inHeight, 18), 131.0f) + 0.5f;
-    const float glare = q * (0.05f + 0.20f * crt_pow(KovaMax(0.0f, 1.0f - radius), 1.15f)) *
-                        (0.35f + 0.65f * crt_pow(KovaMax(0.0f, 1.0f - KovaAbs(0.65f * u)), 2.2f)) *
-                        (0.55f + 0.45f * spot) * (0.25f + 0.75f * KovaSqrt(KovaMax(0.0f, crt_luma709(col))));
+    const float glare = q * (0.05f + 0.20f * crt_colour_pow(KovaMax(0.0f, 1.0f - radius), 1.15f)) *
+                        (0.35f + 0.65f * crt_colour_pow(KovaMax(0.0f, 1.0f - KovaAbs(0.65f * u)), 2.2f)) *
+                        (0.55f + 0.45f * spot) * (0.25f + 0.75f * KovaColourSqrt(KovaMax(0.0f, crt_luma709(col))));
     col = crt_rgb_add_min1(col, glare);
   }
   if (highlight > 0.0f) col = crt_rgb_add_min1(col, highlight);
@@ -248,7 +248,7 @@ KOVA_DEVICE float4 crt_glass_dirt(KOVA_BLOCK p, float4 col, uint x, uint y, uint
 
 /* Exposure (ISO, compensation and the gain multiplier) and white balance. */
 KOVA_DEVICE float4 crt_camera_exposure(KOVA_BLOCK p, float4 col) {
-  col = col * (KovaMax(0.1f, p.isoGain) * crt_pow(2.0f, p.exposureCompEV) * p.gainMul);
+  col = col * (KovaMax(0.1f, p.isoGain) * crt_colour_pow(2.0f, p.exposureCompEV) * p.gainMul);
   const float K = KovaMin(KovaMax(p.wbKelvin, 2000.0f), 12000.0f);
   if (KovaAbs(K - 6500.0f) > 10.0f) {
     if (K < 6500.0f) {
@@ -282,20 +282,20 @@ KOVA_DEVICE float4 crt_picture_camera_grain(KOVA_BLOCK p, float4 col, uint x, ui
     const float stain =
         0.65f * (0.5f * hash31(crt_frame_cell(x, inWidth, 10), crt_frame_cell(y, inHeight, 10), 901.0f) + 0.5f) +
         0.35f * (0.5f * hash31(crt_frame_cell(x, inWidth, 4), crt_frame_cell(y, inHeight, 4), 902.0f) + 0.5f);
-    const float k = i * (0.15f + 0.35f * KovaMin(1.0f, KovaSqrt(nX * nX + nY * nY)));
+    const float k = i * (0.15f + 0.35f * KovaMin(1.0f, KovaColourSqrt(nX * nX + nY * nY)));
     col = crt_rgb_scale(col, 1.0f + 1.4f * k * (stain - 0.5f), 1.0f - 0.9f * k * (stain - 0.5f),
                         1.0f + 1.2f * k * (0.5f - stain));
   }
   col = crt_camera_exposure(p, col);
   if (p.sensorNoise > 0.0001f) {
-    const float a = 0.002f * p.sensorNoise * KovaSqrt(KovaMax(0.1f, p.isoGain));
+    const float a = 0.002f * p.sensorNoise * KovaColourSqrt(KovaMax(0.1f, p.isoGain));
     col.x = KovaMax(0.0f, col.x + a * (hash31_seeded(fxi, fyi, tBase, 0.0f) - 0.5f));
     col.y = KovaMax(0.0f, col.y + a * (hash31_seeded(fxi + 113.0f, fyi + 29.0f, tBase, 1.0f) - 0.5f));
     col.z = KovaMax(0.0f, col.z + a * (hash31_seeded(fxi - 57.0f, fyi + 101.0f, tBase, 2.0f) - 0.5f));
   }
   const float n = (0.008f * (hash31(KovaHold(1.7f * fxi), KovaHold(1.3f * fyi), 5501.0f) - 0.5f) +
                    0.004f * (hash31(fxi, fyi, KovaHold(KovaHold(60.0f * tBase) + 7703.0f)) - 0.5f)) *
-                  (0.3f + 0.7f * KovaSqrt(KovaMax(0.0f, crt_luma709(col))));
+                  (0.3f + 0.7f * KovaColourSqrt(KovaMax(0.0f, crt_luma709(col))));
   col.x = KovaMax(0.0f, col.x + n);
   col.y = KovaMax(0.0f, col.y + 0.9f * n);
   col.z = KovaMax(0.0f, col.z + 1.1f * n);
@@ -341,7 +341,7 @@ KOVA_DEVICE float4 crt_tube_physics(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
   }
   if (p.gridBiasDrift > 0.001f)
     col = col * (1.0f + 0.05f * (p.gridBiasDrift * 0.01f) *
-                            (0.6f * KovaSin(0.19f * tBase) + 0.4f * KovaSin(0.071f * tBase + 2.1f)));
+                            (0.6f * KovaColourSin(0.19f * tBase) + 0.4f * KovaColourSin(0.071f * tBase + 2.1f)));
   if (p.beamDiffraction > 0.001f) {
     const float l = crt_luma709(col);
     if (l > 0.15f) {
@@ -365,8 +365,8 @@ KOVA_DEVICE float4 crt_tube_physics(KOVA_BLOCK p, float4 col, KOVA_FRAME_IN src,
     const float g = crt_gamma(p);
     const float r = (g + 0.5f * (p.apl - 0.5f) * p.dynamicGamma * 0.01f) / KovaMax(0.001f, g);
     if (KovaAbs(r - 1.0f) > 0.005f)
-      col = KovaFloat4(crt_pow(KovaMax(0.0f, col.x), r), crt_pow(KovaMax(0.0f, col.y), r),
-                       crt_pow(KovaMax(0.0f, col.z), r), col.w);
+      col = KovaFloat4(crt_colour_pow(KovaMax(0.0f, col.x), r), crt_colour_pow(KovaMax(0.0f, col.y), r),
+                       crt_colour_pow(KovaMax(0.0f, col.z), r), col.w);
   }
   if (p.channelSag > 0.001f) {
     const float s = p.channelSag * 0.01f;
@@ -381,8 +381,8 @@ KOVA_DEVICE float4 crt_output_gamma(KOVA_BLOCK p, float4 col) {
   col = crt_clamp01_nan3(col);
   const float r = crt_gamma(p) / KovaMax(0.001f, p.outputGamma);
   if (KovaAbs(r - 1.0f) > 0.01f)
-    col = KovaFloat4(crt_pow(KovaMax(0.0f, col.x), r), crt_pow(KovaMax(0.0f, col.y), r),
-                     crt_pow(KovaMax(0.0f, col.z), r), col.w);
+    col = KovaFloat4(crt_colour_pow(KovaMax(0.0f, col.x), r), crt_colour_pow(KovaMax(0.0f, col.y), r),
+                     crt_colour_pow(KovaMax(0.0f, col.z), r), col.w);
   return col;
 }
 
@@ -460,7 +460,7 @@ KOVA_DEVICE float crt_power_reveal(int style, float p, float uP, float vP, float
   if (style == 0)
     v = 1.0f - crt_smoothstep(0.0f, minWidth + 1.5f * p * p, KovaAbs(vP));
   else if (style == 1)
-    v = 1.0f - crt_smoothstep(0.0f, minWidth + 1.6f * p * p, KovaSqrt(uP * uP + vP * vP));
+    v = 1.0f - crt_smoothstep(0.0f, minWidth + 1.6f * p * p, KovaColourSqrt(uP * uP + vP * vP));
   else
     v = p;
   return v + (1.0f - v) * crt_smooth01((p - 0.85f) / 0.15f);
@@ -503,11 +503,11 @@ KOVA_DEVICE float4 crt_power_state(KOVA_BLOCK p, float4 col, uint x, uint y, uin
 KOVA_DEVICE float crt_screen_mask_at(int shape, float sc, float w, float u, float v) {
   float d;
   if (shape == 2) {
-    d = KovaSqrt(u * u + v * v) / sc;
+    d = KovaColourSqrt(u * u + v * v) / sc;
   } else {
     const float a = KovaAbs(u) / sc;
     const float b = KovaAbs(v) / sc;
-    d = crt_pow(a * a * a * a + b * b * b * b, 0.25f);
+    d = crt_colour_pow(a * a * a * a + b * b * b * b, 0.25f);
   }
   return 1.0f - crt_smooth01((d - 1.0f) / w);
 }

@@ -19,17 +19,21 @@ KOVA_DEVICE float crt_smoothstep(float edge0, float edge1, float x) {
    times any change of it; callers round the point's own arithmetic the same way. */
 KOVA_DEVICE float crt_rand(float2 co) {
   const float a = KovaHold(KovaHold(12.9898f * co.x) + KovaHold(78.233f * co.y));
-  const float s = KovaHashSin(a) * 43758.5453f;
+  const float s = KovaSin(a) * 43758.5453f;
   return s - KovaFloor(s);
 }
 
 /* base^e through one rule in every dialect: any base to the power 0 is 1, and 0
    to a positive power is 0 (a library pow under fast math may give NaN for
-   both). Callers keep the base at or above 0. */
+   both). Callers keep the base at or above 0. crt_pow is exact, for values that
+   move a position or pick a branch; crt_colour_pow is the colour maths' power. */
+KOVA_DEVICE int crt_pow_ruled(float base, float e) { return e == 0.0f || (base == 0.0f && e > 0.0f); }
+KOVA_DEVICE float crt_pow_ruled_value(float e) { return (e == 0.0f) ? 1.0f : 0.0f; }
 KOVA_DEVICE float crt_pow(float base, float e) {
-  if (e == 0.0f) return 1.0f;
-  if (base == 0.0f && e > 0.0f) return 0.0f;
-  return KovaPow(base, e);
+  return crt_pow_ruled(base, e) ? crt_pow_ruled_value(e) : KovaPow(base, e);
+}
+KOVA_DEVICE float crt_colour_pow(float base, float e) {
+  return crt_pow_ruled(base, e) ? crt_pow_ruled_value(e) : KovaColourPowr(base, e);
 }
 
 KOVA_DEVICE float crt_mod(float x, float y) { return x - y * KovaFloor(x / y); }
@@ -94,7 +98,7 @@ KOVA_DEVICE float crt_shutter_curve(KOVA_BLOCK p, float t, float yFrac, float de
     if (start < close) {
       const float d1 = (start - flash) / tau;
       const float d2 = (close - flash) / tau;
-      if (d1 < 10.0f) total = total + tau * (KovaExp(-d1) - KovaExp(-d2));
+      if (d1 < 10.0f) total = total + tau * (KovaColourExp(-d1) - KovaColourExp(-d2));
     }
   }
   float avg = total / S * (F / tau);
@@ -184,7 +188,7 @@ KOVA_DEVICE float4 sample_gaussian_q(KOVA_FRAME_IN f, int pitch, uint w, uint h,
   float weights = 0.0f;
   for (int j = -r; j <= r; ++j)
     for (int i = -r; i <= r; ++i) {
-      const float wt = KovaExp(-(float)(i * i + j * j) / (2.0f * sigma * sigma));
+      const float wt = KovaColourExp(-(float)(i * i + j * j) / (2.0f * sigma * sigma));
       sum = sum + sample_internal(f, pitch, w, h, x + 0.8f * (float)i, y + 0.8f * (float)j, scale, edgeMode) * wt;
       weights = weights + wt;
     }

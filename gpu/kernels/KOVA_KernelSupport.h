@@ -18,9 +18,11 @@
      exists only where GF_OPENCL_SUPPORTS_16F is non-zero);
      KovaFloor, KovaFract (x - floor x), KovaAbs, KovaMin, KovaMax (NaN loses),
      KovaRoundHalfAway, KovaSaturate, KovaIsNaN and KovaIsFinite (by bits), KovaFloatBits,
-     KovaSin, KovaCos, KovaAtan2, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision;
-     OpenCL's sine, cosine, exponential, power and square root are the native ones),
-     KovaHashSin (the library sine in every dialect, for the hashes),
+     KovaSin, KovaCos, KovaAtan2, KovaExp, KovaPow, KovaSqrt, KovaFmod (single precision,
+     the library functions: for positions, hash inputs and anything that picks a branch),
+     KovaColourSin, KovaColourCos, KovaColourExp, KovaColourPowr (a base at or above 0),
+     KovaColourSqrt (for values that feed only a colour: OpenCL's native functions,
+     the library ones in the other dialects),
      KovaHold (the value rounded to float as written: fast-math compilers may
      neither fuse it into a multiply-add nor reassociate across it),
      KovaTruncToInt and KovaFloorToInt (NaN 0, saturating at the int32 ends),
@@ -63,6 +65,14 @@
 #define KOVA_PASS(type, name) name
 #define KOVA_GROUP_SIZE 16u
 
+/* The colour maths' five functions through the dialect's functions given. */
+#define KOVA_COLOUR_MATHS(sinF, cosF, expF, powrF, sqrtF)                        \
+  KOVA_DEVICE float KovaColourSin(float v) { return sinF(v); }                   \
+  KOVA_DEVICE float KovaColourCos(float v) { return cosF(v); }                   \
+  KOVA_DEVICE float KovaColourExp(float v) { return expF(v); }                   \
+  KOVA_DEVICE float KovaColourPowr(float a, float b) { return powrF(a, b); }     \
+  KOVA_DEVICE float KovaColourSqrt(float v) { return sqrtF(v); }
+
 /* KOVA_TABLE float name[N] = {...}; a constant table at file scope, read by index. */
 #if defined(KOVA_OPENCL)
 #define KOVA_TABLE __constant
@@ -90,16 +100,19 @@ KOVA_DEVICE float KovaAbs(float v) { return fabs(v); }
 KOVA_DEVICE float KovaMin(float a, float b) { return fmin(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return fmax(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return round(v); }
-/* The picture's maths through the device's native functions (a colour at most
-   a level apart, far faster on devices that evaluate them in hardware); powr
-   takes the non-negative bases crt_pow hands it. The hashes keep the library
-   sine: another sine would draw other randoms. */
-KOVA_DEVICE float KovaSin(float v) { return native_sin(v); }
-KOVA_DEVICE float KovaCos(float v) { return native_cos(v); }
-KOVA_DEVICE float KovaExp(float v) { return native_exp(v); }
-KOVA_DEVICE float KovaPow(float a, float b) { return native_powr(a, b); }
-KOVA_DEVICE float KovaSqrt(float v) { return native_sqrt(v); }
-KOVA_DEVICE float KovaHashSin(float v) { return sin(v); }
+KOVA_DEVICE float KovaSin(float v) { return sin(v); }
+KOVA_DEVICE float KovaCos(float v) { return cos(v); }
+KOVA_DEVICE float KovaExp(float v) { return exp(v); }
+KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
+KOVA_DEVICE float KovaSqrt(float v) { return sqrt(v); }
+/* The colour maths through the device's native functions: a colour at most a
+   level apart, far faster where the device evaluates them in hardware or in
+   lanes. powr takes only the non-negative bases its callers hand it. A program
+   built with KOVA_EXACT_COLOUR_MATHS keeps the library functions (the yardstick
+   the native picture is held to). */
+#if !defined(KOVA_EXACT_COLOUR_MATHS)
+KOVA_COLOUR_MATHS(native_sin, native_cos, native_exp, native_powr, native_sqrt)
+#endif
 KOVA_DEVICE float KovaFmod(float a, float b) { return fmod(a, b); }
 KOVA_DEVICE float KovaAtan2(float y, float x) { return atan2(y, x); }
 KOVA_DEVICE float KovaHold(float v) {
@@ -176,7 +189,6 @@ KOVA_DEVICE float KovaMin(float a, float b) { return fminf(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return fmaxf(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return roundf(v); }
 KOVA_DEVICE float KovaSin(float v) { return sinf(v); }
-KOVA_DEVICE float KovaHashSin(float v) { return sinf(v); }
 KOVA_DEVICE float KovaCos(float v) { return cosf(v); }
 KOVA_DEVICE float KovaExp(float v) { return expf(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return powf(a, b); }
@@ -224,7 +236,6 @@ KOVA_DEVICE float KovaRoundHalfAway(float v) {
   return (abs(v - t) >= 0.5f) ? t + ((v < 0.0f) ? -1.0f : 1.0f) : t;
 }
 KOVA_DEVICE float KovaSin(float v) { return sin(v); }
-KOVA_DEVICE float KovaHashSin(float v) { return sin(v); }
 KOVA_DEVICE float KovaCos(float v) { return cos(v); }
 KOVA_DEVICE float KovaExp(float v) { return exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return pow(a, b); }
@@ -266,7 +277,6 @@ KOVA_DEVICE float KovaMin(float a, float b) { return std::fmin(a, b); }
 KOVA_DEVICE float KovaMax(float a, float b) { return std::fmax(a, b); }
 KOVA_DEVICE float KovaRoundHalfAway(float v) { return std::round(v); }
 KOVA_DEVICE float KovaSin(float v) { return std::sin(v); }
-KOVA_DEVICE float KovaHashSin(float v) { return std::sin(v); }
 KOVA_DEVICE float KovaCos(float v) { return std::cos(v); }
 KOVA_DEVICE float KovaExp(float v) { return std::exp(v); }
 KOVA_DEVICE float KovaPow(float a, float b) { return std::pow(a, b); }
@@ -334,6 +344,10 @@ KOVA_DEVICE void KovaStoreHalf4(KOVA_HALF_OUT f, uint i, float4 v) {
 #endif
 
 /* ------------------------------------------------------------- all dialects */
+/* The colour maths (OpenCL's native forms above) are the library forms elsewhere. */
+#if !defined(KOVA_OPENCL) || defined(KOVA_EXACT_COLOUR_MATHS)
+KOVA_COLOUR_MATHS(KovaSin, KovaCos, KovaExp, KovaPow, KovaSqrt)
+#endif
 #if defined(KOVA_CUDA)
 KOVA_DEVICE float4 KovaLoadHalf4(KOVA_HALF_IN f, uint i) {
   KOVA_HALF_IN p = f + 4u * i;

@@ -77,9 +77,9 @@ KOVA_DEVICE float4 crt_circuit_bend(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME
     const float Y = crt_luma601(col);
     const float U = 0.492f * (col.z - Y);
     const float V = 0.877f * (col.x - Y);
-    const float a = Y * A * (8.0f + 2.0f * Sc) + 20.0f * S + 2.0f * A * KovaSin(tB + 0.002f * Sc * px.fx);
-    const float ca = KovaCos(a);
-    const float sa = KovaSin(a);
+    const float a = Y * A * (8.0f + 2.0f * Sc) + 20.0f * S + 2.0f * A * KovaColourSin(tB + 0.002f * Sc * px.fx);
+    const float ca = KovaColourCos(a);
+    const float sa = KovaColourSin(a);
     const float U2 = U * ca - V * sa;
     const float V2 = U * sa + V * ca;
     col = KovaFloat4(Y + 1.140f * V2, Y - 0.395f * U2 - 0.581f * V2, Y + 2.032f * U2, col.w);

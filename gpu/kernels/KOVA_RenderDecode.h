@@ -28,10 +28,10 @@ KOVA_DEVICE float4 crt_composite_decode(KOVA_FRAME_IN f, int pitch, uint w, uint
     const float offset = (float)i * step;
     const float4 s = crt_rgb_to_yiq(sample_internal(f, pitch, w, h, fx + offset, fy, scaleI, edgeMode));
     const float phase = omega * (fx + offset) + base;
-    const float cp = KovaCos(phase);
-    const float sp = KovaSin(phase);
+    const float cp = KovaColourCos(phase);
+    const float sp = KovaColourSin(phase);
     const float composite = s.x + s.y * cp + s.z * sp;
-    const float wt = KovaExp(-2.0f * offset * offset / (period * period));
+    const float wt = KovaColourExp(-2.0f * offset * offset / (period * period));
     accI = accI + 2.0f * composite * cp * wt;
     accQ = accQ + 2.0f * composite * sp * wt;
     weights = weights + wt;
@@ -68,7 +68,7 @@ KOVA_DEVICE float4 crt_blue_screen_field(KOVA_BLOCK p, uint x, uint y, float ny,
   const float holdChance = KovaMin(KovaMax((T + 0.10f - health) * (2.4f + 2.0f * wD), 0.0f), 0.90f);
   const int holding = hash31(k, 55.0f, 100000.0f * wE) < holdChance;
   if (!(health < T || (holding && health < T + 0.10f))) return KovaFloat4(0.0f, 0.0f, 0.0f, 0.0f);
-  const float flicker = 0.75f + 0.20f * KovaSin(6.28318f * (0.9f * t + 0.05f * ny));
+  const float flicker = 0.75f + 0.20f * KovaColourSin(6.28318f * (0.9f * t + 0.05f * ny));
   const float fx = (float)x;
   const float fy = (float)y;
   if (hash31(fx, fy, 41.0f * E) > 0.82f - 0.30f * wN) {
@@ -105,13 +105,13 @@ KOVA_DEVICE float4 crt_dot_crawl(KOVA_BLOCK p, KovaRenderPixel px, uint inWidth)
       KovaMin(1.0f, KovaAbs(px.nR.x - px.nL.x) + KovaAbs(px.nR.y - px.nL.y) + KovaAbs(px.nR.z - px.nL.z));
   const float c = crt_subcarrier_cycles_per_line(px.isPal);
   const float phase = 6.28318f * ((px.fx / (float)inWidth) * c + px.tRaw * p.dotCrawlSpeed * 0.25f);
-  const float k = KovaSin(phase) * d * edge;
+  const float k = KovaColourSin(phase) * d * edge;
   float4 yiq = crt_rgb_to_yiq(px.col);
   yiq.y = yiq.y + 0.20f * k;
   yiq.z = yiq.z - 0.16f * k;
   const float f = KovaMax(0.1f, p.dotCrawlFreq);
   const float dd = d * (0.2f + 0.8f * KovaMin(1.0f, 4.0f * edge));
-  const float kk = KovaSin(3.14159f * (0.5f * f * (px.fx + px.fy) + 6.0f * px.tRaw * p.dotCrawlSpeed));
+  const float kk = KovaColourSin(3.14159f * (0.5f * f * (px.fx + px.fy) + 6.0f * px.tRaw * p.dotCrawlSpeed));
   yiq.y = yiq.y + 0.15f * kk * dd;
   yiq.z = yiq.z - 0.15f * kk * dd;
   yiq.x = yiq.x + 0.08f * kk * dd;

@@ -24,8 +24,9 @@ KOVA_DEVICE float4 crt_ghost_colour(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME
   float sigma = p.sigma * (1.0f + 2.5f * l * p.bloom / 100.0f);
   if (sigma < 0.1f) sigma = 0.5f;
   const float4 g = crt_signal_gaussian(px, f, pitch, w, h, gx, gy, sigma, px.scaleI, p.edgeMode, px.quality);
-  return KovaFloat4(crt_pow(KovaMax(0.0f, g.x * drive), 1.15f), crt_pow(KovaMax(0.0f, g.y * drive), 1.15f),
-                    crt_pow(KovaMax(0.0f, g.z * drive), 1.15f), 0.0f);
+  return KovaFloat4(crt_colour_pow(KovaMax(0.0f, g.x * drive), 1.15f),
+                    crt_colour_pow(KovaMax(0.0f, g.y * drive), 1.15f),
+                    crt_colour_pow(KovaMax(0.0f, g.z * drive), 1.15f), 0.0f);
 }
 
 /* The ghost blended in with weight s, from (fx, fy) shifted by the offsets; none

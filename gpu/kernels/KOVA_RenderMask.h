@@ -48,8 +48,8 @@ KOVA_DEVICE float4 crt_interlace(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAME_IN
 KOVA_DEVICE float4 crt_retrace_line(KOVA_BLOCK p, float4 col, uint y, float tBase) {
   const float d = KovaAbs((float)y - (p.vBlankLines + 1.0f));
   if (!(d < 3.0f)) return col;
-  const float b =
-      KovaExp(-0.5f * d * d) * 0.15f * p.hRetraceLine * 0.01f * (0.7f + 0.3f * KovaSin(6.28318f * 30.0f * tBase));
+  const float b = KovaColourExp(-0.5f * d * d) * 0.15f * p.hRetraceLine * 0.01f *
+                  (0.7f + 0.3f * KovaColourSin(6.28318f * 30.0f * tBase));
   return KovaFloat4(KovaMin(1.0f, col.x + b), KovaMin(1.0f, col.y + b), KovaMin(1.0f, col.z + b), col.w);
 }
 KOVA_DEVICE float4 crt_retrace_leak(KOVA_BLOCK p, KovaRenderPixel px, float4 col, uint y, uint inWidth,
@@ -59,12 +59,12 @@ KOVA_DEVICE float4 crt_retrace_leak(KOVA_BLOCK p, KovaRenderPixel px, float4 col
   const float V = p.vBlankLines;
   const float yRef = ((float)y < V) ? 0.5f * V : height - 0.5f * V;
   const float g = (px.fy - yRef) / (0.45f * KovaMax(1.0f, V));
-  const float band = KovaExp(-(g * g));
+  const float band = KovaColourExp(-(g * g));
   const float steady =
-      1.0f + 0.18f * R * G * band * KovaSin(6.28318f * (3.0f * px.fx / (float)inWidth + 0.25f * px.tBase));
+      1.0f + 0.18f * R * G * band * KovaColourSin(6.28318f * (3.0f * px.fx / (float)inWidth + 0.25f * px.tBase));
   float burst = 1.0f;
   if (hash31(KovaFloor(59.0f * px.tRaw), (float)y, (float)inWidth) < R)
-    burst = 1.0f + G * band * (0.6f + 0.4f * KovaSin(6.28318f * (2.0f * px.su + 0.4f * px.tRaw)));
+    burst = 1.0f + G * band * (0.6f + 0.4f * KovaColourSin(6.28318f * (2.0f * px.su + 0.4f * px.tRaw)));
   const float f = steady * burst;
   return KovaFloat4(KovaMin(1.0f, col.x * f), KovaMin(1.0f, col.y * f), KovaMin(1.0f, col.z * f), col.w);
 }
@@ -111,14 +111,15 @@ KOVA_DEVICE float4 crt_phosphor_mask(KOVA_BLOCK p, KovaRenderPixel px, uint inWi
   float wB = get_phosphor_mask(type, px.patternX - dx, px.patternY - dy, P, p.maskSharpness).z;
   /* Bright light blooms over the mask's dark gaps. */
   const float e =
-      0.8f * KovaMin(0.95f, crt_pow(KovaMax(crt_luma709(col), 0.0f), 1.2f) * (0.4f + 1.6f * p.bloom / 100.0f));
+      0.8f * KovaMin(0.95f, crt_colour_pow(KovaMax(crt_luma709(col), 0.0f), 1.2f) * (0.4f + 1.6f * p.bloom / 100.0f));
   wR = wR * (1.0f - e) + e;
   wG = wG * (1.0f - e) + e;
   wB = wB * (1.0f - e) + e;
   /* The mask beating against the picture's own detail. */
   const float phase = 6.28318f * (px.nx * ((float)inWidth / 2.0f) / P + px.ny * ((float)inHeight / 2.0f) / (0.85f * P));
   const float g = KovaMin(1.0f, crt_luma_detail(px));
-  const float m = KovaMin(KovaMax(KovaSin(phase) * (0.05f + 0.05f * p.beamGain) * (0.1f + 0.9f * g), -0.15f), 0.15f);
+  const float m =
+      KovaMin(KovaMax(KovaColourSin(phase) * (0.05f + 0.05f * p.beamGain) * (0.1f + 0.9f * g), -0.15f), 0.15f);
   wR = wR * (1.0f + 0.3f * m);
   wG = wG * (1.0f + 0.3f * m);
   wB = wB * (1.0f + 0.3f * m);
@@ -152,7 +153,7 @@ KOVA_DEVICE float4 crt_viewer_moire(KOVA_BLOCK p, float4 col, float patternX, fl
   const float B = KovaMin(KovaMax(W / 1179.0f, 0.95f), 4.5f);
   const float na = P / A - 2.0f;
   const float nb = P / B - 2.0f;
-  const float n = KovaMax(KovaExp(-(na * na) / 2.8f), KovaExp(-(nb * nb) / 2.8f));
+  const float n = KovaMax(KovaColourExp(-(na * na) / 2.8f), KovaColourExp(-(nb * nb) / 2.8f));
   const float fx = KovaFract((patternX + 0.173f * p.ssOutputWidth) / KovaMax(1.0f, A));
   const float fy = KovaFract((patternY + 0.067f * p.ssOutputHeight) / KovaMax(1.0f, B));
   const float angleA = 0.0045f + 0.0025f * KovaSin(0.17f * tBase);
@@ -162,7 +163,7 @@ KOVA_DEVICE float4 crt_viewer_moire(KOVA_BLOCK p, float4 col, float patternX, fl
       crt_sample_viewer_profile(0, type, patternX, patternY, P, p.maskSharpness, A, angleA, fx * A, fy * A);
   const float4 gridB = crt_sample_viewer_profile(1, type, patternX, patternY, P, p.maskSharpness, B, angleB,
                                                  KovaFract(fx + 0.37f) * B, KovaFract(fy + 0.19f) * B);
-  const float q = 0.42f + 0.08f * KovaSin(0.31f * tBase + 0.0013f * patternY);
+  const float q = 0.42f + 0.08f * KovaColourSin(0.31f * tBase + 0.0013f * patternY);
   const float4 v = gridA * (1.0f - q) + gridB * q;
   const float vY = crt_luma709(v);
   const float aliasR = vY + 0.58f * (v.x - vY) - base.x;

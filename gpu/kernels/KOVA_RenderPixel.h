@@ -142,8 +142,8 @@ KOVA_DEVICE float crt_subcarrier_cycles_per_line(int isPal) {
 
 /* (Y, I, Q, A) with the chroma (I, Q) turned by a radians. */
 KOVA_DEVICE float4 crt_rotate_chroma(float4 yiq, float a) {
-  const float ca = KovaCos(a);
-  const float sa = KovaSin(a);
+  const float ca = KovaColourCos(a);
+  const float sa = KovaColourSin(a);
   return KovaFloat4(yiq.x, yiq.y * ca - yiq.z * sa, yiq.y * sa + yiq.z * ca, yiq.w);
 }
 

@@ -40,8 +40,8 @@ KOVA_DEVICE float crt_scan_beam(KOVA_BLOCK p, float4 col, float y0, float r) {
   const float pos = (y0 + sag) / KovaMax(0.5f, p.scanThickness);
   const float d = pos - KovaFloor(pos + 0.5f);
   const float sigma = (0.25f + 0.005f * p.scanThickness) * (1.0f + 0.25f * r * r * p.dynamicFocus / 100.0f) +
-                      (0.15f + 0.6f * b) * crt_pow(mix, 1.5f) + 0.002f * p.motionBlur;
-  const float beam = KovaExp(-(d * d) / (2.0f * sigma * sigma));
+                      (0.15f + 0.6f * b) * crt_colour_pow(mix, 1.5f) + 0.002f * p.motionBlur;
+  const float beam = KovaColourExp(-(d * d) / (2.0f * sigma * sigma));
   const float opacity = KovaMax(p.scanOpacityN, p.scanOpacity) * p.scanStrength * (1.0f - 0.7f * mix * b);
   return 1.0f - opacity * (1.0f - beam);
 }
@@ -49,8 +49,8 @@ KOVA_DEVICE float crt_scan_beam(KOVA_BLOCK p, float4 col, float y0, float r) {
 /* The RF beat bar near the bottom of the picture (fy, fx in pixels). */
 KOVA_DEVICE float crt_rf_bar(KOVA_BLOCK p, float fx, float fy, float height, float tRaw) {
   const float g = (fy - 0.92f * height) / (0.08f * height);
-  const float gate = KovaExp(-(g * g));
-  const float f = 1.0f + 0.25f * (p.rfStrength / 100.0f) * gate * KovaSin(6.28318f * (fx / 12.0f + 0.8f * tRaw));
+  const float gate = KovaColourExp(-(g * g));
+  const float f = 1.0f + 0.25f * (p.rfStrength / 100.0f) * gate * KovaColourSin(6.28318f * (fx / 12.0f + 0.8f * tRaw));
   return KovaMin(KovaMax(f, 0.7f), 1.3f);
 }
 
@@ -73,8 +73,8 @@ KOVA_DEVICE float crt_vblank(KOVA_BLOCK p, uint y, float height) {
 
 /* IF beat bars rolling down the warped picture. */
 KOVA_DEVICE float crt_if_bars(KOVA_BLOCK p, float ny, float tRaw) {
-  const float f =
-      1.0f + 0.6f * (p.ifBarStrength / 100.0f) * KovaSin(6.28318f * (ny * p.ifBarFreq + 0.2f * tRaw * p.ifBarSpeed));
+  const float f = 1.0f + 0.6f * (p.ifBarStrength / 100.0f) *
+                             KovaColourSin(6.28318f * (ny * p.ifBarFreq + 0.2f * tRaw * p.ifBarSpeed));
   return KovaMin(KovaMax(f, 0.3f), 1.8f);
 }
 
@@ -83,9 +83,9 @@ KOVA_DEVICE float crt_if_bars(KOVA_BLOCK p, float ny, float tRaw) {
 KOVA_DEVICE float crt_dropouts(KOVA_BLOCK p, uint y, float fy, float height, float tRaw) {
   const float rate = p.dropoutRate * 0.01f + 0.5f * p.wireDropouts * 0.01f;
   if (!(rate > 0.000001f) || !(hash31((float)y, KovaFloor(100.0f * tRaw), 17.0f) < rate)) return 1.0f;
-  const float c = height * (0.5f + 0.48f * KovaSin(6.28318f * 0.08f * tRaw));
+  const float c = height * (0.5f + 0.48f * KovaColourSin(6.28318f * 0.08f * tRaw));
   const float g = (fy - c) / (0.15f * height);
-  return 1.0f - p.dropoutDarken * 0.01f * KovaExp(-(g * g));
+  return 1.0f - p.dropoutDarken * 0.01f * KovaColourExp(-(g * g));
 }
 
 /* Sparkles: a struck line brightens or darkens by the gain, and its near
@@ -110,12 +110,12 @@ KOVA_DEVICE float crt_sparkles(KOVA_BLOCK p, uint y, float height, float t) {
    colour already clamped to 0..1. */
 KOVA_DEVICE float crt_flicker(KOVA_BLOCK p, float4 col, float ny, float tBase) {
   const float l = crt_luma709(col);
-  float f = 1.0f + 0.02f * KovaSin(6.28318f * (0.6f * tBase + 1.3f * ny)) * l;
+  float f = 1.0f + 0.02f * KovaColourSin(6.28318f * (0.6f * tBase + 1.3f * ny)) * l;
   const float v = p.voltageRippleStrength / 100.0f;
   if (v > 0.0001f)
-    f = f * (1.0f + v * KovaSin(6.28318f * (tBase * p.voltageRippleFreq + 0.15f * ny)) *
+    f = f * (1.0f + v * KovaColourSin(6.28318f * (tBase * p.voltageRippleFreq + 0.15f * ny)) *
                         (0.3f + 0.7f * (p.voltageSagCoupling / 100.0f) * (0.5f + 0.5f * p.apl)));
-  return f * (1.0f - KovaMin(0.05f, 0.02f * p.beamGain) * crt_pow(l, 1.5f));
+  return f * (1.0f - KovaMin(0.05f, 0.02f * p.beamGain) * crt_colour_pow(l, 1.5f));
 }
 
 /* The pattern position, then scanMul from the line profile and the line
@@ -133,7 +133,7 @@ KOVA_DEVICE KovaRenderPixel crt_render_scanlines(KOVA_BLOCK p, KovaRenderPixel p
   float scanMul = 1.0f;
   if (p.scanOpacityN > 0.0f) {
     const float y0 = crt_screen_space(p) ? px.patternY : px.fyScan;
-    const float r = KovaSqrt(px.origNX * px.origNX + px.origNY * px.origNY);
+    const float r = KovaColourSqrt(px.origNX * px.origNX + px.origNY * px.origNY);
     scanMul = crt_scan_beam(p, px.col, y0, r);
   }
   if (p.rfEnabled > 0.5f && p.rfStrength > 0.0001f) scanMul = scanMul * crt_rf_bar(p, px.fx, px.fy, height, px.tRaw);

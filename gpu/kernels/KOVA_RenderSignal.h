@@ -123,8 +123,9 @@ KOVA_DEVICE float crt_focus_loss(KOVA_BLOCK p, float radSq, float tBase) {
 KOVA_DEVICE float4 crt_signal_loss(KOVA_BLOCK p, KovaRenderPixel px) {
   const float b = p.signalLoss * 0.01f;
   const float t = 60.0f * px.tBase;
-  const float phase = 2.0f * b * KovaSin(0.2f * t + 0.1f * px.ny) + 4.0f * b * (crt_rand(KovaFloat2(t, 0.0f)) - 0.5f);
-  const float g = (1.0f - 0.8f * b) * (0.8f + 0.2f * KovaSin(10.0f * t));
+  const float phase =
+      2.0f * b * KovaColourSin(0.2f * t + 0.1f * px.ny) + 4.0f * b * (crt_rand(KovaFloat2(t, 0.0f)) - 0.5f);
+  const float g = (1.0f - 0.8f * b) * (0.8f + 0.2f * KovaColourSin(10.0f * t));
   float4 yiq = crt_rotate_chroma(crt_rgb_to_yiq(px.col), phase);
   yiq.y = yiq.y * g;
   yiq.z = yiq.z * g;
@@ -193,7 +194,7 @@ KOVA_DEVICE float4 crt_chroma_filter(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAM
   }
   const float hf = KovaMin(1.0f, KovaAbs(r.x - l.x) + 0.5f * KovaAbs(r.y - l.y) + 0.5f * KovaAbs(r.z - l.z));
   const float cycles = crt_subcarrier_cycles_per_line(px.isPal);
-  const float carrier = KovaSin(6.28318f * ((px.fx / (float)w) * cycles + (float)y / KovaMax(1.0f, (float)h)));
+  const float carrier = KovaColourSin(6.28318f * ((px.fx / (float)w) * cycles + (float)y / KovaMax(1.0f, (float)h)));
   const float k = hf * carrier * (0.06f * cb + 0.15f * KovaMax(0.0f, 1.0f - p.combQuality / 100.0f));
   yiq.y = yiq.y + k;
   yiq.z = yiq.z - k;
@@ -203,17 +204,17 @@ KOVA_DEVICE float4 crt_chroma_filter(KOVA_BLOCK p, KovaRenderPixel px, KOVA_FRAM
 /* The hum bars' brightness offset, rolling with the raw time. */
 KOVA_DEVICE float crt_hum_offset(KOVA_BLOCK p, float ny, float tRaw) {
   if (!(p.humStrength > 0.0001f)) return 0.0f;
-  return KovaSin(10.0f * ny * p.humFreq + 5.0f * tRaw * p.humSpeed) * p.humStrength * 0.01f;
+  return KovaColourSin(10.0f * ny * p.humFreq + 5.0f * tRaw * p.humSpeed) * p.humStrength * 0.01f;
 }
 
 /* The RF interference stripes' brightness offset: two slanted waves that drift. */
 KOVA_DEVICE float crt_rf_stripes(KOVA_BLOCK p, float nx, float ny, float tBase, int isPal) {
   const float r = p.rfStrength / 100.0f;
   if (!(p.rfEnabled > 0.5f && r > 0.0001f && p.rfFreq > 0.0001f)) return 0.0f;
-  const float a = p.rfAngle * 3.14159f / 180.0f + 0.05f * KovaSin(6.28318f * 0.07f * tBase);
-  const float u = nx * KovaCos(a) + ny * KovaSin(a);
-  const float stripe = 0.7f * KovaSin(6.28318f * (u * p.rfFreq + 0.2f * tBase)) +
-                       0.3f * KovaSin(6.28318f * (1.7f * u * p.rfFreq + 0.33f * tBase));
+  const float a = p.rfAngle * 3.14159f / 180.0f + 0.05f * KovaColourSin(6.28318f * 0.07f * tBase);
+  const float u = nx * KovaColourCos(a) + ny * KovaColourSin(a);
+  const float stripe = 0.7f * KovaColourSin(6.28318f * (u * p.rfFreq + 0.2f * tBase)) +
+                       0.3f * KovaColourSin(6.28318f * (1.7f * u * p.rfFreq + 0.33f * tBase));
   const float v = r * stripe * 0.14f;
   return isPal ? v * 0.83f : v;
 }

@@ -45,6 +45,12 @@ class StoredOpenCLProgram {
     if (found == programs.end()) found = programs.emplace(appended, Build(appended)).first;
     return found->second.get();
   }
+  // The stored text with the library functions for the colour maths too (the
+  // yardstick of the hosts' native colour maths), built once per process.
+  static StoredOpenCLProgram* GetExactColourMaths() {
+    static std::unique_ptr<StoredOpenCLProgram> program = Build({}, kOpenCLExactColourMathsLine);
+    return program.get();
+  }
 
   bool built() const { return build_.ok(); }
   const std::string& log() const { return build_.log; }
@@ -96,13 +102,14 @@ class StoredOpenCLProgram {
   }
 
  private:
-  static std::unique_ptr<StoredOpenCLProgram> Build(std::string_view appended) {
+  static std::unique_ptr<StoredOpenCLProgram> Build(std::string_view appended, std::string_view defines = {}) {
     OpenCLDevice device;
     if (FindFirstOpenCLDevice(&device) != OpenCLDeviceSearch::Found) return nullptr;
     auto program = std::make_unique<StoredOpenCLProgram>();
     if (CreateOpenCLSession(device, &program->session_) != CL_SUCCESS) return program;
     const std::string_view stored = StoredOpenCLSourceAE();
     std::vector<std::string_view> sources = {kOpenCLSourcePrefix, stored};
+    if (!defines.empty()) sources.insert(sources.begin() + 1, defines);
     if (!appended.empty()) sources.push_back(appended);
     program->build_ = BuildOpenCLProgram(program->context(), device.device, sources, kOpenCLBuildOptions);
     return program;

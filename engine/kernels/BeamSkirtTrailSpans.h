@@ -1,14 +1,14 @@
 // The span forms of the beam skirt, the diffusion, the power-up colour split,
 // the crosses around (fx, fy) and the chromatic aberration, for the kernels
 // whose source has a prepared view (8-bit and 16-bit): each stage's source
-// reads for the whole span taken at once (BeamSkirtTrailSpanReads8 at the
+// reads for the whole span taken at once (BeamSkirtTrailSpanReads at the
 // kernel's depth), the skirt's exps and the diffusion's powers the budgeted
 // maths over the span's arrays; every pixel ends as the one-pixel form leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/kernels/BeamSkirtTrailSpanReads8.h"
+#include "engine/kernels/BeamSkirtTrailSpanReads.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
@@ -25,7 +25,7 @@ namespace kova {
 
 // The crosses of the span's pixels at (fx, fy), those not kept read together.
 template <typename K>
-static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
                      SourceCross* cross) {
   reads.Clear();
   size_t first[kPixelSpanWidth];
@@ -57,7 +57,7 @@ inline constexpr size_t kBeamSkirtSpanExps = 256;
 // The beam skirt with the kernel's options over the span, its far taps read
 // together and the exps of its tap weights taken in lanes.
 template <typename K>
-static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
                             const SourceCross* cross, const BeamSkirtShape& options) {
   const int32_t reach = BeamSkirtReach(ctx);
   if (reach < 1) return;
@@ -106,7 +106,7 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 // The glass diffusion over the span, its rings read together and the lifts'
 // powers taken in lanes.
 template <typename K>
-static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads) {
+static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
   const float df = DiffusionStrength(ctx);
   if (!DiffusionOn(df)) return;
   // Tap by tap: read k of pixel i at k·n + i.
@@ -130,7 +130,7 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 // The power-up colour split over the span, its reads taken together.
 template <typename K>
 static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                     BeamSkirtTrailSpanReads8& reads) {
+                                     BeamSkirtTrailSpanReads& reads) {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
   size_t first[kPixelSpanWidth];
@@ -149,7 +149,7 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
 // The chromatic aberration with its shifts × scale over the span, its reads taken together.
 template <typename K>
 static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                      BeamSkirtTrailSpanReads8& reads, float scale) {
+                                      BeamSkirtTrailSpanReads& reads, float scale) {
   if (!ChromaticAberrationOn(ctx)) return;
   ChromaticShift shift[kPixelSpanWidth];
   bool on[kPixelSpanWidth];

@@ -241,14 +241,14 @@ void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
 }
 // The span's crosses not kept taken together, then the far taps.
 void BeamSkirtSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   SourceCross cross[kPixelSpanWidth];
   TakeSpanCrosses<K>(ctx, s, n, reads, cross);
   ApplyBeamSkirtOverSpan<K>(ctx, s, n, reads, cross, kBeamSkirt16);
 }
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
 void DiffusionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   ApplyDiffusionOverSpan<K>(ctx, s, n, reads);
 }
 // The neighbour samples around (fx, fy); with chromatic aberration on, the edge
@@ -264,7 +264,7 @@ void AberrationAndFringe(const KOVARenderContext& ctx, PixelState& s) {
   s.B -= (s.nR.b - s.nL.b) * f * 2.0f;
 }
 void AberrationAndFringeSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   SourceCross cross[kPixelSpanWidth];
   TakeSpanCrosses<K>(ctx, s, n, reads, cross);
   for (int32_t i = 0; i < n; ++i) {

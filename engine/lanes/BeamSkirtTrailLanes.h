@@ -4,6 +4,11 @@
 // they are the plain loops below.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelState.h"
+#include "engine/stages/BeamSkirtTerms.h"
+#include "engine/stages/NeighbourSamples.h"
 
 namespace kova {
 
@@ -27,6 +32,15 @@ inline void SumSpanTapRowsFrom(size_t i0, const float* v, size_t n, size_t taps,
     sum[i] = s;
   }
 }
+
+#if KOVA_HAVE_HWY
+// The beam skirt over s[0 .. n − 1] (f.reach 1 or more) in lanes, cross[i]
+// pixel i's cross, the far taps' channels tap by tap: right tap j of pixel i
+// at far[2(j − 2)·n + i], left at far[(2(j − 2) + 1)·n + i] (far: farR, farG,
+// farB). Every pixel as ApplyBeamSkirt leaves it.
+void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
+                       const float* farR, const float* farG, const float* farB);
+#endif
 
 #if KOVA_HAVE_HWY
 // The same for every pixel, a vector of pixels at a time.

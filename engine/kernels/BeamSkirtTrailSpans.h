@@ -13,7 +13,6 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
-#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/NeighbourSamples.h"
@@ -100,8 +99,7 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 #endif
 }
 
-// The glass diffusion over the span, its rings read together and the lifts'
-// powers taken in lanes.
+// The glass diffusion over the span, its rings read together and mixed in lanes.
 template <typename K>
 static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
   const float df = DiffusionStrength(ctx);
@@ -117,11 +115,16 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
   SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
   reads.Read<K>(ctx, s, n);
+#if KOVA_HAVE_HWY
+  MixDiffusionOverSpan(s, n, df, reads.Reds() + first, reads.Greens() + first, reads.Blues() + first,
+                       kDiffusionTaps);
+#else
   float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
-  SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
-  SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
-  SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
-  MixDiffusionOverSpan(s, n, df, r, g, b);
+  SumSpanTapRowsFrom(0, reads.Reds() + first, size_t(n), kDiffusionTaps, r);
+  SumSpanTapRowsFrom(0, reads.Greens() + first, size_t(n), kDiffusionTaps, g);
+  SumSpanTapRowsFrom(0, reads.Blues() + first, size_t(n), kDiffusionTaps, b);
+  for (int32_t i = 0; i < n; ++i) MixDiffusion(s[i], df, r[i], g[i], b[i]);
+#endif
 }
 
 // The power-up colour split over the span, its reads taken together.

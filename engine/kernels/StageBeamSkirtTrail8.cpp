@@ -7,9 +7,8 @@
 // source reads of the beam skirt's far taps, the diffusion ring, the power-up
 // split and the chromatic aberration (and of any cross not kept from the
 // scanline group) are each taken for the whole span at once
-// (BeamSkirtTrailSpanReads), the skirt's arithmetic runs in lanes and the
-// diffusion's powers are the budgeted maths over the span's arrays; every
-// pixel ends as the one-pixel form leaves it.
+// (BeamSkirtTrailSpanReads), and the skirt's and the diffusion's arithmetic
+// runs in lanes; every pixel ends as the one-pixel form leaves it.
 #include <algorithm>
 
 #include "engine/kernels/BeamSkirtTrailSpanReads.h"

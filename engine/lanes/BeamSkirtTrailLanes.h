@@ -1,7 +1,8 @@
-// Lane-wide helpers of the skirt-and-trail group's span form: the positions of
-// a ring of taps around every pixel of a span, and the taps' sums per pixel,
-// each lane doing what the one-pixel form does for its pixel. Without Highway
-// they are the plain loops below.
+// The lane forms of the skirt-and-trail group's span form: the positions of a
+// ring of taps around every pixel of a span, the beam skirt and the
+// diffusion's mix, each lane doing what the one-pixel form does for its pixel.
+// Without Highway the span form runs the plain loops below and the one-float
+// forms.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -40,19 +41,21 @@ inline void SumSpanTapRowsFrom(size_t i0, const float* v, size_t n, size_t taps,
 // farB). Every pixel as ApplyBeamSkirt leaves it.
 void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
                        const float* farR, const float* farG, const float* farB);
-#endif
 
-#if KOVA_HAVE_HWY
-// The same for every pixel, a vector of pixels at a time.
+// The diffusion's rings mixed into s[0 .. n − 1] in lanes, their channels
+// tap by tap (tap k of pixel i at reds[k·n + i], greens, blues), each summed
+// from 0 in tap order: every pixel as MixDiffusion leaves it.
+void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
+                          const float* blues, size_t taps);
+
+// SpanTapPositionsFrom for every pixel, a vector of pixels at a time.
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
                       float* xs, float* ys);
-void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum);
 #else
 inline void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
                              float* xs, float* ys) {
   SpanTapPositionsFrom(0, fx, fy, n, dx, dy, taps, xs, ys);
 }
-inline void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum) { SumSpanTapRowsFrom(0, v, n, taps, sum); }
 #endif
 
 }  // namespace kova

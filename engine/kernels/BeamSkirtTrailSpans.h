@@ -16,6 +16,8 @@
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/PhosphorTrail.h"
+#include "engine/stages/RfColour.h"
 #include "engine/stages/SourceBlends.h"
 
 namespace kova {
@@ -167,6 +169,29 @@ static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, Pixel
       s[i].R = reads.Red(first[i]);
       s[i].B = reads.Blue(first[i] + 1);
     }
+}
+
+// The RF colour over the span (time: t, or tBase when byBaseTime), the pushes'
+// sines in lanes.
+static inline void ApplyRfColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool byBaseTime) {
+  RfColourTerms terms;
+  if (!RfColourOn(ctx, terms)) return;
+#if KOVA_HAVE_HWY
+  float push[kPixelSpanWidth];
+  RfColourPushesOverSpan(terms, s, n, byBaseTime, push);
+  for (int32_t i = 0; i < n; ++i) PushRfColour(s[i], push[i]);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyRfColour(ctx, s[i], byBaseTime ? s[i].tBase : s[i].t);
+#endif
+}
+
+// The phosphor trail over the span, the frame's weights taken once.
+static inline void ApplyPhosphorTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                              AfterglowRule rule) {
+  if (!PhosphorTrailOn(ctx)) return;
+  float w[3];
+  PhosphorTrailFrameWeights(ctx, rule, w);
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorTrailWith(ctx, s[i], rule, w);
 }
 
 }  // namespace kova

@@ -67,7 +67,8 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i], cross[i]);
   ApplyChromaticAberrationOverSpan<Kernel8>(ctx, s, n, reads, 1.0f);
-  for (int32_t i = 0; i < n; ++i) ApplyRfColourAndTrail8(ctx, s[i]);
+  ApplyRfColourOverSpan(ctx, s, n, false);
+  ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kPowerBlend);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 HWY_BEFORE_NAMESPACE();
 #include "engine/stages/BeamSkirtForm-inl.h"
 #include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/RfColourForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
@@ -34,6 +35,8 @@ struct SkirtVectorLane {
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
   static HWY_INLINE V Exp(V v) { return vmath::Exp(SkirtTag(), v); }
   static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(SkirtTag(), v, C(e)); }
+  static HWY_INLINE V Sin(V v) { return vmath::Sin(SkirtTag(), v); }
+  static HWY_INLINE V Cos(V v) { return vmath::Cos(SkirtTag(), v); }
 };
 
 // Pixels i .. i + N − 1 of row[0 .. n − 1]; lanes past n repeat row[n − 1].
@@ -94,6 +97,22 @@ void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float
                                     SpanRowsSum(reds, taps, i, size_t(n)), SpanRowsSum(greens, taps, i, size_t(n)),
                                     SpanRowsSum(blues, taps, i, size_t(n)), R, G, B);
     StoreSpanColour(s, i, size_t(n), R, G, B);
+  }
+}
+
+void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime,
+                                   float* o) {
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d);
+  HWY_ALIGN float pushes[kPixelSpanWidth];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const auto words = SpanStateWords(i, n);
+    const auto push = RfColourPushOf<SkirtVectorLane>(
+        f, SpanStateField(s, words, byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
+        SpanStateField(s, words, offsetof(PixelState, tubeX)), SpanStateField(s, words, offsetof(PixelState, tubeY)),
+        SpanStateField(s, words, offsetof(PixelState, edgeGrad)));
+    hn::Store(push, d, pushes);
+    for (size_t k = 0; k < N && i + k < size_t(n); ++k) o[i + k] = pushes[k];
   }
 }
 
@@ -158,6 +177,11 @@ namespace kova {
 HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
+HWY_EXPORT(RfColourPushesOverSpanVectors);
+
+void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o) {
+  HWY_DYNAMIC_DISPATCH(RfColourPushesOverSpanVectors)(f, s, n, byBaseTime, o);
+}
 
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                           const float* blues, size_t taps) {

@@ -10,6 +10,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/BeamSkirtTerms.h"
 #include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/RfColourTerms.h"
 
 namespace kova {
 
@@ -47,6 +48,10 @@ void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const Source
 // from 0 in tap order: every pixel as MixDiffusion leaves it.
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                           const float* blues, size_t taps);
+
+// The RF colour's push o[i] of each pixel s[i] in lanes (time: t, or tBase
+// when byBaseTime), as RfColourPushOf's one-float form gives it.
+void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o);
 
 // SpanTapPositionsFrom for every pixel, a vector of pixels at a time.
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,

@@ -5,7 +5,8 @@
 // and the six taps off the centre, for every pixel of the span) gathered and
 // read together, then the decode's arithmetic a pixel a lane; for the beam-spot
 // connections, the 45 Gaussian taps of every defocused pixel of the span read
-// together. Spans without the prepared view run StageBeamSpot on each pixel.
+// together and summed a pixel a lane. Spans without the prepared view run
+// StageBeamSpot on each pixel.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/kernels/CompositeDecodeSpan.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/lanes/BeamSpotLanes.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/BeamSpot.h"
 
@@ -63,6 +65,34 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   }
   if (reads.Count() == 0) return;
   reads.ReadAll(*view);
+#if KOVA_HAVE_HWY
+  // The five Gaussians of every defocused pixel in lanes (the others' lanes
+  // sum the first pixel's taps, and are not used).
+  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
+  DefocusedSpanSpots spots;
+  spots.reds = reads.Reds();
+  spots.greens = reads.Greens();
+  spots.blues = reads.Blues();
+  for (int32_t i = 0; i < n; ++i) {
+    const GaussianWeights w =
+        defocused[i] ? GaussianWeightsOf(DefocusedSpotSigma(s[i].focusRadius)) : GaussianWeights{{1.0f, 1.0f, 1.0f}};
+    spots.first[i] = defocused[i] ? int32_t(first[i]) : 0;
+    spots.w0[i] = w.w[0];
+    spots.w1[i] = w.w[1];
+    spots.w2[i] = w.w[2];
+  }
+  DefocusedSpotsOverSpan(spots, n);
+  for (int32_t i = 0; i < n; ++i) {
+    if (!defocused[i]) continue;
+    DefocusedTaps taps;
+    for (int32_t k = 0; k < kDefocusedSpots; ++k)
+      DefocusedSpot(taps, k) = BeamColour{spots.spotR[k][i], spots.spotG[k][i], spots.spotB[k][i]};
+    const BeamColour c = MixDefocusedTaps(taps);
+    s[i].R = c.r;
+    s[i].G = c.g;
+    s[i].B = c.b;
+  }
+#else
   for (int32_t i = 0; i < n; ++i) {
     if (!defocused[i]) continue;
     PixelState& p = s[i];
@@ -78,6 +108,7 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     p.G = c.g;
     p.B = c.b;
   }
+#endif
 }
 
 }  // namespace

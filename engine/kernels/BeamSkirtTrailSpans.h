@@ -194,4 +194,16 @@ static inline void ApplyPhosphorTrailOverSpan(const KOVARenderContext& ctx, Pixe
   for (int32_t i = 0; i < n; ++i) ApplyPhosphorTrailWith(ctx, s[i], rule, w);
 }
 
+// The span forms of the 16-bit kernel's own entries: the RF colour at tBase,
+// and the phosphor trail lifting dark trails or plain.
+static inline void RfColourAtBaseTimeOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyRfColourOverSpan(ctx, s, n, true);
+}
+static inline void PhosphorTrailLiftDarkOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kLiftDark);
+}
+static inline void PhosphorTrailPlainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kNone);
+}
+
 }  // namespace kova

@@ -14,6 +14,7 @@
 #include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
+#include "engine/lanes/BeamVectorLane-inl.h"
 #include "engine/stages/BeamSkirtForm-inl.h"
 #include "engine/stages/DiffusionForm-inl.h"
 #include "engine/stages/RfColourForm-inl.h"
@@ -21,23 +22,8 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// At most a span's width of lanes.
-using SkirtTag = hn::CappedTag<float, kPixelSpanWidth>;
-
-// The vector lane of the skirt's formulas: every operation lane by lane as the
-// one-float lane does it, the exp the lane form of the budgeted maths.
-struct SkirtVectorLane {
-  using V = hn::Vec<SkirtTag>;
-  using M = hn::Mask<SkirtTag>;
-  static HWY_INLINE V C(float c) { return hn::Set(SkirtTag(), c); }
-  static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
-  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-  static HWY_INLINE V Exp(V v) { return vmath::Exp(SkirtTag(), v); }
-  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(SkirtTag(), v, C(e)); }
-  static HWY_INLINE V Sin(V v) { return vmath::Sin(SkirtTag(), v); }
-  static HWY_INLINE V Cos(V v) { return vmath::Cos(SkirtTag(), v); }
-};
+using SkirtTag = BeamTag;
+using SkirtVectorLane = BeamVectorLane;
 
 // Pixels i .. i + N − 1 of row[0 .. n − 1]; lanes past n repeat row[n − 1].
 HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n) {

@@ -11,23 +11,17 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/VectorMath-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 #include "engine/base/GaussianTapsForm-inl.h"
+#include "engine/lanes/BeamVectorLane-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using SpotTag = hn::CappedTag<float, kPixelSpanWidth>;
-
-// The vector lane of the Gaussian's sum: every operation lane by lane as the
-// one-float lane does it.
-struct SpotVectorLane {
-  using V = hn::Vec<SpotTag>;
-  using M = hn::Mask<SpotTag>;
-  static HWY_INLINE V C(float c) { return hn::Set(SpotTag(), c); }
-  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-};
+using SpotTag = BeamTag;
+using SpotVectorLane = BeamVectorLane;
 
 void DefocusedSpotsOverSpanVectors(DefocusedSpanSpots& spots, int32_t n) {
   using V = SpotVectorLane::V;

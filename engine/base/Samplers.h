@@ -24,6 +24,9 @@
 #include "engine/base/SamplerState.h"
 #include "engine/base/SamplerView.h"
 #include "engine/formats/WorldAccess.h"
+#define KOVA_GAUSSIAN_TAPS_SCALAR
+#include "engine/base/GaussianTapsForm-inl.h"
+#undef KOVA_GAUSSIAN_TAPS_SCALAR
 
 // The bilinear read's steps are small and run tens of times a pixel: their
 // callers inline them whatever the compiler's size estimate says.
@@ -377,29 +380,27 @@ inline void GaussianTapPositions(float x, float y, float* xs, float* ys) {
     }
 }
 
+// The one-float lane of the Gaussian's sum (GaussianTapsForm-inl.h).
+struct GaussianScalarLane {
+  using V = float;
+  using M = bool;
+  static V C(float c) { return c; }
+  static M Gt(V a, V b) { return a > b; }
+  static V Select(M m, V yes, V no) { return m ? yes : no; }
+};
+
 // The Gaussian from its nine taps' channels (tr, tg, tb on 0..1, in the order of
 // GaussianTapPositions).
 inline void GaussianFromTaps(const GaussianWeights& weights, const float* tr, const float* tg, const float* tb,
                              float* r, float* g, float* b) {
-  float outR = 0.0f, outG = 0.0f, outB = 0.0f, sum = 0.0f;
-  for (int32_t i = -1; i <= 1; ++i)
-    for (int32_t j = -1; j <= 1; ++j) {
-      const float weight = weights.w[i * i + j * j];
-      const int32_t t = (i + 1) * 3 + (j + 1);
-      outR += tr[t] * weight;
-      outG += tg[t] * weight;
-      outB += tb[t] * weight;
-      sum += weight;
-    }
-  if (sum > 0.0001f) {
-    const float inv = 1.0f / sum;
-    outR *= inv;
-    outG *= inv;
-    outB *= inv;
-  }
-  *r = outR;
-  *g = outG;
-  *b = outB;
+  scalar_form::GaussianFromTapsOf<GaussianScalarLane>(
+      weights.w,
+      [&](int32_t t, float& tapR, float& tapG, float& tapB) {
+        tapR = tr[t];
+        tapG = tg[t];
+        tapB = tb[t];
+      },
+      *r, *g, *b);
 }
 
 template <typename D>

@@ -1,21 +1,23 @@
 // The span forms of the beam skirt, the diffusion, the power-up colour split,
 // the crosses around (fx, fy) and the chromatic aberration, for the kernels
 // whose source has a prepared view (8-bit and 16-bit): each stage's source
-// reads for the whole span taken at once (BeamSkirtTrailSpanReads8 at the
-// kernel's depth), the skirt's exps and the diffusion's powers the budgeted
-// maths over the span's arrays; every pixel ends as the one-pixel form leaves it.
+// reads for the whole span taken at once (BeamSkirtTrailSpanReads at the
+// kernel's depth), the skirt's arithmetic in lanes and the diffusion's powers
+// the budgeted maths over the span's arrays; every pixel ends as the one-pixel
+// form leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/kernels/BeamSkirtTrailSpanReads8.h"
+#include "engine/kernels/BeamSkirtTrailSpanReads.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
-#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/PhosphorTrail.h"
+#include "engine/stages/RfColour.h"
 #include "engine/stages/SourceBlends.h"
 
 namespace kova {
@@ -25,7 +27,7 @@ namespace kova {
 
 // The crosses of the span's pixels at (fx, fy), those not kept read together.
 template <typename K>
-static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
                      SourceCross* cross) {
   reads.Clear();
   size_t first[kPixelSpanWidth];
@@ -50,63 +52,58 @@ static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t
   }
 }
 
-// The most exps the span form takes for a span's skirt weights at once (two a
-// tap); a wider skirt takes its weights pixel by pixel.
-inline constexpr size_t kBeamSkirtSpanExps = 256;
-
 // The beam skirt with the kernel's options over the span, its far taps read
-// together and the exps of its tap weights taken in lanes.
+// together (tap by tap: right tap j of pixel i at row 2(j − 2), left at row
+// 2(j − 2) + 1, pixel i of a row at its start + i) and its arithmetic in lanes.
 template <typename K>
-static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads,
+static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
                             const SourceCross* cross, const BeamSkirtShape& options) {
-  const int32_t reach = BeamSkirtReach(ctx);
-  if (reach < 1) return;
-  const size_t farPerPixel = size_t(reach - 1) * 2;
-  const size_t expsPerPixel = size_t(reach) * 2;
+  const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, options);
+  if (f.reach < 1) return;
+  const size_t rows = size_t(f.reach - 1) * 2;
   reads.Clear();
-  if (!reads.HasRoomFor(farPerPixel * size_t(n)) || expsPerPixel * size_t(n) > kBeamSkirtSpanExps) {
+  if (!reads.HasRoomFor(rows * size_t(n))) {
     for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], cross[i], options);
     return;
   }
-  // Every pixel's terms from its colour before the skirt, then the exps of
-  // all their tap weights in lanes: pixel i's tap j at i · expsPerPixel + 2 (j − 1).
-  BeamSkirtTerms terms[kPixelSpanWidth];
-  float exponent[kBeamSkirtSpanExps], weight[kBeamSkirtSpanExps];
-  for (int32_t i = 0; i < n; ++i) {
-    terms[i] = BeamSkirtTermsOf(ctx, s[i], cross[i], options);
-    float* e = exponent + size_t(i) * expsPerPixel;
-    for (int32_t j = 1; j <= reach; ++j) {
-      e[2 * (j - 1)] = BeamSkirtWideExponent(options, j, terms[i].k);
-      e[2 * (j - 1) + 1] = BeamSkirtNarrowExponent(j, terms[i].k);
+  const size_t first = reads.AddSpanRows(n, rows);
+  float* x = reads.X() + first;
+  float* y = reads.Y() + first;
+  for (int32_t j = 2; j <= f.reach; ++j) {
+    const size_t right = size_t(2 * (j - 2)) * size_t(n), left = right + size_t(n);
+    for (int32_t i = 0; i < n; ++i) {
+      x[right + size_t(i)] = BeamSkirtTapX(s[i], j, true);
+      y[right + size_t(i)] = s[i].fy;
+      x[left + size_t(i)] = BeamSkirtTapX(s[i], j, false);
+      y[left + size_t(i)] = s[i].fy;
     }
   }
-  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, expsPerPixel * size_t(n), weight);
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 2; j <= reach; ++j) {
-      reads.Add(i, BeamSkirtTapX(s[i], j, true), s[i].fy);
-      reads.Add(i, BeamSkirtTapX(s[i], j, false), s[i].fy);
-    }
   reads.Read<K>(ctx, s, n);
+  const float *farR = reads.Reds() + first, *farG = reads.Greens() + first, *farB = reads.Blues() + first;
+#if KOVA_HAVE_HWY
+  BeamSkirtOverSpan(f, s, cross, n, farR, farG, farB);
+#else
+  using L = PhosphorMaskScalarLane;
   for (int32_t i = 0; i < n; ++i) {
-    const size_t first = size_t(i) * farPerPixel;
-    const float* w = weight + size_t(i) * expsPerPixel;
-    ApplyBeamSkirtWith(
-        ctx, s[i], cross[i], terms[i],
-        [&](int32_t j, WorkPixel& right, WorkPixel& left) {
-          right = reads.At(first + size_t(j - 2) * 2);
-          left = reads.At(first + size_t(j - 2) * 2 + 1);
-        },
-        [&](int32_t j, float& wide, float& narrow) {
-          wide = w[2 * (j - 1)];
-          narrow = w[2 * (j - 1) + 1];
+    PixelState& p = s[i];
+    const SourceCross& c = cross[i];
+    float k, g;
+    scalar_form::BeamSkirtSpreadAndGainOf<L>(f, p.R, p.G, p.B, SkirtColour(c.l), SkirtColour(c.r), SkirtColour(c.u),
+                                             SkirtColour(c.d), k, g);
+    scalar_form::BeamSkirtBlurOf<L>(
+        f, p.R, p.G, p.B, SkirtColour(c.l), SkirtColour(c.r), k, g,
+        [&](int32_t j, scalar_form::SkirtColourOf<L>& right, scalar_form::SkirtColourOf<L>& left) {
+          const size_t at = size_t(2 * (j - 2)) * size_t(n) + size_t(i), next = at + size_t(n);
+          right = {farR[at], farG[at], farB[at]};
+          left = {farR[next], farG[next], farB[next]};
         });
   }
+#endif
 }
 
-// The glass diffusion over the span, its rings read together and the lifts'
-// powers taken in lanes.
+// The glass diffusion over the span, its rings read together and mixed in lanes.
 template <typename K>
-static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads8& reads) {
+static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
   const float df = DiffusionStrength(ctx);
   if (!DiffusionOn(df)) return;
   // Tap by tap: read k of pixel i at k·n + i.
@@ -120,17 +117,22 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
   SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
   reads.Read<K>(ctx, s, n);
+#if KOVA_HAVE_HWY
+  MixDiffusionOverSpan(s, n, df, reads.Reds() + first, reads.Greens() + first, reads.Blues() + first,
+                       kDiffusionTaps);
+#else
   float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
-  SumSpanTapRows(reads.Reds() + first, size_t(n), kDiffusionTaps, r);
-  SumSpanTapRows(reads.Greens() + first, size_t(n), kDiffusionTaps, g);
-  SumSpanTapRows(reads.Blues() + first, size_t(n), kDiffusionTaps, b);
-  MixDiffusionOverSpan(s, n, df, r, g, b);
+  SumSpanTapRowsFrom(0, reads.Reds() + first, size_t(n), kDiffusionTaps, r);
+  SumSpanTapRowsFrom(0, reads.Greens() + first, size_t(n), kDiffusionTaps, g);
+  SumSpanTapRowsFrom(0, reads.Blues() + first, size_t(n), kDiffusionTaps, b);
+  for (int32_t i = 0; i < n; ++i) MixDiffusion(s[i], df, r[i], g[i], b[i]);
+#endif
 }
 
 // The power-up colour split over the span, its reads taken together.
 template <typename K>
 static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                     BeamSkirtTrailSpanReads8& reads) {
+                                     BeamSkirtTrailSpanReads& reads) {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
   size_t first[kPixelSpanWidth];
@@ -149,7 +151,7 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
 // The chromatic aberration with its shifts × scale over the span, its reads taken together.
 template <typename K>
 static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                      BeamSkirtTrailSpanReads8& reads, float scale) {
+                                      BeamSkirtTrailSpanReads& reads, float scale) {
   if (!ChromaticAberrationOn(ctx)) return;
   ChromaticShift shift[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
@@ -167,6 +169,41 @@ static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, Pixel
       s[i].R = reads.Red(first[i]);
       s[i].B = reads.Blue(first[i] + 1);
     }
+}
+
+// The RF colour over the span (time: t, or tBase when byBaseTime), the pushes'
+// sines in lanes.
+static inline void ApplyRfColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool byBaseTime) {
+  RfColourTerms terms;
+  if (!RfColourOn(ctx, terms)) return;
+#if KOVA_HAVE_HWY
+  float push[kPixelSpanWidth];
+  RfColourPushesOverSpan(terms, s, n, byBaseTime, push);
+  for (int32_t i = 0; i < n; ++i) PushRfColour(s[i], push[i]);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyRfColour(ctx, s[i], byBaseTime ? s[i].tBase : s[i].t);
+#endif
+}
+
+// The phosphor trail over the span, the frame's weights taken once.
+static inline void ApplyPhosphorTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                              AfterglowRule rule) {
+  if (!PhosphorTrailOn(ctx)) return;
+  float w[3];
+  PhosphorTrailFrameWeights(ctx, rule, w);
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorTrailWith(ctx, s[i], rule, w);
+}
+
+// The span forms of the 16-bit kernel's own entries: the RF colour at tBase,
+// and the phosphor trail lifting dark trails or plain.
+static inline void RfColourAtBaseTimeOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyRfColourOverSpan(ctx, s, n, true);
+}
+static inline void PhosphorTrailLiftDarkOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kLiftDark);
+}
+static inline void PhosphorTrailPlainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kNone);
 }
 
 }  // namespace kova

@@ -241,14 +241,14 @@ void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
 }
 // The span's crosses not kept taken together, then the far taps.
 void BeamSkirtSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   SourceCross cross[kPixelSpanWidth];
   TakeSpanCrosses<K>(ctx, s, n, reads, cross);
   ApplyBeamSkirtOverSpan<K>(ctx, s, n, reads, cross, kBeamSkirt16);
 }
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
 void DiffusionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   ApplyDiffusionOverSpan<K>(ctx, s, n, reads);
 }
 // The neighbour samples around (fx, fy); with chromatic aberration on, the edge
@@ -264,7 +264,7 @@ void AberrationAndFringe(const KOVARenderContext& ctx, PixelState& s) {
   s.B -= (s.nR.b - s.nL.b) * f * 2.0f;
 }
 void AberrationAndFringeSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   SourceCross cross[kPixelSpanWidth];
   TakeSpanCrosses<K>(ctx, s, n, reads, cross);
   for (int32_t i = 0; i < n; ++i) {
@@ -418,7 +418,7 @@ constexpr PixelStage16 kStages[] = {
     {15, "circuit-bend colours", BendColours},
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
     {17, "signal loss", ApplySignalLoss16},
-    {18, "phosphor trail", PhosphorTrail},
+    {18, "phosphor trail", PhosphorTrail, PhosphorTrailLiftDarkOverSpan},
     {19, "halation to RF band", HalationToRfBand},
     {20, "colour encoding", Encoding, EncodingSpan},
     {21, "tube power effects", PowerEffects},
@@ -437,8 +437,8 @@ constexpr PixelStage16 kStages[] = {
     {34, "highlight smear", ApplyHighlightSmear16},
     {35, "chromatic aberration and fringe", AberrationAndFringe, AberrationAndFringeSpan},
     {36, "second dropouts", PixelDropouts},
-    {37, "RF colour", RfColour},
-    {38, "second phosphor trail", SecondPhosphorTrail},
+    {37, "RF colour", RfColour, RfColourAtBaseTimeOverSpan},
+    {38, "second phosphor trail", SecondPhosphorTrail, PhosphorTrailPlainOverSpan},
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
     {40, "YIQ re-clamp", Reclamp},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},

@@ -7,12 +7,11 @@
 // source reads of the beam skirt's far taps, the diffusion ring, the power-up
 // split and the chromatic aberration (and of any cross not kept from the
 // scanline group) are each taken for the whole span at once
-// (BeamSkirtTrailSpanReads8), and the skirt's exps and the diffusion's powers
-// are the budgeted maths over the span's arrays; every pixel ends as the
-// one-pixel form leaves it.
+// (BeamSkirtTrailSpanReads), and the skirt's and the diffusion's arithmetic
+// runs in lanes; every pixel ends as the one-pixel form leaves it.
 #include <algorithm>
 
-#include "engine/kernels/BeamSkirtTrailSpanReads8.h"
+#include "engine/kernels/BeamSkirtTrailSpanReads.h"
 #include "engine/kernels/BeamSkirtTrailSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
@@ -52,7 +51,7 @@ void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
 
 // The group over at most kPixelSpanWidth pixels.
 void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  BeamSkirtTrailSpanReads8 reads;
+  BeamSkirtTrailSpanReads reads;
   SourceCross cross[kPixelSpanWidth];
 
   for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
@@ -68,7 +67,8 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i], cross[i]);
   ApplyChromaticAberrationOverSpan<Kernel8>(ctx, s, n, reads, 1.0f);
-  for (int32_t i = 0; i < n; ++i) ApplyRfColourAndTrail8(ctx, s[i]);
+  ApplyRfColourOverSpan(ctx, s, n, false);
+  ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kPowerBlend);
 }
 
 }  // namespace

@@ -1,14 +1,142 @@
 #include "engine/lanes/BeamSkirtTrailLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/BeamSkirtTrailLanes.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/VectorMath-inl.h"
+
 HWY_BEFORE_NAMESPACE();
+#include "engine/lanes/BeamVectorLane-inl.h"
+#include "engine/stages/BeamSkirtForm-inl.h"
+#include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/RfColourForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+
+using SkirtTag = BeamTag;
+using SkirtVectorLane = BeamVectorLane;
+
+// Pixels i .. i + N − 1 of row[0 .. n − 1]; lanes past n repeat row[n − 1].
+HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n) {
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d);
+  if (i + N <= n) return hn::LoadU(d, row + i);
+  HWY_ALIGN float padded[kPixelSpanWidth];
+  for (size_t k = 0; k < N; ++k) padded[k] = row[std::min(i + k, n - 1)];
+  return hn::Load(d, padded);
+}
+
+// Stores R, G, B of lanes 0 .. N − 1 into s[i ..] for the pixels below n.
+HWY_INLINE void StoreSpanColour(PixelState* s, size_t i, size_t n, SkirtVectorLane::V R, SkirtVectorLane::V G,
+                                SkirtVectorLane::V B) {
+  const SkirtTag d;
+  HWY_ALIGN float outR[kPixelSpanWidth], outG[kPixelSpanWidth], outB[kPixelSpanWidth];
+  hn::Store(R, d, outR);
+  hn::Store(G, d, outG);
+  hn::Store(B, d, outB);
+  for (size_t k = 0; k < hn::Lanes(d) && i + k < n; ++k) {
+    s[i + k].R = outR[k];
+    s[i + k].G = outG[k];
+    s[i + k].B = outB[k];
+  }
+}
+
+// Pixel i .. i + N − 1's index in words of a span's states (lanes past n at pixel n − 1).
+HWY_INLINE hn::Vec<hn::RebindToSigned<SkirtTag>> SpanStateWords(size_t i, int32_t n) {
+  const hn::RebindToSigned<SkirtTag> di;
+  static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
+  constexpr int32_t kStateStride = int32_t(sizeof(PixelState) / sizeof(float));
+  return hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStateStride));
+}
+
+// A float field of the states at those indices.
+HWY_INLINE SkirtVectorLane::V SpanStateField(const PixelState* s, hn::Vec<hn::RebindToSigned<SkirtTag>> words,
+                                             size_t offset) {
+  return hn::GatherIndex(SkirtTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), words);
+}
+
+// Row k's pixels i .. i + N − 1 of rows laid n apart, summed (from 0, in row order).
+HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t i, size_t n) {
+  SkirtVectorLane::V sum = hn::Zero(SkirtTag());
+  for (size_t k = 0; k < taps; ++k) sum = hn::Add(sum, SkirtRowLanes(rows + k * n, i, n));
+  return sum;
+}
+
+void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
+                                 const float* blues, size_t taps) {
+  using V = SkirtVectorLane::V;
+  const size_t N = hn::Lanes(SkirtTag());
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const auto words = SpanStateWords(i, n);
+    V R = SpanStateField(s, words, offsetof(PixelState, R)), G = SpanStateField(s, words, offsetof(PixelState, G)),
+      B = SpanStateField(s, words, offsetof(PixelState, B));
+    MixDiffusionOf<SkirtVectorLane>(df, SpanStateField(s, words, offsetof(PixelState, spotGain)),
+                                    SpanRowsSum(reds, taps, i, size_t(n)), SpanRowsSum(greens, taps, i, size_t(n)),
+                                    SpanRowsSum(blues, taps, i, size_t(n)), R, G, B);
+    StoreSpanColour(s, i, size_t(n), R, G, B);
+  }
+}
+
+void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime,
+                                   float* o) {
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d);
+  HWY_ALIGN float pushes[kPixelSpanWidth];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const auto words = SpanStateWords(i, n);
+    const auto push = RfColourPushOf<SkirtVectorLane>(
+        f, SpanStateField(s, words, byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
+        SpanStateField(s, words, offsetof(PixelState, tubeX)), SpanStateField(s, words, offsetof(PixelState, tubeY)),
+        SpanStateField(s, words, offsetof(PixelState, edgeGrad)));
+    hn::Store(push, d, pushes);
+    for (size_t k = 0; k < N && i + k < size_t(n); ++k) o[i + k] = pushes[k];
+  }
+}
+
+void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
+                              const float* farR, const float* farG, const float* farB) {
+  using L = SkirtVectorLane;
+  using V = L::V;
+  using Colour = SkirtColourOf<L>;
+  const SkirtTag d;
+  const hn::RebindToSigned<SkirtTag> di;
+  const size_t N = hn::Lanes(d);
+  static_assert(sizeof(SourceCross) % sizeof(float) == 0, "crosses gathered as words");
+  constexpr int32_t kCrossStride = int32_t(sizeof(SourceCross) / sizeof(float));
+  const float* crosses = reinterpret_cast<const float*>(cross);
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const auto words = SpanStateWords(i, n);
+    const auto crossAt = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kCrossStride));
+    auto side = [&](size_t offset) {
+      const float* c = crosses + offset / sizeof(float);
+      return Colour{hn::GatherIndex(d, c + offsetof(WorkPixel, r) / sizeof(float), crossAt),
+                    hn::GatherIndex(d, c + offsetof(WorkPixel, g) / sizeof(float), crossAt),
+                    hn::GatherIndex(d, c + offsetof(WorkPixel, b) / sizeof(float), crossAt)};
+    };
+    V R = SpanStateField(s, words, offsetof(PixelState, R)), G = SpanStateField(s, words, offsetof(PixelState, G)),
+      B = SpanStateField(s, words, offsetof(PixelState, B));
+    const Colour l = side(offsetof(SourceCross, l)), r = side(offsetof(SourceCross, r));
+    V k, g;
+    BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, side(offsetof(SourceCross, u)), side(offsetof(SourceCross, d)), k, g);
+    BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
+      const size_t at = size_t(2 * (j - 2)) * size_t(n), next = at + size_t(n);
+      right = Colour{SkirtRowLanes(farR + at, i, size_t(n)), SkirtRowLanes(farG + at, i, size_t(n)),
+                     SkirtRowLanes(farB + at, i, size_t(n))};
+      left = Colour{SkirtRowLanes(farR + next, i, size_t(n)), SkirtRowLanes(farG + next, i, size_t(n)),
+                    SkirtRowLanes(farB + next, i, size_t(n))};
+    });
+    StoreSpanColour(s, i, size_t(n), R, G, B);
+  }
+}
 
 void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const float* dx, const float* dy,
                              size_t taps, float* xs, float* ys) {
@@ -25,18 +153,6 @@ void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const f
   SpanTapPositionsFrom(whole, fx, fy, n, dx, dy, taps, xs, ys);
 }
 
-void SumSpanTapRowsVectors(const float* v, size_t n, size_t taps, float* sum) {
-  const hn::ScalableTag<float> df;
-  const size_t N = hn::Lanes(df);
-  size_t i = 0;
-  for (; i + N <= n; i += N) {
-    auto s = hn::Zero(df);
-    for (size_t k = 0; k < taps; ++k) s = hn::Add(s, hn::LoadU(df, v + k * n + i));
-    hn::StoreU(s, df, sum + i);
-  }
-  SumSpanTapRowsFrom(i, v, n, taps, sum);
-}
-
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -45,16 +161,29 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(SpanTapPositionsVectors);
-HWY_EXPORT(SumSpanTapRowsVectors);
+HWY_EXPORT(BeamSkirtOverSpanVectors);
+HWY_EXPORT(MixDiffusionOverSpanVectors);
+HWY_EXPORT(RfColourPushesOverSpanVectors);
+
+void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o) {
+  HWY_DYNAMIC_DISPATCH(RfColourPushesOverSpanVectors)(f, s, n, byBaseTime, o);
+}
+
+void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
+                          const float* blues, size_t taps) {
+  HWY_DYNAMIC_DISPATCH(MixDiffusionOverSpanVectors)(s, n, df, reds, greens, blues, taps);
+}
+
+void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
+                       const float* farR, const float* farG, const float* farB) {
+  HWY_DYNAMIC_DISPATCH(BeamSkirtOverSpanVectors)(f, s, cross, n, farR, farG, farB);
+}
 
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
                       float* xs, float* ys) {
   HWY_DYNAMIC_DISPATCH(SpanTapPositionsVectors)(fx, fy, n, dx, dy, taps, xs, ys);
 }
 
-void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum) {
-  HWY_DYNAMIC_DISPATCH(SumSpanTapRowsVectors)(v, n, taps, sum);
-}
 
 }  // namespace kova
 #endif  // HWY_ONCE

@@ -1,9 +1,16 @@
-// Lane-wide helpers of the skirt-and-trail group's span form: the positions of
-// a ring of taps around every pixel of a span, and the taps' sums per pixel,
-// each lane doing what the one-pixel form does for its pixel. Without Highway
-// they are the plain loops below.
+// The lane forms of the skirt-and-trail group's span form: the positions of a
+// ring of taps around every pixel of a span, the beam skirt and the
+// diffusion's mix, each lane doing what the one-pixel form does for its pixel.
+// Without Highway the span form runs the plain loops below and the one-float
+// forms.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelState.h"
+#include "engine/stages/BeamSkirtTerms.h"
+#include "engine/stages/NeighbourSamples.h"
+#include "engine/stages/RfColourTerms.h"
 
 namespace kova {
 
@@ -29,16 +36,31 @@ inline void SumSpanTapRowsFrom(size_t i0, const float* v, size_t n, size_t taps,
 }
 
 #if KOVA_HAVE_HWY
-// The same for every pixel, a vector of pixels at a time.
+// The beam skirt over s[0 .. n − 1] (f.reach 1 or more) in lanes, cross[i]
+// pixel i's cross, the far taps' channels tap by tap: right tap j of pixel i
+// at far[2(j − 2)·n + i], left at far[(2(j − 2) + 1)·n + i] (far: farR, farG,
+// farB). Every pixel as ApplyBeamSkirt leaves it.
+void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
+                       const float* farR, const float* farG, const float* farB);
+
+// The diffusion's rings mixed into s[0 .. n − 1] in lanes, their channels
+// tap by tap (tap k of pixel i at reds[k·n + i], greens, blues), each summed
+// from 0 in tap order: every pixel as MixDiffusion leaves it.
+void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
+                          const float* blues, size_t taps);
+
+// The RF colour's push o[i] of each pixel s[i] in lanes (time: t, or tBase
+// when byBaseTime), as RfColourPushOf's one-float form gives it.
+void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o);
+
+// SpanTapPositionsFrom for every pixel, a vector of pixels at a time.
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
                       float* xs, float* ys);
-void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum);
 #else
 inline void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,
                              float* xs, float* ys) {
   SpanTapPositionsFrom(0, fx, fy, n, dx, dy, taps, xs, ys);
 }
-inline void SumSpanTapRows(const float* v, size_t n, size_t taps, float* sum) { SumSpanTapRowsFrom(0, v, n, taps, sum); }
 #endif
 
 }  // namespace kova

@@ -10,12 +10,14 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/lanes/VectorMath.h"
+#include "engine/stages/BeamSkirtForm-inl.h"
+#include "engine/stages/PhosphorMaskScalarLane.h"
 
 namespace kova {
 
 // What the kernels vary in the skirt's tap weight
-// w = exp(−wideSpread · j² · k) · g + exp(−j² · k) (the budgeted exp).
+// w = exp(−wideSpread · j² · k) · g + exp(−j² · k) (the budgeted exp; the
+// formulas in BeamSkirtForm-inl.h).
 struct BeamSkirtShape {
   float wideSpread;       // 0.25 in the 8-bit kernel, 0.2 in the 16-bit one
   bool lumaWeightedGain;  // g also × (L·0.3 + 0.7) (the 16-bit kernel)
@@ -33,80 +35,38 @@ inline float BeamSkirtTapX(const PixelState& s, int32_t j, bool right) {
   return right ? s.fx + float(j) : s.fx - float(j);
 }
 
-// What the skirt's weights take from the pixel and its cross: the spread k,
-// the wide part's gain g and the lean a to the right.
-struct BeamSkirtTerms {
-  float k, g, a;
-};
-
-inline BeamSkirtTerms BeamSkirtTermsOf(const KOVARenderContext& ctx, const PixelState& s, const SourceCross& cross,
-                                       const BeamSkirtShape& shape) {
-  const float gv = ColourDistance(cross.d, cross.u);
-  const float gs = ColourDistance(cross.r, cross.l) + gv;
-  const float L = L709(s.R, s.G, s.B);
+// The skirt's terms shared by every pixel of the frame, with the kernel's shape.
+inline BeamSkirtFrameTerms BeamSkirtFrameTermsOf(const KOVARenderContext& ctx, const BeamSkirtShape& shape) {
   const float beamGain = float(ctx.beamGain);
-  const float k = std::max(0.001f, (beamGain * 0.6f * L + 1.0f) * float(ctx.spotSigma)) /
-                  ((gv / (gs + 0.000001f)) * 0.3f + 0.85f);
-  float g = (std::min(1.0f, gs) * 0.3f + 0.7f) * (float(ctx.beamSkirtGain) / 100.0f);
-  if (shape.lumaWeightedGain) g = g * (L * 0.3f + 0.7f);
-  const float a = std::min(0.25f, beamGain * 0.15f + 0.1f);
-  return BeamSkirtTerms{k, g, a};
+  return BeamSkirtFrameTerms{beamGain * 0.6f,
+                             float(ctx.spotSigma),
+                             float(ctx.beamSkirtGain) / 100.0f,
+                             shape.wideSpread,
+                             shape.lumaWeightedGain,
+                             std::min(0.25f, beamGain * 0.15f + 0.1f),
+                             BeamSkirtReach(ctx)};
 }
 
-// The exponents of tap j's weight: −wideSpread · j² · k (the wide part) and
-// −j² · k; the weight takes their budgeted exp.
-inline float BeamSkirtWideExponent(const BeamSkirtShape& shape, int32_t j, float k) {
-  const float j2 = float(j) * float(j);
-  return -(shape.wideSpread * j2) * k;
-}
-inline float BeamSkirtNarrowExponent(int32_t j, float k) {
-  const float j2 = float(j) * float(j);
-  return -j2 * k;
+inline scalar_form::SkirtColourOf<PhosphorMaskScalarLane> SkirtColour(const WorkPixel& p) {
+  return {p.r, p.g, p.b};
 }
 
-// cross: the four source samples one pixel around (fx, fy); terms: the
-// pixel's BeamSkirtTermsOf; farTaps(j, right, left) gives the taps j = 2 ..
-// reach pixels out; exps(j, wide, narrow) the exps of tap j's two exponents.
-// Blurs over the reach.
-template <typename FarTaps, typename Exps>
-inline void ApplyBeamSkirtWith(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross,
-                               const BeamSkirtTerms& terms, FarTaps farTaps, Exps exps) {
-  const int32_t n = BeamSkirtReach(ctx);
-  if (n < 1) return;
-  const float g = terms.g, a = terms.a;
-  float sumR = s.R, sumG = s.G, sumB = s.B, sumW = 1.0f;
-  for (int32_t j = 1; j <= n; ++j) {
-    float wide, narrow;
-    exps(j, wide, narrow);
-    const float w = wide * g + narrow;
-    const float wr = (1.0f + a) * w, wl = (1.0f - a) * w;
-    WorkPixel right = cross.r, left = cross.l;
-    if (j > 1) farTaps(j, right, left);
-    sumR += right.r * wr + left.r * wl;
-    sumG += right.g * wr + left.g * wl;
-    sumB += right.b * wr + left.b * wl;
-    sumW += wr + wl;
-  }
-  s.R = sumR / sumW;
-  s.G = sumG / sumW;
-  s.B = sumB / sumW;
-}
-
-// The skirt with its far taps sampled and its exps taken now.
+// The skirt over the pixel from its cross (the four source samples one pixel
+// around (fx, fy)), its far taps sampled now.
 template <typename K>
 inline void ApplyBeamSkirt(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross,
                            const BeamSkirtShape& shape) {
-  if (BeamSkirtReach(ctx) < 1) return;
-  const BeamSkirtTerms terms = BeamSkirtTermsOf(ctx, s, cross, shape);
-  ApplyBeamSkirtWith(
-      ctx, s, cross, terms,
-      [&](int32_t j, WorkPixel& right, WorkPixel& left) {
-        right = SampleSignal<K>(ctx, s, BeamSkirtTapX(s, j, true), s.fy);
-        left = SampleSignal<K>(ctx, s, BeamSkirtTapX(s, j, false), s.fy);
-      },
-      [&](int32_t j, float& wide, float& narrow) {
-        wide = vmath::Exp(BeamSkirtWideExponent(shape, j, terms.k));
-        narrow = vmath::Exp(BeamSkirtNarrowExponent(j, terms.k));
+  using L = PhosphorMaskScalarLane;
+  const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, shape);
+  if (f.reach < 1) return;
+  float k, g;
+  scalar_form::BeamSkirtSpreadAndGainOf<L>(f, s.R, s.G, s.B, SkirtColour(cross.l), SkirtColour(cross.r),
+                                           SkirtColour(cross.u), SkirtColour(cross.d), k, g);
+  scalar_form::BeamSkirtBlurOf<L>(
+      f, s.R, s.G, s.B, SkirtColour(cross.l), SkirtColour(cross.r), k, g,
+      [&](int32_t j, scalar_form::SkirtColourOf<L>& right, scalar_form::SkirtColourOf<L>& left) {
+        right = SkirtColour(SampleSignal<K>(ctx, s, BeamSkirtTapX(s, j, true), s.fy));
+        left = SkirtColour(SampleSignal<K>(ctx, s, BeamSkirtTapX(s, j, false), s.fy));
       });
 }
 

@@ -15,13 +15,26 @@ enum class AfterglowRule {
 };
 
 // The three decay weights for a trail colour (tr, tg, tb): exp(−2.3·fm/decay)
-// with fm = frameMs (16.67 when frameMs ≤ 0.001) and the decays phosphorDecayR,
-// G, B in milliseconds (0 for a decay of 0.1 or less), then the afterglow when
-// afterglowGain/100 > 0.001.
+// (the budgeted exp) with fm = frameMs (16.67 when frameMs ≤ 0.001) and the
+// decays phosphorDecayR, G, B in milliseconds (0 for a decay of 0.1 or less),
+// then the afterglow when afterglowGain/100 > 0.001 (kPowerBlend's power the
+// budgeted pow).
 void PhosphorTrailWeights(const KOVARenderContext& ctx, AfterglowRule rule, const float trail[3], float w[3]);
 
-// When phosphorEnable and trailValid: the trail at (fx, fy) from
-// SampleEarlierFrames, each channel = min(1, w·phosphor/100·trail + channel).
+// The part of those weights the same for every pixel of the frame: all but
+// kLiftDark's lift by the trail colour.
+void PhosphorTrailFrameWeights(const KOVARenderContext& ctx, AfterglowRule rule, float w[3]);
+
+// Whether the trail shows: phosphorEnable and trailValid.
+inline bool PhosphorTrailOn(const KOVARenderContext& ctx) { return ctx.phosphorEnable && ctx.trailValid; }
+
+// The trail at (fx, fy) from SampleEarlierFrames, each channel = min(1,
+// w·phosphor/100·trail + channel), the weights w from the frame's
+// (PhosphorTrailFrameWeights) and the trail colour.
+void ApplyPhosphorTrailWith(const KOVARenderContext& ctx, PixelState& s, AfterglowRule rule,
+                            const float frameWeights[3]);
+
+// When the trail shows: ApplyPhosphorTrailWith the frame's weights.
 void ApplyPhosphorTrail(const KOVARenderContext& ctx, PixelState& s, AfterglowRule rule);
 
 }  // namespace kova

@@ -13,8 +13,8 @@
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/lanes/VectorMath.h"
-#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/PhosphorMaskScalarLane.h"
 
 namespace kova {
 
@@ -57,40 +57,11 @@ inline void DiffusionTapPosition(const PixelState& s, size_t i, float& x, float&
   y = s.fy + dy;
 }
 
-// The ring's lift of one channel summed (from 0, in tap order) to sum: the
-// base (sum / 8 × spotGain) raised to 1.15 by the budgeted pow.
-inline constexpr float kDiffusionPower = 1.15f;
-inline float DiffusionBase(const PixelState& s, float sum) { return sum * 0.125f * s.spotGain; }
-
-// Mixes in the ring whose lifted channels are pr, pg, pb.
-inline void MixDiffusionPowers(PixelState& s, float df, float pr, float pg, float pb) {
-  const float a = std::min(0.6f, (L709(s.R, s.G, s.B) * 0.5f + 0.3f) * df);
-  s.R = pr * a + (1.0f - a) * s.R;
-  s.G = pg * a + (1.0f - a) * s.G;
-  s.B = pb * a + (1.0f - a) * s.B;
-}
-
-// Mixes in the ring whose samples summed (from 0, in tap order) to r, g, b.
+// Mixes in the ring whose samples summed (from 0, in tap order) to r, g, b:
+// each channel's base (sum / 8 × spotGain) raised to 1.15 by the budgeted pow
+// (the formulas in DiffusionForm-inl.h).
 inline void MixDiffusion(PixelState& s, float df, float r, float g, float b) {
-  MixDiffusionPowers(s, df, vmath::Pow(DiffusionBase(s, r), kDiffusionPower),
-                     vmath::Pow(DiffusionBase(s, g), kDiffusionPower), vmath::Pow(DiffusionBase(s, b), kDiffusionPower));
-}
-
-// Mixes in the rings of a span's n pixels (r[i], g[i], b[i]: pixel i's sums),
-// the lifts' powers taken in lanes over the span (the same bits as MixDiffusion).
-inline void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* r, const float* g,
-                                 const float* b) {
-  // Red of pixel i at i, green at n + i, blue at 2n + i.
-  // (Zeroed so the compiler, not seeing n ≥ 1, does not take them for unset.)
-  float base[3 * kPixelSpanWidth] = {}, exponent[3 * kPixelSpanWidth] = {}, power[3 * kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
-    base[i] = DiffusionBase(s[i], r[i]);
-    base[n + i] = DiffusionBase(s[i], g[i]);
-    base[2 * n + i] = DiffusionBase(s[i], b[i]);
-  }
-  for (int32_t i = 0; i < 3 * n; ++i) exponent[i] = kDiffusionPower;
-  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(3 * n), power);
-  for (int32_t i = 0; i < n; ++i) MixDiffusionPowers(s[i], df, power[i], power[n + i], power[2 * n + i]);
+  scalar_form::MixDiffusionOf<PhosphorMaskScalarLane>(df, s.spotGain, r, g, b, s.R, s.G, s.B);
 }
 
 // The ring's samples around the pixel summed (from 0, in tap order) into r, g, b.

@@ -2,9 +2,9 @@
 // pixel alone does, bit for bit, where a span mixes pixels the reads must treat
 // apart: some under the blue screen, some keeping a cross from an earlier group
 // and some not, positions off the picture and not a number, partial spans and
-// more pixels than a span holds, the skirt's far taps (and a reach too wide to
-// gather for a whole span), and a source read through a prepared view or
-// without one.
+// more pixels than a span holds, colours not a number or out of range, the
+// skirt's far taps (and a reach too wide to gather for a whole span), and a
+// source read through a prepared view or without one.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -103,6 +103,8 @@ TEST(BeamSkirtTrailSpan, EveryPixelOfASpanEndsAsTheGroupAloneLeavesIt) {
           if (i == 2) s.fx = nan;
           if (i == 3) s.fy = -6.0f;   // above the picture
           if (i == 4) s.fx = 39.6f;   // on the right edge
+          if (i == 7) s.G = nan;      // a colour not a number: the skirt's min and max keep their order
+          if (i == 8) s.R = -0.5f, s.B = 3.0f;  // below and above the range
           if (i % 4 == 1) kova::PixelSourceCross<kova::Kernel8>(ctx, s, s.fx, s.fy);  // kept from before
           if (i % 3 == 0) kova::CoverWithBlueScreen(s, 0.1f, 0.2f, 0.9f, i == 6 ? 1.0f : 0.45f);
           alone.push_back(s);

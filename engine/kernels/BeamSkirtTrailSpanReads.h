@@ -15,7 +15,7 @@
 
 namespace kova {
 
-class BeamSkirtTrailSpanReads8 {
+class BeamSkirtTrailSpanReads {
  public:
   // Enough for the beam skirt's farthest reach (ten far taps a pixel) over a
   // span of sixteen pixels.

@@ -1,12 +1,47 @@
 #include "engine/stages/NoiseGlow.h"
 
+#include "engine/stages/NoiseGlowForm-inl.h"
+#include "engine/stages/PhosphorMaskScalarLane.h"
+
 namespace kova {
 
 namespace {
 
 constexpr int32_t kApertureGrille = 2;
 
+using GlowLane = PhosphorMaskScalarLane;
+using GlowColour = scalar_form::GlowColourOf<GlowLane>;
+
+GlowColour ColourOfState(const PixelState& s) { return GlowColour{s.R, s.G, s.B}; }
+GlowColour ColourOfSample(const WorkPixel& p) { return GlowColour{p.r, p.g, p.b}; }
+void SetStateColour(PixelState& s, const GlowColour& c) {
+  s.R = c.r;
+  s.G = c.g;
+  s.B = c.b;
+}
+
 }  // namespace
+
+void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, float ic, float qc, float sn) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::ChromaCombOf<GlowLane>(scalar_form::ChromaCombFrameOf(ctx), c, ColourOfSample(s.nL),
+                                      ColourOfSample(s.nR), ColourOfSample(s.nU), ColourOfSample(s.nD), ic, qc, sn);
+  SetStateColour(s, c);
+}
+
+void AddSignalNoiseFrom(PixelState& s, float k, float h1, float h2, float h3, bool chew, float chewI, float chewQ) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::SignalNoiseOf<GlowLane>(c, k, h1, h2, h3, chew, chewI, chewQ, s.noiseFlicker, s.rfPattern);
+  SetStateColour(s, c);
+}
+
+void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps) {
+  GlowColour c = ColourOfState(s);
+  const GlowColour t[kGlowSpreadTaps] = {ColourOfSample(taps[0]), ColourOfSample(taps[1]), ColourOfSample(taps[2]),
+                                         ColourOfSample(taps[3]), ColourOfSample(taps[4])};
+  scalar_form::GlowSpreadLightOf<GlowLane>(c, d, t);
+  SetStateColour(s, c);
+}
 
 float TieWireFactor(const KOVARenderContext& ctx, float fy) {
   static constexpr float kOne[] = {0.0f};

@@ -50,48 +50,32 @@ inline float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) 
   return (float(s.px) / W * fsc / fl + s.tubeY) * kTwoPi;
 }
 
+// The comb's centre chroma: I and Q of the signal ycDelay pixels to the side
+// when |ycDelay| > 0.01, else of the colour.
+inline bool ChromaDelayOn(const KOVARenderContext& ctx) { return std::fabs(float(ctx.ycDelay)) > 0.01f; }
 template <typename K>
-inline void ApplyChromaDelayCombWith(const KOVARenderContext& ctx, PixelState& s, float sn) {
+inline void ChromaCombCentre(const KOVARenderContext& ctx, const PixelState& s, float& ic, float& qc) {
   using namespace noise_glow_detail;
-  const float Y = L601(s.R, s.G, s.B);
-  float Ic, Qc;
-  const float delay = float(ctx.ycDelay);
-  if (std::fabs(delay) > 0.01f) {
-    const WorkPixel c = SampleSignal<K>(ctx, s, s.fx + delay, s.fy);
-    Ic = IOf(c);
-    Qc = QOf(c);
+  if (ChromaDelayOn(ctx)) {
+    const WorkPixel c = SampleSignal<K>(ctx, s, s.fx + float(ctx.ycDelay), s.fy);
+    ic = IOf(c);
+    qc = QOf(c);
   } else {
     const YIQ c = ToYIQ(s.R, s.G, s.B);
-    Ic = c.i;
-    Qc = c.q;
+    ic = c.i;
+    qc = c.q;
   }
+}
 
-  const float k = float(ctx.colorBleed) / 100.0f;
-  const float ki = std::min(1.0f, k * 0.3f + 0.3f);
-  const float kq = std::min(1.0f, k * 0.35f + 0.55f);
-  float I2 = (IOf(s.nL) + IOf(s.nR)) * 0.5f * ki + (1.0f - ki) * Ic;
-  float Q2 = (QOf(s.nL) + QOf(s.nR)) * 0.5f * kq + (1.0f - kq) * Qc;
-  const float I4 = (IOf(s.nL) + IOf(s.nR) + IOf(s.nU) + IOf(s.nD)) * 0.25f;
-  const float Q4 = (QOf(s.nL) + QOf(s.nR) + QOf(s.nU) + QOf(s.nD)) * 0.25f;
+// The comb on the pixel once its centre chroma (ic, qc) and subcarrier sine sn
+// are known.
+void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, float ic, float qc, float sn);
 
-  if (ctx.quality == 3) {
-    I2 = 0.5f * I4 + 0.5f * I2;
-    Q2 = 0.6f * Q4 + 0.4f * Q2;
-  } else if (ctx.quality == 2) {
-    I2 = 0.7f * I2 + 0.3f * I4;
-    Q2 = 0.45f * Q4 + 0.55f * Q2;
-  } else {
-    I2 = I2 * 0.85f;
-    Q2 = Q2 * 0.7f;
-  }
-
-  const float edge = std::fabs(L601Of(s.nR) - L601Of(s.nL)) + std::fabs(IOf(s.nR) - IOf(s.nL)) * 0.5f +
-                     std::fabs(QOf(s.nR) - QOf(s.nL)) * 0.5f;
-  const float e = std::min(1.0f, edge) * sn *
-                  (std::max(0.0f, 1.0f - float(ctx.combQuality) / 100.0f) * 0.15f + k * 0.06f);
-  I2 += e;
-  Q2 -= e;
-  FromYIQClamped(YIQ{Y, I2, Q2}, s.R, s.G, s.B);
+template <typename K>
+inline void ApplyChromaDelayCombWith(const KOVARenderContext& ctx, PixelState& s, float sn) {
+  float ic, qc;
+  ChromaCombCentre<K>(ctx, s, ic, qc);
+  ApplyChromaCombFrom(ctx, s, ic, qc, sn);
 }
 
 template <typename K>
@@ -115,32 +99,34 @@ inline float SignalNoiseAmount8(const KOVARenderContext& ctx) { return float(ctx
 
 // Signal noise in YIQ (luma noise stronger in the dark), the sync-chew chroma
 // noise near the left edge, the noise flicker and the RF pattern; each channel
-// clamped to 0..1 (always runs).
+// clamped to 0..1 (always runs). SignalNoiseHashesOf draws the hashes (h1 the
+// luma's, h2 and h3 the chroma's) and, where the chew reaches the pixel
+// (returning true), its terms for I and Q; AddSignalNoiseFrom adds the noise.
 template <typename K>
-inline void AddSignalNoise(const KOVARenderContext& ctx, PixelState& s, float k, const SignalNoiseHashes& h) {
+inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& s, float k, const SignalNoiseHashes& h,
+                                float& h1, float& h2, float& h3, float& chewI, float& chewQ) {
   using noise_glow_detail::Wrap;
   const int32_t px = s.px, py = s.py, pf = s.pf;
-  const float h1 = K::H(ctx, px, py, pf);
-  const float h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
-  const float h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
-  const float Yn = ((1.0f - L709(s.R, s.G, s.B)) * 0.6f + 0.4f) * (h1 - 0.5f) * 2.0f * k * 0.12f;
-  float In = (h2 - 0.5f) * 2.0f * k * 0.06f;
-  float Qn = (h3 - 0.5f) * 2.0f * k * 0.05f;
-
+  h1 = K::H(ctx, px, py, pf);
+  h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
+  h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
   const float strength = float(ctx.syncChewStrength);
   const float u = float(px) / float(ctx.width);
   const float cw = float(ctx.syncChewWidth) / 100.0f;
-  if (strength > 0.0001f && u < cw) {
-    const float f = 1.0f - u / std::max(0.0001f, cw);
-    const float sc = strength / 100.0f;
-    In += (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
-    Qn -= (K::H(ctx, Wrap(px, h.chewQDx), Wrap(py, h.chewQDy), pf) - 0.5f) * 2.0f * k * sc * 0.04f * f;
-  }
+  if (!(strength > 0.0001f && u < cw)) return false;
+  const float f = 1.0f - u / std::max(0.0001f, cw);
+  const float sc = strength / 100.0f;
+  chewI = (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
+  chewQ = (K::H(ctx, Wrap(px, h.chewQDx), Wrap(py, h.chewQDy), pf) - 0.5f) * 2.0f * k * sc * 0.04f * f;
+  return true;
+}
+void AddSignalNoiseFrom(PixelState& s, float k, float h1, float h2, float h3, bool chew, float chewI, float chewQ);
 
-  const float lift = s.noiseFlicker, rf = s.rfPattern;
-  s.R = Clamp01(s.R + Yn + 0.956f * In + 0.621f * Qn + lift + rf);
-  s.G = Clamp01(s.G + Yn - 0.272f * In - 0.647f * Qn + lift + rf);
-  s.B = Clamp01(s.B + Yn - 1.106f * In + 1.703f * Qn + lift + rf);
+template <typename K>
+inline void AddSignalNoise(const KOVARenderContext& ctx, PixelState& s, float k, const SignalNoiseHashes& h) {
+  float h1, h2, h3, chewI = 0.0f, chewQ = 0.0f;
+  const bool chew = SignalNoiseHashesOf<K>(ctx, s, k, h, h1, h2, h3, chewI, chewQ);
+  AddSignalNoiseFrom(s, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
 // Glow spread (the glass's diffusion), when d = clamp(diffusion / 100, 0, 1) >
@@ -166,30 +152,11 @@ inline void GlowSpreadTapPositions(const KOVARenderContext& ctx, const PixelStat
 
 // The glow spread's light from its five reads, in GlowSpreadTapPositions' order
 // (taps[i] gives read i as a WorkPixel).
+void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps);
 template <typename Taps>
 inline void GlowSpreadFromTaps(PixelState& s, float d, const Taps& taps) {
-  using noise_glow_detail::L709Of;
-  const float l0 = L709Of(taps[0]);
-  const float l1 = L709Of(taps[1]);
-  const float l2 = L709Of(taps[2]);
-  const float l3 = L709Of(taps[3]);
-  const float L = L709(s.R, s.G, s.B);
-
-  const float a = std::max(0.0f, std::max(std::max(l0, l1), std::max(l2, l3)) - L) * (d * 0.45f + 0.35f);
-  s.R = Clamp01(s.R + a);
-  s.G = Clamp01(s.G + a);
-  s.B = Clamp01(s.B + a);
-
-  const float b = ((l0 + l1 + l2 + l3) * 0.25f - L) * d * 0.2f;
-  s.R = Clamp01(s.R + b);
-  s.G = Clamp01(s.G + b);
-  s.B = Clamp01(s.B + b);
-
-  const WorkPixel c = taps[4];
-  const float k = d * 0.12f;
-  s.R = Clamp01(c.r * k + s.R * (1.0f - k));
-  s.G = Clamp01(c.g * k + s.G * (1.0f - k));
-  s.B = Clamp01(c.b * k + s.B * (1.0f - k));
+  const WorkPixel t[kGlowSpreadTaps] = {taps[0], taps[1], taps[2], taps[3], taps[4]};
+  GlowSpreadFrom(s, d, t);
 }
 
 template <typename K>

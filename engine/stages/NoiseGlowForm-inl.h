@@ -1,0 +1,157 @@
+// The per-pixel arithmetic of the noise and glow group written once over a
+// lane type (the lane interface of PhosphorMaskForm-inl.h): the chroma comb's
+// mix once its centre chroma and subcarrier sine are known, the signal noise
+// once its hashes are drawn, and the glow spread's light once its five reads
+// are taken. The one-float lane (PhosphorMaskScalarLane) is what NoiseGlow.cpp
+// runs for every kernel; the lane form (engine/lanes/NoiseGlowLanes.cpp) gives
+// the same bits in every lane: the same operations in the same order.
+//
+// Included once per Highway target, as PhosphorMaskForm-inl.h is.
+#if defined(KOVA_NOISE_GLOW_FORM_TOGGLE) == defined(HWY_TARGET_TOGGLE)
+#ifdef KOVA_NOISE_GLOW_FORM_TOGGLE
+#undef KOVA_NOISE_GLOW_FORM_TOGGLE
+#else
+#define KOVA_NOISE_GLOW_FORM_TOGGLE
+#endif
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/PhosphorMaskForm-inl.h"
+
+#if defined(HWY_NAMESPACE)
+#define KOVA_NOISE_GLOW_FORM_NAMESPACE HWY_NAMESPACE
+#else
+#define KOVA_NOISE_GLOW_FORM_NAMESPACE scalar_form
+#endif
+
+namespace kova {
+namespace KOVA_NOISE_GLOW_FORM_NAMESPACE {
+
+// A colour of the group's formulas: red, green, blue.
+template <class L>
+struct GlowColourOf {
+  typename L::V r, g, b;
+};
+
+// The I and Q of a colour, and its Rec. 601 luma.
+template <class L>
+inline typename L::V CombIOf(const GlowColourOf<L>& c) {
+  return L::C(0.596f) * c.r - L::C(0.275f) * c.g - L::C(0.321f) * c.b;
+}
+template <class L>
+inline typename L::V CombQOf(const GlowColourOf<L>& c) {
+  return L::C(0.212f) * c.r - L::C(0.523f) * c.g + L::C(0.311f) * c.b;
+}
+template <class L>
+inline typename L::V CombL601Of(const GlowColourOf<L>& c) {
+  return L::C(0.299f) * c.r + L::C(0.587f) * c.g + L::C(0.114f) * c.b;
+}
+
+// Back from Y, I, Q with each channel clamped to 0..1.
+template <class L>
+inline void FromCombYIQOf(typename L::V y, typename L::V i, typename L::V q, GlowColourOf<L>& c) {
+  c.r = Clamp01Of<L>(y + L::C(0.956f) * i + L::C(0.621f) * q);
+  c.g = Clamp01Of<L>(y - L::C(0.272f) * i - L::C(0.647f) * q);
+  c.b = Clamp01Of<L>(y - L::C(1.106f) * i + L::C(1.703f) * q);
+}
+
+// What the settings alone decide of the chroma comb: the neighbours' shares of
+// I and Q, the cross-colour's scale and the quality setting.
+struct ChromaCombFrame {
+  float ki, kq, crossColour;
+  int32_t quality;
+};
+inline ChromaCombFrame ChromaCombFrameOf(const KOVARenderContext& ctx) {
+  const float k = float(ctx.colorBleed) / 100.0f;
+  return ChromaCombFrame{std::min(1.0f, k * 0.3f + 0.3f), std::min(1.0f, k * 0.35f + 0.55f),
+                         std::max(0.0f, 1.0f - float(ctx.combQuality) / 100.0f) * 0.15f + k * 0.06f, ctx.quality};
+}
+
+// The chroma comb on colour c (read and written): the centre chroma ic, qc
+// mixed with the left and right neighbours' by the colour bleed, filtered by
+// the quality (Low only desaturates), the cross-colour of the subcarrier (sine
+// sn) at luminance edges added, and back with the luminance c had before.
+template <class L>
+inline void ChromaCombOf(const ChromaCombFrame& f, GlowColourOf<L>& c, const GlowColourOf<L>& nL,
+                         const GlowColourOf<L>& nR, const GlowColourOf<L>& nU, const GlowColourOf<L>& nD,
+                         typename L::V ic, typename L::V qc, typename L::V sn) {
+  using V = typename L::V;
+  const V y = CombL601Of<L>(c);
+  const V iL = CombIOf<L>(nL), iR = CombIOf<L>(nR), iU = CombIOf<L>(nU), iD = CombIOf<L>(nD);
+  const V qL = CombQOf<L>(nL), qR = CombQOf<L>(nR), qU = CombQOf<L>(nU), qD = CombQOf<L>(nD);
+  V i2 = (iL + iR) * L::C(0.5f) * L::C(f.ki) + L::C(1.0f - f.ki) * ic;
+  V q2 = (qL + qR) * L::C(0.5f) * L::C(f.kq) + L::C(1.0f - f.kq) * qc;
+  const V i4 = (iL + iR + iU + iD) * L::C(0.25f);
+  const V q4 = (qL + qR + qU + qD) * L::C(0.25f);
+  if (f.quality == 3) {
+    i2 = L::C(0.5f) * i4 + L::C(0.5f) * i2;
+    q2 = L::C(0.6f) * q4 + L::C(0.4f) * q2;
+  } else if (f.quality == 2) {
+    i2 = L::C(0.7f) * i2 + L::C(0.3f) * i4;
+    q2 = L::C(0.45f) * q4 + L::C(0.55f) * q2;
+  } else {
+    i2 = i2 * L::C(0.85f);
+    q2 = q2 * L::C(0.7f);
+  }
+  const V edge = L::Abs(CombL601Of<L>(nR) - CombL601Of<L>(nL)) + L::Abs(iR - iL) * L::C(0.5f) +
+                 L::Abs(qR - qL) * L::C(0.5f);
+  const V e = MinOf<L>(L::C(1.0f), edge) * sn * L::C(f.crossColour);
+  i2 = i2 + e;
+  q2 = q2 - e;
+  FromCombYIQOf<L>(y, i2, q2, c);
+}
+
+// The signal noise on colour c once its hashes are drawn: h1 the luma's, h2
+// and h3 the chroma's; where chew, the sync chew's terms chewI and chewQ added
+// to I and taken from Q; lift the noise flicker, rf the RF pattern; clamped.
+template <class L>
+inline void SignalNoiseOf(GlowColourOf<L>& c, float k, typename L::V h1, typename L::V h2, typename L::V h3,
+                          typename L::M chew, typename L::V chewI, typename L::V chewQ, typename L::V lift,
+                          typename L::V rf) {
+  using V = typename L::V;
+  const V yn = ((L::C(1.0f) - L709Of<L>(c.r, c.g, c.b)) * L::C(0.6f) + L::C(0.4f)) * (h1 - L::C(0.5f)) *
+               L::C(2.0f) * L::C(k) * L::C(0.12f);
+  V in = (h2 - L::C(0.5f)) * L::C(2.0f) * L::C(k) * L::C(0.06f);
+  V qn = (h3 - L::C(0.5f)) * L::C(2.0f) * L::C(k) * L::C(0.05f);
+  in = L::Select(chew, in + chewI, in);
+  qn = L::Select(chew, qn - chewQ, qn);
+  c.r = Clamp01Of<L>(c.r + yn + L::C(0.956f) * in + L::C(0.621f) * qn + lift + rf);
+  c.g = Clamp01Of<L>(c.g + yn - L::C(0.272f) * in - L::C(0.647f) * qn + lift + rf);
+  c.b = Clamp01Of<L>(c.b + yn - L::C(1.106f) * in + L::C(1.703f) * qn + lift + rf);
+}
+
+// The glow spread's light on colour c from its five reads t (the four
+// neighbours, then the coarser sample): a lift towards the brightest
+// neighbour, a pull towards their mean, a blend with the coarser sample.
+template <class L>
+inline void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const GlowColourOf<L>* t) {
+  using V = typename L::V;
+  const V l0 = L709Of<L>(t[0].r, t[0].g, t[0].b);
+  const V l1 = L709Of<L>(t[1].r, t[1].g, t[1].b);
+  const V l2 = L709Of<L>(t[2].r, t[2].g, t[2].b);
+  const V l3 = L709Of<L>(t[3].r, t[3].g, t[3].b);
+  const V lum = L709Of<L>(c.r, c.g, c.b);
+
+  const V a = MaxOf<L>(L::C(0.0f), MaxOf<L>(MaxOf<L>(l0, l1), MaxOf<L>(l2, l3)) - lum) * L::C(d * 0.45f + 0.35f);
+  c.r = Clamp01Of<L>(c.r + a);
+  c.g = Clamp01Of<L>(c.g + a);
+  c.b = Clamp01Of<L>(c.b + a);
+
+  const V b = ((l0 + l1 + l2 + l3) * L::C(0.25f) - lum) * L::C(d) * L::C(0.2f);
+  c.r = Clamp01Of<L>(c.r + b);
+  c.g = Clamp01Of<L>(c.g + b);
+  c.b = Clamp01Of<L>(c.b + b);
+
+  const float k = d * 0.12f;
+  c.r = Clamp01Of<L>(t[4].r * L::C(k) + c.r * L::C(1.0f - k));
+  c.g = Clamp01Of<L>(t[4].g * L::C(k) + c.g * L::C(1.0f - k));
+  c.b = Clamp01Of<L>(t[4].b * L::C(k) + c.b * L::C(1.0f - k));
+}
+
+}  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
+}  // namespace kova
+
+#undef KOVA_NOISE_GLOW_FORM_NAMESPACE
+#endif  // KOVA_NOISE_GLOW_FORM_TOGGLE

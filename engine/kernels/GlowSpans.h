@@ -12,6 +12,9 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/NoiseGlowLanes.h"
+#endif
 
 namespace kova {
 
@@ -33,6 +36,22 @@ struct GlowSpanPlaces {
   alignas(64) float y[GlowSpanReads<kTaps>::kReads];
 };
 
+// The span's kTaps reads a pixel (read i of pixel p at (at.x[p × kTaps + i],
+// at.y[p × kTaps + i])) as the pixels' signal carries them: the source of depth
+// D through the pixels' shared view, each pixel's reads under its blue screen.
+template <typename D, int32_t kTaps>
+static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32_t n, const GlowSpanPlaces<kTaps>& at,
+                             GlowSpanReads<kTaps>& reads) {
+  ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
+  for (int32_t p = 0; p < n; ++p) {
+    if (!(s[p].blueWeight > 0.0f)) continue;
+    for (size_t k = size_t(p) * size_t(kTaps); k < size_t(p + 1) * size_t(kTaps); ++k) {
+      const WorkPixel c = UnderBlueScreen(s[p], WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]});
+      reads.a[k] = c.a, reads.r[k] = c.r, reads.g[k] = c.g, reads.b[k] = c.b;
+    }
+  }
+}
+
 // use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
 // value) at the pixel's read i of kTaps, read i of pixel p at (at.x[p × kTaps + i],
 // at.y[p × kTaps + i]): the source of depth D through the pixels' shared view.
@@ -40,10 +59,9 @@ template <typename D, int32_t kTaps, typename Use>
 static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int32_t n,
                                const GlowSpanPlaces<kTaps>& at, Use use) {
   // Reads first .. first + kTaps - 1 as one pixel's taps: tap i is read first +
-  // i, the source sample as it is (Source), or as the pixel's signal carries it
-  // under its blue screen (Covered). Local to this function (so that the glows'
-  // formulas over them are this file's own and inline).
-  struct Source {
+  // i. Local to this function (so that the glows' formulas over them are this
+  // file's own and inline).
+  struct Taps {
     const GlowSpanReads<kTaps>& reads;
     size_t first;
     WorkPixel operator[](size_t i) const {
@@ -51,21 +69,9 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
       return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
     }
   };
-  struct Covered {
-    Source source;
-    const PixelState& s;
-    WorkPixel operator[](size_t i) const { return UnderBlueScreen(s, source[i]); }
-  };
   GlowSpanReads<kTaps> reads;
-  ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
-  for (int32_t p = 0; p < n; ++p) {
-    const Source source{reads, size_t(p) * size_t(kTaps)};
-    if (s[p].blueWeight > 0.0f) {
-      use(p, Covered{source, s[p]});
-    } else {
-      use(p, source);
-    }
-  }
+  ReadGlowSpanTaps<D>(view, s, n, at, reads);
+  for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, size_t(p) * size_t(kTaps)});
 }
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold).
@@ -76,8 +82,14 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
   do {  // a span has at least one pixel
     GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
   } while (++p < n);
+#if KOVA_HAVE_HWY
+  GlowSpanReads<kGlowSpreadTaps> reads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b);
+#else
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
                                         [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
+#endif
 }
 
 // The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).

@@ -14,6 +14,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/NoiseGlow.h"
 
@@ -22,12 +23,35 @@ namespace kova {
 namespace {
 
 #if KOVA_HAVE_HWY
-// The chroma delay and comb over the span, the subcarrier's sines taken in lanes.
+// The chroma delay and comb over the span, the subcarrier's sines taken in
+// lanes, the centre chroma read pixel by pixel where the delay is on, the mix
+// in lanes.
 void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float phase[kPixelSpanWidth] = {}, sine[kPixelSpanWidth];  // zeroed: the compiler cannot see n ≥ 1
   for (int32_t p = 0; p < n; ++p) phase[p] = ChromaCombPhase(ctx, s[p]);
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
-  for (int32_t p = 0; p < n; ++p) ApplyChromaDelayCombWith<Kernel8>(ctx, s[p], sine[p]);
+  if (!ChromaDelayOn(ctx)) {
+    ChromaCombLanes(ctx, s, n, nullptr, nullptr, sine);
+    return;
+  }
+  float ic[kPixelSpanWidth], qc[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) ChromaCombCentre<Kernel8>(ctx, s[p], ic[p], qc[p]);
+  ChromaCombLanes(ctx, s, n, ic, qc, sine);
+}
+
+// The signal noise over the span: the hashes drawn pixel by pixel, the noise
+// added in lanes.
+void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float k = SignalNoiseAmount8(ctx);
+  float h1[kPixelSpanWidth], h2[kPixelSpanWidth], h3[kPixelSpanWidth];
+  float chew[kPixelSpanWidth], chewI[kPixelSpanWidth], chewQ[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    chewI[p] = 0.0f, chewQ[p] = 0.0f;
+    chew[p] = SignalNoiseHashesOf<Kernel8>(ctx, s[p], k, kSignalNoiseHashes8, h1[p], h2[p], h3[p], chewI[p], chewQ[p])
+                  ? 1.0f
+                  : 0.0f;
+  }
+  SignalNoiseLanes(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
 // The curvature shading over the span, its powers taken in lanes.
@@ -72,8 +96,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
     ChromaDelayCombOverSpan(ctx, s, n);
-    const float noise = SignalNoiseAmount8(ctx);
-    for (int32_t p = 0; p < n; ++p) AddSignalNoise<Kernel8>(ctx, s[p], noise, kSignalNoiseHashes8);
+    SignalNoiseOverSpan(ctx, s, n);
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d);
     for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);

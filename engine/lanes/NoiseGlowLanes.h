@@ -1,0 +1,27 @@
+// The noise and glow group's per-pixel arithmetic over the pixels of a span, a
+// lane per pixel: the formulas of NoiseGlowForm-inl.h on the widest vector
+// unit the processor has (chosen at run time). Each leaves every pixel as the
+// one-pixel form (ApplyChromaCombFrom, AddSignalNoiseFrom, GlowSpreadFrom in
+// engine/stages/NoiseGlow.cpp) leaves it. Built with Highway only.
+#pragma once
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+
+namespace kova {
+
+// ApplyChromaCombFrom on s[0 .. n − 1] with the sines sn[i]; the centre
+// chroma ic[i], qc[i] where given, else (null) the I and Q of the colour.
+void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
+                     const float* sn);
+
+// AddSignalNoiseFrom on s[0 .. n − 1] with hashes h1[i], h2[i], h3[i] and,
+// where chew[i] is above 0, the chew's terms chewI[i], chewQ[i].
+void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
+                      const float* chew, const float* chewI, const float* chewQ);
+
+// GlowSpreadFrom on s[0 .. n − 1], read t of pixel i in r, g, b[i × 5 + t].
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b);
+
+}  // namespace kova

@@ -103,6 +103,14 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
     radius[p] = GlowRadius(ctx, s[p], scale);
     GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
   } while (++p < n);
+#if KOVA_HAVE_HWY
+  if (!GlowSkirtOn(GlowSkirtShare(ctx))) {
+    GlowSpanReads<kGlowTaps> reads;
+    ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+    GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b);
+    return;
+  }
+#endif
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at, [&](int32_t i, const auto& taps) {
     const WorkPixel gc = GlowColourFromTaps(taps);
     AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);

@@ -121,6 +121,16 @@ void GlowSpreadVectors(PixelState* s, int32_t n, float d, const float* r, const 
   });
 }
 
+void GlowVectors(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b) {
+  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    GlowLaneColour t[kGlowTaps];
+    for (int32_t k = 0; k < kGlowTaps; ++k)
+      t[k] = GlowLaneColour{p.Entry(r, kGlowTaps, k), p.Entry(gr, kGlowTaps, k), p.Entry(b, kGlowTaps, k)};
+    const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
+    AddGlowColourOf<GlowVectorLane>(c, GlowLightAmountOf<GlowVectorLane>(gc, bg, g), gc);
+  });
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -131,6 +141,7 @@ namespace kova {
 HWY_EXPORT(ChromaCombVectors);
 HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(GlowSpreadVectors);
+HWY_EXPORT(GlowVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
                      const float* sn) {
@@ -144,6 +155,10 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 
 void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
   HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, r, g, b);
+}
+
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b) {
+  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, r, gr, b);
 }
 
 }  // namespace kova

@@ -1,7 +1,7 @@
 // The noise and glow group's per-pixel arithmetic over the pixels of a span, a
 // lane per pixel: the formulas of NoiseGlowForm-inl.h on the widest vector
 // unit the processor has (chosen at run time). Each leaves every pixel as the
-// one-pixel form (ApplyChromaCombFrom, AddSignalNoiseFrom, GlowSpreadFrom in
+// one-pixel form (ApplyChromaCombFrom, AddSignalNoiseFrom, GlowSpreadFrom, the glow in
 // engine/stages/NoiseGlow.cpp) leaves it. Built with Highway only.
 #pragma once
 #include <cstdint>
@@ -23,5 +23,10 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 
 // GlowSpreadFrom on s[0 .. n − 1], read t of pixel i in r, g, b[i × 5 + t].
 void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b);
+
+// The glow's light without the skirt's side taps (AddGlowColour of
+// GlowLightAmount and GlowColourFrom) on s[0 .. n − 1], read t of pixel i in
+// r, g, b[i × 8 + t]; bg the beam gain, g = glow / 100.
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b);
 
 }  // namespace kova

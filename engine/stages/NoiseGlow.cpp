@@ -43,6 +43,23 @@ void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps) {
   SetStateColour(s, c);
 }
 
+WorkPixel GlowColourFrom(const WorkPixel* taps) {
+  GlowColour t[kGlowTaps];
+  for (int32_t i = 0; i < kGlowTaps; ++i) t[i] = ColourOfSample(taps[i]);
+  const GlowColour gc = scalar_form::GlowColourFromReadsOf<GlowLane>(t);
+  return WorkPixel{0.0f, gc.r, gc.g, gc.b};
+}
+
+float GlowLightAmount(const KOVARenderContext& ctx, float gcR, float gcG, float gcB, float g) {
+  return scalar_form::GlowLightAmountOf<GlowLane>(GlowColour{gcR, gcG, gcB}, float(ctx.beamGain), g);
+}
+
+void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::AddGlowColourOf<GlowLane>(c, v, GlowColour{gcR, gcG, gcB});
+  SetStateColour(s, c);
+}
+
 float TieWireFactor(const KOVARenderContext& ctx, float fy) {
   static constexpr float kOne[] = {0.0f};
   static constexpr float kTwo[] = {0.1666f, -0.1666f};

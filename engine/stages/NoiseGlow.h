@@ -219,22 +219,24 @@ inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s,
 // pixels; g = glow / 100): the beam skirt's side taps 3r away when
 // beamSkirtGain / 100 > 0.01, then v × gc added (no clamp). The 16-bit kernel
 // gathers gc with its own taps and calls this.
+float GlowLightAmount(const KOVARenderContext& ctx, float gcR, float gcG, float gcB, float g);
+void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB);
+// Whether the glow's light takes the beam skirt's side taps.
+inline float GlowSkirtShare(const KOVARenderContext& ctx) { return float(ctx.beamSkirtGain) / 100.0f; }
+inline bool GlowSkirtOn(float sk) { return sk > 0.01f; }
 template <typename K>
 inline void AddGlowLight(const KOVARenderContext& ctx, PixelState& s, float r, float gcR, float gcG, float gcB,
                          float g) {
-  const float bg = float(ctx.beamGain);
-  const float v = (L709(gcR, gcG, gcB) * 0.7f * (bg * 0.5f + 1.0f) + 0.3f) * g * 0.5f;
-  const float sk = float(ctx.beamSkirtGain) / 100.0f;
-  if (sk > 0.01f) {
+  const float v = GlowLightAmount(ctx, gcR, gcG, gcB, g);
+  const float sk = GlowSkirtShare(ctx);
+  if (GlowSkirtOn(sk)) {
     const WorkPixel a = SampleSignal<K>(ctx, s, s.fx - 3.0f * r, s.fy);
     const WorkPixel b = SampleSignal<K>(ctx, s, s.fx + 3.0f * r, s.fy);
     s.R += (a.r + b.r) * 0.5f * sk * v * 0.5f;
     s.G += (a.g + b.g) * 0.5f * sk * v * 0.5f;
     s.B += (a.b + b.b) * 0.5f * sk * v * 0.5f;
   }
-  s.R += v * gcR;
-  s.G += v * gcG;
-  s.B += v * gcB;
+  AddGlowColour(s, v, gcR, gcG, gcB);
 }
 
 // The beam's glow, when g = glow / 100 > 0.001: eight taps around the sample
@@ -268,15 +270,11 @@ inline void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys)
 
 // The glow colour from its eight reads (GlowTapPositions' order; t[i] gives read
 // i as a WorkPixel): the sides weighted 1.5, the diagonals 1, the sum × 0.1.
+WorkPixel GlowColourFrom(const WorkPixel* taps);
 template <typename Taps>
 inline WorkPixel GlowColourFromTaps(const Taps& t) {
-  const WorkPixel d0 = t[0], d1 = t[1], d2 = t[2], d3 = t[3];
-  const WorkPixel c0 = t[4], c1 = t[5], c2 = t[6], c3 = t[7];
-  WorkPixel gc;
-  gc.r = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
-  gc.g = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;
-  gc.b = (1.5f * (c0.b + c1.b + c2.b + c3.b) + (d0.b + d1.b + d2.b + d3.b)) * 0.1f;
-  return gc;
+  const WorkPixel taps[kGlowTaps] = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+  return GlowColourFrom(taps);
 }
 
 template <typename K>

@@ -150,6 +150,31 @@ inline void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const GlowColourOf<L>
   c.b = Clamp01Of<L>(t[4].b * L::C(k) + c.b * L::C(1.0f - k));
 }
 
+// The glow colour from its eight reads t (the diagonals, then the sides): the
+// sides weighted 1.5, the diagonals 1, the sum × 0.1.
+template <class L>
+inline GlowColourOf<L> GlowColourFromReadsOf(const GlowColourOf<L>* t) {
+  GlowColourOf<L> gc;
+  gc.r = (L::C(1.5f) * (t[4].r + t[5].r + t[6].r + t[7].r) + (t[0].r + t[1].r + t[2].r + t[3].r)) * L::C(0.1f);
+  gc.g = (L::C(1.5f) * (t[4].g + t[5].g + t[6].g + t[7].g) + (t[0].g + t[1].g + t[2].g + t[3].g)) * L::C(0.1f);
+  gc.b = (L::C(1.5f) * (t[4].b + t[5].b + t[6].b + t[7].b) + (t[0].b + t[1].b + t[2].b + t[3].b)) * L::C(0.1f);
+  return gc;
+}
+
+// The glow's strength v for glow colour gc (beamGain bg, g = glow / 100).
+template <class L>
+inline typename L::V GlowLightAmountOf(const GlowColourOf<L>& gc, float bg, float g) {
+  return (L709Of<L>(gc.r, gc.g, gc.b) * L::C(0.7f) * L::C(bg * 0.5f + 1.0f) + L::C(0.3f)) * L::C(g) * L::C(0.5f);
+}
+
+// v × gc added to colour c (no clamp).
+template <class L>
+inline void AddGlowColourOf(GlowColourOf<L>& c, typename L::V v, const GlowColourOf<L>& gc) {
+  c.r = c.r + v * gc.r;
+  c.g = c.g + v * gc.g;
+  c.b = c.b + v * gc.b;
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

@@ -6,6 +6,7 @@
 // the colour's sines and powers (comb, curvature shading, warm-up drift) are
 // the budgeted maths over the span's arrays.
 // Every pixel ends exactly as StageNoiseGlow leaves it.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,37 +55,24 @@ void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   SignalNoiseLanes(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
-// The curvature shading over the span, its powers taken in lanes.
+// The curvature shading over the span, in lanes.
 void CurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float k = CurvatureShadingStrength(ctx);
-  if (!CurvatureShadingOn(k)) return;
-  float base[kPixelSpanWidth], exponent[kPixelSpanWidth], power[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) {
-    base[p] = CurvatureShadingBase(s[p]);
-    exponent[p] = kCurvatureShadingPower;
-  }
-  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), power);
-  for (int32_t p = 0; p < n; ++p) ApplyCurvatureShadingWith(s[p], k, power[p]);
+  if (CurvatureShadingOn(k)) CurvatureShadingLanes(s, n, k);
 }
 
-// The warm-up hue drift over the span: the drift's sines and the rotation's
-// sines and cosines in lanes, for every pixel (cheaper than sorting out the
-// few the drift leaves alone), applied where it is on.
+// The warm-up hue drift over the span: its size taken once while the pixels'
+// times stay the same, the drift in lanes for every pixel where any is on.
 void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  float e[kPixelSpanWidth], phase[kPixelSpanWidth], a[kPixelSpanWidth], sinA[kPixelSpanWidth],
-      cosA[kPixelSpanWidth];
+  float e[kPixelSpanWidth];
   bool any = false;
   for (int32_t p = 0; p < n; ++p) {
-    e[p] = WarmupHueDriftSize(ctx, s[p]);
+    e[p] = p > 0 && std::bit_cast<uint32_t>(s[p].t) == std::bit_cast<uint32_t>(s[p - 1].t)
+               ? e[p - 1]
+               : WarmupHueDriftSize(ctx, s[p]);
     any = any || WarmupHueDriftOn(e[p]);
-    phase[p] = WarmupHueDriftPhase(s[p]);
   }
-  if (!any) return;
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), a);
-  for (int32_t p = 0; p < n; ++p) a[p] = a[p] * e[p];
-  VectorMathOver(VectorMathOp::kSinCos, a, nullptr, size_t(n), sinA, cosA);
-  for (int32_t p = 0; p < n; ++p)
-    if (WarmupHueDriftOn(e[p])) WarmupHueDriftFrom(s[p], sinA[p], cosA[p]);
+  if (any) WarmupHueDriftLanes(s, n, e);
 }
 #endif
 

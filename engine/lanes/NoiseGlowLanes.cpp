@@ -12,6 +12,8 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/VectorMath-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 #include "engine/stages/NoiseGlowForm-inl.h"
 namespace kova {
@@ -131,6 +133,32 @@ void GlowVectors(PixelState* s, int32_t n, float bg, float g, const float* r, co
   });
 }
 
+void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
+  const GlowTag df;
+  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    const GlowV size = p.Entry(e);
+    const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.Field(offsetof(PixelState, tubeX)),
+                                                                                 p.Field(offsetof(PixelState, tubeY)),
+                                                                                 p.Field(offsetof(PixelState, t)))),
+                            size);
+    GlowV sa, ca;
+    vmath::SinCos(df, a, sa, ca);
+    GlowLaneColour turned = c;
+    WarmupRotateOf<GlowVectorLane>(turned, sa, ca);
+    const auto on = hn::Gt(size, hn::Set(df, kWarmupHueDriftLeast));
+    c = GlowLaneColour{hn::IfThenElse(on, turned.r, c.r), hn::IfThenElse(on, turned.g, c.g),
+                       hn::IfThenElse(on, turned.b, c.b)};
+  });
+}
+
+void CurvatureShadingVectors(PixelState* s, int32_t n, float k) {
+  const GlowTag df;
+  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.Field(offsetof(PixelState, tubeR)));
+    CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
+  });
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -142,6 +170,8 @@ HWY_EXPORT(ChromaCombVectors);
 HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(GlowSpreadVectors);
 HWY_EXPORT(GlowVectors);
+HWY_EXPORT(WarmupHueDriftVectors);
+HWY_EXPORT(CurvatureShadingVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
                      const float* sn) {
@@ -159,6 +189,14 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b) {
   HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, r, gr, b);
+}
+
+void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
+  HWY_DYNAMIC_DISPATCH(WarmupHueDriftVectors)(s, n, e);
+}
+
+void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
+  HWY_DYNAMIC_DISPATCH(CurvatureShadingVectors)(s, n, k);
 }
 
 }  // namespace kova

@@ -29,4 +29,12 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
 // r, g, b[i × 8 + t]; bg the beam gain, g = glow / 100.
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b);
 
+// The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
+// (the drift applied where it is on).
+void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e);
+
+// ApplyCurvatureShadingWith on s[0 .. n − 1] with strength k (on) and the
+// budgeted power of each pixel's CurvatureShadingBase.
+void CurvatureShadingLanes(PixelState* s, int32_t n, float k);
+
 }  // namespace kova

@@ -91,16 +91,25 @@ void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void ApplyCurvatureShadingWith(PixelState& s, float k, float power) {
-  const float f = 1.0f - power * std::min(0.08f, k) * ((1.0f - L709(s.R, s.G, s.B)) * 0.1f + 0.9f);
-  s.R = Clamp01(s.R * f);
-  s.G = Clamp01(s.G * f);
-  s.B = Clamp01(s.B * f);
+  GlowColour c = ColourOfState(s);
+  scalar_form::CurvatureShadingOf<GlowLane>(c, k, power);
+  SetStateColour(s, c);
 }
 
 void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s) {
   const float k = CurvatureShadingStrength(ctx);
   if (!CurvatureShadingOn(k)) return;
   ApplyCurvatureShadingWith(s, k, vmath::Pow(CurvatureShadingBase(s), kCurvatureShadingPower));
+}
+
+float WarmupHueDriftPhase(const PixelState& s) {
+  return scalar_form::WarmupHueDriftPhaseOf<GlowLane>(s.tubeX, s.tubeY, s.t);
+}
+
+void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::WarmupRotateOf<GlowLane>(c, sinA, cosA);
+  SetStateColour(s, c);
 }
 
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {

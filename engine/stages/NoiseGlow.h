@@ -312,13 +312,10 @@ void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s);
 inline float WarmupHueDriftSize(const KOVARenderContext& ctx, const PixelState& s) {
   return std::min(0.06f, WarmupFade(ctx.preparedConstants, s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
 }
-inline bool WarmupHueDriftOn(float e) { return e > 0.0001f; }
-inline float WarmupHueDriftPhase(const PixelState& s) {
-  return (s.tubeY * 0.6f + s.tubeX * 0.4f) * kTwoPi + s.t * 1.2f;
-}
-inline void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA) {
-  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), cosA, sinA), s.R, s.G, s.B);
-}
+inline constexpr float kWarmupHueDriftLeast = 0.0001f;
+inline bool WarmupHueDriftOn(float e) { return e > kWarmupHueDriftLeast; }
+float WarmupHueDriftPhase(const PixelState& s);
+void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA);
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s);
 
 // Voltage ripple on the colour, when voltageRippleStrength / 100 > 0.0001: red

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
 
@@ -173,6 +174,31 @@ inline void AddGlowColourOf(GlowColourOf<L>& c, typename L::V v, const GlowColou
   c.r = c.r + v * gc.r;
   c.g = c.g + v * gc.g;
   c.b = c.b + v * gc.b;
+}
+
+// The warm-up hue drift's phase at tube position (tubeX, tubeY) and time t.
+template <class L>
+inline typename L::V WarmupHueDriftPhaseOf(typename L::V tubeX, typename L::V tubeY, typename L::V t) {
+  return (tubeY * L::C(0.6f) + tubeX * L::C(0.4f)) * L::C(kTwoPi) + t * L::C(1.2f);
+}
+
+// Colour c's chroma turned by the angle whose sine and cosine are sa, ca;
+// clamped.
+template <class L>
+inline void WarmupRotateOf(GlowColourOf<L>& c, typename L::V sa, typename L::V ca) {
+  using V = typename L::V;
+  const V y = CombL601Of<L>(c), i = CombIOf<L>(c), q = CombQOf<L>(c);
+  FromCombYIQOf<L>(y, i * ca - q * sa, q * ca + i * sa, c);
+}
+
+// The curvature shading on colour c (k the strength, power the edge's power).
+template <class L>
+inline void CurvatureShadingOf(GlowColourOf<L>& c, float k, typename L::V power) {
+  const typename L::V f =
+      L::C(1.0f) - power * L::C(std::min(0.08f, k)) * ((L::C(1.0f) - L709Of<L>(c.r, c.g, c.b)) * L::C(0.1f) + L::C(0.9f));
+  c.r = Clamp01Of<L>(c.r * f);
+  c.g = Clamp01Of<L>(c.g * f);
+  c.b = Clamp01Of<L>(c.b * f);
 }
 
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE

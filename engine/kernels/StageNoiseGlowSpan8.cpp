@@ -87,7 +87,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     SignalNoiseOverSpan(ctx, s, n);
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d);
-    for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
+    if (TieWiresOn(ctx)) TieWiresLanes(ctx, s, n);
     // The gain reads only the frame's times: taken once while they stay the same.
     float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
     for (int32_t p = 0; p < n; ++p) {

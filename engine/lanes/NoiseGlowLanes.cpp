@@ -159,6 +159,14 @@ void CurvatureShadingVectors(PixelState* s, int32_t n, float k) {
   });
 }
 
+void TieWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const TieWireFrame f = TieWireFrameOf(ctx);
+  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    const GlowV m = TieWireFactorOf<GlowVectorLane>(f, p.Field(offsetof(PixelState, fy)));
+    c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+  });
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -170,6 +178,7 @@ HWY_EXPORT(ChromaCombVectors);
 HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(GlowSpreadVectors);
 HWY_EXPORT(GlowVectors);
+HWY_EXPORT(TieWiresVectors);
 HWY_EXPORT(WarmupHueDriftVectors);
 HWY_EXPORT(CurvatureShadingVectors);
 
@@ -197,6 +206,10 @@ void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
 
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
   HWY_DYNAMIC_DISPATCH(CurvatureShadingVectors)(s, n, k);
+}
+
+void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(TieWiresVectors)(ctx, s, n);
 }
 
 }  // namespace kova

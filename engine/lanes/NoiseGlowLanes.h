@@ -37,4 +37,7 @@ void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e);
 // budgeted power of each pixel's CurvatureShadingBase.
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k);
 
+// ApplyTieWires on s[0 .. n − 1] (the caller has checked TieWiresOn).
+void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 }  // namespace kova

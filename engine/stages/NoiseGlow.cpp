@@ -61,29 +61,15 @@ void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB) {
 }
 
 float TieWireFactor(const KOVARenderContext& ctx, float fy) {
-  static constexpr float kOne[] = {0.0f};
-  static constexpr float kTwo[] = {0.1666f, -0.1666f};
-  static constexpr float kThree[] = {0.25f, 0.0f, -0.25f};
-  const float* pos = nullptr;
-  int count = 0;
-  switch (ctx.tieWireCount) {
-    case 1: pos = kOne, count = 1; break;
-    case 2: pos = kTwo, count = 2; break;
-    case 3: pos = kThree, count = 3; break;
-    default: return 1.0f;
-  }
-  const float dk = float(ctx.tieWireDark) / 100.0f;
-  const float Hgt = float(ctx.height);
-  const float th = 6.0f / Hgt;
-  const float yr = fy / Hgt - 0.5f;
-  float a = 0.0f;
-  for (int i = 0; i < count; ++i) a = std::max(a, std::max(0.0f, 1.0f - std::fabs(yr - pos[i]) / th));
-  return ClampF(1.0f - (float(ctx.beamGain) * 0.2f + 0.8f) * 3.0f * dk * a, 0.0f, 1.0f);
+  return scalar_form::TieWireFactorOf<GlowLane>(scalar_form::TieWireFrameOf(ctx), fy);
+}
+
+bool TieWiresOn(const KOVARenderContext& ctx) {
+  return ctx.maskType == kApertureGrille && ctx.tieWireCount > 0 && float(ctx.tieWireDark) / 100.0f > 0.0001f;
 }
 
 void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s) {
-  if (ctx.maskType != kApertureGrille || ctx.tieWireCount <= 0) return;
-  if (!(float(ctx.tieWireDark) / 100.0f > 0.0001f)) return;
+  if (!TieWiresOn(ctx)) return;
   const float m = TieWireFactor(ctx, s.fy);
   s.R *= m;
   s.G *= m;

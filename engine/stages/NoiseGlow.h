@@ -177,6 +177,7 @@ inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
 // at ±0.1666 of the height from it, or three at +0.25, 0 and -0.25; each a dip
 // 6 rows deep on either side; the colour × m.
 void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s);
+bool TieWiresOn(const KOVARenderContext& ctx);
 
 // The tie-wire factor m at source row fy (1 away from every wire), for the
 // kernels and the tests alike.

@@ -201,6 +201,39 @@ inline void CurvatureShadingOf(GlowColourOf<L>& c, float k, typename L::V power)
   c.b = Clamp01Of<L>(c.b * f);
 }
 
+// What the settings alone decide of the tie wires: the wires' places from the
+// centre (count of them, as fractions of the height), the height, the dip's
+// half depth in those fractions, and the darkening's scale.
+struct TieWireFrame {
+  float place[3];
+  int32_t count;
+  float height, reach, scale;
+};
+inline TieWireFrame TieWireFrameOf(const KOVARenderContext& ctx) {
+  TieWireFrame f{{0.0f, 0.0f, 0.0f}, 0, float(ctx.height), 6.0f / float(ctx.height),
+                 (float(ctx.beamGain) * 0.2f + 0.8f) * 3.0f * (float(ctx.tieWireDark) / 100.0f)};
+  switch (ctx.tieWireCount) {
+    case 1: f.count = 1; break;
+    case 2: f.place[0] = 0.1666f, f.place[1] = -0.1666f, f.count = 2; break;
+    case 3: f.place[0] = 0.25f, f.place[1] = 0.0f, f.place[2] = -0.25f, f.count = 3; break;
+    default: break;
+  }
+  return f;
+}
+
+// The tie-wire factor at source row fy: 1 away from every wire (and without
+// wires), down to 1 − scale on one.
+template <class L>
+inline typename L::V TieWireFactorOf(const TieWireFrame& f, typename L::V fy) {
+  using V = typename L::V;
+  if (f.count == 0) return L::C(1.0f);
+  const V yr = fy / L::C(f.height) - L::C(0.5f);
+  V a = L::C(0.0f);
+  for (int32_t i = 0; i < f.count; ++i)
+    a = MaxOf<L>(a, MaxOf<L>(L::C(0.0f), L::C(1.0f) - L::Abs(yr - L::C(f.place[i])) / L::C(f.reach)));
+  return ClampOf<L>(L::C(1.0f) - L::C(f.scale) * a, 0.0f, 1.0f);
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

@@ -75,13 +75,23 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
 }
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold).
+// hash, where given, holds each pixel's K::H(px, py, pf) (the positions then
+// taken in lanes).
 template <typename K>
-static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d) {
+static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
+                               const float* hash = nullptr) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
-  } while (++p < n);
+#if KOVA_HAVE_HWY
+  if (hash) {
+    GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
+  } else
+#endif
+  {
+    int32_t p = 0;
+    do {  // a span has at least one pixel
+      GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
+    } while (++p < n);
+  }
 #if KOVA_HAVE_HWY
   GlowSpanReads<kGlowSpreadTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);

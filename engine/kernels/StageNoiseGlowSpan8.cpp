@@ -40,10 +40,14 @@ void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   ChromaCombLanes(ctx, s, n, ic, qc, sine);
 }
 
-// The signal noise over the span: the hashes drawn pixel by pixel, the noise
-// added in lanes.
+// The signal noise over the span in lanes: the hashes drawn in lanes too, or
+// where the sync chew is on pixel by pixel.
 void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float k = SignalNoiseAmount8(ctx);
+  if (!SignalNoiseChewOn(ctx)) {
+    SignalNoiseHashedLanes(s, n, ctx.wireSeed, k, kSignalNoiseHashes8);
+    return;
+  }
   float h1[kPixelSpanWidth], h2[kPixelSpanWidth], h3[kPixelSpanWidth];
   float chew[kPixelSpanWidth], chewI[kPixelSpanWidth], chewQ[kPixelSpanWidth];
   for (int32_t p = 0; p < n; ++p) {
@@ -86,7 +90,11 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     ChromaDelayCombOverSpan(ctx, s, n);
     SignalNoiseOverSpan(ctx, s, n);
     const float d = GlowSpreadAmount(ctx);
-    if (d > 0.0001f) GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d);
+    if (d > 0.0001f) {
+      float hash[kPixelSpanWidth];
+      SeededHashesLanes(s, n, ctx.wireSeed, 0, 0, hash);
+      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, hash);
+    }
     if (TieWiresOn(ctx)) TieWiresLanes(ctx, s, n);
     // The gain reads only the frame's times: taken once while they stay the same.
     float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);

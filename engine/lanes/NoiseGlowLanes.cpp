@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/HashNoise.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/stages/NoiseGlow.h"
 
@@ -33,6 +34,7 @@ struct GlowVectorLane {
   using M = hn::Mask<GlowTag>;
   static HWY_INLINE V C(float c) { return hn::Set(GlowTag(), c); }
   static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
+  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
   static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
@@ -55,6 +57,11 @@ struct GlowSpanVector {
     const hn::RebindToSigned<GlowTag> di;
     return hn::GatherIndex(GlowTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float),
                            hn::Mul(pixel, hn::Set(di, int32_t(sizeof(PixelState) / sizeof(float)))));
+  }
+  HWY_INLINE hn::Vec<hn::RebindToSigned<GlowTag>> IntField(size_t offset) const {
+    const hn::RebindToSigned<GlowTag> di;
+    return hn::GatherIndex(di, reinterpret_cast<const int32_t*>(s) + offset / sizeof(int32_t),
+                           hn::Mul(pixel, hn::Set(di, int32_t(sizeof(PixelState) / sizeof(int32_t)))));
   }
   HWY_INLINE GlowLaneColour Sample(size_t offset) const {
     return GlowLaneColour{Field(offset + offsetof(WorkPixel, r)), Field(offset + offsetof(WorkPixel, g)),
@@ -90,6 +97,83 @@ HWY_INLINE void OverGlowSpan(PixelState* s, int32_t n, Draw draw) {
     s[i].G = G[i];
     s[i].B = B[i];
   }
+}
+
+using GlowHashTag = hn::RebindToUnsigned<GlowTag>;
+using GlowHashV = hn::Vec<GlowHashTag>;
+
+// HashNoiseWithSeed(seed, a, b, c) in every lane: the same wrapping 32-bit
+// products, shifts and masks, the 31-bit value to float as the one-value form
+// rounds it (it fits a signed int), times 2^-31.
+HWY_INLINE GlowV SeededHashLanes(int32_t seed, GlowHashV a, GlowHashV b, GlowHashV c) {
+  const GlowHashTag du;
+  const hn::RebindToSigned<GlowTag> di;
+  const GlowHashV cs = hn::Xor(c, hn::Set(du, uint32_t(seed) * kHashPrimeC));
+  GlowHashV v = hn::Xor(hn::Xor(hn::Mul(a, hn::Set(du, kHashPrimeA)), hn::Mul(b, hn::Set(du, kHashPrimeB))),
+                        hn::Mul(cs, hn::Set(du, kHashPrimeC)));
+  v = hn::Xor(v, hn::ShiftLeft<13>(v));
+  const GlowHashV poly = hn::Add(hn::Mul(hn::Mul(v, v), hn::Set(du, 15731u)), hn::Set(du, 789221u));
+  const GlowHashV r = hn::And(hn::Sub(hn::Mul(v, poly), hn::Set(du, 771171059u)), hn::Set(du, 0x7FFFFFFFu));
+  return hn::Mul(hn::ConvertTo(GlowTag(), hn::BitCast(di, r)), hn::Set(GlowTag(), 4.656613e-10f));
+}
+
+// The pixels' column, row and posterised time as unsigned lanes, each moved by
+// a wrapping offset.
+struct GlowHashPlace {
+  GlowHashV px, py, pf;
+  HWY_INLINE GlowHashV X(int32_t dx) const { return hn::Add(px, hn::Set(GlowHashTag(), uint32_t(dx))); }
+  HWY_INLINE GlowHashV Y(int32_t dy) const { return hn::Add(py, hn::Set(GlowHashTag(), uint32_t(dy))); }
+};
+HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
+  const GlowHashTag du;
+  return GlowHashPlace{hn::BitCast(du, p.IntField(offsetof(PixelState, px))),
+                       hn::BitCast(du, p.IntField(offsetof(PixelState, py))),
+                       hn::BitCast(du, p.IntField(offsetof(PixelState, pf)))};
+}
+
+void SeededHashesVectors(const PixelState* s, int32_t n, int32_t seed, int32_t dx, int32_t dy, float* out) {
+  const GlowTag df;
+  const size_t N = hn::Lanes(df);
+  HWY_ALIGN float h[kGlowLaneArray];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const GlowHashPlace at = HashPlaceOf(GlowSpanVector(s, n, i));
+    hn::Store(SeededHashLanes(seed, at.X(dx), at.Y(dy), at.pf), df, h + i);
+  }
+  for (int32_t i = 0; i < n; ++i) out[i] = h[i];
+}
+
+void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h) {
+  const GlowTag df;
+  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    const GlowHashPlace at = HashPlaceOf(p);
+    const GlowV zero = hn::Zero(df);
+    SignalNoiseOf<GlowVectorLane>(c, k, SeededHashLanes(seed, at.px, at.py, at.pf),
+                                  SeededHashLanes(seed, at.X(h.iDx), at.Y(h.iDy), at.pf),
+                                  SeededHashLanes(seed, at.X(h.qDx), at.Y(h.qDy), at.pf), hn::Lt(zero, zero), zero,
+                                  zero, p.Field(offsetof(PixelState, noiseFlicker)),
+                                  p.Field(offsetof(PixelState, rfPattern)));
+  });
+}
+
+void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
+  const GlowTag df;
+  const size_t N = hn::Lanes(df);
+  HWY_ALIGN float x[kGlowSpreadTaps][kGlowLaneArray], y[kGlowSpreadTaps][kGlowLaneArray];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const GlowSpanVector p(s, n, i);
+    GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
+    GlowSpreadPlacesOf<GlowVectorLane>(p.Field(offsetof(PixelState, fx)), p.Field(offsetof(PixelState, fy)),
+                                       p.Entry(hash), d, px, py);
+    for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
+      hn::Store(px[k], df, x[k] + i);
+      hn::Store(py[k], df, y[k] + i);
+    }
+  }
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
+      xs[i * kGlowSpreadTaps + k] = x[k][i];
+      ys[i * kGlowSpreadTaps + k] = y[k][i];
+    }
 }
 
 void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
@@ -178,6 +262,9 @@ HWY_EXPORT(ChromaCombVectors);
 HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(GlowSpreadVectors);
 HWY_EXPORT(GlowVectors);
+HWY_EXPORT(SeededHashesVectors);
+HWY_EXPORT(SignalNoiseHashedVectors);
+HWY_EXPORT(GlowSpreadPlacesVectors);
 HWY_EXPORT(TieWiresVectors);
 HWY_EXPORT(WarmupHueDriftVectors);
 HWY_EXPORT(CurvatureShadingVectors);
@@ -210,6 +297,18 @@ void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
 
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(TieWiresVectors)(ctx, s, n);
+}
+
+void SeededHashesLanes(const PixelState* s, int32_t n, int32_t seed, int32_t dx, int32_t dy, float* out) {
+  HWY_DYNAMIC_DISPATCH(SeededHashesVectors)(s, n, seed, dx, dy, out);
+}
+
+void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h) {
+  HWY_DYNAMIC_DISPATCH(SignalNoiseHashedVectors)(s, n, seed, k, h);
+}
+
+void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
+  HWY_DYNAMIC_DISPATCH(GlowSpreadPlacesVectors)(s, n, d, hash, xs, ys);
 }
 
 }  // namespace kova

@@ -8,6 +8,7 @@
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/NoiseGlow.h"
 
 namespace kova {
 
@@ -39,5 +40,17 @@ void CurvatureShadingLanes(PixelState* s, int32_t n, float k);
 
 // ApplyTieWires on s[0 .. n − 1] (the caller has checked TieWiresOn).
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// out[i] = HashNoiseWithSeed(seed, px + dx, py + dy, pf) of pixel i of
+// s[0 .. n − 1] (the offsets wrapping), in lanes.
+void SeededHashesLanes(const PixelState* s, int32_t n, int32_t seed, int32_t dx, int32_t dy, float* out);
+
+// AddSignalNoise on s[0 .. n − 1] where the sync chew is off, the hashes
+// seeded with seed (the 8-bit kernel's wire seed) drawn in lanes.
+void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h);
+
+// GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i]
+// into xs, ys + i × 5, in lanes.
+void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys);
 
 }  // namespace kova

@@ -35,6 +35,10 @@ void AddSignalNoiseFrom(PixelState& s, float k, float h1, float h2, float h3, bo
   SetStateColour(s, c);
 }
 
+void GlowSpreadTapPositionsFrom(const PixelState& s, float h, float d, float* xs, float* ys) {
+  scalar_form::GlowSpreadPlacesOf<GlowLane>(s.fx, s.fy, h, d, xs, ys);
+}
+
 void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps) {
   GlowColour c = ColourOfState(s);
   const GlowColour t[kGlowSpreadTaps] = {ColourOfSample(taps[0]), ColourOfSample(taps[1]), ColourOfSample(taps[2]),

@@ -102,6 +102,8 @@ inline float SignalNoiseAmount8(const KOVARenderContext& ctx) { return float(ctx
 // clamped to 0..1 (always runs). SignalNoiseHashesOf draws the hashes (h1 the
 // luma's, h2 and h3 the chroma's) and, where the chew reaches the pixel
 // (returning true), its terms for I and Q; AddSignalNoiseFrom adds the noise.
+// Whether the sync chew's chroma noise may reach any pixel.
+inline bool SignalNoiseChewOn(const KOVARenderContext& ctx) { return float(ctx.syncChewStrength) > 0.0001f; }
 template <typename K>
 inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& s, float k, const SignalNoiseHashes& h,
                                 float& h1, float& h2, float& h3, float& chewI, float& chewQ) {
@@ -113,7 +115,7 @@ inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& 
   const float strength = float(ctx.syncChewStrength);
   const float u = float(px) / float(ctx.width);
   const float cw = float(ctx.syncChewWidth) / 100.0f;
-  if (!(strength > 0.0001f && u < cw)) return false;
+  if (!(SignalNoiseChewOn(ctx) && u < cw)) return false;
   const float f = 1.0f - u / std::max(0.0001f, cw);
   const float sc = strength / 100.0f;
   chewI = (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
@@ -139,15 +141,11 @@ inline float GlowSpreadAmount(const KOVARenderContext& ctx) {
 // The glow spread's five reads of the signal: the neighbours left, right, above
 // and below, then the coarser, jittered sample; read i at (xs[i], ys[i]).
 inline constexpr int32_t kGlowSpreadTaps = 5;
+// h: the pixel's hash K::H(px, py, pf), which jitters the coarser sample.
+void GlowSpreadTapPositionsFrom(const PixelState& s, float h, float d, float* xs, float* ys);
 template <typename K>
 inline void GlowSpreadTapPositions(const KOVARenderContext& ctx, const PixelState& s, float d, float* xs, float* ys) {
-  xs[0] = s.fx - 1.25f, ys[0] = s.fy;
-  xs[1] = s.fx + 1.25f, ys[1] = s.fy;
-  xs[2] = s.fx, ys[2] = s.fy - 1.25f;
-  xs[3] = s.fx, ys[3] = s.fy + 1.25f;
-  const float j = (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * 0.25f * d;
-  xs[4] = std::floor(s.fx * 0.75f) / 0.75f + j;
-  ys[4] = std::floor(s.fy * 0.75f) / 0.75f + j;
+  GlowSpreadTapPositionsFrom(s, K::H(ctx, s.px, s.py, s.pf), d, xs, ys);
 }
 
 // The glow spread's light from its five reads, in GlowSpreadTapPositions' order

@@ -234,6 +234,22 @@ inline typename L::V TieWireFactorOf(const TieWireFrame& f, typename L::V fy) {
   return ClampOf<L>(L::C(1.0f) - L::C(f.scale) * a, 0.0f, 1.0f);
 }
 
+// The glow spread's five read positions around source position (fx, fy) (the
+// neighbours left, right, above and below 1.25 px away, then the coarser
+// sample jittered by hash h): read i at (xs[i], ys[i]).
+template <class L>
+inline void GlowSpreadPlacesOf(typename L::V fx, typename L::V fy, typename L::V h, float d, typename L::V* xs,
+                               typename L::V* ys) {
+  using V = typename L::V;
+  xs[0] = fx - L::C(1.25f), ys[0] = fy;
+  xs[1] = fx + L::C(1.25f), ys[1] = fy;
+  xs[2] = fx, ys[2] = fy - L::C(1.25f);
+  xs[3] = fx, ys[3] = fy + L::C(1.25f);
+  const V j = (h - L::C(0.5f)) * L::C(0.25f) * L::C(d);
+  xs[4] = L::Floor(fx * L::C(0.75f)) / L::C(0.75f) + j;
+  ys[4] = L::Floor(fy * L::C(0.75f)) / L::C(0.75f) + j;
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

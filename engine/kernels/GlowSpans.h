@@ -108,11 +108,20 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
   const float scale = GlowRadiusScale(ctx);
   float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlowTaps> at;
+#if KOVA_HAVE_HWY
+  float tubePower[kPixelSpanWidth];
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    tubePower[p] = GlowTubePower(s[p]);
+  } while (++p < n);
+  GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y);
+#else
   int32_t p = 0;
   do {  // a span has at least one pixel
     radius[p] = GlowRadius(ctx, s[p], scale);
     GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
   } while (++p < n);
+#endif
 #if KOVA_HAVE_HWY
   if (!GlowSkirtOn(GlowSkirtShare(ctx))) {
     GlowSpanReads<kGlowTaps> reads;

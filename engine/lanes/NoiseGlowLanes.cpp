@@ -176,6 +176,31 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
     }
 }
 
+void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
+                       float* xs, float* ys) {
+  const GlowTag df;
+  const size_t N = hn::Lanes(df);
+  HWY_ALIGN float x[kGlowTaps][kGlowLaneArray], y[kGlowTaps][kGlowLaneArray], r[kGlowLaneArray];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const GlowSpanVector p(s, n, i);
+    const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
+    GlowV px[kGlowTaps], py[kGlowTaps];
+    GlowPlacesOf<GlowVectorLane>(p.Field(offsetof(PixelState, fx)), p.Field(offsetof(PixelState, fy)), rv, px, py);
+    hn::Store(rv, df, r + i);
+    for (int32_t k = 0; k < kGlowTaps; ++k) {
+      hn::Store(px[k], df, x[k] + i);
+      hn::Store(py[k], df, y[k] + i);
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    radius[i] = r[i];
+    for (int32_t k = 0; k < kGlowTaps; ++k) {
+      xs[i * kGlowTaps + k] = x[k][i];
+      ys[i * kGlowTaps + k] = y[k][i];
+    }
+  }
+}
+
 void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
                        const float* sn) {
   const ChromaCombFrame f = ChromaCombFrameOf(ctx);
@@ -262,6 +287,7 @@ HWY_EXPORT(ChromaCombVectors);
 HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(GlowSpreadVectors);
 HWY_EXPORT(GlowVectors);
+HWY_EXPORT(GlowPlacesVectors);
 HWY_EXPORT(SeededHashesVectors);
 HWY_EXPORT(SignalNoiseHashedVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
@@ -309,6 +335,11 @@ void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, con
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
   HWY_DYNAMIC_DISPATCH(GlowSpreadPlacesVectors)(s, n, d, hash, xs, ys);
+}
+
+void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
+                     float* xs, float* ys) {
+  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(s, n, bg, scale, tubePower, radius, xs, ys);
 }
 
 }  // namespace kova

@@ -53,4 +53,10 @@ void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, con
 // into xs, ys + i × 5, in lanes.
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys);
 
+// GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
+// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions into
+// xs, ys + i × 8, for pixel i of s[0 .. n − 1], in lanes.
+void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
+                     float* xs, float* ys);
+
 }  // namespace kova

@@ -47,6 +47,14 @@ void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps) {
   SetStateColour(s, c);
 }
 
+float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale) {
+  return scalar_form::GlowRadiusOf<GlowLane>(GlowTubePower(s), ColourOfState(s), float(ctx.beamGain), scale);
+}
+
+void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys) {
+  scalar_form::GlowPlacesOf<GlowLane>(s.fx, s.fy, r, xs, ys);
+}
+
 WorkPixel GlowColourFrom(const WorkPixel* taps) {
   GlowColour t[kGlowTaps];
   for (int32_t i = 0; i < kGlowTaps; ++i) t[i] = ColourOfSample(taps[i]);

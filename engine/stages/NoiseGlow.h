@@ -246,26 +246,15 @@ inline float GlowAmount(const KOVARenderContext& ctx) { return float(ctx.glow) /
 // The glow's radius r in pixels for the pixel's colour and place on the tube;
 // `scale` is the frame's GlowRadiusScale.
 inline float GlowRadiusScale(const KOVARenderContext& ctx) { return std::max(2.0f, float(ctx.width) * 0.004f); }
-inline float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale) {
-  const float bg = float(ctx.beamGain);
-  return (std::pow(s.tubeR, 2.5f) * 0.8f + (L709(s.R, s.G, s.B) * bg * 1.5f + 1.0f)) * scale;
-}
+// The tube radius's 2.5th power (exact: it moves the glow's reads).
+inline float GlowTubePower(const PixelState& s) { return std::pow(s.tubeR, 2.5f); }
+float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale);
 
 // The glow's eight reads of the signal at radius r: the diagonals (-r, -r),
 // (r, -r), (-r, r), (r, r), then 0.6 r above, below, left and right; read i at
 // (xs[i], ys[i]).
 inline constexpr int32_t kGlowTaps = 8;
-inline void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys) {
-  const float c = 0.6f * r;
-  xs[0] = s.fx - r, ys[0] = s.fy - r;
-  xs[1] = s.fx + r, ys[1] = s.fy - r;
-  xs[2] = s.fx - r, ys[2] = s.fy + r;
-  xs[3] = s.fx + r, ys[3] = s.fy + r;
-  xs[4] = s.fx, ys[4] = s.fy - c;
-  xs[5] = s.fx, ys[5] = s.fy + c;
-  xs[6] = s.fx - c, ys[6] = s.fy;
-  xs[7] = s.fx + c, ys[7] = s.fy;
-}
+void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys);
 
 // The glow colour from its eight reads (GlowTapPositions' order; t[i] gives read
 // i as a WorkPixel): the sides weighted 1.5, the diagonals 1, the sum × 0.1.

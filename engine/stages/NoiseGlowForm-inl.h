@@ -250,6 +250,28 @@ inline void GlowSpreadPlacesOf(typename L::V fx, typename L::V fy, typename L::V
   ys[4] = L::Floor(fy * L::C(0.75f)) / L::C(0.75f) + j;
 }
 
+// The glow's radius in pixels from the tube radius's 2.5th power (tubePower),
+// colour c, beam gain bg and the frame's scale.
+template <class L>
+inline typename L::V GlowRadiusOf(typename L::V tubePower, const GlowColourOf<L>& c, float bg, float scale) {
+  return (tubePower * L::C(0.8f) + (L709Of<L>(c.r, c.g, c.b) * L::C(bg) * L::C(1.5f) + L::C(1.0f))) * L::C(scale);
+}
+
+// The glow's eight read positions at radius r around (fx, fy): the diagonals
+// (−r, −r), (r, −r), (−r, r), (r, r), then 0.6 r above, below, left and right.
+template <class L>
+inline void GlowPlacesOf(typename L::V fx, typename L::V fy, typename L::V r, typename L::V* xs, typename L::V* ys) {
+  const typename L::V c = L::C(0.6f) * r;
+  xs[0] = fx - r, ys[0] = fy - r;
+  xs[1] = fx + r, ys[1] = fy - r;
+  xs[2] = fx - r, ys[2] = fy + r;
+  xs[3] = fx + r, ys[3] = fy + r;
+  xs[4] = fx, ys[4] = fy - c;
+  xs[5] = fx, ys[5] = fy + c;
+  xs[6] = fx - c, ys[6] = fy;
+  xs[7] = fx + c, ys[7] = fy;
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

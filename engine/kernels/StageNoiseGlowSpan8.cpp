@@ -24,20 +24,16 @@ namespace kova {
 namespace {
 
 #if KOVA_HAVE_HWY
-// The chroma delay and comb over the span, the subcarrier's sines taken in
-// lanes, the centre chroma read pixel by pixel where the delay is on, the mix
-// in lanes.
+// The chroma delay and comb over the span in lanes, the subcarrier's sines
+// too; the centre chroma read pixel by pixel where the delay is on.
 void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  float phase[kPixelSpanWidth] = {}, sine[kPixelSpanWidth];  // zeroed: the compiler cannot see n ≥ 1
-  for (int32_t p = 0; p < n; ++p) phase[p] = ChromaCombPhase(ctx, s[p]);
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
   if (!ChromaDelayOn(ctx)) {
-    ChromaCombLanes(ctx, s, n, nullptr, nullptr, sine);
+    ChromaCombLanes(ctx, s, n, nullptr, nullptr);
     return;
   }
   float ic[kPixelSpanWidth], qc[kPixelSpanWidth];
   for (int32_t p = 0; p < n; ++p) ChromaCombCentre<Kernel8>(ctx, s[p], ic[p], qc[p]);
-  ChromaCombLanes(ctx, s, n, ic, qc, sine);
+  ChromaCombLanes(ctx, s, n, ic, qc);
 }
 
 // The signal noise over the span in lanes: the hashes drawn in lanes too, or

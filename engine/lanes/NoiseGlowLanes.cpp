@@ -37,6 +37,7 @@ struct GlowVectorLane {
   static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
   static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
+  static HWY_INLINE M Eq(V a, V b) { return hn::Eq(a, b); }
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
 };
 using GlowV = GlowVectorLane::V;
@@ -201,15 +202,19 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
   }
 }
 
-void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
-                       const float* sn) {
+void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc) {
+  const GlowTag df;
   const ChromaCombFrame f = ChromaCombFrameOf(ctx);
+  const float W = float(ctx.width);
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.IntField(offsetof(PixelState, px))),
+                                                          p.Field(offsetof(PixelState, tubeY)),
+                                                          p.Field(offsetof(PixelState, fieldRate)), W);
     const GlowV i = ic ? p.Entry(ic) : CombIOf<GlowVectorLane>(c);
     const GlowV q = qc ? p.Entry(qc) : CombQOf<GlowVectorLane>(c);
     ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
                                  p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), i, q,
-                                 p.Entry(sn));
+                                 vmath::Sin(df, phase));
   });
 }
 
@@ -295,9 +300,8 @@ HWY_EXPORT(TieWiresVectors);
 HWY_EXPORT(WarmupHueDriftVectors);
 HWY_EXPORT(CurvatureShadingVectors);
 
-void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc,
-                     const float* sn) {
-  HWY_DYNAMIC_DISPATCH(ChromaCombVectors)(ctx, s, n, ic, qc, sn);
+void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc) {
+  HWY_DYNAMIC_DISPATCH(ChromaCombVectors)(ctx, s, n, ic, qc);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,

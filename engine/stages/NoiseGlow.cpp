@@ -22,6 +22,10 @@ void SetStateColour(PixelState& s, const GlowColour& c) {
 
 }  // namespace
 
+float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) {
+  return scalar_form::ChromaCombPhaseOf<GlowLane>(float(s.px), s.tubeY, s.fieldRate, float(ctx.width));
+}
+
 void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, float ic, float qc, float sn) {
   GlowColour c = ColourOfState(s);
   scalar_form::ChromaCombOf<GlowLane>(scalar_form::ChromaCombFrameOf(ctx), c, ColourOfSample(s.nL),

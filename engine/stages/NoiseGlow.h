@@ -42,13 +42,7 @@ inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
 // given the cross-colour of the subcarrier at luminance edges (sn: the sine of
 // ChromaCombPhase, from the budgeted maths), and converted back with the
 // luminance of the colour before the delay, clamped.
-inline float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) {
-  const bool fifty = s.fieldRate == 50.0f;
-  const float fsc = fifty ? 4433619.0f : 3579545.0f;
-  const float fl = fifty ? 15625.0f : 15734.0f;
-  const float W = float(ctx.width);
-  return (float(s.px) / W * fsc / fl + s.tubeY) * kTwoPi;
-}
+float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s);
 
 // The comb's centre chroma: I and Q of the signal ycDelay pixels to the side
 // when |ycDelay| > 0.01, else of the colour.

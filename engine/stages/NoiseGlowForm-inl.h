@@ -272,6 +272,17 @@ inline void GlowPlacesOf(typename L::V fx, typename L::V fy, typename L::V r, ty
   xs[7] = fx + c, ys[7] = fy;
 }
 
+// The comb's subcarrier phase at column px (as a float) and tube row tubeY:
+// the PAL subcarrier and line rate at a 50 Hz field rate, else NTSC's; W the
+// frame's width.
+template <class L>
+inline typename L::V ChromaCombPhaseOf(typename L::V px, typename L::V tubeY, typename L::V fieldRate, float W) {
+  const typename L::M fifty = L::Eq(fieldRate, L::C(50.0f));
+  const typename L::V fsc = L::Select(fifty, L::C(4433619.0f), L::C(3579545.0f));
+  const typename L::V fl = L::Select(fifty, L::C(15625.0f), L::C(15734.0f));
+  return (px / L::C(W) * fsc / fl + tubeY) * L::C(kTwoPi);
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

@@ -2,7 +2,8 @@
 // prepared view (8-bit and 16-bit): every pixel's taps listed first, then read
 // together through the pixels' shared view (8-bit sources a vector of positions
 // at a time, 16-bit ones a position at a time), then handed to the glow's
-// formula pixel by pixel. Every pixel ends as its own glow leaves it.
+// formula, in lanes where it has a lane form, else pixel by pixel. Every pixel
+// ends as its own glow leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,23 +30,30 @@ struct GlowSpanReads {
   alignas(64) float a[kReads], r[kReads], g[kReads], b[kReads];
 };
 
-// The positions of a span's reads: read k at (x[k], y[k]).
+// The positions of a span's reads: read i of pixel p at (x[k], y[k]), k =
+// p × pixelStep + i × tapStep: pixel by pixel (the default: each pixel's taps
+// together) or, where the lanes lay them out, tap by tap (pixelStep 1, tapStep
+// the span's width).
 template <int32_t kTaps>
 struct GlowSpanPlaces {
   alignas(64) float x[GlowSpanReads<kTaps>::kReads];
   alignas(64) float y[GlowSpanReads<kTaps>::kReads];
+  int32_t pixelStep = kTaps, tapStep = 1;
+  size_t At(int32_t p, int32_t i) const { return size_t(p) * size_t(pixelStep) + size_t(i) * size_t(tapStep); }
 };
 
-// The span's kTaps reads a pixel (read i of pixel p at (at.x[p × kTaps + i],
-// at.y[p × kTaps + i])) as the pixels' signal carries them: the source of depth
-// D through the pixels' shared view, each pixel's reads under its blue screen.
+// The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the
+// pixels' signal carries them, in reads at the same place: the source of
+// depth D through the pixels' shared view, each pixel's reads under its blue
+// screen.
 template <typename D, int32_t kTaps>
 static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32_t n, const GlowSpanPlaces<kTaps>& at,
                              GlowSpanReads<kTaps>& reads) {
   ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
   for (int32_t p = 0; p < n; ++p) {
     if (!(s[p].blueWeight > 0.0f)) continue;
-    for (size_t k = size_t(p) * size_t(kTaps); k < size_t(p + 1) * size_t(kTaps); ++k) {
+    for (int32_t i = 0; i < kTaps; ++i) {
+      const size_t k = at.At(p, i);
       const WorkPixel c = UnderBlueScreen(s[p], WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]});
       reads.a[k] = c.a, reads.r[k] = c.r, reads.g[k] = c.g, reads.b[k] = c.b;
     }
@@ -53,25 +61,25 @@ static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32
 }
 
 // use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
-// value) at the pixel's read i of kTaps, read i of pixel p at (at.x[p × kTaps + i],
-// at.y[p × kTaps + i]): the source of depth D through the pixels' shared view.
+// value) at the pixel's read i of kTaps, at at.At(p, i): the source of depth D
+// through the pixels' shared view.
 template <typename D, int32_t kTaps, typename Use>
 static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int32_t n,
                                const GlowSpanPlaces<kTaps>& at, Use use) {
-  // Reads first .. first + kTaps - 1 as one pixel's taps: tap i is read first +
-  // i. Local to this function (so that the glows' formulas over them are this
-  // file's own and inline).
+  // One pixel's taps: tap i is read at.At(p, i). Local to this function (so
+  // that the glows' formulas over them are this file's own and inline).
   struct Taps {
     const GlowSpanReads<kTaps>& reads;
-    size_t first;
+    const GlowSpanPlaces<kTaps>& at;
+    int32_t p;
     WorkPixel operator[](size_t i) const {
-      const size_t k = first + i;
+      const size_t k = at.At(p, int32_t(i));
       return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
     }
   };
   GlowSpanReads<kTaps> reads;
   ReadGlowSpanTaps<D>(view, s, n, at, reads);
-  for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, size_t(p) * size_t(kTaps)});
+  for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, at, p});
 }
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold).
@@ -84,6 +92,7 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 #if KOVA_HAVE_HWY
   if (hash) {
     GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
+    at.pixelStep = 1, at.tapStep = n;
   } else
 #endif
   {
@@ -95,7 +104,7 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 #if KOVA_HAVE_HWY
   GlowSpanReads<kGlowSpreadTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-  GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b);
+  GlowSpreadLanes(s, n, d, at.pixelStep, at.tapStep, reads.r, reads.g, reads.b);
 #else
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
                                         [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
@@ -115,6 +124,7 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
     tubePower[p] = GlowTubePower(s[p]);
   } while (++p < n);
   GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y);
+  at.pixelStep = 1, at.tapStep = n;
 #else
   int32_t p = 0;
   do {  // a span has at least one pixel
@@ -126,7 +136,7 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
   if (!GlowSkirtOn(GlowSkirtShare(ctx))) {
     GlowSpanReads<kGlowTaps> reads;
     ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-    GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b);
+    GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b);
     return;
   }
 #endif

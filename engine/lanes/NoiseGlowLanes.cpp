@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/HashNoise.h"
 #include "engine/kernels/PixelSpans.h"
@@ -170,11 +171,10 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
       hn::Store(py[k], df, y[k] + i);
     }
   }
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
-      xs[i * kGlowSpreadTaps + k] = x[k][i];
-      ys[i * kGlowSpreadTaps + k] = y[k][i];
-    }
+  for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
+    std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
+    std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
+  }
 }
 
 void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
@@ -193,12 +193,10 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
       hn::Store(py[k], df, y[k] + i);
     }
   }
-  for (int32_t i = 0; i < n; ++i) {
-    radius[i] = r[i];
-    for (int32_t k = 0; k < kGlowTaps; ++k) {
-      xs[i * kGlowTaps + k] = x[k][i];
-      ys[i * kGlowTaps + k] = y[k][i];
-    }
+  std::memcpy(radius, r, size_t(n) * sizeof(float));
+  for (int32_t k = 0; k < kGlowTaps; ++k) {
+    std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
+    std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
   }
 }
 
@@ -228,20 +226,23 @@ void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, cons
   });
 }
 
-void GlowSpreadVectors(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
+void GlowSpreadVectors(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
+                       const float* g, const float* b) {
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     GlowLaneColour t[kGlowSpreadTaps];
     for (int32_t k = 0; k < kGlowSpreadTaps; ++k)
-      t[k] = GlowLaneColour{p.Entry(r, kGlowSpreadTaps, k), p.Entry(g, kGlowSpreadTaps, k), p.Entry(b, kGlowSpreadTaps, k)};
+      t[k] = GlowLaneColour{p.Entry(r, pixelStep, k * tapStep), p.Entry(g, pixelStep, k * tapStep),
+                            p.Entry(b, pixelStep, k * tapStep)};
     GlowSpreadLightOf<GlowVectorLane>(c, d, t);
   });
 }
 
-void GlowVectors(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b) {
+void GlowVectors(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
+                 const float* b) {
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     GlowLaneColour t[kGlowTaps];
     for (int32_t k = 0; k < kGlowTaps; ++k)
-      t[k] = GlowLaneColour{p.Entry(r, kGlowTaps, k), p.Entry(gr, kGlowTaps, k), p.Entry(b, kGlowTaps, k)};
+      t[k] = GlowLaneColour{p.Entry(r + k * tapStep), p.Entry(gr + k * tapStep), p.Entry(b + k * tapStep)};
     const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
     AddGlowColourOf<GlowVectorLane>(c, GlowLightAmountOf<GlowVectorLane>(gc, bg, g), gc);
   });
@@ -309,12 +310,14 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
   HWY_DYNAMIC_DISPATCH(SignalNoiseVectors)(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
-  HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, r, g, b);
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
+                     const float* g, const float* b) {
+  HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, pixelStep, tapStep, r, g, b);
 }
 
-void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b) {
-  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, r, gr, b);
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
+               const float* b) {
+  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, tapStep, r, gr, b);
 }
 
 void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {

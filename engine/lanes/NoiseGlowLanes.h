@@ -22,13 +22,16 @@ void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, con
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
                       const float* chew, const float* chewI, const float* chewQ);
 
-// GlowSpreadFrom on s[0 .. n − 1], read t of pixel i in r, g, b[i × 5 + t].
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b);
+// GlowSpreadFrom on s[0 .. n − 1], read t of pixel i in
+// r, g, b[i × pixelStep + t × tapStep].
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
+                     const float* g, const float* b);
 
 // The glow's light without the skirt's side taps (AddGlowColour of
 // GlowLightAmount and GlowColourFrom) on s[0 .. n − 1], read t of pixel i in
-// r, g, b[i × 8 + t]; bg the beam gain, g = glow / 100.
-void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b);
+// r, g, b[i + t × tapStep]; bg the beam gain, g = glow / 100.
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
+               const float* b);
 
 // The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
 // (the drift applied where it is on).
@@ -49,13 +52,13 @@ void SeededHashesLanes(const PixelState* s, int32_t n, int32_t seed, int32_t dx,
 // seeded with seed (the 8-bit kernel's wire seed) drawn in lanes.
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h);
 
-// GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i]
-// into xs, ys + i × 5, in lanes.
+// GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
+// tap t at xs, ys[t × n + i], in lanes.
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys);
 
 // GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
-// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions into
-// xs, ys + i × 8, for pixel i of s[0 .. n − 1], in lanes.
+// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions (tap t at
+// xs, ys[t × n + i]) for pixel i of s[0 .. n − 1], in lanes.
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
                      float* xs, float* ys);
 

@@ -126,7 +126,7 @@ void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s) {
   const float r = float(ctx.voltageRippleStrength) / 100.0f;
   if (!(r > 0.0001f)) return;
-  const float sn = std::sin((s.tBase * float(ctx.voltageRippleFreq) + s.tubeY * 0.15f) * kTwoPi) * r *
+  const float sn = vmath::Sin((s.tBase * float(ctx.voltageRippleFreq) + s.tubeY * 0.15f) * kTwoPi) * r *
                    ((float(ctx.apl) * 0.5f + 0.5f) * float(ctx.voltageSagCoupling) / 100.0f * 0.7f + 0.3f) *
                    std::min(0.03f, float(ctx.beamGain) * 0.01f + 0.02f);
   s.R = Clamp01((1.0f + 0.5f * sn) * s.R);

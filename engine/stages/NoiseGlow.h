@@ -301,7 +301,8 @@ void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA);
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s);
 
 // Voltage ripple on the colour, when voltageRippleStrength / 100 > 0.0001: red
-// and blue pulled in opposite directions by the supply's ripple; clamped.
+// and blue pulled in opposite directions by the supply's ripple (its sine from
+// the budgeted maths); clamped.
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s);
 
 }  // namespace kova

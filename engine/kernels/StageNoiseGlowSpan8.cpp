@@ -25,15 +25,17 @@ namespace {
 
 #if KOVA_HAVE_HWY
 // The chroma delay and comb over the span in lanes, the subcarrier's sines
-// too; the centre chroma read pixel by pixel where the delay is on.
-void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// too; where the delay is on, the delayed reads taken together first.
+void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n) {
   if (!ChromaDelayOn(ctx)) {
-    ChromaCombLanes(ctx, s, n, nullptr, nullptr);
+    ChromaCombLanes(ctx, s, n, nullptr, nullptr, nullptr);
     return;
   }
-  float ic[kPixelSpanWidth], qc[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) ChromaCombCentre<Kernel8>(ctx, s[p], ic[p], qc[p]);
-  ChromaCombLanes(ctx, s, n, ic, qc);
+  GlowSpanPlaces<1> at;
+  for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
+  GlowSpanReads<1> reads;
+  ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
+  ChromaCombLanes(ctx, s, n, reads.r, reads.g, reads.b);
 }
 
 // The signal noise over the span in lanes: the hashes drawn in lanes too, or
@@ -83,7 +85,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // The span's reads share one prepared view; without one (or should the
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
-    ChromaDelayCombOverSpan(ctx, s, n);
+    ChromaDelayCombOverSpan(ctx, *view, s, n);
     SignalNoiseOverSpan(ctx, s, n);
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) {

@@ -200,7 +200,8 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
   }
 }
 
-void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc) {
+void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                       const float* cb) {
   const GlowTag df;
   const ChromaCombFrame f = ChromaCombFrameOf(ctx);
   const float W = float(ctx.width);
@@ -208,10 +209,9 @@ void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, c
     const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.IntField(offsetof(PixelState, px))),
                                                           p.Field(offsetof(PixelState, tubeY)),
                                                           p.Field(offsetof(PixelState, fieldRate)), W);
-    const GlowV i = ic ? p.Entry(ic) : CombIOf<GlowVectorLane>(c);
-    const GlowV q = qc ? p.Entry(qc) : CombQOf<GlowVectorLane>(c);
+    const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
     ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
-                                 p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), i, q,
+                                 p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
                                  vmath::Sin(df, phase));
   });
 }
@@ -301,8 +301,9 @@ HWY_EXPORT(TieWiresVectors);
 HWY_EXPORT(WarmupHueDriftVectors);
 HWY_EXPORT(CurvatureShadingVectors);
 
-void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc) {
-  HWY_DYNAMIC_DISPATCH(ChromaCombVectors)(ctx, s, n, ic, qc);
+void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                     const float* cb) {
+  HWY_DYNAMIC_DISPATCH(ChromaCombVectors)(ctx, s, n, cr, cg, cb);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,

@@ -13,9 +13,10 @@
 namespace kova {
 
 // ApplyChromaCombFrom on s[0 .. n − 1] with the budgeted sine of each
-// pixel's ChromaCombPhase; the centre chroma ic[i], qc[i] where given, else
-// (null) the I and Q of the colour.
-void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* ic, const float* qc);
+// pixel's ChromaCombPhase; the centre colour cr, cg, cb[i] where given, else
+// (null) the pixel's own.
+void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                     const float* cb);
 
 // AddSignalNoiseFrom on s[0 .. n − 1] with hashes h1[i], h2[i], h3[i] and,
 // where chew[i] is above 0, the chew's terms chewI[i], chewQ[i].

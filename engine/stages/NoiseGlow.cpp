@@ -26,10 +26,11 @@ float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) {
   return scalar_form::ChromaCombPhaseOf<GlowLane>(float(s.px), s.tubeY, s.fieldRate, float(ctx.width));
 }
 
-void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, float ic, float qc, float sn) {
+void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& centre, float sn) {
   GlowColour c = ColourOfState(s);
   scalar_form::ChromaCombOf<GlowLane>(scalar_form::ChromaCombFrameOf(ctx), c, ColourOfSample(s.nL),
-                                      ColourOfSample(s.nR), ColourOfSample(s.nU), ColourOfSample(s.nD), ic, qc, sn);
+                                      ColourOfSample(s.nR), ColourOfSample(s.nU), ColourOfSample(s.nD),
+                                      ColourOfSample(centre), sn);
   SetStateColour(s, c);
 }
 

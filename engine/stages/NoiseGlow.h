@@ -28,10 +28,6 @@ namespace kova {
 namespace noise_glow_detail {
 
 inline int32_t Wrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline float IOf(const WorkPixel& p) { return 0.596f * p.r - 0.275f * p.g - 0.321f * p.b; }
-inline float QOf(const WorkPixel& p) { return 0.212f * p.r - 0.523f * p.g + 0.311f * p.b; }
-inline float L601Of(const WorkPixel& p) { return L601(p.r, p.g, p.b); }
-inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
 
 }  // namespace noise_glow_detail
 
@@ -44,32 +40,22 @@ inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
 // luminance of the colour before the delay, clamped.
 float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s);
 
-// The comb's centre chroma: I and Q of the signal ycDelay pixels to the side
-// when |ycDelay| > 0.01, else of the colour.
+// The colour the comb takes its centre chroma from: the signal ycDelay pixels
+// to the side when |ycDelay| > 0.01, else the pixel's own colour.
 inline bool ChromaDelayOn(const KOVARenderContext& ctx) { return std::fabs(float(ctx.ycDelay)) > 0.01f; }
+inline float ChromaDelayX(const KOVARenderContext& ctx, const PixelState& s) { return s.fx + float(ctx.ycDelay); }
 template <typename K>
-inline void ChromaCombCentre(const KOVARenderContext& ctx, const PixelState& s, float& ic, float& qc) {
-  using namespace noise_glow_detail;
-  if (ChromaDelayOn(ctx)) {
-    const WorkPixel c = SampleSignal<K>(ctx, s, s.fx + float(ctx.ycDelay), s.fy);
-    ic = IOf(c);
-    qc = QOf(c);
-  } else {
-    const YIQ c = ToYIQ(s.R, s.G, s.B);
-    ic = c.i;
-    qc = c.q;
-  }
+inline WorkPixel ChromaCombCentre(const KOVARenderContext& ctx, const PixelState& s) {
+  if (ChromaDelayOn(ctx)) return SampleSignal<K>(ctx, s, ChromaDelayX(ctx, s), s.fy);
+  return WorkPixel{0.0f, s.R, s.G, s.B};
 }
 
-// The comb on the pixel once its centre chroma (ic, qc) and subcarrier sine sn
-// are known.
-void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, float ic, float qc, float sn);
+// The comb on the pixel once its centre colour and subcarrier sine sn are known.
+void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& centre, float sn);
 
 template <typename K>
 inline void ApplyChromaDelayCombWith(const KOVARenderContext& ctx, PixelState& s, float sn) {
-  float ic, qc;
-  ChromaCombCentre<K>(ctx, s, ic, qc);
-  ApplyChromaCombFrom(ctx, s, ic, qc, sn);
+  ApplyChromaCombFrom(ctx, s, ChromaCombCentre<K>(ctx, s), sn);
 }
 
 template <typename K>

@@ -70,16 +70,17 @@ inline ChromaCombFrame ChromaCombFrameOf(const KOVARenderContext& ctx) {
                          std::max(0.0f, 1.0f - float(ctx.combQuality) / 100.0f) * 0.15f + k * 0.06f, ctx.quality};
 }
 
-// The chroma comb on colour c (read and written): the centre chroma ic, qc
-// mixed with the left and right neighbours' by the colour bleed, filtered by
+// The chroma comb on colour c (read and written): the chroma of the centre
+// colour mixed with the left and right neighbours' by the colour bleed, filtered by
 // the quality (Low only desaturates), the cross-colour of the subcarrier (sine
 // sn) at luminance edges added, and back with the luminance c had before.
 template <class L>
 inline void ChromaCombOf(const ChromaCombFrame& f, GlowColourOf<L>& c, const GlowColourOf<L>& nL,
                          const GlowColourOf<L>& nR, const GlowColourOf<L>& nU, const GlowColourOf<L>& nD,
-                         typename L::V ic, typename L::V qc, typename L::V sn) {
+                         const GlowColourOf<L>& centre, typename L::V sn) {
   using V = typename L::V;
   const V y = CombL601Of<L>(c);
+  const V ic = CombIOf<L>(centre), qc = CombQOf<L>(centre);
   const V iL = CombIOf<L>(nL), iR = CombIOf<L>(nR), iU = CombIOf<L>(nU), iD = CombIOf<L>(nD);
   const V qL = CombQOf<L>(nL), qR = CombQOf<L>(nR), qU = CombQOf<L>(nU), qD = CombQOf<L>(nD);
   V i2 = (iL + iR) * L::C(0.5f) * L::C(f.ki) + L::C(1.0f - f.ki) * ic;

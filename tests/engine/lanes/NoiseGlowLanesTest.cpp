@@ -106,7 +106,7 @@ TEST(NoiseGlowLanes, ColourStagesGiveTheOnePixelFormsBits) {
   for (int32_t quality : {1, 2, 3}) {
     const KOVARenderContext ctx = GroupContext(quality);
     ExpectLanesGiveOnePixelBits(
-        "comb", [&](PixelState* s, int32_t n) { ChromaCombLanes(ctx, s, n, nullptr, nullptr); },
+        "comb", [&](PixelState* s, int32_t n) { ChromaCombLanes(ctx, s, n, nullptr, nullptr, nullptr); },
         [&](PixelState& s, int32_t, int32_t) { ApplyChromaDelayComb<Kernel8>(ctx, s); });
   }
   const KOVARenderContext ctx = GroupContext(2);

@@ -118,32 +118,41 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
   float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlowTaps> at;
 #if KOVA_HAVE_HWY
+  // In lanes: the radii and positions, the skirt's side reads (where it is on)
+  // read together as two more taps, the light.
+  const float sk = GlowSkirtShare(ctx);
+  const bool skirt = GlowSkirtOn(sk);
   float tubePower[kPixelSpanWidth];
   int32_t p = 0;
   do {  // a span has at least one pixel
     tubePower[p] = GlowTubePower(s[p]);
   } while (++p < n);
-  GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y);
+  GlowSpanPlaces<2> side;
+  GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y, skirt ? side.x : nullptr);
   at.pixelStep = 1, at.tapStep = n;
+  GlowSpanReads<kGlowTaps> reads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  if (!skirt) {
+    GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b);
+    return;
+  }
+  side.pixelStep = 1, side.tapStep = n;
+  for (int32_t q = 0; q < n; ++q) side.y[q] = side.y[n + q] = s[q].fy;
+  GlowSpanReads<2> sideReads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
+  GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b, sk, sideReads.r, sideReads.g,
+            sideReads.b);
 #else
   int32_t p = 0;
   do {  // a span has at least one pixel
     radius[p] = GlowRadius(ctx, s[p], scale);
     GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
   } while (++p < n);
-#endif
-#if KOVA_HAVE_HWY
-  if (!GlowSkirtOn(GlowSkirtShare(ctx))) {
-    GlowSpanReads<kGlowTaps> reads;
-    ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-    GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b);
-    return;
-  }
-#endif
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at, [&](int32_t i, const auto& taps) {
     const WorkPixel gc = GlowColourFromTaps(taps);
     AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
   });
+#endif
 }
 
 // The 16-bit kernel's glow over the span (g: glow / 100, above its threshold,

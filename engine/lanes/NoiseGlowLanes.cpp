@@ -178,22 +178,34 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
 }
 
 void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                       float* xs, float* ys) {
+                       float* xs, float* ys, float* skirtX) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
   HWY_ALIGN float x[kGlowTaps][kGlowLaneArray], y[kGlowTaps][kGlowLaneArray], r[kGlowLaneArray];
+  HWY_ALIGN float left[kGlowLaneArray], right[kGlowLaneArray];
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
+    const GlowV fx = p.Field(offsetof(PixelState, fx));
     GlowV px[kGlowTaps], py[kGlowTaps];
-    GlowPlacesOf<GlowVectorLane>(p.Field(offsetof(PixelState, fx)), p.Field(offsetof(PixelState, fy)), rv, px, py);
+    GlowPlacesOf<GlowVectorLane>(fx, p.Field(offsetof(PixelState, fy)), rv, px, py);
     hn::Store(rv, df, r + i);
+    if (skirtX) {
+      GlowV l, rt;
+      GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
+      hn::Store(l, df, left + i);
+      hn::Store(rt, df, right + i);
+    }
     for (int32_t k = 0; k < kGlowTaps; ++k) {
       hn::Store(px[k], df, x[k] + i);
       hn::Store(py[k], df, y[k] + i);
     }
   }
   std::memcpy(radius, r, size_t(n) * sizeof(float));
+  if (skirtX) {
+    std::memcpy(skirtX, left, size_t(n) * sizeof(float));
+    std::memcpy(skirtX + n, right, size_t(n) * sizeof(float));
+  }
   for (int32_t k = 0; k < kGlowTaps; ++k) {
     std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
     std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
@@ -238,13 +250,19 @@ void GlowSpreadVectors(PixelState* s, int32_t n, float d, int32_t pixelStep, int
 }
 
 void GlowVectors(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-                 const float* b) {
+                 const float* b, float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     GlowLaneColour t[kGlowTaps];
     for (int32_t k = 0; k < kGlowTaps; ++k)
       t[k] = GlowLaneColour{p.Entry(r + k * tapStep), p.Entry(gr + k * tapStep), p.Entry(b + k * tapStep)};
     const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
-    AddGlowColourOf<GlowVectorLane>(c, GlowLightAmountOf<GlowVectorLane>(gc, bg, g), gc);
+    const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, bg, g);
+    if (skirtR) {
+      AddGlowSkirtOf<GlowVectorLane>(c, GlowLaneColour{p.Entry(skirtR), p.Entry(skirtG), p.Entry(skirtB)},
+                                     GlowLaneColour{p.Entry(skirtR + n), p.Entry(skirtG + n), p.Entry(skirtB + n)},
+                                     sk, v);
+    }
+    AddGlowColourOf<GlowVectorLane>(c, v, gc);
   });
 }
 
@@ -317,8 +335,8 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32
 }
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-               const float* b) {
-  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, tapStep, r, gr, b);
+               const float* b, float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
+  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, tapStep, r, gr, b, sk, skirtR, skirtG, skirtB);
 }
 
 void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
@@ -346,8 +364,8 @@ void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float*
 }
 
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                     float* xs, float* ys) {
-  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(s, n, bg, scale, tubePower, radius, xs, ys);
+                     float* xs, float* ys, float* skirtX) {
+  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(s, n, bg, scale, tubePower, radius, xs, ys, skirtX);
 }
 
 }  // namespace kova

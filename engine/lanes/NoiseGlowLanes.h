@@ -28,11 +28,13 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
                      const float* g, const float* b);
 
-// The glow's light without the skirt's side taps (AddGlowColour of
-// GlowLightAmount and GlowColourFrom) on s[0 .. n − 1], read t of pixel i in
-// r, g, b[i + t × tapStep]; bg the beam gain, g = glow / 100.
+// The glow's light (AddGlowLight of GlowLightAmount and GlowColourFrom) on
+// s[0 .. n − 1], read t of pixel i in r, g, b[i + t × tapStep]; bg the beam
+// gain, g = glow / 100; with the skirt's side reads (share sk) where skirtR is
+// given: pixel i's left read in skirtR, skirtG, skirtB[i], its right in [n + i].
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-               const float* b);
+               const float* b, float sk = 0.0f, const float* skirtR = nullptr, const float* skirtG = nullptr,
+               const float* skirtB = nullptr);
 
 // The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
 // (the drift applied where it is on).
@@ -59,8 +61,10 @@ void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float*
 
 // GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
 // the frame's GlowRadiusScale) into radius[i] and GlowTapPositions (tap t at
-// xs, ys[t × n + i]) for pixel i of s[0 .. n − 1], in lanes.
+// xs, ys[t × n + i]) for pixel i of s[0 .. n − 1], in lanes; where skirtX is
+// given, the skirt's side read columns (GlowSkirtPlaces): left in skirtX[i],
+// right in skirtX[n + i].
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                     float* xs, float* ys);
+                     float* xs, float* ys, float* skirtX = nullptr);
 
 }  // namespace kova

@@ -60,6 +60,16 @@ void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys) {
   scalar_form::GlowPlacesOf<GlowLane>(s.fx, s.fy, r, xs, ys);
 }
 
+void GlowSkirtPlaces(const PixelState& s, float r, float& left, float& right) {
+  scalar_form::GlowSkirtPlacesOf<GlowLane>(s.fx, r, left, right);
+}
+
+void AddGlowSkirt(PixelState& s, const WorkPixel& a, const WorkPixel& b, float sk, float v) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::AddGlowSkirtOf<GlowLane>(c, ColourOfSample(a), ColourOfSample(b), sk, v);
+  SetStateColour(s, c);
+}
+
 WorkPixel GlowColourFrom(const WorkPixel* taps) {
   GlowColour t[kGlowTaps];
   for (int32_t i = 0; i < kGlowTaps; ++i) t[i] = ColourOfSample(taps[i]);

@@ -203,17 +203,19 @@ void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB);
 // Whether the glow's light takes the beam skirt's side taps.
 inline float GlowSkirtShare(const KOVARenderContext& ctx) { return float(ctx.beamSkirtGain) / 100.0f; }
 inline bool GlowSkirtOn(float sk) { return sk > 0.01f; }
+// The skirt's side reads at radius r (left, right: their columns, on the
+// pixel's row) and their light (a, b: the reads; v: the glow's strength).
+void GlowSkirtPlaces(const PixelState& s, float r, float& left, float& right);
+void AddGlowSkirt(PixelState& s, const WorkPixel& a, const WorkPixel& b, float sk, float v);
 template <typename K>
 inline void AddGlowLight(const KOVARenderContext& ctx, PixelState& s, float r, float gcR, float gcG, float gcB,
                          float g) {
   const float v = GlowLightAmount(ctx, gcR, gcG, gcB, g);
   const float sk = GlowSkirtShare(ctx);
   if (GlowSkirtOn(sk)) {
-    const WorkPixel a = SampleSignal<K>(ctx, s, s.fx - 3.0f * r, s.fy);
-    const WorkPixel b = SampleSignal<K>(ctx, s, s.fx + 3.0f * r, s.fy);
-    s.R += (a.r + b.r) * 0.5f * sk * v * 0.5f;
-    s.G += (a.g + b.g) * 0.5f * sk * v * 0.5f;
-    s.B += (a.b + b.b) * 0.5f * sk * v * 0.5f;
+    float left, right;
+    GlowSkirtPlaces(s, r, left, right);
+    AddGlowSkirt(s, SampleSignal<K>(ctx, s, left, s.fy), SampleSignal<K>(ctx, s, right, s.fy), sk, v);
   }
   AddGlowColour(s, v, gcR, gcG, gcB);
 }

@@ -284,6 +284,24 @@ inline typename L::V ChromaCombPhaseOf(typename L::V px, typename L::V tubeY, ty
   return (px / L::C(W) * fsc / fl + tubeY) * L::C(kTwoPi);
 }
 
+// The beam skirt's two side reads of the glow at radius r: 3 r left and right
+// of fx (on the pixel's row).
+template <class L>
+inline void GlowSkirtPlacesOf(typename L::V fx, typename L::V r, typename L::V& left, typename L::V& right) {
+  left = fx - L::C(3.0f) * r;
+  right = fx + L::C(3.0f) * r;
+}
+
+// The beam skirt's light on colour c from its side reads a and b (sk: the
+// skirt's share, v: the glow's strength); no clamp.
+template <class L>
+inline void AddGlowSkirtOf(GlowColourOf<L>& c, const GlowColourOf<L>& a, const GlowColourOf<L>& b, float sk,
+                           typename L::V v) {
+  c.r = c.r + (a.r + b.r) * L::C(0.5f) * L::C(sk) * v * L::C(0.5f);
+  c.g = c.g + (a.g + b.g) * L::C(0.5f) * L::C(sk) * v * L::C(0.5f);
+  c.b = c.b + (a.b + b.b) * L::C(0.5f) * L::C(sk) * v * L::C(0.5f);
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

@@ -105,7 +105,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
     CurvatureShadingOverSpan(ctx, s, n);
     WarmupHueDriftOverSpan(ctx, s, n);
-    for (int32_t p = 0; p < n; ++p) ApplyVoltageRippleColour(ctx, s[p]);
+    if (VoltageRippleColourOn(ctx)) VoltageRippleLanes(ctx, s, n);
     return;
   }
 #endif

@@ -300,6 +300,16 @@ void TieWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   });
 }
 
+void VoltageRippleVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const GlowTag df;
+  const VoltageRippleFrame f = VoltageRippleFrameOf(ctx);
+  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, p.Field(offsetof(PixelState, tBase)),
+                                                             p.Field(offsetof(PixelState, tubeY)));
+    VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
+  });
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -311,6 +321,7 @@ HWY_EXPORT(ChromaCombVectors);
 HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(GlowSpreadVectors);
 HWY_EXPORT(GlowVectors);
+HWY_EXPORT(VoltageRippleVectors);
 HWY_EXPORT(GlowPlacesVectors);
 HWY_EXPORT(SeededHashesVectors);
 HWY_EXPORT(SignalNoiseHashedVectors);
@@ -366,6 +377,10 @@ void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float*
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
                      float* xs, float* ys, float* skirtX) {
   HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(s, n, bg, scale, tubePower, radius, xs, ys, skirtX);
+}
+
+void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(VoltageRippleVectors)(ctx, s, n);
 }
 
 }  // namespace kova

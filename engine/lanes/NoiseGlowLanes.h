@@ -67,4 +67,8 @@ void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float*
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
                      float* xs, float* ys, float* skirtX = nullptr);
 
+// ApplyVoltageRippleColour on s[0 .. n − 1] (the caller has checked
+// VoltageRippleColourOn), the sines the budgeted maths' lane form.
+void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 }  // namespace kova

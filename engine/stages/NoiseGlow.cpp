@@ -134,15 +134,16 @@ void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
   WarmupHueDriftFrom(s, sinA, cosA);
 }
 
+bool VoltageRippleColourOn(const KOVARenderContext& ctx) {
+  return scalar_form::VoltageRippleOn(scalar_form::VoltageRippleFrameOf(ctx));
+}
+
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s) {
-  const float r = float(ctx.voltageRippleStrength) / 100.0f;
-  if (!(r > 0.0001f)) return;
-  const float sn = vmath::Sin((s.tBase * float(ctx.voltageRippleFreq) + s.tubeY * 0.15f) * kTwoPi) * r *
-                   ((float(ctx.apl) * 0.5f + 0.5f) * float(ctx.voltageSagCoupling) / 100.0f * 0.7f + 0.3f) *
-                   std::min(0.03f, float(ctx.beamGain) * 0.01f + 0.02f);
-  s.R = Clamp01((1.0f + 0.5f * sn) * s.R);
-  s.G = Clamp01((1.0f + 0.1f * sn) * s.G);
-  s.B = Clamp01((1.0f - 0.5f * sn) * s.B);
+  const scalar_form::VoltageRippleFrame f = scalar_form::VoltageRippleFrameOf(ctx);
+  if (!scalar_form::VoltageRippleOn(f)) return;
+  GlowColour c = ColourOfState(s);
+  scalar_form::VoltageRippleOf<GlowLane>(f, c, vmath::Sin(scalar_form::VoltageRipplePhaseOf<GlowLane>(f, s.tBase, s.tubeY)));
+  SetStateColour(s, c);
 }
 
 }  // namespace kova

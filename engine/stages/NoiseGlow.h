@@ -292,5 +292,6 @@ void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s);
 // and blue pulled in opposite directions by the supply's ripple (its sine from
 // the budgeted maths); clamped.
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s);
+bool VoltageRippleColourOn(const KOVARenderContext& ctx);
 
 }  // namespace kova

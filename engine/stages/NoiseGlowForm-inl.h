@@ -302,6 +302,34 @@ inline void AddGlowSkirtOf(GlowColourOf<L>& c, const GlowColourOf<L>& a, const G
   c.b = c.b + (a.b + b.b) * L::C(0.5f) * L::C(sk) * v * L::C(0.5f);
 }
 
+// What the settings alone decide of the voltage ripple: its strength r, its
+// frequency, and the sag's and the beam's scales.
+struct VoltageRippleFrame {
+  float r, frequency, sag, beam;
+};
+inline VoltageRippleFrame VoltageRippleFrameOf(const KOVARenderContext& ctx) {
+  return VoltageRippleFrame{float(ctx.voltageRippleStrength) / 100.0f, float(ctx.voltageRippleFreq),
+                            (float(ctx.apl) * 0.5f + 0.5f) * float(ctx.voltageSagCoupling) / 100.0f * 0.7f + 0.3f,
+                            std::min(0.03f, float(ctx.beamGain) * 0.01f + 0.02f)};
+}
+inline bool VoltageRippleOn(const VoltageRippleFrame& f) { return f.r > 0.0001f; }
+
+// The ripple's phase at posterised time tBase and tube row tubeY.
+template <class L>
+inline typename L::V VoltageRipplePhaseOf(const VoltageRippleFrame& f, typename L::V tBase, typename L::V tubeY) {
+  return (tBase * L::C(f.frequency) + tubeY * L::C(0.15f)) * L::C(kTwoPi);
+}
+
+// The ripple on colour c from the sine of its phase: red and blue pulled in
+// opposite directions; clamped.
+template <class L>
+inline void VoltageRippleOf(const VoltageRippleFrame& f, GlowColourOf<L>& c, typename L::V sine) {
+  const typename L::V sn = sine * L::C(f.r) * L::C(f.sag) * L::C(f.beam);
+  c.r = Clamp01Of<L>((L::C(1.0f) + L::C(0.5f) * sn) * c.r);
+  c.g = Clamp01Of<L>((L::C(1.0f) + L::C(0.1f) * sn) * c.g);
+  c.b = Clamp01Of<L>((L::C(1.0f) - L::C(0.5f) * sn) * c.b);
+}
+
 }  // namespace KOVA_NOISE_GLOW_FORM_NAMESPACE
 }  // namespace kova
 

@@ -119,6 +119,14 @@ TEST(NoiseGlowLanes, ColourStagesGiveTheOnePixelFormsBits) {
   ExpectLanesGiveOnePixelBits(
       "tie wires", [&](PixelState* s, int32_t n) { TieWiresLanes(ctx, s, n); },
       [&](PixelState& s, int32_t, int32_t) { ApplyTieWires(ctx, s); });
+  KOVARenderContext ripple = ctx;
+  ripple.voltageRippleStrength = 70.0;
+  ripple.voltageRippleFreq = 3.3;
+  ripple.voltageSagCoupling = 40.0;
+  ripple.apl = 0.6;
+  ExpectLanesGiveOnePixelBits(
+      "voltage ripple", [&](PixelState* s, int32_t n) { VoltageRippleLanes(ripple, s, n); },
+      [&](PixelState& s, int32_t, int32_t) { ApplyVoltageRippleColour(ripple, s); });
   ExpectLanesGiveOnePixelBits(
       "curvature shading", [&](PixelState* s, int32_t n) { CurvatureShadingLanes(s, n, 0.05f); },
       [&](PixelState& s, int32_t, int32_t) { ApplyCurvatureShadingWith(s, 0.05f, vmath::Pow(CurvatureShadingBase(s), 2.2f)); });
@@ -156,6 +164,22 @@ TEST(NoiseGlowLanes, GlowsFromTheirReadsGiveTheOnePixelFormsBits) {
         taps(i, kGlowTaps, 1, n, t);
         const WorkPixel gc = GlowColourFrom(t);
         AddGlowColour(s, GlowLightAmount(ctx, gc.r, gc.g, gc.b, 0.3f), gc.r, gc.g, gc.b);
+      });
+  // With the skirt's side reads: pixel i's left at [64 + i], its right at [64 + n + i].
+  ExpectLanesGiveOnePixelBits(
+      "glow with its skirt",
+      [&](PixelState* s, int32_t n) {
+        GlowLanes(s, n, float(ctx.beamGain), 0.3f, n, r, g, b, 0.45f, r + 64, g + 64, b + 64);
+      },
+      [&](PixelState& s, int32_t i, int32_t n) {
+        WorkPixel t[kGlowTaps], left, right;
+        taps(i, kGlowTaps, 1, n, t);
+        taps(64 + i, 1, 1, 1, &left);
+        taps(64 + n + i, 1, 1, 1, &right);
+        const WorkPixel gc = GlowColourFrom(t);
+        const float v = GlowLightAmount(ctx, gc.r, gc.g, gc.b, 0.3f);
+        AddGlowSkirt(s, left, right, 0.45f, v);
+        AddGlowColour(s, v, gc.r, gc.g, gc.b);
       });
 }
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/kernels/GlowSpans.h"
 #include "engine/kernels/KernelTraits.h"
@@ -39,11 +40,12 @@ void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, const SamplerView& vi
 }
 
 // The signal noise over the span in lanes: the hashes drawn in lanes too, or
-// where the sync chew is on pixel by pixel.
-void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// where the sync chew is on pixel by pixel; the luma's (which the glow
+// spread's jitter draws too) left in lumaHash.
+void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float* lumaHash) {
   const float k = SignalNoiseAmount8(ctx);
   if (!SignalNoiseChewOn(ctx)) {
-    SignalNoiseHashedLanes(s, n, ctx.wireSeed, k, kSignalNoiseHashes8);
+    SignalNoiseHashedLanes(s, n, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash);
     return;
   }
   float h1[kPixelSpanWidth], h2[kPixelSpanWidth], h3[kPixelSpanWidth];
@@ -55,6 +57,7 @@ void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
                   : 0.0f;
   }
   SignalNoiseLanes(s, n, k, h1, h2, h3, chew, chewI, chewQ);
+  std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
 }
 
 // The curvature shading over the span, in lanes.
@@ -86,12 +89,12 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
     ChromaDelayCombOverSpan(ctx, *view, s, n);
-    SignalNoiseOverSpan(ctx, s, n);
+    float lumaHash[kPixelSpanWidth];
+    SignalNoiseOverSpan(ctx, s, n, lumaHash);
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) {
-      float hash[kPixelSpanWidth];
-      SeededHashesLanes(s, n, ctx.wireSeed, 0, 0, hash);
-      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, hash);
+      // The spread's jitter draws the luma noise's hash.
+      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash);
     }
     if (TieWiresOn(ctx)) TieWiresLanes(ctx, s, n);
     // The gain reads only the frame's times: taken once while they stay the same.

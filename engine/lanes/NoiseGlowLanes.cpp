@@ -48,9 +48,10 @@ using GlowLaneColour = GlowColourOf<GlowVectorLane>;
 // its last pixel. Reads fields of the states and entries of per-pixel arrays.
 struct GlowSpanVector {
   const PixelState* s;
+  size_t first;                                // the pixel of the first lane
   hn::Vec<hn::RebindToSigned<GlowTag>> pixel;  // the pixel of each lane
 
-  GlowSpanVector(const PixelState* states, int32_t n, size_t i) : s(states) {
+  GlowSpanVector(const PixelState* states, int32_t n, size_t i) : s(states), first(i) {
     const hn::RebindToSigned<GlowTag> di;
     pixel = hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1));
   }
@@ -133,28 +134,22 @@ HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
                        hn::BitCast(du, p.IntField(offsetof(PixelState, pf)))};
 }
 
-void SeededHashesVectors(const PixelState* s, int32_t n, int32_t seed, int32_t dx, int32_t dy, float* out) {
+void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
+                              float* lumaHash) {
   const GlowTag df;
-  const size_t N = hn::Lanes(df);
-  HWY_ALIGN float h[kGlowLaneArray];
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const GlowHashPlace at = HashPlaceOf(GlowSpanVector(s, n, i));
-    hn::Store(SeededHashLanes(seed, at.X(dx), at.Y(dy), at.pf), df, h + i);
-  }
-  for (int32_t i = 0; i < n; ++i) out[i] = h[i];
-}
-
-void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h) {
-  const GlowTag df;
+  HWY_ALIGN float luma[kGlowLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     const GlowHashPlace at = HashPlaceOf(p);
     const GlowV zero = hn::Zero(df);
-    SignalNoiseOf<GlowVectorLane>(c, k, SeededHashLanes(seed, at.px, at.py, at.pf),
+    const GlowV h1 = SeededHashLanes(seed, at.px, at.py, at.pf);
+    hn::Store(h1, df, luma + p.first);
+    SignalNoiseOf<GlowVectorLane>(c, k, h1,
                                   SeededHashLanes(seed, at.X(h.iDx), at.Y(h.iDy), at.pf),
                                   SeededHashLanes(seed, at.X(h.qDx), at.Y(h.qDy), at.pf), hn::Lt(zero, zero), zero,
                                   zero, p.Field(offsetof(PixelState, noiseFlicker)),
                                   p.Field(offsetof(PixelState, rfPattern)));
   });
+  std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
 }
 
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
@@ -323,7 +318,6 @@ HWY_EXPORT(GlowSpreadVectors);
 HWY_EXPORT(GlowVectors);
 HWY_EXPORT(VoltageRippleVectors);
 HWY_EXPORT(GlowPlacesVectors);
-HWY_EXPORT(SeededHashesVectors);
 HWY_EXPORT(SignalNoiseHashedVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
 HWY_EXPORT(TieWiresVectors);
@@ -362,12 +356,9 @@ void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(TieWiresVectors)(ctx, s, n);
 }
 
-void SeededHashesLanes(const PixelState* s, int32_t n, int32_t seed, int32_t dx, int32_t dy, float* out) {
-  HWY_DYNAMIC_DISPATCH(SeededHashesVectors)(s, n, seed, dx, dy, out);
-}
-
-void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h) {
-  HWY_DYNAMIC_DISPATCH(SignalNoiseHashedVectors)(s, n, seed, k, h);
+void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
+                            float* lumaHash) {
+  HWY_DYNAMIC_DISPATCH(SignalNoiseHashedVectors)(s, n, seed, k, h, lumaHash);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {

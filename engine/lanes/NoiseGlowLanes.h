@@ -47,13 +47,11 @@ void CurvatureShadingLanes(PixelState* s, int32_t n, float k);
 // ApplyTieWires on s[0 .. n − 1] (the caller has checked TieWiresOn).
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
-// out[i] = HashNoiseWithSeed(seed, px + dx, py + dy, pf) of pixel i of
-// s[0 .. n − 1] (the offsets wrapping), in lanes.
-void SeededHashesLanes(const PixelState* s, int32_t n, int32_t seed, int32_t dx, int32_t dy, float* out);
-
 // AddSignalNoise on s[0 .. n − 1] where the sync chew is off, the hashes
-// seeded with seed (the 8-bit kernel's wire seed) drawn in lanes.
-void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h);
+// seeded with seed (the 8-bit kernel's wire seed) drawn in lanes; the luma's
+// hash of pixel i (at its own column, row and time) left in lumaHash[i].
+void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
+                            float* lumaHash);
 
 // GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
 // tap t at xs, ys[t × n + i], in lanes.

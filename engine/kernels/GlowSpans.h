@@ -2,7 +2,8 @@
 // prepared view (8-bit and 16-bit): every pixel's taps listed first, then read
 // together through the pixels' shared view (8-bit sources a vector of positions
 // at a time, 16-bit ones a position at a time), then handed to the glow's
-// formula pixel by pixel. Every pixel ends as its own glow leaves it.
+// formula, in lanes where it has a lane form, else pixel by pixel. Every pixel
+// ends as its own glow leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/NoiseGlowLanes.h"
+#endif
 
 namespace kova {
 
@@ -26,58 +30,85 @@ struct GlowSpanReads {
   alignas(64) float a[kReads], r[kReads], g[kReads], b[kReads];
 };
 
-// The positions of a span's reads: read k at (x[k], y[k]).
+// The positions of a span's reads: read i of pixel p at (x[k], y[k]), k =
+// p × pixelStep + i × tapStep: pixel by pixel (the default: each pixel's taps
+// together) or, where the lanes lay them out, tap by tap (pixelStep 1, tapStep
+// the span's width).
 template <int32_t kTaps>
 struct GlowSpanPlaces {
   alignas(64) float x[GlowSpanReads<kTaps>::kReads];
   alignas(64) float y[GlowSpanReads<kTaps>::kReads];
+  int32_t pixelStep = kTaps, tapStep = 1;
+  size_t At(int32_t p, int32_t i) const { return size_t(p) * size_t(pixelStep) + size_t(i) * size_t(tapStep); }
 };
 
-// use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
-// value) at the pixel's read i of kTaps, read i of pixel p at (at.x[p × kTaps + i],
-// at.y[p × kTaps + i]): the source of depth D through the pixels' shared view.
-template <typename D, int32_t kTaps, typename Use>
-static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int32_t n,
-                               const GlowSpanPlaces<kTaps>& at, Use use) {
-  // Reads first .. first + kTaps - 1 as one pixel's taps: tap i is read first +
-  // i, the source sample as it is (Source), or as the pixel's signal carries it
-  // under its blue screen (Covered). Local to this function (so that the glows'
-  // formulas over them are this file's own and inline).
-  struct Source {
-    const GlowSpanReads<kTaps>& reads;
-    size_t first;
-    WorkPixel operator[](size_t i) const {
-      const size_t k = first + i;
-      return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
-    }
-  };
-  struct Covered {
-    Source source;
-    const PixelState& s;
-    WorkPixel operator[](size_t i) const { return UnderBlueScreen(s, source[i]); }
-  };
-  GlowSpanReads<kTaps> reads;
+// The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the
+// pixels' signal carries them, in reads at the same place: the source of
+// depth D through the pixels' shared view, each pixel's reads under its blue
+// screen.
+template <typename D, int32_t kTaps>
+static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32_t n, const GlowSpanPlaces<kTaps>& at,
+                             GlowSpanReads<kTaps>& reads) {
   ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
   for (int32_t p = 0; p < n; ++p) {
-    const Source source{reads, size_t(p) * size_t(kTaps)};
-    if (s[p].blueWeight > 0.0f) {
-      use(p, Covered{source, s[p]});
-    } else {
-      use(p, source);
+    if (!(s[p].blueWeight > 0.0f)) continue;
+    for (int32_t i = 0; i < kTaps; ++i) {
+      const size_t k = at.At(p, i);
+      const WorkPixel c = UnderBlueScreen(s[p], WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]});
+      reads.a[k] = c.a, reads.r[k] = c.r, reads.g[k] = c.g, reads.b[k] = c.b;
     }
   }
 }
 
+// use(p, taps) for each of the span's n pixels, taps[i] the signal (SampleSignal's
+// value) at the pixel's read i of kTaps, at at.At(p, i): the source of depth D
+// through the pixels' shared view.
+template <typename D, int32_t kTaps, typename Use>
+static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int32_t n,
+                               const GlowSpanPlaces<kTaps>& at, Use use) {
+  // One pixel's taps: tap i is read at.At(p, i). Local to this function (so
+  // that the glows' formulas over them are this file's own and inline).
+  struct Taps {
+    const GlowSpanReads<kTaps>& reads;
+    const GlowSpanPlaces<kTaps>& at;
+    int32_t p;
+    WorkPixel operator[](size_t i) const {
+      const size_t k = at.At(p, int32_t(i));
+      return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
+    }
+  };
+  GlowSpanReads<kTaps> reads;
+  ReadGlowSpanTaps<D>(view, s, n, at, reads);
+  for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, at, p});
+}
+
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold).
+// hash, where given, holds each pixel's K::H(px, py, pf) (the positions then
+// taken in lanes).
 template <typename K>
-static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d) {
+static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
+                               const float* hash = nullptr) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
-  } while (++p < n);
+#if KOVA_HAVE_HWY
+  if (hash) {
+    GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
+    at.pixelStep = 1, at.tapStep = n;
+  } else
+#endif
+  {
+    int32_t p = 0;
+    do {  // a span has at least one pixel
+      GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
+    } while (++p < n);
+  }
+#if KOVA_HAVE_HWY
+  GlowSpanReads<kGlowSpreadTaps> reads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  GlowSpreadLanes(s, n, d, at.pixelStep, at.tapStep, reads.r, reads.g, reads.b);
+#else
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
                                         [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
+#endif
 }
 
 // The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
@@ -86,6 +117,32 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
   const float scale = GlowRadiusScale(ctx);
   float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlowTaps> at;
+#if KOVA_HAVE_HWY
+  // In lanes: the radii and positions, the skirt's side reads (where it is on)
+  // read together as two more taps, the light.
+  const float sk = GlowSkirtShare(ctx);
+  const bool skirt = GlowSkirtOn(sk);
+  float tubePower[kPixelSpanWidth];
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    tubePower[p] = GlowTubePower(s[p]);
+  } while (++p < n);
+  GlowSpanPlaces<2> side;
+  GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y, skirt ? side.x : nullptr);
+  at.pixelStep = 1, at.tapStep = n;
+  GlowSpanReads<kGlowTaps> reads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  if (!skirt) {
+    GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b);
+    return;
+  }
+  side.pixelStep = 1, side.tapStep = n;
+  for (int32_t q = 0; q < n; ++q) side.y[q] = side.y[n + q] = s[q].fy;
+  GlowSpanReads<2> sideReads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
+  GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b, sk, sideReads.r, sideReads.g,
+            sideReads.b);
+#else
   int32_t p = 0;
   do {  // a span has at least one pixel
     radius[p] = GlowRadius(ctx, s[p], scale);
@@ -95,6 +152,7 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
     const WorkPixel gc = GlowColourFromTaps(taps);
     AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
   });
+#endif
 }
 
 // The 16-bit kernel's glow over the span (g: glow / 100, above its threshold,

@@ -6,14 +6,17 @@
 // the colour's sines and powers (comb, curvature shading, warm-up drift) are
 // the budgeted maths over the span's arrays.
 // Every pixel ends exactly as StageNoiseGlow leaves it.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/kernels/GlowSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/NoiseGlow.h"
 
@@ -22,45 +25,59 @@ namespace kova {
 namespace {
 
 #if KOVA_HAVE_HWY
-// The chroma delay and comb over the span, the subcarrier's sines taken in lanes.
-void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  float phase[kPixelSpanWidth] = {}, sine[kPixelSpanWidth];  // zeroed: the compiler cannot see n ≥ 1
-  for (int32_t p = 0; p < n; ++p) phase[p] = ChromaCombPhase(ctx, s[p]);
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
-  for (int32_t p = 0; p < n; ++p) ApplyChromaDelayCombWith<Kernel8>(ctx, s[p], sine[p]);
+// The chroma delay and comb over the span in lanes, the subcarrier's sines
+// too; where the delay is on, the delayed reads taken together first.
+void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n) {
+  if (!ChromaDelayOn(ctx)) {
+    ChromaCombLanes(ctx, s, n, nullptr, nullptr, nullptr);
+    return;
+  }
+  GlowSpanPlaces<1> at;
+  for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
+  GlowSpanReads<1> reads;
+  ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
+  ChromaCombLanes(ctx, s, n, reads.r, reads.g, reads.b);
 }
 
-// The curvature shading over the span, its powers taken in lanes.
+// The signal noise over the span in lanes: the hashes drawn in lanes too, or
+// where the sync chew is on pixel by pixel; the luma's (which the glow
+// spread's jitter draws too) left in lumaHash.
+void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float* lumaHash) {
+  const float k = SignalNoiseAmount8(ctx);
+  if (!SignalNoiseChewOn(ctx)) {
+    SignalNoiseHashedLanes(s, n, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash);
+    return;
+  }
+  float h1[kPixelSpanWidth], h2[kPixelSpanWidth], h3[kPixelSpanWidth];
+  float chew[kPixelSpanWidth], chewI[kPixelSpanWidth], chewQ[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    chewI[p] = 0.0f, chewQ[p] = 0.0f;
+    chew[p] = SignalNoiseHashesOf<Kernel8>(ctx, s[p], k, kSignalNoiseHashes8, h1[p], h2[p], h3[p], chewI[p], chewQ[p])
+                  ? 1.0f
+                  : 0.0f;
+  }
+  SignalNoiseLanes(s, n, k, h1, h2, h3, chew, chewI, chewQ);
+  std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
+}
+
+// The curvature shading over the span, in lanes.
 void CurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float k = CurvatureShadingStrength(ctx);
-  if (!CurvatureShadingOn(k)) return;
-  float base[kPixelSpanWidth], exponent[kPixelSpanWidth], power[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) {
-    base[p] = CurvatureShadingBase(s[p]);
-    exponent[p] = kCurvatureShadingPower;
-  }
-  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), power);
-  for (int32_t p = 0; p < n; ++p) ApplyCurvatureShadingWith(s[p], k, power[p]);
+  if (CurvatureShadingOn(k)) CurvatureShadingLanes(s, n, k);
 }
 
-// The warm-up hue drift over the span: the drift's sines and the rotation's
-// sines and cosines in lanes, for every pixel (cheaper than sorting out the
-// few the drift leaves alone), applied where it is on.
+// The warm-up hue drift over the span: its size taken once while the pixels'
+// times stay the same, the drift in lanes for every pixel where any is on.
 void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  float e[kPixelSpanWidth], phase[kPixelSpanWidth], a[kPixelSpanWidth], sinA[kPixelSpanWidth],
-      cosA[kPixelSpanWidth];
+  float e[kPixelSpanWidth];
   bool any = false;
   for (int32_t p = 0; p < n; ++p) {
-    e[p] = WarmupHueDriftSize(ctx, s[p]);
+    e[p] = p > 0 && std::bit_cast<uint32_t>(s[p].t) == std::bit_cast<uint32_t>(s[p - 1].t)
+               ? e[p - 1]
+               : WarmupHueDriftSize(ctx, s[p]);
     any = any || WarmupHueDriftOn(e[p]);
-    phase[p] = WarmupHueDriftPhase(s[p]);
   }
-  if (!any) return;
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), a);
-  for (int32_t p = 0; p < n; ++p) a[p] = a[p] * e[p];
-  VectorMathOver(VectorMathOp::kSinCos, a, nullptr, size_t(n), sinA, cosA);
-  for (int32_t p = 0; p < n; ++p)
-    if (WarmupHueDriftOn(e[p])) WarmupHueDriftFrom(s[p], sinA[p], cosA[p]);
+  if (any) WarmupHueDriftLanes(s, n, e);
 }
 #endif
 
@@ -71,12 +88,15 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // The span's reads share one prepared view; without one (or should the
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
-    ChromaDelayCombOverSpan(ctx, s, n);
-    const float noise = SignalNoiseAmount8(ctx);
-    for (int32_t p = 0; p < n; ++p) AddSignalNoise<Kernel8>(ctx, s[p], noise, kSignalNoiseHashes8);
+    ChromaDelayCombOverSpan(ctx, *view, s, n);
+    float lumaHash[kPixelSpanWidth];
+    SignalNoiseOverSpan(ctx, s, n, lumaHash);
     const float d = GlowSpreadAmount(ctx);
-    if (d > 0.0001f) GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d);
-    for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
+    if (d > 0.0001f) {
+      // The spread's jitter draws the luma noise's hash.
+      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash);
+    }
+    if (TieWiresOn(ctx)) TieWiresLanes(ctx, s, n);
     // The gain reads only the frame's times: taken once while they stay the same.
     float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
     for (int32_t p = 0; p < n; ++p) {
@@ -88,7 +108,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
     CurvatureShadingOverSpan(ctx, s, n);
     WarmupHueDriftOverSpan(ctx, s, n);
-    for (int32_t p = 0; p < n; ++p) ApplyVoltageRippleColour(ctx, s[p]);
+    if (VoltageRippleColourOn(ctx)) VoltageRippleLanes(ctx, s, n);
     return;
   }
 #endif

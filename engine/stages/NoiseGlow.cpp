@@ -1,37 +1,102 @@
 #include "engine/stages/NoiseGlow.h"
 
+#include "engine/stages/NoiseGlowForm-inl.h"
+#include "engine/stages/PhosphorMaskScalarLane.h"
+
 namespace kova {
 
 namespace {
 
 constexpr int32_t kApertureGrille = 2;
 
+using GlowLane = PhosphorMaskScalarLane;
+using GlowColour = scalar_form::GlowColourOf<GlowLane>;
+
+GlowColour ColourOfState(const PixelState& s) { return GlowColour{s.R, s.G, s.B}; }
+GlowColour ColourOfSample(const WorkPixel& p) { return GlowColour{p.r, p.g, p.b}; }
+void SetStateColour(PixelState& s, const GlowColour& c) {
+  s.R = c.r;
+  s.G = c.g;
+  s.B = c.b;
+}
+
 }  // namespace
 
+float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) {
+  return scalar_form::ChromaCombPhaseOf<GlowLane>(float(s.px), s.tubeY, s.fieldRate, float(ctx.width));
+}
+
+void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& centre, float sn) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::ChromaCombOf<GlowLane>(scalar_form::ChromaCombFrameOf(ctx), c, ColourOfSample(s.nL),
+                                      ColourOfSample(s.nR), ColourOfSample(s.nU), ColourOfSample(s.nD),
+                                      ColourOfSample(centre), sn);
+  SetStateColour(s, c);
+}
+
+void AddSignalNoiseFrom(PixelState& s, float k, float h1, float h2, float h3, bool chew, float chewI, float chewQ) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::SignalNoiseOf<GlowLane>(c, k, h1, h2, h3, chew, chewI, chewQ, s.noiseFlicker, s.rfPattern);
+  SetStateColour(s, c);
+}
+
+void GlowSpreadTapPositionsFrom(const PixelState& s, float h, float d, float* xs, float* ys) {
+  scalar_form::GlowSpreadPlacesOf<GlowLane>(s.fx, s.fy, h, d, xs, ys);
+}
+
+void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps) {
+  GlowColour c = ColourOfState(s);
+  const GlowColour t[kGlowSpreadTaps] = {ColourOfSample(taps[0]), ColourOfSample(taps[1]), ColourOfSample(taps[2]),
+                                         ColourOfSample(taps[3]), ColourOfSample(taps[4])};
+  scalar_form::GlowSpreadLightOf<GlowLane>(c, d, t);
+  SetStateColour(s, c);
+}
+
+float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale) {
+  return scalar_form::GlowRadiusOf<GlowLane>(GlowTubePower(s), ColourOfState(s), float(ctx.beamGain), scale);
+}
+
+void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys) {
+  scalar_form::GlowPlacesOf<GlowLane>(s.fx, s.fy, r, xs, ys);
+}
+
+void GlowSkirtPlaces(const PixelState& s, float r, float& left, float& right) {
+  scalar_form::GlowSkirtPlacesOf<GlowLane>(s.fx, r, left, right);
+}
+
+void AddGlowSkirt(PixelState& s, const WorkPixel& a, const WorkPixel& b, float sk, float v) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::AddGlowSkirtOf<GlowLane>(c, ColourOfSample(a), ColourOfSample(b), sk, v);
+  SetStateColour(s, c);
+}
+
+WorkPixel GlowColourFrom(const WorkPixel* taps) {
+  GlowColour t[kGlowTaps];
+  for (int32_t i = 0; i < kGlowTaps; ++i) t[i] = ColourOfSample(taps[i]);
+  const GlowColour gc = scalar_form::GlowColourFromReadsOf<GlowLane>(t);
+  return WorkPixel{0.0f, gc.r, gc.g, gc.b};
+}
+
+float GlowLightAmount(const KOVARenderContext& ctx, float gcR, float gcG, float gcB, float g) {
+  return scalar_form::GlowLightAmountOf<GlowLane>(GlowColour{gcR, gcG, gcB}, float(ctx.beamGain), g);
+}
+
+void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::AddGlowColourOf<GlowLane>(c, v, GlowColour{gcR, gcG, gcB});
+  SetStateColour(s, c);
+}
+
 float TieWireFactor(const KOVARenderContext& ctx, float fy) {
-  static constexpr float kOne[] = {0.0f};
-  static constexpr float kTwo[] = {0.1666f, -0.1666f};
-  static constexpr float kThree[] = {0.25f, 0.0f, -0.25f};
-  const float* pos = nullptr;
-  int count = 0;
-  switch (ctx.tieWireCount) {
-    case 1: pos = kOne, count = 1; break;
-    case 2: pos = kTwo, count = 2; break;
-    case 3: pos = kThree, count = 3; break;
-    default: return 1.0f;
-  }
-  const float dk = float(ctx.tieWireDark) / 100.0f;
-  const float Hgt = float(ctx.height);
-  const float th = 6.0f / Hgt;
-  const float yr = fy / Hgt - 0.5f;
-  float a = 0.0f;
-  for (int i = 0; i < count; ++i) a = std::max(a, std::max(0.0f, 1.0f - std::fabs(yr - pos[i]) / th));
-  return ClampF(1.0f - (float(ctx.beamGain) * 0.2f + 0.8f) * 3.0f * dk * a, 0.0f, 1.0f);
+  return scalar_form::TieWireFactorOf<GlowLane>(scalar_form::TieWireFrameOf(ctx), fy);
+}
+
+bool TieWiresOn(const KOVARenderContext& ctx) {
+  return ctx.maskType == kApertureGrille && ctx.tieWireCount > 0 && float(ctx.tieWireDark) / 100.0f > 0.0001f;
 }
 
 void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s) {
-  if (ctx.maskType != kApertureGrille || ctx.tieWireCount <= 0) return;
-  if (!(float(ctx.tieWireDark) / 100.0f > 0.0001f)) return;
+  if (!TieWiresOn(ctx)) return;
   const float m = TieWireFactor(ctx, s.fy);
   s.R *= m;
   s.G *= m;
@@ -39,16 +104,25 @@ void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void ApplyCurvatureShadingWith(PixelState& s, float k, float power) {
-  const float f = 1.0f - power * std::min(0.08f, k) * ((1.0f - L709(s.R, s.G, s.B)) * 0.1f + 0.9f);
-  s.R = Clamp01(s.R * f);
-  s.G = Clamp01(s.G * f);
-  s.B = Clamp01(s.B * f);
+  GlowColour c = ColourOfState(s);
+  scalar_form::CurvatureShadingOf<GlowLane>(c, k, power);
+  SetStateColour(s, c);
 }
 
 void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s) {
   const float k = CurvatureShadingStrength(ctx);
   if (!CurvatureShadingOn(k)) return;
   ApplyCurvatureShadingWith(s, k, vmath::Pow(CurvatureShadingBase(s), kCurvatureShadingPower));
+}
+
+float WarmupHueDriftPhase(const PixelState& s) {
+  return scalar_form::WarmupHueDriftPhaseOf<GlowLane>(s.tubeX, s.tubeY, s.t);
+}
+
+void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA) {
+  GlowColour c = ColourOfState(s);
+  scalar_form::WarmupRotateOf<GlowLane>(c, sinA, cosA);
+  SetStateColour(s, c);
 }
 
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
@@ -60,15 +134,16 @@ void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s) {
   WarmupHueDriftFrom(s, sinA, cosA);
 }
 
+bool VoltageRippleColourOn(const KOVARenderContext& ctx) {
+  return scalar_form::VoltageRippleOn(scalar_form::VoltageRippleFrameOf(ctx));
+}
+
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s) {
-  const float r = float(ctx.voltageRippleStrength) / 100.0f;
-  if (!(r > 0.0001f)) return;
-  const float sn = std::sin((s.tBase * float(ctx.voltageRippleFreq) + s.tubeY * 0.15f) * kTwoPi) * r *
-                   ((float(ctx.apl) * 0.5f + 0.5f) * float(ctx.voltageSagCoupling) / 100.0f * 0.7f + 0.3f) *
-                   std::min(0.03f, float(ctx.beamGain) * 0.01f + 0.02f);
-  s.R = Clamp01((1.0f + 0.5f * sn) * s.R);
-  s.G = Clamp01((1.0f + 0.1f * sn) * s.G);
-  s.B = Clamp01((1.0f - 0.5f * sn) * s.B);
+  const scalar_form::VoltageRippleFrame f = scalar_form::VoltageRippleFrameOf(ctx);
+  if (!scalar_form::VoltageRippleOn(f)) return;
+  GlowColour c = ColourOfState(s);
+  scalar_form::VoltageRippleOf<GlowLane>(f, c, vmath::Sin(scalar_form::VoltageRipplePhaseOf<GlowLane>(f, s.tBase, s.tubeY)));
+  SetStateColour(s, c);
 }
 
 }  // namespace kova

@@ -28,10 +28,6 @@ namespace kova {
 namespace noise_glow_detail {
 
 inline int32_t Wrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline float IOf(const WorkPixel& p) { return 0.596f * p.r - 0.275f * p.g - 0.321f * p.b; }
-inline float QOf(const WorkPixel& p) { return 0.212f * p.r - 0.523f * p.g + 0.311f * p.b; }
-inline float L601Of(const WorkPixel& p) { return L601(p.r, p.g, p.b); }
-inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
 
 }  // namespace noise_glow_detail
 
@@ -42,56 +38,24 @@ inline float L709Of(const WorkPixel& p) { return L709(p.r, p.g, p.b); }
 // given the cross-colour of the subcarrier at luminance edges (sn: the sine of
 // ChromaCombPhase, from the budgeted maths), and converted back with the
 // luminance of the colour before the delay, clamped.
-inline float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s) {
-  const bool fifty = s.fieldRate == 50.0f;
-  const float fsc = fifty ? 4433619.0f : 3579545.0f;
-  const float fl = fifty ? 15625.0f : 15734.0f;
-  const float W = float(ctx.width);
-  return (float(s.px) / W * fsc / fl + s.tubeY) * kTwoPi;
+float ChromaCombPhase(const KOVARenderContext& ctx, const PixelState& s);
+
+// The colour the comb takes its centre chroma from: the signal ycDelay pixels
+// to the side when |ycDelay| > 0.01, else the pixel's own colour.
+inline bool ChromaDelayOn(const KOVARenderContext& ctx) { return std::fabs(float(ctx.ycDelay)) > 0.01f; }
+inline float ChromaDelayX(const KOVARenderContext& ctx, const PixelState& s) { return s.fx + float(ctx.ycDelay); }
+template <typename K>
+inline WorkPixel ChromaCombCentre(const KOVARenderContext& ctx, const PixelState& s) {
+  if (ChromaDelayOn(ctx)) return SampleSignal<K>(ctx, s, ChromaDelayX(ctx, s), s.fy);
+  return WorkPixel{0.0f, s.R, s.G, s.B};
 }
+
+// The comb on the pixel once its centre colour and subcarrier sine sn are known.
+void ApplyChromaCombFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& centre, float sn);
 
 template <typename K>
 inline void ApplyChromaDelayCombWith(const KOVARenderContext& ctx, PixelState& s, float sn) {
-  using namespace noise_glow_detail;
-  const float Y = L601(s.R, s.G, s.B);
-  float Ic, Qc;
-  const float delay = float(ctx.ycDelay);
-  if (std::fabs(delay) > 0.01f) {
-    const WorkPixel c = SampleSignal<K>(ctx, s, s.fx + delay, s.fy);
-    Ic = IOf(c);
-    Qc = QOf(c);
-  } else {
-    const YIQ c = ToYIQ(s.R, s.G, s.B);
-    Ic = c.i;
-    Qc = c.q;
-  }
-
-  const float k = float(ctx.colorBleed) / 100.0f;
-  const float ki = std::min(1.0f, k * 0.3f + 0.3f);
-  const float kq = std::min(1.0f, k * 0.35f + 0.55f);
-  float I2 = (IOf(s.nL) + IOf(s.nR)) * 0.5f * ki + (1.0f - ki) * Ic;
-  float Q2 = (QOf(s.nL) + QOf(s.nR)) * 0.5f * kq + (1.0f - kq) * Qc;
-  const float I4 = (IOf(s.nL) + IOf(s.nR) + IOf(s.nU) + IOf(s.nD)) * 0.25f;
-  const float Q4 = (QOf(s.nL) + QOf(s.nR) + QOf(s.nU) + QOf(s.nD)) * 0.25f;
-
-  if (ctx.quality == 3) {
-    I2 = 0.5f * I4 + 0.5f * I2;
-    Q2 = 0.6f * Q4 + 0.4f * Q2;
-  } else if (ctx.quality == 2) {
-    I2 = 0.7f * I2 + 0.3f * I4;
-    Q2 = 0.45f * Q4 + 0.55f * Q2;
-  } else {
-    I2 = I2 * 0.85f;
-    Q2 = Q2 * 0.7f;
-  }
-
-  const float edge = std::fabs(L601Of(s.nR) - L601Of(s.nL)) + std::fabs(IOf(s.nR) - IOf(s.nL)) * 0.5f +
-                     std::fabs(QOf(s.nR) - QOf(s.nL)) * 0.5f;
-  const float e = std::min(1.0f, edge) * sn *
-                  (std::max(0.0f, 1.0f - float(ctx.combQuality) / 100.0f) * 0.15f + k * 0.06f);
-  I2 += e;
-  Q2 -= e;
-  FromYIQClamped(YIQ{Y, I2, Q2}, s.R, s.G, s.B);
+  ApplyChromaCombFrom(ctx, s, ChromaCombCentre<K>(ctx, s), sn);
 }
 
 template <typename K>
@@ -115,32 +79,36 @@ inline float SignalNoiseAmount8(const KOVARenderContext& ctx) { return float(ctx
 
 // Signal noise in YIQ (luma noise stronger in the dark), the sync-chew chroma
 // noise near the left edge, the noise flicker and the RF pattern; each channel
-// clamped to 0..1 (always runs).
+// clamped to 0..1 (always runs). SignalNoiseHashesOf draws the hashes (h1 the
+// luma's, h2 and h3 the chroma's) and, where the chew reaches the pixel
+// (returning true), its terms for I and Q; AddSignalNoiseFrom adds the noise.
+// Whether the sync chew's chroma noise may reach any pixel.
+inline bool SignalNoiseChewOn(const KOVARenderContext& ctx) { return float(ctx.syncChewStrength) > 0.0001f; }
 template <typename K>
-inline void AddSignalNoise(const KOVARenderContext& ctx, PixelState& s, float k, const SignalNoiseHashes& h) {
+inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& s, float k, const SignalNoiseHashes& h,
+                                float& h1, float& h2, float& h3, float& chewI, float& chewQ) {
   using noise_glow_detail::Wrap;
   const int32_t px = s.px, py = s.py, pf = s.pf;
-  const float h1 = K::H(ctx, px, py, pf);
-  const float h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
-  const float h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
-  const float Yn = ((1.0f - L709(s.R, s.G, s.B)) * 0.6f + 0.4f) * (h1 - 0.5f) * 2.0f * k * 0.12f;
-  float In = (h2 - 0.5f) * 2.0f * k * 0.06f;
-  float Qn = (h3 - 0.5f) * 2.0f * k * 0.05f;
-
+  h1 = K::H(ctx, px, py, pf);
+  h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
+  h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
   const float strength = float(ctx.syncChewStrength);
   const float u = float(px) / float(ctx.width);
   const float cw = float(ctx.syncChewWidth) / 100.0f;
-  if (strength > 0.0001f && u < cw) {
-    const float f = 1.0f - u / std::max(0.0001f, cw);
-    const float sc = strength / 100.0f;
-    In += (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
-    Qn -= (K::H(ctx, Wrap(px, h.chewQDx), Wrap(py, h.chewQDy), pf) - 0.5f) * 2.0f * k * sc * 0.04f * f;
-  }
+  if (!(SignalNoiseChewOn(ctx) && u < cw)) return false;
+  const float f = 1.0f - u / std::max(0.0001f, cw);
+  const float sc = strength / 100.0f;
+  chewI = (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
+  chewQ = (K::H(ctx, Wrap(px, h.chewQDx), Wrap(py, h.chewQDy), pf) - 0.5f) * 2.0f * k * sc * 0.04f * f;
+  return true;
+}
+void AddSignalNoiseFrom(PixelState& s, float k, float h1, float h2, float h3, bool chew, float chewI, float chewQ);
 
-  const float lift = s.noiseFlicker, rf = s.rfPattern;
-  s.R = Clamp01(s.R + Yn + 0.956f * In + 0.621f * Qn + lift + rf);
-  s.G = Clamp01(s.G + Yn - 0.272f * In - 0.647f * Qn + lift + rf);
-  s.B = Clamp01(s.B + Yn - 1.106f * In + 1.703f * Qn + lift + rf);
+template <typename K>
+inline void AddSignalNoise(const KOVARenderContext& ctx, PixelState& s, float k, const SignalNoiseHashes& h) {
+  float h1, h2, h3, chewI = 0.0f, chewQ = 0.0f;
+  const bool chew = SignalNoiseHashesOf<K>(ctx, s, k, h, h1, h2, h3, chewI, chewQ);
+  AddSignalNoiseFrom(s, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
 // Glow spread (the glass's diffusion), when d = clamp(diffusion / 100, 0, 1) >
@@ -153,43 +121,20 @@ inline float GlowSpreadAmount(const KOVARenderContext& ctx) {
 // The glow spread's five reads of the signal: the neighbours left, right, above
 // and below, then the coarser, jittered sample; read i at (xs[i], ys[i]).
 inline constexpr int32_t kGlowSpreadTaps = 5;
+// h: the pixel's hash K::H(px, py, pf), which jitters the coarser sample.
+void GlowSpreadTapPositionsFrom(const PixelState& s, float h, float d, float* xs, float* ys);
 template <typename K>
 inline void GlowSpreadTapPositions(const KOVARenderContext& ctx, const PixelState& s, float d, float* xs, float* ys) {
-  xs[0] = s.fx - 1.25f, ys[0] = s.fy;
-  xs[1] = s.fx + 1.25f, ys[1] = s.fy;
-  xs[2] = s.fx, ys[2] = s.fy - 1.25f;
-  xs[3] = s.fx, ys[3] = s.fy + 1.25f;
-  const float j = (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * 0.25f * d;
-  xs[4] = std::floor(s.fx * 0.75f) / 0.75f + j;
-  ys[4] = std::floor(s.fy * 0.75f) / 0.75f + j;
+  GlowSpreadTapPositionsFrom(s, K::H(ctx, s.px, s.py, s.pf), d, xs, ys);
 }
 
 // The glow spread's light from its five reads, in GlowSpreadTapPositions' order
 // (taps[i] gives read i as a WorkPixel).
+void GlowSpreadFrom(PixelState& s, float d, const WorkPixel* taps);
 template <typename Taps>
 inline void GlowSpreadFromTaps(PixelState& s, float d, const Taps& taps) {
-  using noise_glow_detail::L709Of;
-  const float l0 = L709Of(taps[0]);
-  const float l1 = L709Of(taps[1]);
-  const float l2 = L709Of(taps[2]);
-  const float l3 = L709Of(taps[3]);
-  const float L = L709(s.R, s.G, s.B);
-
-  const float a = std::max(0.0f, std::max(std::max(l0, l1), std::max(l2, l3)) - L) * (d * 0.45f + 0.35f);
-  s.R = Clamp01(s.R + a);
-  s.G = Clamp01(s.G + a);
-  s.B = Clamp01(s.B + a);
-
-  const float b = ((l0 + l1 + l2 + l3) * 0.25f - L) * d * 0.2f;
-  s.R = Clamp01(s.R + b);
-  s.G = Clamp01(s.G + b);
-  s.B = Clamp01(s.B + b);
-
-  const WorkPixel c = taps[4];
-  const float k = d * 0.12f;
-  s.R = Clamp01(c.r * k + s.R * (1.0f - k));
-  s.G = Clamp01(c.g * k + s.G * (1.0f - k));
-  s.B = Clamp01(c.b * k + s.B * (1.0f - k));
+  const WorkPixel t[kGlowSpreadTaps] = {taps[0], taps[1], taps[2], taps[3], taps[4]};
+  GlowSpreadFrom(s, d, t);
 }
 
 template <typename K>
@@ -210,6 +155,7 @@ inline void ApplyGlowSpread(const KOVARenderContext& ctx, PixelState& s) {
 // at ±0.1666 of the height from it, or three at +0.25, 0 and -0.25; each a dip
 // 6 rows deep on either side; the colour × m.
 void ApplyTieWires(const KOVARenderContext& ctx, PixelState& s);
+bool TieWiresOn(const KOVARenderContext& ctx);
 
 // The tie-wire factor m at source row fy (1 away from every wire), for the
 // kernels and the tests alike.
@@ -252,22 +198,26 @@ inline void ApplyRefreshFlickerGain(const KOVARenderContext& ctx, PixelState& s,
 // pixels; g = glow / 100): the beam skirt's side taps 3r away when
 // beamSkirtGain / 100 > 0.01, then v × gc added (no clamp). The 16-bit kernel
 // gathers gc with its own taps and calls this.
+float GlowLightAmount(const KOVARenderContext& ctx, float gcR, float gcG, float gcB, float g);
+void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB);
+// Whether the glow's light takes the beam skirt's side taps.
+inline float GlowSkirtShare(const KOVARenderContext& ctx) { return float(ctx.beamSkirtGain) / 100.0f; }
+inline bool GlowSkirtOn(float sk) { return sk > 0.01f; }
+// The skirt's side reads at radius r (left, right: their columns, on the
+// pixel's row) and their light (a, b: the reads; v: the glow's strength).
+void GlowSkirtPlaces(const PixelState& s, float r, float& left, float& right);
+void AddGlowSkirt(PixelState& s, const WorkPixel& a, const WorkPixel& b, float sk, float v);
 template <typename K>
 inline void AddGlowLight(const KOVARenderContext& ctx, PixelState& s, float r, float gcR, float gcG, float gcB,
                          float g) {
-  const float bg = float(ctx.beamGain);
-  const float v = (L709(gcR, gcG, gcB) * 0.7f * (bg * 0.5f + 1.0f) + 0.3f) * g * 0.5f;
-  const float sk = float(ctx.beamSkirtGain) / 100.0f;
-  if (sk > 0.01f) {
-    const WorkPixel a = SampleSignal<K>(ctx, s, s.fx - 3.0f * r, s.fy);
-    const WorkPixel b = SampleSignal<K>(ctx, s, s.fx + 3.0f * r, s.fy);
-    s.R += (a.r + b.r) * 0.5f * sk * v * 0.5f;
-    s.G += (a.g + b.g) * 0.5f * sk * v * 0.5f;
-    s.B += (a.b + b.b) * 0.5f * sk * v * 0.5f;
+  const float v = GlowLightAmount(ctx, gcR, gcG, gcB, g);
+  const float sk = GlowSkirtShare(ctx);
+  if (GlowSkirtOn(sk)) {
+    float left, right;
+    GlowSkirtPlaces(s, r, left, right);
+    AddGlowSkirt(s, SampleSignal<K>(ctx, s, left, s.fy), SampleSignal<K>(ctx, s, right, s.fy), sk, v);
   }
-  s.R += v * gcR;
-  s.G += v * gcG;
-  s.B += v * gcB;
+  AddGlowColour(s, v, gcR, gcG, gcB);
 }
 
 // The beam's glow, when g = glow / 100 > 0.001: eight taps around the sample
@@ -278,38 +228,23 @@ inline float GlowAmount(const KOVARenderContext& ctx) { return float(ctx.glow) /
 // The glow's radius r in pixels for the pixel's colour and place on the tube;
 // `scale` is the frame's GlowRadiusScale.
 inline float GlowRadiusScale(const KOVARenderContext& ctx) { return std::max(2.0f, float(ctx.width) * 0.004f); }
-inline float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale) {
-  const float bg = float(ctx.beamGain);
-  return (std::pow(s.tubeR, 2.5f) * 0.8f + (L709(s.R, s.G, s.B) * bg * 1.5f + 1.0f)) * scale;
-}
+// The tube radius's 2.5th power (exact: it moves the glow's reads).
+inline float GlowTubePower(const PixelState& s) { return std::pow(s.tubeR, 2.5f); }
+float GlowRadius(const KOVARenderContext& ctx, const PixelState& s, float scale);
 
 // The glow's eight reads of the signal at radius r: the diagonals (-r, -r),
 // (r, -r), (-r, r), (r, r), then 0.6 r above, below, left and right; read i at
 // (xs[i], ys[i]).
 inline constexpr int32_t kGlowTaps = 8;
-inline void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys) {
-  const float c = 0.6f * r;
-  xs[0] = s.fx - r, ys[0] = s.fy - r;
-  xs[1] = s.fx + r, ys[1] = s.fy - r;
-  xs[2] = s.fx - r, ys[2] = s.fy + r;
-  xs[3] = s.fx + r, ys[3] = s.fy + r;
-  xs[4] = s.fx, ys[4] = s.fy - c;
-  xs[5] = s.fx, ys[5] = s.fy + c;
-  xs[6] = s.fx - c, ys[6] = s.fy;
-  xs[7] = s.fx + c, ys[7] = s.fy;
-}
+void GlowTapPositions(const PixelState& s, float r, float* xs, float* ys);
 
 // The glow colour from its eight reads (GlowTapPositions' order; t[i] gives read
 // i as a WorkPixel): the sides weighted 1.5, the diagonals 1, the sum × 0.1.
+WorkPixel GlowColourFrom(const WorkPixel* taps);
 template <typename Taps>
 inline WorkPixel GlowColourFromTaps(const Taps& t) {
-  const WorkPixel d0 = t[0], d1 = t[1], d2 = t[2], d3 = t[3];
-  const WorkPixel c0 = t[4], c1 = t[5], c2 = t[6], c3 = t[7];
-  WorkPixel gc;
-  gc.r = (1.5f * (c0.r + c1.r + c2.r + c3.r) + (d0.r + d1.r + d2.r + d3.r)) * 0.1f;
-  gc.g = (1.5f * (c0.g + c1.g + c2.g + c3.g) + (d0.g + d1.g + d2.g + d3.g)) * 0.1f;
-  gc.b = (1.5f * (c0.b + c1.b + c2.b + c3.b) + (d0.b + d1.b + d2.b + d3.b)) * 0.1f;
-  return gc;
+  const WorkPixel taps[kGlowTaps] = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+  return GlowColourFrom(taps);
 }
 
 template <typename K>
@@ -347,17 +282,16 @@ void ApplyCurvatureShading(const KOVARenderContext& ctx, PixelState& s);
 inline float WarmupHueDriftSize(const KOVARenderContext& ctx, const PixelState& s) {
   return std::min(0.06f, WarmupFade(ctx.preparedConstants, s.t) * (float(ctx.noise) / 100.0f * 0.02f + 0.04f));
 }
-inline bool WarmupHueDriftOn(float e) { return e > 0.0001f; }
-inline float WarmupHueDriftPhase(const PixelState& s) {
-  return (s.tubeY * 0.6f + s.tubeX * 0.4f) * kTwoPi + s.t * 1.2f;
-}
-inline void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA) {
-  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), cosA, sinA), s.R, s.G, s.B);
-}
+inline constexpr float kWarmupHueDriftLeast = 0.0001f;
+inline bool WarmupHueDriftOn(float e) { return e > kWarmupHueDriftLeast; }
+float WarmupHueDriftPhase(const PixelState& s);
+void WarmupHueDriftFrom(PixelState& s, float sinA, float cosA);
 void ApplyWarmupHueDrift(const KOVARenderContext& ctx, PixelState& s);
 
 // Voltage ripple on the colour, when voltageRippleStrength / 100 > 0.0001: red
-// and blue pulled in opposite directions by the supply's ripple; clamped.
+// and blue pulled in opposite directions by the supply's ripple (its sine from
+// the budgeted maths); clamped.
 void ApplyVoltageRippleColour(const KOVARenderContext& ctx, PixelState& s);
+bool VoltageRippleColourOn(const KOVARenderContext& ctx);
 
 }  // namespace kova

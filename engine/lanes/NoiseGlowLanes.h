@@ -1,0 +1,72 @@
+// The noise and glow group's per-pixel arithmetic over the pixels of a span, a
+// lane per pixel: the formulas of NoiseGlowForm-inl.h on the widest vector
+// unit the processor has (chosen at run time). Each leaves every pixel as the
+// one-pixel form (ApplyChromaCombFrom, AddSignalNoiseFrom, GlowSpreadFrom, the glow in
+// engine/stages/NoiseGlow.cpp) leaves it. Built with Highway only.
+#pragma once
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/stages/NoiseGlow.h"
+
+namespace kova {
+
+// ApplyChromaCombFrom on s[0 .. n − 1] with the budgeted sine of each
+// pixel's ChromaCombPhase; the centre colour cr, cg, cb[i] where given, else
+// (null) the pixel's own.
+void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                     const float* cb);
+
+// AddSignalNoiseFrom on s[0 .. n − 1] with hashes h1[i], h2[i], h3[i] and,
+// where chew[i] is above 0, the chew's terms chewI[i], chewQ[i].
+void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
+                      const float* chew, const float* chewI, const float* chewQ);
+
+// GlowSpreadFrom on s[0 .. n − 1], read t of pixel i in
+// r, g, b[i × pixelStep + t × tapStep].
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
+                     const float* g, const float* b);
+
+// The glow's light (AddGlowLight of GlowLightAmount and GlowColourFrom) on
+// s[0 .. n − 1], read t of pixel i in r, g, b[i + t × tapStep]; bg the beam
+// gain, g = glow / 100; with the skirt's side reads (share sk) where skirtR is
+// given: pixel i's left read in skirtR, skirtG, skirtB[i], its right in [n + i].
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
+               const float* b, float sk = 0.0f, const float* skirtR = nullptr, const float* skirtG = nullptr,
+               const float* skirtB = nullptr);
+
+// The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
+// (the drift applied where it is on).
+void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e);
+
+// ApplyCurvatureShadingWith on s[0 .. n − 1] with strength k (on) and the
+// budgeted power of each pixel's CurvatureShadingBase.
+void CurvatureShadingLanes(PixelState* s, int32_t n, float k);
+
+// ApplyTieWires on s[0 .. n − 1] (the caller has checked TieWiresOn).
+void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// AddSignalNoise on s[0 .. n − 1] where the sync chew is off, the hashes
+// seeded with seed (the 8-bit kernel's wire seed) drawn in lanes; the luma's
+// hash of pixel i (at its own column, row and time) left in lumaHash[i].
+void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
+                            float* lumaHash);
+
+// GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
+// tap t at xs, ys[t × n + i], in lanes.
+void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys);
+
+// GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
+// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions (tap t at
+// xs, ys[t × n + i]) for pixel i of s[0 .. n − 1], in lanes; where skirtX is
+// given, the skirt's side read columns (GlowSkirtPlaces): left in skirtX[i],
+// right in skirtX[n + i].
+void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
+                     float* xs, float* ys, float* skirtX = nullptr);
+
+// ApplyVoltageRippleColour on s[0 .. n − 1] (the caller has checked
+// VoltageRippleColourOn), the sines the budgeted maths' lane form.
+void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+}  // namespace kova

@@ -14,6 +14,7 @@
 
 #include "engine/base/HashNoise.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMath.h"
 #include "engine/stages/NoiseGlow.h"

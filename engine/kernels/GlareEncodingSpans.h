@@ -34,12 +34,26 @@ inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
-// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel.
+// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel. right and left,
+// where given, hold each pixel's signal at (fx + 1, fy) and (fx − 1, fy) for
+// the dot crawl's edge factor (read by the caller with its other reads); else
+// the pixels read them one by one.
 template <typename K>
-inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o) {
+inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o,
+                                       const WorkPixel* right = nullptr, const WorkPixel* left = nullptr) {
   float waves[kPixelSpanWidth];
   if (DotCrawlRuns(ctx, o)) DotCrawlWavesOverSpan(ctx, s, n, waves);
-  for (int32_t i = 0; i < n; ++i) EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; });
+  for (int32_t i = 0; i < n; ++i)
+    EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; },
+                              [&](WorkPixel& r, WorkPixel& l) {
+                                if (right) {
+                                  r = right[i];
+                                  l = left[i];
+                                } else {
+                                  r = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
+                                  l = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
+                                }
+                              });
 }
 
 // ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel.

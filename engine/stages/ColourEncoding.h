@@ -134,12 +134,20 @@ inline bool DotCrawlRuns(const KOVARenderContext& ctx, DotCrawlOptions o) {
   return o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : DotCrawlStrength(ctx) > 0.0001f;
 }
 
+// Whether the dot crawl runs with its edge factor, which reads the signal one
+// pixel to the right and to the left of (fx, fy) (settings only).
+inline bool DotCrawlReadsSides(const KOVARenderContext& ctx, DotCrawlOptions o) {
+  return o.edgeFactor && EncodingConnection(ctx.connType) <= 2 && DotCrawlRuns(ctx, o);
+}
+
 // The whole encoding of the pixel's colour at time t (unposterised): skipped on
 // the RGB connection; dot crawl on RF and Composite; RF chroma noise; decode.
-// wave() gives the pixel's DotCrawlWave at t (asked only when the dot crawl runs).
-template <typename K, typename Wave>
+// wave() gives the pixel's DotCrawlWave at t (asked only when the dot crawl runs),
+// sides(right, left) the signal at (fx + 1, fy) and (fx − 1, fy) (asked only when
+// DotCrawlReadsSides).
+template <typename K, typename Wave, typename Sides>
 inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
-                                   Wave wave) {
+                                   Wave wave, Sides sides) {
   const int32_t conn = EncodingConnection(ctx.connType);
   if (conn == 4) return;
   EncodedColour e = EncodeColour(ctx.refreshRate, s.R, s.G, s.B);
@@ -147,8 +155,11 @@ inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, 
     const float k = DotCrawlStrength(ctx);
     if (DotCrawlRuns(ctx, o)) {
       float edge = 1.0f;
-      if (o.edgeFactor)
-        edge = DotCrawlEdgeFactor(e.y0, SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy), SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy));
+      if (o.edgeFactor) {
+        WorkPixel right, left;
+        sides(right, left);
+        edge = DotCrawlEdgeFactor(e.y0, right, left);
+      }
       const float d = edge * k * wave() * 0.15f;
       e.v -= d;
       e.u += d;
@@ -160,7 +171,11 @@ inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, 
 
 template <typename K>
 inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o = {}) {
-  EncodeDecodeColourWith<K>(ctx, s, t, o, [&] { return DotCrawlWave(ctx, s.px, s.py, t); });
+  EncodeDecodeColourWith<K>(ctx, s, t, o, [&] { return DotCrawlWave(ctx, s.px, s.py, t); },
+                            [&](WorkPixel& right, WorkPixel& left) {
+                              right = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
+                              left = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
+                            });
 }
 
 // Rotates the pixel's chroma (YIQ) by angle a; channels clamped to 0..1.

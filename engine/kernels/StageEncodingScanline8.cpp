@@ -120,6 +120,8 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {});
   }
   LineSpanMemo<2, EncodingPhaseTurn> turn;
+  const TubePowerTerms power = PrepareTubePowerEffects(ctx);
+  const float rows = ScanlineRows(ctx);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t py = s[i].py;
     const float tb = s[i].tBase;
@@ -129,7 +131,8 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     });
     s[i].phaseNoiseAngle = a.angle;
     RotatePixelChromaBy(s[i], a.c, a.s);
-    ApplyTubePower8(ctx, s[i], ScanlineRow(ctx, s[i]));
+    ApplyTubePowerEffectsWith(power, ScanlineRow(ctx, s[i]), rows, L709(s[i].R, s[i].G, s[i].B), &s[i].R, &s[i].G,
+                              &s[i].B);
   }
   ScanlineProfileOverSpan(
       ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); },

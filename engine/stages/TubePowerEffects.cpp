@@ -1,62 +1,28 @@
 #include "engine/stages/TubePowerEffects.h"
 
-#include <algorithm>
-
-#include "engine/base/PixelShared.h"
-
 namespace kova {
 
 namespace {
 
 // A percentage as a 0..1 strength.
-float Strength(double percent) { return Clamp01(float(percent) / 100.0f); }
+float TubePowerStrength(double percent) { return Clamp01(float(percent) / 100.0f); }
 
 }  // namespace
 
-void ApplyTubePowerEffects(const KOVARenderContext& ctx, float row, float rows, float lum, float* r, float* g,
-                           float* b) {
-  const float L = Clamp01(lum);
-  // Row fraction: 0 at the top row, 1 at the bottom one; a one-row picture is all top.
-  const float y = rows <= 1.0f ? 0.0f : Clamp01(row / std::max(1.0f, rows - 1.0f));
-
-  const float limit = Strength(ctx.beamCurrentLimit);
-  if (limit > 0.0001f) {
-    const float f = 1.0f / (1.0f + (0.28f + 0.18f * float(ctx.beamGain)) * limit * L);
-    *r *= f;
-    *g *= f;
-    *b *= f;
-  }
-
-  const float sag = Strength(ctx.psuSag);
-  if (sag > 0.0001f) {
-    const float f = std::max(0.0f, 1.0f - (0.04f + 0.18f * y) * sag * L);
-    *r *= f;
-    *g *= f;
-    *b *= f;
-  }
-
-  const float retrace = Strength(ctx.hRetraceLine);
-  if (retrace > 0.0001f) {
-    const float band = std::min(0.08f, 0.004f + 0.03f * retrace);
-    if (y < band) {
-      const float q = (1.0f - y / std::max(0.0001f, band)) * retrace;
-      *r = std::min(1.0f, *r + 0.12f * q);
-      *g = std::min(1.0f, *g + 0.08f * q);
-      *b = std::min(1.0f, *b + 0.18f * q);
-    }
-  }
-
-  const float shift = Strength(ctx.colorTempShift);
-  if (shift > 0.0001f) {
-    const float q = 0.05f * shift * L;
-    *r *= 1.0f + q;
-    *g *= 1.0f + 0.02f * q;
-    *b *= std::max(0.0f, 1.0f - 0.5f * q);
-  }
-
-  *r = Clamp01(*r);
-  *g = Clamp01(*g);
-  *b = Clamp01(*b);
+TubePowerTerms PrepareTubePowerEffects(const KOVARenderContext& ctx) {
+  TubePowerTerms p{};
+  const float limit = TubePowerStrength(ctx.beamCurrentLimit);
+  p.limitOn = limit > 0.0001f;
+  p.limitK = (0.28f + 0.18f * float(ctx.beamGain)) * limit;
+  p.sag = TubePowerStrength(ctx.psuSag);
+  p.sagOn = p.sag > 0.0001f;
+  p.retrace = TubePowerStrength(ctx.hRetraceLine);
+  p.retraceOn = p.retrace > 0.0001f;
+  p.band = std::min(0.08f, 0.004f + 0.03f * p.retrace);
+  const float shift = TubePowerStrength(ctx.colorTempShift);
+  p.shiftOn = shift > 0.0001f;
+  p.shiftK = 0.05f * shift;
+  return p;
 }
 
 }  // namespace kova

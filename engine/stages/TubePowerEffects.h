@@ -4,18 +4,75 @@
 // bottom), the bright horizontal retrace line at the top, and a colour-
 // temperature shift of bright content.
 #pragma once
+#include <algorithm>
 
+#include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
 
 namespace kova {
 
-// row: the pixel's row (screen-space rows when the caller renders in screen
-// space); rows: the picture's (or the screen-space output's) number of rows;
-// lum: the decoded colour's Rec. 709 luma. The strengths are the context's
-// beamCurrentLimit, psuSag, hRetraceLine and colorTempShift in percent, each
-// limited to 0..100; a strength of 0.01 % or less does nothing. Every channel is
-// clamped to 0..1 at the end, whatever acted.
-void ApplyTubePowerEffects(const KOVARenderContext& ctx, float row, float rows, float lum, float* r, float* g,
-                           float* b);
+// The settings' part of the four faults, taken once for many pixels: each
+// strength (a percentage limited to 0..100, as 0..1) with the factor the
+// pixel's luma (or row fraction) multiplies, and whether the fault acts (a
+// strength of 0.01 % or less does nothing).
+struct TubePowerTerms {
+  bool limitOn, sagOn, retraceOn, shiftOn;
+  float limitK;   // (0.28 + 0.18 beamGain) × limit
+  float sag;      // the sag strength
+  float retrace;  // the retrace line's strength
+  float band;     // the retrace band's height as a row fraction, at most 0.08
+  float shiftK;   // 0.05 × the shift strength
+};
+
+TubePowerTerms PrepareTubePowerEffects(const KOVARenderContext& ctx);
+
+// The four faults with prepared terms. row: the pixel's row (screen-space rows
+// when the caller renders in screen space); rows: the picture's (or the
+// screen-space output's) number of rows; lum: the decoded colour's Rec. 709
+// luma. Every channel is clamped to 0..1 at the end, whatever acted.
+inline void ApplyTubePowerEffectsWith(const TubePowerTerms& p, float row, float rows, float lum, float* r, float* g,
+                                      float* b) {
+  const float L = Clamp01(lum);
+  // Row fraction: 0 at the top row, 1 at the bottom one; a one-row picture is all top.
+  const float y = rows <= 1.0f ? 0.0f : Clamp01(row / std::max(1.0f, rows - 1.0f));
+
+  if (p.limitOn) {
+    const float f = 1.0f / (1.0f + p.limitK * L);
+    *r *= f;
+    *g *= f;
+    *b *= f;
+  }
+
+  if (p.sagOn) {
+    const float f = std::max(0.0f, 1.0f - (0.04f + 0.18f * y) * p.sag * L);
+    *r *= f;
+    *g *= f;
+    *b *= f;
+  }
+
+  if (p.retraceOn && y < p.band) {
+    const float q = (1.0f - y / std::max(0.0001f, p.band)) * p.retrace;
+    *r = std::min(1.0f, *r + 0.12f * q);
+    *g = std::min(1.0f, *g + 0.08f * q);
+    *b = std::min(1.0f, *b + 0.18f * q);
+  }
+
+  if (p.shiftOn) {
+    const float q = p.shiftK * L;
+    *r *= 1.0f + q;
+    *g *= 1.0f + 0.02f * q;
+    *b *= std::max(0.0f, 1.0f - 0.5f * q);
+  }
+
+  *r = Clamp01(*r);
+  *g = Clamp01(*g);
+  *b = Clamp01(*b);
+}
+
+// The four faults on one pixel with the context's settings.
+inline void ApplyTubePowerEffects(const KOVARenderContext& ctx, float row, float rows, float lum, float* r, float* g,
+                                  float* b) {
+  ApplyTubePowerEffectsWith(PrepareTubePowerEffects(ctx), row, rows, lum, r, g, b);
+}
 
 }  // namespace kova

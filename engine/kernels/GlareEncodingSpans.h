@@ -11,6 +11,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
 #include "engine/stages/Gammas.h"
@@ -118,15 +119,20 @@ inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
 // gammas in lanes.
 template <typename K>
 inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    ApplyFilmGrain<K>(ctx, s[i]);
-    ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
+  if (TubePhysicsBeforeGammaRuns(ctx)) {
+    for (int32_t i = 0; i < n; ++i) {
+      ApplyFilmGrain<K>(ctx, s[i]);
+      ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
+    }
+  } else {
+    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
   }
   float p = 1.0f;
   if (TubeDynamicGammaRuns(ctx, {}, p)) RaiseChannelsOverSpan(s, n, p);
+  const CameraExposureTerms camera = PrepareCameraExposure(ctx);
   for (int32_t i = 0; i < n; ++i) {
     ApplyTubePhysicsAfterGamma(ctx, s[i]);
-    ApplyCameraExposure(ctx, s[i].px, s[i].py, &s[i].R, &s[i].G, &s[i].B);
+    ApplyCameraExposureWith(ctx, camera, s[i].px, s[i].py, &s[i].R, &s[i].G, &s[i].B);
   }
   RaiseChannelsOverSpan(s, n, GammaExponent(ctx));
 }

@@ -9,6 +9,7 @@
 #include "engine/stages/HighlightRolloff.h"
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 
 namespace kova {
@@ -17,10 +18,12 @@ namespace {
 
 GlassGlareOptions GlareOptions8(const PixelState& s) { return GlassGlareOptions{s.tBase, true}; }
 
-// The stages between the glare and the grain, on one pixel.
-void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
+// The stages between the glare and the grain, on one pixel; flicker gives
+// its noise flicker amount.
+template <typename Flicker>
+void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g, Flicker flicker) {
   ApplyEdgeHueTwist(ctx, s, g);
-  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
+  s.noiseFlicker = flicker();
   s.rfPattern = RfPatternAmount(ctx, s);
   CompressHighlights(ctx, s);
   DesaturateHighlights(ctx, s);
@@ -31,17 +34,24 @@ void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
   const float g = NeighbourContrast(s);
   ApplyGlassGlare(ctx, s, g, GlareOptions8(s));
-  HueTwistToRolloff(ctx, s, g);
+  HueTwistToRolloff(ctx, s, g, [&] { return NoiseFlickerAmount(ctx, s); });
   ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
 }
 
 // The span form: the glare's sine and fifth power, the dynamic gamma and the
-// gammas of every pixel in lanes, the rest pixel by pixel.
+// gammas of every pixel in lanes; the noise flicker taken once while the
+// pixels share its inputs, the camera's and the tube physics' settings once;
+// the rest pixel by pixel.
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
-  for (int32_t i = 0; i < n; ++i) HueTwistToRolloff(ctx, s[i], g[i]);
+  LineSpanMemo<2, float> flicker;
+  for (int32_t i = 0; i < n; ++i)
+    HueTwistToRolloff(ctx, s[i], g[i], [&] {
+      return flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
+                         [&] { return NoiseFlickerAmount(ctx, s[i]); });
+    });
   GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
 }
 

@@ -134,6 +134,13 @@ inline void ApplyChannelSag(PixelState& s, float cs) {
   s.B *= 1.0f - z * 0.04f * l;
 }
 
+// Whether any of the controls before the dynamic gamma runs (settings only).
+inline bool TubePhysicsBeforeGammaRuns(const KOVARenderContext& ctx) {
+  return float(ctx.focusBreathing) > 0.001f || float(ctx.vertBandwidth) > 0.001f ||
+         float(ctx.gridBiasDrift) > 0.001f || float(ctx.beamDiffraction) > 0.001f ||
+         float(ctx.phosphorUnevenness) > 0.001f || float(ctx.tubeAging) > 0.001f;
+}
+
 // The controls before the dynamic gamma (a span form takes the gamma in lanes).
 template <typename K>
 inline void ApplyTubePhysicsBeforeGamma(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {

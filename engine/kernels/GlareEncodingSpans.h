@@ -10,6 +10,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/EncodingScanlineLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
@@ -57,23 +58,24 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
                               });
 }
 
-// ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel.
+// ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel,
+// the profile's arithmetic in lanes.
 template <typename Row, typename Options>
 inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Row row,
                                     Options options) {
   for (int32_t i = 0; i < n; ++i) s[i].lineGain = 1.0f;
   if (!ScanlinesOn(ctx)) return;
-  ScanlineProfileTerms terms[kPixelSpanWidth];
-  float a[kPixelSpanWidth] = {}, out[kPixelSpanWidth];
+  alignas(64) float rows[kPixelSpanWidth] = {}, r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {},
+                    b[kPixelSpanWidth] = {}, half[kPixelSpanWidth] = {}, factor[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
-    terms[i] = ScanlineProfileTermsAt(ctx, row(s[i]), s[i].R, s[i].G, s[i].B, options(s[i]).halfLine);
-    a[i] = terms[i].e;
+    rows[i] = row(s[i]);
+    r[i] = s[i].R;
+    g[i] = s[i].G;
+    b[i] = s[i].B;
+    half[i] = options(s[i]).halfLine;
   }
-  SpanPowers(a, 1.5f, n, out);
-  for (int32_t i = 0; i < n; ++i) a[i] = ScanlineGaussExponent(ctx, terms[i], out[i]);
-  VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(n), out);
-  for (int32_t i = 0; i < n; ++i)
-    ApplyScanlineFactor(s[i], ScanlineProfileFromGauss(ctx, terms[i], out[i]), options(s[i]));
+  ScanlineProfileFactorsOver(PrepareScanlineProfile(ctx), rows, r, g, b, half, size_t(n), factor);
+  for (int32_t i = 0; i < n; ++i) ApplyScanlineFactor(s[i], factor[i], options(s[i]));
 }
 
 // ApplyColourTemperature on every pixel.

@@ -9,6 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/EncodingScanlineLanes.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/GlareEncodingSpans.h"
@@ -107,8 +108,8 @@ bool ReadEncodingSpanSamples(const KOVARenderContext& ctx, PixelState* s, int32_
 
 }  // namespace
 
-// The span form: the signal around every pixel read together, the dot crawl's
-// sines and the scanline profile's power and exponential in lanes; the phase
+// The span form: the signal around every pixel read together; the dot crawl's
+// sines, the tube power faults and the scanline profile in lanes; the phase
 // noise's angle and rotation taken once while a row's pixels share their
 // inputs; the rest pixel by pixel.
 void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -120,8 +121,8 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {});
   }
   LineSpanMemo<2, EncodingPhaseTurn> turn;
-  const TubePowerTerms power = PrepareTubePowerEffects(ctx);
-  const float rows = ScanlineRows(ctx);
+  alignas(64) float rows[kPixelSpanWidth] = {}, r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {},
+                    b[kPixelSpanWidth] = {};
   for (int32_t i = 0; i < n; ++i) {
     const int32_t py = s[i].py;
     const float tb = s[i].tBase;
@@ -131,8 +132,16 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     });
     s[i].phaseNoiseAngle = a.angle;
     RotatePixelChromaBy(s[i], a.c, a.s);
-    ApplyTubePowerEffectsWith(power, ScanlineRow(ctx, s[i]), rows, L709(s[i].R, s[i].G, s[i].B), &s[i].R, &s[i].G,
-                              &s[i].B);
+    rows[i] = ScanlineRow(ctx, s[i]);
+    r[i] = s[i].R;
+    g[i] = s[i].G;
+    b[i] = s[i].B;
+  }
+  TubePowerEffectsOver(PrepareTubePowerEffects(ctx), ScanlineRows(ctx), rows, r, g, b, size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = r[i];
+    s[i].G = g[i];
+    s[i].B = b[i];
   }
   ScanlineProfileOverSpan(
       ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); },

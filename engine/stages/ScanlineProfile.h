@@ -11,6 +11,7 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/EncodingScalarLane.h"
 #include "engine/lanes/VectorMath.h"
 
 namespace kova {
@@ -33,48 +34,28 @@ struct ScanlineProfileOptions {
   bool applyAtOnce = false;  // multiply the colour now and leave lineGain at 1, instead of collecting it
 };
 
-// The profile across the line, in the steps around its two maths calls (a span
-// form takes those in lanes): the line distance d and the colour's energy e
-// (the larger of its luma and saturation), the line's width given e^1.5, the
-// Gaussian's exponent, and the factor given the Gaussian.
-struct ScanlineProfileTerms {
-  float d, e;
+// The settings the profile reads, taken once for many pixels: bloom / 100,
+// 1 / the scan thickness, scanThickness / 100 × 0.5 + 0.25 (the line's width
+// before the colour widens it), rasterBloom / 100 and scanOpacityN.
+struct ScanlineProfileConsts {
+  float bloom, invThickness, thicknessWidth, raster, opacity;
 };
 
-inline ScanlineProfileTerms ScanlineProfileTermsAt(const KOVARenderContext& ctx, float row, float r, float g,
-                                                   float b, float halfLine) {
-  const float bl = float(ctx.bloom) / 100.0f;
-  const float L = L709(r, g, b);
-  const float shift = bl > 0.01f ? (L - 0.5f) * 0.08f * bl : 0.0f;
-  const float pos = (row + shift) * float(ctx.invScanThickness) + halfLine;
-  const float d = pos - std::floor(pos + 0.5f);
-  const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-  const float sat = (hi - lo) / (hi + 0.001f) * 0.8f;
-  return ScanlineProfileTerms{d, std::max(L, sat)};
+inline ScanlineProfileConsts PrepareScanlineProfile(const KOVARenderContext& ctx) {
+  return ScanlineProfileConsts{float(ctx.bloom) / 100.0f, float(ctx.invScanThickness),
+                               float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f, float(ctx.rasterBloom) / 100.0f,
+                               float(ctx.scanOpacityN)};
 }
 
-inline float ScanlineGaussExponent(const KOVARenderContext& ctx, const ScanlineProfileTerms& p, float e15) {
-  const float bl = float(ctx.bloom) / 100.0f;
-  float width = e15 * (bl * 0.6f + 0.15f) + (float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f);
-  const float raster = float(ctx.rasterBloom) / 100.0f;
-  if (raster > 0.0001f) width += (p.e * 0.24f + 0.08f) * raster;
-  return -(p.d * p.d) / (2.0f * (width * width));
-}
-
-inline float ScanlineProfileFromGauss(const KOVARenderContext& ctx, const ScanlineProfileTerms& p, float gauss) {
-  const float opacity = float(ctx.scanOpacityN);
-  const float bl = float(ctx.bloom) / 100.0f;
-  return 1.0f - (1.0f - gauss) * ((1.0f - p.e * 0.7f * bl) * opacity);
-}
+// The profile's formula over a lane type (ScanlineProfileFactorOf), in namespace kova for the one-float lane.
+#include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 
 // The profile factor across the line at row for the pixel's colour: 1 at a line
 // centre, falling towards the gap between lines by up to scanOpacityN. Its
 // power and exponential are the budgeted maths (engine/lanes/VectorMath.h).
 inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, float r, float g, float b,
                                    float halfLine) {
-  const ScanlineProfileTerms p = ScanlineProfileTermsAt(ctx, row, r, g, b, halfLine);
-  const float gauss = vmath::Exp(ScanlineGaussExponent(ctx, p, vmath::Pow(p.e, 1.5f)));
-  return ScanlineProfileFromGauss(ctx, p, gauss);
+  return ScanlineProfileFactorOf<EncodingScalarLane>(PrepareScanlineProfile(ctx), row, r, g, b, halfLine);
 }
 
 // Whether the scanlines are on (scanOpacityN > 0.0001).

@@ -8,6 +8,7 @@
 
 #include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/EncodingScalarLane.h"
 
 namespace kova {
 
@@ -26,47 +27,22 @@ struct TubePowerTerms {
 
 TubePowerTerms PrepareTubePowerEffects(const KOVARenderContext& ctx);
 
+// The row fraction of row: 0 at the top row, 1 at the bottom one of rows; a
+// one-row picture is all top.
+inline float TubePowerRowFraction(float row, float rows) {
+  return rows <= 1.0f ? 0.0f : Clamp01(row / std::max(1.0f, rows - 1.0f));
+}
+
+// The faults' formula over a lane type (TubePowerEffectsOf), in namespace kova for the one-float lane.
+#include "engine/stages/TubePowerLaneFormulas-inl.h"
+
 // The four faults with prepared terms. row: the pixel's row (screen-space rows
 // when the caller renders in screen space); rows: the picture's (or the
 // screen-space output's) number of rows; lum: the decoded colour's Rec. 709
 // luma. Every channel is clamped to 0..1 at the end, whatever acted.
 inline void ApplyTubePowerEffectsWith(const TubePowerTerms& p, float row, float rows, float lum, float* r, float* g,
                                       float* b) {
-  const float L = Clamp01(lum);
-  // Row fraction: 0 at the top row, 1 at the bottom one; a one-row picture is all top.
-  const float y = rows <= 1.0f ? 0.0f : Clamp01(row / std::max(1.0f, rows - 1.0f));
-
-  if (p.limitOn) {
-    const float f = 1.0f / (1.0f + p.limitK * L);
-    *r *= f;
-    *g *= f;
-    *b *= f;
-  }
-
-  if (p.sagOn) {
-    const float f = std::max(0.0f, 1.0f - (0.04f + 0.18f * y) * p.sag * L);
-    *r *= f;
-    *g *= f;
-    *b *= f;
-  }
-
-  if (p.retraceOn && y < p.band) {
-    const float q = (1.0f - y / std::max(0.0001f, p.band)) * p.retrace;
-    *r = std::min(1.0f, *r + 0.12f * q);
-    *g = std::min(1.0f, *g + 0.08f * q);
-    *b = std::min(1.0f, *b + 0.18f * q);
-  }
-
-  if (p.shiftOn) {
-    const float q = p.shiftK * L;
-    *r *= 1.0f + q;
-    *g *= 1.0f + 0.02f * q;
-    *b *= std::max(0.0f, 1.0f - 0.5f * q);
-  }
-
-  *r = Clamp01(*r);
-  *g = Clamp01(*g);
-  *b = Clamp01(*b);
+  TubePowerEffectsOf<EncodingScalarLane>(p, TubePowerRowFraction(row, rows), lum, *r, *g, *b);
 }
 
 // The four faults on one pixel with the context's settings.

@@ -1,0 +1,28 @@
+// The one-float lane of the formulas written once over a lane type for the
+// encoding group's colour steps (ScanlineProfileLaneFormulas-inl.h,
+// TubePowerLaneFormulas-inl.h): plain float arithmetic, comparisons as bools,
+// std::min and std::max, and the colour's power and exponential from the
+// one-value form of the budgeted maths. The reference every pixel kernel runs
+// and the lane form (engine/lanes/EncodingScanlineLanes.cpp) must match.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/lanes/VectorMath.h"
+
+namespace kova {
+
+struct EncodingScalarLane {
+  using V = float;
+  using M = bool;
+  static V C(float c) { return c; }
+  static M Lt(V a, V b) { return a < b; }
+  static V Select(M m, V yes, V no) { return m ? yes : no; }
+  static V Min(V a, V b) { return std::min(a, b); }
+  static V Max(V a, V b) { return std::max(a, b); }
+  static V Floor(V v) { return std::floor(v); }
+  static V Pow(V v, float e) { return vmath::Pow(v, e); }
+  static V Exp(V v) { return vmath::Exp(v); }
+};
+
+}  // namespace kova

@@ -7,10 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/frame/FrameConstants.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/lanes/EncodingScanlineLanes.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
@@ -18,6 +19,7 @@
 #include "engine/stages/Gammas.h"
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/GlassGlare.h"
+#include "engine/stages/HighlightRolloff.h"
 #include "engine/stages/ScanlineProfile.h"
 
 namespace kova {
@@ -86,18 +88,50 @@ inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* 
   for (int32_t i = 0; i < n; ++i) ApplyColourTemperatureWith(ctx, s[i], out + 3 * i);
 }
 
-// ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel.
+// ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel (whether the
+// refresh flicker acts is the same for every pixel of a kernel): the
+// breathing's sines, the hotspot and the glare's arithmetic in lanes.
 template <typename Options>
 inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
                                Options options) {
-  float phase[kPixelSpanWidth] = {}, base[kPixelSpanWidth] = {}, wave[kPixelSpanWidth], hotspot[kPixelSpanWidth];
+  alignas(64) float phase[kPixelSpanWidth] = {}, wave[kPixelSpanWidth], fl[kPixelSpanWidth] = {},
+                    nx[kPixelSpanWidth] = {}, ny[kPixelSpanWidth] = {}, contrast[kPixelSpanWidth] = {},
+                    r[kPixelSpanWidth] = {}, gg[kPixelSpanWidth] = {}, b[kPixelSpanWidth] = {};
+  const bool flicker = options(s[0]).refreshFlicker;
   for (int32_t i = 0; i < n; ++i) {
-    phase[i] = GlassGlarePhase(s[i], options(s[i]));
-    base[i] = GlassGlareHotspotBase(s[i]);
+    const GlassGlareOptions o = options(s[i]);
+    phase[i] = GlassGlarePhase(s[i], o);
+    if (flicker) fl[i] = RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    nx[i] = s[i].nx;
+    ny[i] = s[i].ny;
+    contrast[i] = g[i];
+    r[i] = s[i].R;
+    gg[i] = s[i].G;
+    b[i] = s[i].B;
   }
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), wave);
-  SpanPowers(base, 5.0f, n, hotspot);
-  for (int32_t i = 0; i < n; ++i) ApplyGlassGlareWith(ctx, s[i], g[i], options(s[i]), wave[i], hotspot[i]);
+  GlassGlareOver(GlassGlareSoftness(ctx), flicker, fl, nx, ny, wave, contrast, r, gg, b, size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = r[i];
+    s[i].G = gg[i];
+    s[i].B = b[i];
+  }
+}
+
+// CompressHighlights and DesaturateHighlights on every pixel, in lanes.
+inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  alignas(64) float r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {}, b[kPixelSpanWidth] = {};
+  for (int32_t i = 0; i < n; ++i) {
+    r[i] = s[i].R;
+    g[i] = s[i].G;
+    b[i] = s[i].B;
+  }
+  HighlightRolloffOver(HighlightRolloffK(ctx), r, g, b, size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = r[i];
+    s[i].G = g[i];
+    s[i].B = b[i];
+  }
 }
 
 // RaiseChannels(s[i], p) on every pixel.

@@ -9,7 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/SpanSourceReads.h"
-#include "engine/lanes/EncodingScanlineLanes.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/GlareEncodingSpans.h"

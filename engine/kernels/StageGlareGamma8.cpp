@@ -18,12 +18,10 @@ namespace {
 
 GlassGlareOptions GlareOptions8(const PixelState& s) { return GlassGlareOptions{s.tBase, true}; }
 
-// The stages between the glare and the grain, on one pixel; flicker gives
-// its noise flicker amount.
-template <typename Flicker>
-void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g, Flicker flicker) {
+// The stages between the glare and the grain, on one pixel.
+void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
   ApplyEdgeHueTwist(ctx, s, g);
-  s.noiseFlicker = flicker();
+  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
   s.rfPattern = RfPatternAmount(ctx, s);
   CompressHighlights(ctx, s);
   DesaturateHighlights(ctx, s);
@@ -34,11 +32,11 @@ void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g, Fli
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
   const float g = NeighbourContrast(s);
   ApplyGlassGlare(ctx, s, g, GlareOptions8(s));
-  HueTwistToRolloff(ctx, s, g, [&] { return NoiseFlickerAmount(ctx, s); });
+  HueTwistToRolloff(ctx, s, g);
   ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
 }
 
-// The span form: the glare's sine and fifth power, the dynamic gamma and the
+// The span form: the glare, the highlight roll-off, the dynamic gamma and the
 // gammas of every pixel in lanes; the noise flicker taken once while the
 // pixels share its inputs, the camera's and the tube physics' settings once;
 // the rest pixel by pixel.
@@ -47,11 +45,13 @@ void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
   LineSpanMemo<2, float> flicker;
-  for (int32_t i = 0; i < n; ++i)
-    HueTwistToRolloff(ctx, s[i], g[i], [&] {
-      return flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
-                         [&] { return NoiseFlickerAmount(ctx, s[i]); });
-    });
+  for (int32_t i = 0; i < n; ++i) {
+    ApplyEdgeHueTwist(ctx, s[i], g[i]);
+    s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
+                                    [&] { return NoiseFlickerAmount(ctx, s[i]); });
+    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
+  }
+  HighlightRolloffOverSpan(ctx, s, n);
   GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/stages/EncodingScalarLane.h"
+#include "engine/stages/GlareEncodingScalarLane.h"
 #include "engine/lanes/VectorMath.h"
 
 namespace kova {
@@ -55,7 +55,7 @@ inline ScanlineProfileConsts PrepareScanlineProfile(const KOVARenderContext& ctx
 // power and exponential are the budgeted maths (engine/lanes/VectorMath.h).
 inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, float r, float g, float b,
                                    float halfLine) {
-  return ScanlineProfileFactorOf<EncodingScalarLane>(PrepareScanlineProfile(ctx), row, r, g, b, halfLine);
+  return ScanlineProfileFactorOf<GlareEncodingScalarLane>(PrepareScanlineProfile(ctx), row, r, g, b, halfLine);
 }
 
 // Whether the scanlines are on (scanOpacityN > 0.0001).

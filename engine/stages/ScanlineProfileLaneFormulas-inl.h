@@ -3,10 +3,10 @@
 // side taken as that value in every lane), and L gives C(float), Min and Max
 // (std::min's and std::max's results, NaN included), Floor, and the budgeted
 // maths' Pow(V, float) and Exp(V) (the lane form gives the one-value form's
-// bits); the one-float lane is EncodingScalarLane. Included inside a namespace, with
+// bits); the one-float lane is GlareEncodingScalarLane. Included inside a namespace, with
 // no guard of its own: once in namespace kova by engine/stages/ScanlineProfile.h
 // (the one-float form every kernel runs) and once per vector target by
-// engine/lanes/EncodingScanlineLanes.cpp.
+// engine/lanes/GlareEncodingLanes.cpp.
 
 // The profile factor across the line at row for a colour (r, g, b): the line
 // distance d and the colour's energy e (the larger of its Rec. 709 luma and

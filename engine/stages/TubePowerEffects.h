@@ -8,7 +8,7 @@
 
 #include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
-#include "engine/stages/EncodingScalarLane.h"
+#include "engine/stages/GlareEncodingScalarLane.h"
 
 namespace kova {
 
@@ -42,7 +42,7 @@ inline float TubePowerRowFraction(float row, float rows) {
 // luma. Every channel is clamped to 0..1 at the end, whatever acted.
 inline void ApplyTubePowerEffectsWith(const TubePowerTerms& p, float row, float rows, float lum, float* r, float* g,
                                       float* b) {
-  TubePowerEffectsOf<EncodingScalarLane>(p, TubePowerRowFraction(row, rows), lum, *r, *g, *b);
+  TubePowerEffectsOf<GlareEncodingScalarLane>(p, TubePowerRowFraction(row, rows), lum, *r, *g, *b);
 }
 
 // The four faults on one pixel with the context's settings.

@@ -1,12 +1,12 @@
 // The four tube power faults with prepared terms over a lane type L (as in
 // engine/stages/ScanlineProfileLaneFormulas-inl.h: L::V float or a vector of
-// floats, L gives C, Lt, Select, Min and Max; EncodingScalarLane is the
+// floats, L gives C, Lt, Select, Min and Max; GlareEncodingScalarLane is the
 // one-float lane). y is the row fraction (its divisor and the picture's row
 // count are the caller's), lum the colour's Rec. 709 luma; the channels are
 // read and written, clamped to 0..1 at the end whatever acted. Included inside
 // a namespace, with no guard of its own: once in namespace kova by
 // engine/stages/TubePowerEffects.h and once per vector target by
-// engine/lanes/EncodingScanlineLanes.cpp.
+// engine/lanes/GlareEncodingLanes.cpp.
 
 // v < 0 ? 0 : (v > 1 ? 1 : v), NaN passed through (Clamp01).
 template <class L>

@@ -1,9 +1,10 @@
 // The one-float lane of the formulas written once over a lane type for the
-// encoding group's colour steps (ScanlineProfileLaneFormulas-inl.h,
-// TubePowerLaneFormulas-inl.h): plain float arithmetic, comparisons as bools,
-// std::min and std::max, and the colour's power and exponential from the
+// encoding and glare groups' colour steps (ScanlineProfileLaneFormulas-inl.h,
+// TubePowerLaneFormulas-inl.h, GlassGlareLaneFormulas-inl.h): plain float
+// arithmetic, comparisons as bools, std::min and std::max, the square root, and
+// the colour's power and exponential from the
 // one-value form of the budgeted maths. The reference every pixel kernel runs
-// and the lane form (engine/lanes/EncodingScanlineLanes.cpp) must match.
+// and the lane form (engine/lanes/GlareEncodingLanes.cpp) must match.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@
 
 namespace kova {
 
-struct EncodingScalarLane {
+struct GlareEncodingScalarLane {
   using V = float;
   using M = bool;
   static V C(float c) { return c; }
@@ -21,6 +22,7 @@ struct EncodingScalarLane {
   static V Min(V a, V b) { return std::min(a, b); }
   static V Max(V a, V b) { return std::max(a, b); }
   static V Floor(V v) { return std::floor(v); }
+  static V Sqrt(V v) { return std::sqrt(v); }
   static V Pow(V v, float e) { return vmath::Pow(v, e); }
   static V Exp(V v) { return vmath::Exp(v); }
 };

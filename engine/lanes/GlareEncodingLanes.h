@@ -1,0 +1,80 @@
+// The encoding group's colour steps over the pixels of a span, a lane per
+// pixel: the same operations in the same order as the one-float forms
+// (ScanlineProfileFactorOf and TubePowerEffectsOf over GlareEncodingScalarLane),
+// with the budgeted maths' lane form. Every array holds kPixelSpanWidth
+// values; the lanes past n are worked out from whatever the arrays hold there
+// and stored too.
+#pragma once
+#include <cstddef>
+
+#include "engine/kernels/PixelSpans.h"
+#include "engine/stages/GlassGlareFormulas.h"
+#include "engine/stages/ScanlineProfile.h"
+#include "engine/stages/TubePowerEffects.h"
+
+namespace kova {
+
+#if KOVA_HAVE_HWY
+void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
+                                 const float* b, const float* halfLine, size_t n, float* factor);
+void TubePowerEffectsLanes(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
+                           size_t n);
+void GlassGlareLanes(float a, bool flicker, const float* fl, const float* nx, const float* ny, const float* wave,
+                     const float* contrast, float* r, float* g, float* b, size_t n);
+void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n);
+#endif
+
+// factor[i] = ScanlineProfileFactorOf(k, row[i], r[i], g[i], b[i], halfLine[i]), i < n.
+inline void ScanlineProfileFactorsOver(const ScanlineProfileConsts& k, const float* row, const float* r,
+                                       const float* g, const float* b, const float* halfLine, size_t n,
+                                       float* factor) {
+#if KOVA_HAVE_HWY
+  ScanlineProfileFactorsLanes(k, row, r, g, b, halfLine, n, factor);
+#else
+  for (size_t i = 0; i < n; ++i)
+    factor[i] = ScanlineProfileFactorOf<GlareEncodingScalarLane>(k, row[i], r[i], g[i], b[i], halfLine[i]);
+#endif
+}
+
+// The tube power faults on (r, g, b)[i] at row[i] of rows, with the colour's
+// Rec. 709 luma before them, i < n (ApplyTubePowerEffectsWith on each).
+inline void TubePowerEffectsOver(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
+                                 size_t n) {
+#if KOVA_HAVE_HWY
+  TubePowerEffectsLanes(p, rows, row, r, g, b, n);
+#else
+  for (size_t i = 0; i < n; ++i) ApplyTubePowerEffectsWith(p, row[i], rows, L709(r[i], g[i], b[i]), r + i, g + i, b + i);
+#endif
+}
+
+// The glass glare on (r, g, b)[i], i < n: the hotspot at (nx, ny)[i] to the
+// fifth power, breathing with wave[i], with the edge contrast[i], the mask
+// softness a and, with flicker, the refresh flicker fl[i] (ApplyGlassGlareWith
+// on each).
+inline void GlassGlareOver(float a, bool flicker, const float* fl, const float* nx, const float* ny,
+                           const float* wave, const float* contrast, float* r, float* g, float* b, size_t n) {
+#if KOVA_HAVE_HWY
+  GlassGlareLanes(a, flicker, fl, nx, ny, wave, contrast, r, g, b, n);
+#else
+  for (size_t i = 0; i < n; ++i)
+    GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, fl[i], wave[i],
+                                             vmath::Pow(GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(nx[i], ny[i]), 5.0f),
+                                             contrast[i], r[i], g[i], b[i]);
+#endif
+}
+
+// Both halves of the highlight roll-off on (r, g, b)[i], i < n, with k = beamGain × 0.06.
+inline void HighlightRolloffOver(float k, float* r, float* g, float* b, size_t n) {
+#if KOVA_HAVE_HWY
+  HighlightRolloffLanes(k, r, g, b, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    r[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, r[i]);
+    g[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, g[i]);
+    b[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, b[i]);
+    DesaturateHighlightsOf<GlareEncodingScalarLane>(k, r[i], g[i], b[i]);
+  }
+#endif
+}
+
+}  // namespace kova

@@ -128,7 +128,9 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     const float tb = s[i].tBase;
     const EncodingPhaseTurn& a = turn.Get({InputBits(py), InputBits(tb)}, [&] {
       const float angle = ChromaPhaseNoiseAngle<Kernel8>(ctx, py, tb);
-      return EncodingPhaseTurn{angle, std::cos(angle), std::sin(angle)};
+      EncodingPhaseTurn turned{angle, 1.0f, 0.0f};
+      ChromaTurn(angle, turned.c, turned.s);
+      return turned;
     });
     s[i].phaseNoiseAngle = a.angle;
     RotatePixelChromaBy(s[i], a.c, a.s);

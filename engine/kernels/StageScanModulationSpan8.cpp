@@ -35,7 +35,11 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     LineSpanMemo<1, ScanModulationChromaTurn> turn;
     for (int32_t p = 0; p < n; ++p) {
       const float a = s[p].phaseNoiseAngle;
-      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] { return ScanModulationChromaTurn{std::cos(a), std::sin(a)}; });
+      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] {
+        ScanModulationChromaTurn turned{1.0f, 0.0f};
+        ChromaTurn(a, turned.c, turned.s);
+        return turned;
+      });
       RotatePixelChromaBy(s[p], t.c, t.s);
     }
   }

@@ -179,11 +179,17 @@ inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, floa
 }
 
 // Rotates the pixel's chroma (YIQ) by angle a; channels clamped to 0..1.
-// RotatePixelChromaBy takes cos a and sin a.
+// RotatePixelChromaBy takes cos a and sin a; ChromaTurn gives them, from the
+// budgeted maths (engine/lanes/VectorMath.h).
 inline void RotatePixelChromaBy(PixelState& s, float ca, float sa) {
   FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
 }
-inline void RotatePixelChroma(PixelState& s, float a) { RotatePixelChromaBy(s, std::cos(a), std::sin(a)); }
+inline void ChromaTurn(float a, float& ca, float& sa) { vmath::SinCos(a, sa, ca); }
+inline void RotatePixelChroma(PixelState& s, float a) {
+  float ca, sa;
+  ChromaTurn(a, ca, sa);
+  RotatePixelChromaBy(s, ca, sa);
+}
 
 // The line's chroma phase-noise angle: a hash of the row and the posterised
 // time, within ±0.01 rad, widening with RF interference to at most ±0.03.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/PixelShared.h"
+#include "engine/stages/ColourEncoding.h"
 
 namespace kova {
 
@@ -14,7 +15,9 @@ void ApplyEdgeHueTwist(const KOVARenderContext& ctx, PixelState& s, float g) {
   const float mn = std::min(s.R, std::min(s.G, s.B));
   const float sat = mx <= 0.00001f ? 0.0f : (mx - mn) / mx;
   const float a = (g * 0.8f + 0.2f) * (sat * 0.7f + 0.3f) * std::min(0.06f, float(ctx.beamGain) * 0.01f + 0.02f) * e;
-  FromYIQClamped(RotateChroma(ToYIQ(s.R, s.G, s.B), a), s.R, s.G, s.B);
+  float ca, sa;
+  ChromaTurn(a, ca, sa);
+  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -133,13 +133,15 @@ inline void ApplyEdgeRelief(PixelState& s, float g) {
 
 // Warp scan modulation, with warpStrength > 0.0001: the warp's stripes darken
 // the line by w = |wave| × scale × (min(1, g) × 0.4 + 0.6), at most cap; g is the
-// source gradient. The 8-bit kernel uses scale 0.008 and cap 0.06.
+// source gradient. The 8-bit kernel uses scale 0.008 and cap 0.06. The sines
+// are the budgeted maths (engine/lanes/VectorMath.h), as in the head switch
+// and the hum bars below.
 inline void WarpScanModulation(const KOVARenderContext& ctx, PixelState& s, float g, float scale = 0.008f,
                                float cap = 0.06f) {
   if (!(ctx.warpStrength > 0.0001)) return;
   const float stripes =
-      std::sin((float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi) * 0.5f + 0.5f;
-  const float wave = std::sin((float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi);
+      vmath::Sin((float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi) * 0.5f + 0.5f;
+  const float wave = vmath::Sin((float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi);
   const float w = std::fabs(wave * float(ctx.warpStrength) * stripes) * scale * (std::min(1.0f, g) * 0.4f + 0.6f);
   s.lineGain = s.lineGain * (1.0f - std::min(cap, w));
 }
@@ -152,7 +154,7 @@ inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s
   const float hgt = float(ctx.height);
   const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * hgt);
   const float z = s.fy - (hgt - bh * 0.5f);
-  const float a = std::sin((time * 0.6f + s.tubeX * 0.2f) * kTwoPi) * std::exp(-(z * z) / (bh * bh)) *
+  const float a = vmath::Sin((time * 0.6f + s.tubeX * 0.2f) * kTwoPi) * vmath::Exp(-(z * z) / (bh * bh)) *
                   float(ctx.headSwitchStrength) / 100.0f;
   s.lineGain = s.lineGain * (a * 0.25f + 1.0f);
   RotatePixelChroma(s, a * 0.06f);
@@ -167,8 +169,8 @@ inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
   if (!(a > 0.00001f && float(ctx.humFreq) > 0.00001f)) return;
   const float f = c * float(ctx.humFreq);
   const float tq = s.tBase * c * float(ctx.humSpeed);
-  const float m = (std::sin((f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi) * 0.4f +
-                   std::sin((f * s.tubeY + tq * 0.2f) * kTwoPi) * 0.6f) *
+  const float m = (vmath::Sin((f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi) * 0.4f +
+                   vmath::Sin((f * s.tubeY + tq * 0.2f) * kTwoPi) * 0.6f) *
                       a * 0.5f +
                   1.0f;
   s.lineGain = s.lineGain * std::min(1.5f, std::max(0.5f, m));

@@ -12,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 #include "engine/stages/Gammas.h"
 
 namespace kova {
@@ -73,9 +74,10 @@ inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, 
   s.B = (u.b + d.b) * 0.5f * k + s.B * (1.0f - k);
 }
 
-// Grid bias drift: a slow brightness wander over the plain time t.
+// Grid bias drift: a slow brightness wander over the plain time t (its sines
+// the budgeted maths).
 inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
-  const float wander = std::sin(s.t * 0.071f + 2.1f) * 0.4f + std::sin(s.t * 0.19f) * 0.6f;
+  const float wander = vmath::Sin(s.t * 0.071f + 2.1f) * 0.4f + vmath::Sin(s.t * 0.19f) * 0.6f;
   const float f = tube_physics_detail::TimesPercent(wander, gd, o) * 0.05f + 1.0f;
   s.R *= f;
   s.G *= f;

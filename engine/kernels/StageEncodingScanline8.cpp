@@ -109,7 +109,8 @@ bool ReadEncodingSpanSamples(const KOVARenderContext& ctx, PixelState* s, int32_
 }  // namespace
 
 // The span form: the signal around every pixel read together; the dot crawl's
-// sines, the tube power faults and the scanline profile in lanes; the phase
+// sines, and the chroma turn, the tube power faults, the scanline profile and
+// the edge relief in lanes; the phase
 // noise's angle and rotation taken once while a row's pixels share their
 // inputs; the rest pixel by pixel.
 void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -121,8 +122,7 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {});
   }
   LineSpanMemo<2, EncodingPhaseTurn> turn;
-  alignas(64) float rows[kPixelSpanWidth] = {}, r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {},
-                    b[kPixelSpanWidth] = {};
+  EncodingColourSpan colour;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t py = s[i].py;
     const float tb = s[i].tBase;
@@ -133,28 +133,31 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
       return turned;
     });
     s[i].phaseNoiseAngle = a.angle;
-    RotatePixelChromaBy(s[i], a.c, a.s);
-    rows[i] = ScanlineRow(ctx, s[i]);
-    r[i] = s[i].R;
-    g[i] = s[i].G;
-    b[i] = s[i].B;
+    colour.ca[i] = a.c;
+    colour.sa[i] = a.s;
+    colour.row[i] = ScanlineRow(ctx, s[i]);
+    colour.r[i] = s[i].R;
+    colour.g[i] = s[i].G;
+    colour.b[i] = s[i].B;
   }
-  TubePowerEffectsOver(PrepareTubePowerEffects(ctx), ScanlineRows(ctx), rows, r, g, b, size_t(n));
+  if (!read) {
+    // Without a batch the crosses are read (and kept) pixel by pixel.
+    for (int32_t i = 0; i < n; ++i) samples.cross[i] = PixelSourceCross<Kernel8>(ctx, s[i], s[i].fx, s[i].fy);
+  }
   for (int32_t i = 0; i < n; ++i) {
-    s[i].R = r[i];
-    s[i].G = g[i];
-    s[i].B = b[i];
+    s[i].scanEdgeGrad = SourceCrossGradient(samples.cross[i]);
+    colour.grad[i] = s[i].scanEdgeGrad;
   }
-  ScanlineProfileOverSpan(
-      ctx, s, n, [&](const PixelState& p) { return ScanlineRow(ctx, p); },
-      [](const PixelState&) { return ScanlineProfileOptions{}; });
-  if (read) {
-    for (int32_t i = 0; i < n; ++i) {
-      s[i].scanEdgeGrad = SourceCrossGradient(samples.cross[i]);
-      ApplyEdgeRelief(s[i], s[i].scanEdgeGrad);
-    }
-  } else {
-    for (int32_t i = 0; i < n; ++i) ApplyEdgeRelief8(ctx, s[i]);
+  for (int32_t i = n; i < kPixelSpanWidth; ++i)
+    colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = colour.r[i] = colour.g[i] = colour.b[i] = 0.0f;
+  const ScanlineProfileConsts profile = PrepareScanlineProfile(ctx);
+  EncodingColourStepsOver(PrepareTubePowerEffects(ctx), ScanlineRows(ctx), ScanlinesOn(ctx) ? &profile : nullptr,
+                          colour, size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = colour.r[i];
+    s[i].G = colour.g[i];
+    s[i].B = colour.b[i];
+    s[i].lineGain = colour.lineGain[i];
   }
 }
 

@@ -56,9 +56,59 @@ struct GlareEncodingVectorLane {
 // The written-once formulas, compiled here for this target (the copies in
 // namespace kova are the one-float ones).
 #include "engine/base/YiqLaneFormulas-inl.h"
+#include "engine/base/YiqTurnLaneFormulas-inl.h"
 #include "engine/stages/GlassGlareLaneFormulas-inl.h"
 #include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 #include "engine/stages/TubePowerLaneFormulas-inl.h"
+
+// RotatePixelChromaBy over the lanes: to YIQ, the turn, back, each channel clamped.
+HWY_INLINE void ChromaTurnClamped(GlareEncodingValue ca, GlareEncodingValue sa, GlareEncodingValue& r,
+                                  GlareEncodingValue& g, GlareEncodingValue& b) {
+  GlareEncodingValue y = 0.0f, i = 0.0f, q = 0.0f, i2 = 0.0f, q2 = 0.0f;
+  HWY_NAMESPACE::ToYIQOf(r, g, b, y, i, q);
+  HWY_NAMESPACE::RotateChromaByOf(i, q, ca, sa, i2, q2);
+  HWY_NAMESPACE::FromYIQOf(y, i2, q2, r, g, b);
+  r = TubePowerClamp01<GlareEncodingVectorLane>(r);
+  g = TubePowerClamp01<GlareEncodingVectorLane>(g);
+  b = TubePowerClamp01<GlareEncodingVectorLane>(b);
+}
+
+void ChromaTurnVectors(const float* ca, const float* sa, float* r, float* g, float* b, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    GlareEncodingValue vr = hn::LoadU(d, r + i), vg = hn::LoadU(d, g + i), vb = hn::LoadU(d, b + i);
+    ChromaTurnClamped(hn::LoadU(d, ca + i), hn::LoadU(d, sa + i), vr, vg, vb);
+    hn::StoreU(vr.v, d, r + i);
+    hn::StoreU(vg.v, d, g + i);
+    hn::StoreU(vb.v, d, b + i);
+  }
+}
+
+void EncodingColourStepsVectors(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                                EncodingColourSpan& span, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
+    ChromaTurnClamped(hn::LoadU(d, span.ca + i), hn::LoadU(d, span.sa + i), vr, vg, vb);
+    const GlareEncodingValue row = hn::LoadU(d, span.row + i);
+    // TubePowerRowFraction over the lanes.
+    const GlareEncodingValue y =
+        rows <= 1.0f ? GlareEncodingValue(0.0f)
+                     : TubePowerClamp01<GlareEncodingVectorLane>(row / std::max(1.0f, rows - 1.0f));
+    HWY_NAMESPACE::TubePowerEffectsOf<GlareEncodingVectorLane>(p, y, 0.2126f * vr + 0.7152f * vg + 0.0722f * vb, vr,
+                                                               vg, vb);
+    GlareEncodingValue gain = 1.0f;
+    if (profile)
+      gain = HWY_NAMESPACE::ScanlineProfileFactorOf<GlareEncodingVectorLane>(*profile, row, vr, vg, vb, 0.0f);
+    gain = HWY_NAMESPACE::EdgeReliefOf<GlareEncodingVectorLane>(gain, hn::LoadU(d, span.grad + i), vr, vg, vb);
+    hn::StoreU(vr.v, d, span.r + i);
+    hn::StoreU(vg.v, d, span.g + i);
+    hn::StoreU(vb.v, d, span.b + i);
+    hn::StoreU(gain.v, d, span.lineGain + i);
+  }
+}
 
 void ScanlineProfileFactorsVectors(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
                                    const float* b, const float* halfLine, size_t n, float* factor) {
@@ -131,6 +181,17 @@ namespace kova {
 HWY_EXPORT(ScanlineProfileFactorsVectors);
 HWY_EXPORT(TubePowerEffectsVectors);
 HWY_EXPORT(GlassGlareVectors);
+HWY_EXPORT(ChromaTurnVectors);
+HWY_EXPORT(EncodingColourStepsVectors);
+
+void ChromaTurnLanes(const float* ca, const float* sa, float* r, float* g, float* b, size_t n) {
+  HWY_DYNAMIC_DISPATCH(ChromaTurnVectors)(ca, sa, r, g, b, n);
+}
+
+void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                              EncodingColourSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(p, rows, profile, span, n);
+}
 HWY_EXPORT(HighlightRolloffVectors);
 
 void GlassGlareLanes(float a, bool flicker, const float* fl, const float* nx, const float* ny, const float* wave,

@@ -8,13 +8,28 @@
 #include <cstddef>
 
 #include "engine/kernels/PixelSpans.h"
+#include "engine/stages/ColourEncoding.h"
 #include "engine/stages/GlassGlareFormulas.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/TubePowerEffects.h"
 
 namespace kova {
 
+// The 8-bit encoding group's colour steps after the decode, over a span's
+// pixels: the chroma turn by (ca, sa) with the clamp (RotatePixelChromaBy),
+// the tube power faults at row of rows, the scanline profile at row when the
+// scanlines are on (lineGain the profile factor, else 1), and the edge relief
+// with the source gradient grad (ApplyEdgeRelief). Every array holds
+// kPixelSpanWidth values.
+struct EncodingColourSpan {
+  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth], row[kPixelSpanWidth], grad[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], lineGain[kPixelSpanWidth];
+};
+
 #if KOVA_HAVE_HWY
+void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                              EncodingColourSpan& span, size_t n);
+void ChromaTurnLanes(const float* ca, const float* sa, float* r, float* g, float* b, size_t n);
 void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
                                  const float* b, const float* halfLine, size_t n, float* factor);
 void TubePowerEffectsLanes(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
@@ -73,6 +88,39 @@ inline void HighlightRolloffOver(float k, float* r, float* g, float* b, size_t n
     g[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, g[i]);
     b[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, b[i]);
     DesaturateHighlightsOf<GlareEncodingScalarLane>(k, r[i], g[i], b[i]);
+  }
+#endif
+}
+
+// The steps of EncodingColourSpan on pixels 0 .. n - 1; profile null with the scanlines off.
+inline void EncodingColourStepsOver(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                                    EncodingColourSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  EncodingColourStepsLanes(p, rows, profile, span, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
+    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
+    ApplyTubePowerEffectsWith(p, span.row[i], rows, L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+    s.lineGain = profile ? ScanlineProfileFactorOf<GlareEncodingScalarLane>(*profile, span.row[i], s.R, s.G, s.B, 0.0f)
+                         : 1.0f;
+    ApplyEdgeRelief(s, span.grad[i]);
+    span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B, span.lineGain[i] = s.lineGain;
+  }
+#endif
+}
+
+// RotatePixelChromaBy(ca[i], sa[i]) on the colours (r, g, b)[i], i < n.
+inline void ChromaTurnOver(const float* ca, const float* sa, float* r, float* g, float* b, size_t n) {
+#if KOVA_HAVE_HWY
+  ChromaTurnLanes(ca, sa, r, g, b, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = r[i], s.G = g[i], s.B = b[i];
+    RotatePixelChromaBy(s, ca[i], sa[i]);
+    r[i] = s.R, g[i] = s.G, b[i] = s.B;
   }
 #endif
 }

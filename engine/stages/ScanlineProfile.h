@@ -127,8 +127,7 @@ inline float SourceCrossGradient(const KOVARenderContext& ctx, const PixelState&
 // Edge relief of the scanlines: lineGain × ((1 − min(1, g)) × 0.08 + 0.92) ×
 // ((1 − L709) × 0.05 + 0.95), g the source gradient; so flat white keeps 0.95.
 inline void ApplyEdgeRelief(PixelState& s, float g) {
-  const float L = L709(s.R, s.G, s.B);
-  s.lineGain = s.lineGain * ((1.0f - std::min(1.0f, g)) * 0.08f + 0.92f) * ((1.0f - L) * 0.05f + 0.95f);
+  s.lineGain = EdgeReliefOf<GlareEncodingScalarLane>(s.lineGain, g, s.R, s.G, s.B);
 }
 
 // Warp scan modulation, with warpStrength > 0.0001: the warp's stripes darken

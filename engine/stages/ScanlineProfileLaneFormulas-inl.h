@@ -29,3 +29,13 @@ inline typename L::V ScanlineProfileFactorOf(const ScanlineProfileConsts& k, typ
   const V gauss = L::Exp(-(d * d) / (2.0f * (width * width)));
   return 1.0f - (1.0f - gauss) * ((1.0f - e * 0.7f * k.bloom) * k.opacity);
 }
+
+// Edge relief of the scanlines: lineGain × ((1 − min(1, grad)) × 0.08 + 0.92) ×
+// ((1 − L709) × 0.05 + 0.95), grad the source gradient; so flat white keeps 0.95.
+template <class L>
+inline typename L::V EdgeReliefOf(typename L::V lineGain, typename L::V grad, typename L::V r, typename L::V g,
+                                  typename L::V b) {
+  using V = typename L::V;
+  const V lum = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+  return lineGain * ((1.0f - L::Min(L::C(1.0f), grad)) * 0.08f + 0.92f) * ((1.0f - lum) * 0.05f + 0.95f);
+}

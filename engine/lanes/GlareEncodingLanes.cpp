@@ -58,6 +58,7 @@ struct GlareEncodingVectorLane {
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/base/YiqTurnLaneFormulas-inl.h"
 #include "engine/stages/GlassGlareLaneFormulas-inl.h"
+#include "engine/stages/LineBlendLaneFormulas-inl.h"
 #include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 #include "engine/stages/TubePowerLaneFormulas-inl.h"
 
@@ -82,6 +83,21 @@ void ChromaTurnVectors(const float* ca, const float* sa, float* r, float* g, flo
     hn::StoreU(vr.v, d, r + i);
     hn::StoreU(vg.v, d, g + i);
     hn::StoreU(vb.v, d, b + i);
+  }
+}
+
+void BleedTurnVectors(float gain, BleedTurnSpan& span, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
+    HWY_NAMESPACE::VerticalBleedOf<GlareEncodingVectorLane>(
+        gain, hn::LoadU(d, span.upR + i), hn::LoadU(d, span.upG + i), hn::LoadU(d, span.upB + i),
+        hn::LoadU(d, span.dnR + i), hn::LoadU(d, span.dnG + i), hn::LoadU(d, span.dnB + i), vr, vg, vb);
+    ChromaTurnClamped(hn::LoadU(d, span.ca + i), hn::LoadU(d, span.sa + i), vr, vg, vb);
+    hn::StoreU(vr.v, d, span.r + i);
+    hn::StoreU(vg.v, d, span.g + i);
+    hn::StoreU(vb.v, d, span.b + i);
   }
 }
 
@@ -182,6 +198,9 @@ HWY_EXPORT(ScanlineProfileFactorsVectors);
 HWY_EXPORT(TubePowerEffectsVectors);
 HWY_EXPORT(GlassGlareVectors);
 HWY_EXPORT(ChromaTurnVectors);
+HWY_EXPORT(BleedTurnVectors);
+
+void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }
 HWY_EXPORT(EncodingColourStepsVectors);
 
 void ChromaTurnLanes(const float* ca, const float* sa, float* r, float* g, float* b, size_t n) {

@@ -10,6 +10,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/GlassGlareFormulas.h"
+#include "engine/stages/LineBlend.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/TubePowerEffects.h"
 
@@ -26,7 +27,19 @@ struct EncodingColourSpan {
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], lineGain[kPixelSpanWidth];
 };
 
+// The 8-bit scan modulation's vertical bleed with the signal above (up) and
+// below (dn) each pixel, then its chroma turn by (ca, sa), over a span's
+// pixels (VerticalBleed's formula, then RotatePixelChromaBy). Every array
+// holds kPixelSpanWidth values.
+struct BleedTurnSpan {
+  alignas(64) float upR[kPixelSpanWidth], upG[kPixelSpanWidth], upB[kPixelSpanWidth];
+  alignas(64) float dnR[kPixelSpanWidth], dnG[kPixelSpanWidth], dnB[kPixelSpanWidth];
+  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+};
+
 #if KOVA_HAVE_HWY
+void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
 void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
                               EncodingColourSpan& span, size_t n);
 void ChromaTurnLanes(const float* ca, const float* sa, float* r, float* g, float* b, size_t n);
@@ -121,6 +134,22 @@ inline void ChromaTurnOver(const float* ca, const float* sa, float* r, float* g,
     s.R = r[i], s.G = g[i], s.B = b[i];
     RotatePixelChromaBy(s, ca[i], sa[i]);
     r[i] = s.R, g[i] = s.G, b[i] = s.B;
+  }
+#endif
+}
+
+// The steps of BleedTurnSpan on pixels 0 .. n - 1, gain VerticalBleedGain.
+inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  BleedTurnLanes(gain, span, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
+    VerticalBleedOf<GlareEncodingScalarLane>(gain, span.upR[i], span.upG[i], span.upB[i], span.dnR[i], span.dnG[i],
+                                             span.dnB[i], s.R, s.G, s.B);
+    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
+    span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B;
   }
 #endif
 }

@@ -10,8 +10,15 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/GlareEncodingScalarLane.h"
 
 namespace kova {
+
+// The vertical bleed's formula over a lane type (VerticalBleedOf), in namespace kova for the one-float lane.
+#include "engine/stages/LineBlendLaneFormulas-inl.h"
+
+// The vertical bleed's gain factor beamGain × 0.04 + 0.04.
+inline float VerticalBleedGain(const KOVARenderContext& ctx) { return float(ctx.beamGain) * 0.04f + 0.04f; }
 
 // Vertical bleed: where the source line below is brighter than the one above,
 // both bleed in by up to 8 %; each channel limited to 1.
@@ -19,11 +26,7 @@ template <typename K>
 inline void VerticalBleed(const KOVARenderContext& ctx, PixelState& s) {
   WorkPixel up, dn;
   PixelSourceAboveBelow<K>(ctx, s, s.fx, s.fy, &up, &dn);
-  const float k = std::min(0.08f, std::max(0.0f, L709(dn.r, dn.g, dn.b) - L709(up.r, up.g, up.b)) *
-                                      (float(ctx.beamGain) * 0.04f + 0.04f));
-  s.R = std::min(1.0f, s.R + (dn.r + up.r) * 0.5f * k);
-  s.G = std::min(1.0f, s.G + (dn.g + up.g) * 0.5f * k);
-  s.B = std::min(1.0f, s.B + (dn.b + up.b) * 0.5f * k);
+  VerticalBleedOf<GlareEncodingScalarLane>(VerticalBleedGain(ctx), up.r, up.g, up.b, dn.r, dn.g, dn.b, s.R, s.G, s.B);
 }
 
 // Ripple ghost, always on: the source sampled at fy scaled about the picture's

@@ -38,26 +38,56 @@ inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
-// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel. right and left,
-// where given, hold each pixel's signal at (fx + 1, fy) and (fx − 1, fy) for
-// the dot crawl's edge factor (read by the caller with its other reads); else
-// the pixels read them one by one.
+// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel, the arithmetic in
+// lanes (SECAM pixel by pixel). right and left, where given, hold each pixel's
+// signal at (fx + 1, fy) and (fx − 1, fy) for the dot crawl's edge factor (read
+// by the caller with its other reads); else the pixels read them one by one.
 template <typename K>
 inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o,
                                        const WorkPixel* right = nullptr, const WorkPixel* left = nullptr) {
-  float waves[kPixelSpanWidth];
-  if (DotCrawlRuns(ctx, o)) DotCrawlWavesOverSpan(ctx, s, n, waves);
-  for (int32_t i = 0; i < n; ++i)
-    EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; },
-                              [&](WorkPixel& r, WorkPixel& l) {
-                                if (right) {
-                                  r = right[i];
-                                  l = left[i];
-                                } else {
-                                  r = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
-                                  l = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
-                                }
-                              });
+  const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
+  if (e.conn == 4) return;
+  float waves[kPixelSpanWidth] = {};
+  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, waves);
+  const auto sides = [&](int32_t i, WorkPixel& r, WorkPixel& l) {
+    if (right) {
+      r = right[i];
+      l = left[i];
+    } else {
+      r = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
+      l = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
+    }
+  };
+  if (e.refreshRate == 3) {
+    for (int32_t i = 0; i < n; ++i)
+      EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; },
+                                [&](WorkPixel& r, WorkPixel& l) { sides(i, r, l); });
+    return;
+  }
+  EncodeDecodeSpan span;
+  for (int32_t i = 0; i < n; ++i) {
+    span.r[i] = s[i].R;
+    span.g[i] = s[i].G;
+    span.b[i] = s[i].B;
+    span.wave[i] = waves[i];
+    span.rightY[i] = span.leftY[i] = 0.0f;
+    if (e.dotCrawl && e.edgeFactor) {
+      WorkPixel r, l;
+      sides(i, r, l);
+      span.rightY[i] = L601(r.r, r.g, r.b);
+      span.leftY[i] = L601(l.r, l.g, l.b);
+    }
+    span.rf[i] = e.rf ? RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t) : 0.0f;
+    span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
+  }
+  for (int32_t i = n; i < kPixelSpanWidth; ++i)
+    span.r[i] = span.g[i] = span.b[i] = span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = span.odd[i] = 0.0f;
+  EncodeDecodeOver(e, span, size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = span.r[i];
+    s[i].G = span.g[i];
+    s[i].B = span.b[i];
+  }
 }
 
 // ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel,

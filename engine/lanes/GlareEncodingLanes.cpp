@@ -48,6 +48,7 @@ struct GlareEncodingVectorLane {
   static HWY_INLINE V Min(V a, V b) { return hn::IfThenElse(hn::Lt(b.v, a.v), b.v, a.v); }
   static HWY_INLINE V Max(V a, V b) { return hn::IfThenElse(hn::Lt(a.v, b.v), b.v, a.v); }
   static HWY_INLINE V Floor(V v) { return hn::Floor(v.v); }
+  static HWY_INLINE V Abs(V v) { return hn::Abs(v.v); }
   static HWY_INLINE V Sqrt(V v) { return hn::Sqrt(v.v); }
   static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(GlareEncodingTag(), v.v, hn::Set(GlareEncodingTag(), e)); }
   static HWY_INLINE V Exp(V v) { return vmath::Exp(GlareEncodingTag(), v.v); }
@@ -57,6 +58,7 @@ struct GlareEncodingVectorLane {
 // namespace kova are the one-float ones).
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/base/YiqTurnLaneFormulas-inl.h"
+#include "engine/stages/ColourEncodingLaneFormulas-inl.h"
 #include "engine/stages/GlassGlareLaneFormulas-inl.h"
 #include "engine/stages/LineBlendLaneFormulas-inl.h"
 #include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
@@ -83,6 +85,21 @@ void ChromaTurnVectors(const float* ca, const float* sa, float* r, float* g, flo
     hn::StoreU(vr.v, d, r + i);
     hn::StoreU(vg.v, d, g + i);
     hn::StoreU(vb.v, d, b + i);
+  }
+}
+
+void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
+    HWY_NAMESPACE::EncodeDecodeOf<GlareEncodingVectorLane>(
+        e, hn::LoadU(d, span.wave + i), hn::LoadU(d, span.rightY + i), hn::LoadU(d, span.leftY + i),
+        hn::LoadU(d, span.rf + i), hn::Lt(hn::Zero(d), hn::LoadU(d, span.odd + i)),
+        [](GlareEncodingValue, GlareEncodingValue) { return GlareEncodingValue(0.0f); }, vr, vg, vb);
+    hn::StoreU(vr.v, d, span.r + i);
+    hn::StoreU(vg.v, d, span.g + i);
+    hn::StoreU(vb.v, d, span.b + i);
   }
 }
 
@@ -199,6 +216,11 @@ HWY_EXPORT(TubePowerEffectsVectors);
 HWY_EXPORT(GlassGlareVectors);
 HWY_EXPORT(ChromaTurnVectors);
 HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(EncodeDecodeVectors);
+
+void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(EncodeDecodeVectors)(e, span, n);
+}
 
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }
 HWY_EXPORT(EncodingColourStepsVectors);

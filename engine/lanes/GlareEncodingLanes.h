@@ -38,7 +38,18 @@ struct BleedTurnSpan {
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
 };
 
+// The colour encoding (EncodeDecodeOf) of a span's pixels on any mode but
+// SECAM: each pixel's colour, dot crawl wave, the lumas of the signal to its
+// right and left, RF chroma noise amount, and 1 on odd rows (else 0). Every
+// array holds kPixelSpanWidth values.
+struct EncodeDecodeSpan {
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float wave[kPixelSpanWidth], rightY[kPixelSpanWidth], leftY[kPixelSpanWidth];
+  alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
+};
+
 #if KOVA_HAVE_HWY
+void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
 void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
                               EncodingColourSpan& span, size_t n);
@@ -151,6 +162,19 @@ inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
     RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
     span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B;
   }
+#endif
+}
+
+// The encoding of EncodeDecodeSpan on pixels 0 .. n - 1 (not SECAM: its flare
+// hashes each pixel).
+inline void EncodeDecodeOver(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  EncodeDecodeLanes(e, span, n);
+#else
+  for (size_t i = 0; i < n; ++i)
+    EncodeDecodeOf<GlareEncodingScalarLane>(e, span.wave[i], span.rightY[i], span.leftY[i], span.rf[i],
+                                            span.odd[i] > 0.0f, [](float, float) { return 0.0f; }, span.r[i],
+                                            span.g[i], span.b[i]);
 #endif
 }
 

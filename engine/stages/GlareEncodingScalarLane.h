@@ -22,6 +22,7 @@ struct GlareEncodingScalarLane {
   static V Min(V a, V b) { return std::min(a, b); }
   static V Max(V a, V b) { return std::max(a, b); }
   static V Floor(V v) { return std::floor(v); }
+  static V Abs(V v) { return std::fabs(v); }
   static V Sqrt(V v) { return std::sqrt(v); }
   static V Pow(V v, float e) { return vmath::Pow(v, e); }
   static V Exp(V v) { return vmath::Exp(v); }

@@ -181,26 +181,44 @@ inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
   }
 }
 
-// ApplyGrainPhysicsExposureGammas<K> on every pixel: the dynamic gamma and the
-// gammas in lanes.
+// ApplyGrainPhysicsExposureGammas<K> on every pixel: the hashes pixel by
+// pixel, the arithmetic in lanes (the tube physics before the dynamic gamma,
+// which read the source, pixel by pixel where they run).
 template <typename K>
 inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (TubePhysicsBeforeGammaRuns(ctx)) {
+  GrainToGammaSteps steps{};
+  steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
+  if (!steps.grain) {
     for (int32_t i = 0; i < n; ++i) {
       ApplyFilmGrain<K>(ctx, s[i]);
       ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
     }
-  } else {
-    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
   }
-  float p = 1.0f;
-  if (TubeDynamicGammaRuns(ctx, {}, p)) RaiseChannelsOverSpan(s, n, p);
-  const CameraExposureTerms camera = PrepareCameraExposure(ctx);
+  steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
+  steps.channelSag = float(ctx.channelSag);
+  steps.camera = PrepareCameraExposure(ctx);
+  steps.gamma = GammaExponent(ctx);
+  GrainToGammaSpan span;
   for (int32_t i = 0; i < n; ++i) {
-    ApplyTubePhysicsAfterGamma(ctx, s[i]);
-    ApplyCameraExposureWith(ctx, camera, s[i].px, s[i].py, &s[i].R, &s[i].G, &s[i].B);
+    span.r[i] = s[i].R;
+    span.g[i] = s[i].G;
+    span.b[i] = s[i].B;
+    span.g1[i] = span.g2[i] = 0.0f;
+    if (steps.grain) FilmGrainHashes<K>(ctx, s[i], span.g1[i], span.g2[i]);
+    float h[3] = {0.0f, 0.0f, 0.0f};
+    if (steps.camera.noise) CameraNoiseHashes(ctx, s[i].px, s[i].py, h);
+    span.h0[i] = h[0];
+    span.h1[i] = h[1];
+    span.h2[i] = h[2];
   }
-  RaiseChannelsOverSpan(s, n, GammaExponent(ctx));
+  for (int32_t i = n; i < kPixelSpanWidth; ++i)
+    span.r[i] = span.g[i] = span.b[i] = span.g1[i] = span.g2[i] = span.h0[i] = span.h1[i] = span.h2[i] = 0.0f;
+  GrainToGammaOver(steps, span, size_t(n));
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = span.r[i];
+    s[i].G = span.g[i];
+    s[i].B = span.b[i];
+  }
 }
 
 }  // namespace kova

@@ -60,6 +60,7 @@ struct GlareEncodingVectorLane {
 #include "engine/base/YiqTurnLaneFormulas-inl.h"
 #include "engine/stages/ColourEncodingLaneFormulas-inl.h"
 #include "engine/stages/GlassGlareLaneFormulas-inl.h"
+#include "engine/stages/GrainToGammaLaneFormulas-inl.h"
 #include "engine/stages/LineBlendLaneFormulas-inl.h"
 #include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 #include "engine/stages/TubePowerLaneFormulas-inl.h"
@@ -85,6 +86,20 @@ void ChromaTurnVectors(const float* ca, const float* sa, float* r, float* g, flo
     hn::StoreU(vr.v, d, r + i);
     hn::StoreU(vg.v, d, g + i);
     hn::StoreU(vb.v, d, b + i);
+  }
+}
+
+void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
+    HWY_NAMESPACE::GrainToGammaOf<GlareEncodingVectorLane>(steps, hn::LoadU(d, span.g1 + i), hn::LoadU(d, span.g2 + i),
+                                                hn::LoadU(d, span.h0 + i), hn::LoadU(d, span.h1 + i),
+                                                hn::LoadU(d, span.h2 + i), vr, vg, vb);
+    hn::StoreU(vr.v, d, span.r + i);
+    hn::StoreU(vg.v, d, span.g + i);
+    hn::StoreU(vb.v, d, span.b + i);
   }
 }
 
@@ -217,6 +232,11 @@ HWY_EXPORT(GlassGlareVectors);
 HWY_EXPORT(ChromaTurnVectors);
 HWY_EXPORT(BleedTurnVectors);
 HWY_EXPORT(EncodeDecodeVectors);
+HWY_EXPORT(GrainToGammaVectors);
+
+void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(GrainToGammaVectors)(steps, span, n);
+}
 
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
   HWY_DYNAMIC_DISPATCH(EncodeDecodeVectors)(e, span, n);

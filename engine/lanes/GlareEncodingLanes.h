@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "engine/kernels/PixelSpans.h"
+#include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/GlassGlareFormulas.h"
 #include "engine/stages/LineBlend.h"
@@ -48,7 +49,19 @@ struct EncodeDecodeSpan {
   alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
 };
 
+// The colour path's tail over a span's pixels, from the film grain on (or
+// from the dynamic gamma on, without grain): the grain with its hashes g1, g2,
+// the dynamic gamma's power (when dynamic), the channel sag and clamp, the
+// camera with its noise hashes h0..h2, and the gammas' power. Every array
+// holds kPixelSpanWidth values.
+struct GrainToGammaSpan {
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float g1[kPixelSpanWidth], g2[kPixelSpanWidth];
+  alignas(64) float h0[kPixelSpanWidth], h1[kPixelSpanWidth], h2[kPixelSpanWidth];
+};
+
 #if KOVA_HAVE_HWY
+void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n);
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
 void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
@@ -175,6 +188,17 @@ inline void EncodeDecodeOver(const EncodeDecodeTerms& e, EncodeDecodeSpan& span,
     EncodeDecodeOf<GlareEncodingScalarLane>(e, span.wave[i], span.rightY[i], span.leftY[i], span.rf[i],
                                             span.odd[i] > 0.0f, [](float, float) { return 0.0f; }, span.r[i],
                                             span.g[i], span.b[i]);
+#endif
+}
+
+// The steps of GrainToGammaSpan on pixels 0 .. n - 1.
+inline void GrainToGammaOver(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  GrainToGammaLanes(steps, span, n);
+#else
+  for (size_t i = 0; i < n; ++i)
+    GrainToGammaOf<GlareEncodingScalarLane>(steps, span.g1[i], span.g2[i], span.h0[i], span.h1[i], span.h2[i],
+                                            span.r[i], span.g[i], span.b[i]);
 #endif
 }
 

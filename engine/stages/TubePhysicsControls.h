@@ -13,6 +13,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/GrainToGammaFormulas.h"
 #include "engine/stages/Gammas.h"
 
 namespace kova {
@@ -127,15 +128,6 @@ inline float DynamicGammaExponent(const KOVARenderContext& ctx, float dg, const 
 }
 inline bool DynamicGammaRuns(float p) { return std::fabs(p - 1.0f) > 0.005f; }
 
-// Channel sag: bright pixels lose red most and blue least.
-inline void ApplyChannelSag(PixelState& s, float cs) {
-  const float z = cs * 0.01f;
-  const float l = L709(s.R, s.G, s.B);
-  s.R *= 1.0f - z * 0.12f * l;
-  s.G *= 1.0f - z * 0.08f * l;
-  s.B *= 1.0f - z * 0.04f * l;
-}
-
 // Whether any of the controls before the dynamic gamma runs (settings only).
 inline bool TubePhysicsBeforeGammaRuns(const KOVARenderContext& ctx) {
   return float(ctx.focusBreathing) > 0.001f || float(ctx.vertBandwidth) > 0.001f ||
@@ -164,14 +156,10 @@ inline bool TubeDynamicGammaRuns(const KOVARenderContext& ctx, const TubePhysics
   return DynamicGammaRuns(p);
 }
 
-// The controls after the dynamic gamma: the channel sag and the clamp.
+// The controls after the dynamic gamma: the channel sag (bright pixels lose
+// red most and blue least) and the clamp (TubePhysicsAfterGammaOf).
 inline void ApplyTubePhysicsAfterGamma(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
-  const float cs = float(ctx.channelSag);
-  if (cs > 0.001f) ApplyChannelSag(s, cs);
-  if (!o.clampAfter) return;
-  s.R = Clamp01(s.R);
-  s.G = Clamp01(s.G);
-  s.B = Clamp01(s.B);
+  TubePhysicsAfterGammaOf<GlareEncodingScalarLane>(float(ctx.channelSag), o.clampAfter, s.R, s.G, s.B);
 }
 
 template <typename K>

@@ -164,23 +164,6 @@ inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s
   }
 }
 
-// RaiseChannels(s[i], p) on every pixel.
-inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
-  float channels[3 * kPixelSpanWidth] = {}, exponent[3 * kPixelSpanWidth] = {}, powers[3 * kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
-    channels[3 * i] = std::max(0.0f, s[i].R);
-    channels[3 * i + 1] = std::max(0.0f, s[i].G);
-    channels[3 * i + 2] = std::max(0.0f, s[i].B);
-    exponent[3 * i] = exponent[3 * i + 1] = exponent[3 * i + 2] = p;
-  }
-  VectorMathOver(VectorMathOp::kPow, channels, exponent, size_t(3 * n), powers);
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = powers[3 * i];
-    s[i].G = powers[3 * i + 1];
-    s[i].B = powers[3 * i + 2];
-  }
-}
-
 // ApplyGrainPhysicsExposureGammas<K> on every pixel: the hashes pixel by
 // pixel, the arithmetic in lanes (the tube physics before the dynamic gamma,
 // which read the source, pixel by pixel where they run).

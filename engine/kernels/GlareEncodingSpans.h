@@ -24,6 +24,24 @@
 
 namespace kova {
 
+// The colours of the span's pixels s[0 .. n - 1] into r, g and b, the rest of
+// the span's width 0; and back from them.
+inline void TakeSpanColours(const PixelState* s, int32_t n, float* r, float* g, float* b) {
+  for (int32_t i = 0; i < n; ++i) {
+    r[i] = s[i].R;
+    g[i] = s[i].G;
+    b[i] = s[i].B;
+  }
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) r[i] = g[i] = b[i] = 0.0f;
+}
+inline void PutSpanColours(PixelState* s, int32_t n, const float* r, const float* g, const float* b) {
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = r[i];
+    s[i].G = g[i];
+    s[i].B = b[i];
+  }
+}
+
 // Pow(base[i], power) for i < n into out.
 inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
   float exponent[3 * kPixelSpanWidth] = {};
@@ -65,10 +83,8 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
     return;
   }
   EncodeDecodeSpan span;
+  TakeSpanColours(s, n, span.r, span.g, span.b);
   for (int32_t i = 0; i < n; ++i) {
-    span.r[i] = s[i].R;
-    span.g[i] = s[i].G;
-    span.b[i] = s[i].B;
     span.wave[i] = waves[i];
     span.rightY[i] = span.leftY[i] = 0.0f;
     if (e.dotCrawl && e.edgeFactor) {
@@ -80,14 +96,9 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
     span.rf[i] = e.rf ? RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t) : 0.0f;
     span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
   }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i)
-    span.r[i] = span.g[i] = span.b[i] = span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = span.odd[i] = 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = span.odd[i] = 0.0f;
   EncodeDecodeOver(e, span, size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = span.r[i];
-    s[i].G = span.g[i];
-    s[i].B = span.b[i];
-  }
+  PutSpanColours(s, n, span.r, span.g, span.b);
 }
 
 // ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel,
@@ -97,13 +108,11 @@ inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s,
                                     Options options) {
   for (int32_t i = 0; i < n; ++i) s[i].lineGain = 1.0f;
   if (!ScanlinesOn(ctx)) return;
-  alignas(64) float rows[kPixelSpanWidth] = {}, r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {},
-                    b[kPixelSpanWidth] = {}, half[kPixelSpanWidth] = {}, factor[kPixelSpanWidth];
+  alignas(64) float rows[kPixelSpanWidth] = {}, r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth],
+                    half[kPixelSpanWidth] = {}, factor[kPixelSpanWidth];
+  TakeSpanColours(s, n, r, g, b);
   for (int32_t i = 0; i < n; ++i) {
     rows[i] = row(s[i]);
-    r[i] = s[i].R;
-    g[i] = s[i].G;
-    b[i] = s[i].B;
     half[i] = options(s[i]).halfLine;
   }
   ScanlineProfileFactorsOver(PrepareScanlineProfile(ctx), rows, r, g, b, half, size_t(n), factor);
@@ -124,44 +133,31 @@ inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* 
 template <typename Options>
 inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
                                Options options) {
-  alignas(64) float phase[kPixelSpanWidth] = {}, wave[kPixelSpanWidth], fl[kPixelSpanWidth] = {},
-                    nx[kPixelSpanWidth] = {}, ny[kPixelSpanWidth] = {}, contrast[kPixelSpanWidth] = {},
-                    r[kPixelSpanWidth] = {}, gg[kPixelSpanWidth] = {}, b[kPixelSpanWidth] = {};
+  GlassGlareSpan span;
+  alignas(64) float phase[kPixelSpanWidth] = {}, r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
+  TakeSpanColours(s, n, r, gg, b);
   const bool flicker = options(s[0]).refreshFlicker;
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.nx[i] = span.ny[i] = span.fl[i] = span.contrast[i] = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
     const GlassGlareOptions o = options(s[i]);
     phase[i] = GlassGlarePhase(s[i], o);
-    if (flicker) fl[i] = RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
-    nx[i] = s[i].nx;
-    ny[i] = s[i].ny;
-    contrast[i] = g[i];
-    r[i] = s[i].R;
-    gg[i] = s[i].G;
-    b[i] = s[i].B;
+    if (flicker) span.fl[i] = RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    span.nx[i] = s[i].nx;
+    span.ny[i] = s[i].ny;
+    span.contrast[i] = g[i];
   }
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), wave);
-  GlassGlareOver(GlassGlareSoftness(ctx), flicker, fl, nx, ny, wave, contrast, r, gg, b, size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = r[i];
-    s[i].G = gg[i];
-    s[i].B = b[i];
-  }
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), span.wave);
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = 0.0f;
+  GlassGlareOver(span, GlassGlareSoftness(ctx), flicker, r, gg, b, size_t(n));
+  PutSpanColours(s, n, r, gg, b);
 }
 
 // CompressHighlights and DesaturateHighlights on every pixel, in lanes.
 inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  alignas(64) float r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {}, b[kPixelSpanWidth] = {};
-  for (int32_t i = 0; i < n; ++i) {
-    r[i] = s[i].R;
-    g[i] = s[i].G;
-    b[i] = s[i].B;
-  }
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  TakeSpanColours(s, n, r, g, b);
   HighlightRolloffOver(HighlightRolloffK(ctx), r, g, b, size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = r[i];
-    s[i].G = g[i];
-    s[i].B = b[i];
-  }
+  PutSpanColours(s, n, r, g, b);
 }
 
 // ApplyGrainPhysicsExposureGammas<K> on every pixel: the hashes pixel by
@@ -182,10 +178,8 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.camera = PrepareCameraExposure(ctx);
   steps.gamma = GammaExponent(ctx);
   GrainToGammaSpan span;
+  TakeSpanColours(s, n, span.r, span.g, span.b);
   for (int32_t i = 0; i < n; ++i) {
-    span.r[i] = s[i].R;
-    span.g[i] = s[i].G;
-    span.b[i] = s[i].B;
     span.g1[i] = span.g2[i] = 0.0f;
     if (steps.grain) FilmGrainHashes<K>(ctx, s[i], span.g1[i], span.g2[i]);
     float h[3] = {0.0f, 0.0f, 0.0f};
@@ -194,14 +188,9 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
     span.h1[i] = h[1];
     span.h2[i] = h[2];
   }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i)
-    span.r[i] = span.g[i] = span.b[i] = span.g1[i] = span.g2[i] = span.h0[i] = span.h1[i] = span.h2[i] = 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.g1[i] = span.g2[i] = span.h0[i] = span.h1[i] = span.h2[i] = 0.0f;
   GrainToGammaOver(steps, span, size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = span.r[i];
-    s[i].G = span.g[i];
-    s[i].B = span.b[i];
-  }
+  PutSpanColours(s, n, span.r, span.g, span.b);
 }
 
 }  // namespace kova

@@ -136,10 +136,8 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     colour.ca[i] = a.c;
     colour.sa[i] = a.s;
     colour.row[i] = ScanlineRow(ctx, s[i]);
-    colour.r[i] = s[i].R;
-    colour.g[i] = s[i].G;
-    colour.b[i] = s[i].B;
   }
+  TakeSpanColours(s, n, colour.r, colour.g, colour.b);
   if (!read) {
     // Without a batch the crosses are read (and kept) pixel by pixel.
     for (int32_t i = 0; i < n; ++i) samples.cross[i] = PixelSourceCross<Kernel8>(ctx, s[i], s[i].fx, s[i].fy);
@@ -149,16 +147,12 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     colour.grad[i] = s[i].scanEdgeGrad;
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i)
-    colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = colour.r[i] = colour.g[i] = colour.b[i] = 0.0f;
+    colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = 0.0f;
   const ScanlineProfileConsts profile = PrepareScanlineProfile(ctx);
   EncodingColourStepsOver(PrepareTubePowerEffects(ctx), ScanlineRows(ctx), ScanlinesOn(ctx) ? &profile : nullptr,
                           colour, size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = colour.r[i];
-    s[i].G = colour.g[i];
-    s[i].B = colour.b[i];
-    s[i].lineGain = colour.lineGain[i];
-  }
+  PutSpanColours(s, n, colour.r, colour.g, colour.b);
+  for (int32_t i = 0; i < n; ++i) s[i].lineGain = colour.lineGain[i];
 }
 
 }  // namespace kova

@@ -13,6 +13,7 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/LineBlend.h"
@@ -48,14 +49,14 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
       });
       span.ca[p] = t.c;
       span.sa[p] = t.s;
-      span.r[p] = s[p].R, span.g[p] = s[p].G, span.b[p] = s[p].B;
     }
     for (int32_t p = n; p < kPixelSpanWidth; ++p) {
       span.upR[p] = span.upG[p] = span.upB[p] = span.dnR[p] = span.dnG[p] = span.dnB[p] = 0.0f;
-      span.ca[p] = span.sa[p] = span.r[p] = span.g[p] = span.b[p] = 0.0f;
+      span.ca[p] = span.sa[p] = 0.0f;
     }
+    TakeSpanColours(s, n, span.r, span.g, span.b);
     BleedTurnOver(VerticalBleedGain(ctx), span, size_t(n));
-    for (int32_t p = 0; p < n; ++p) s[p].R = span.r[p], s[p].G = span.g[p], s[p].B = span.b[p];
+    PutSpanColours(s, n, span.r, span.g, span.b);
   }
   {
     LineSpanMemo<1, float> wave;

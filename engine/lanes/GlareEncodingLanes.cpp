@@ -77,146 +77,89 @@ HWY_INLINE void ChromaTurnClamped(GlareEncodingValue ca, GlareEncodingValue sa, 
   b = TubePowerClamp01<GlareEncodingVectorLane>(b);
 }
 
-void ChromaTurnVectors(const float* ca, const float* sa, float* r, float* g, float* b, size_t n) {
+// step(at, r, g, b) on the colours (r, g, b)[0 .. n) a vector at a time (at(x)
+// loads array x at the vector's pixels), the colours stored back.
+template <class Step>
+HWY_INLINE void OverColourVectors(float* r, float* g, float* b, size_t n, Step step) {
   const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
+  const size_t N = hn::Lanes(d);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
   for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, r + i), vg = hn::LoadU(d, g + i), vb = hn::LoadU(d, b + i);
-    ChromaTurnClamped(hn::LoadU(d, ca + i), hn::LoadU(d, sa + i), vr, vg, vb);
+    const auto at = [&](const float* x) HWY_ATTR { return GlareEncodingValue(hn::LoadU(d, x + i)); };
+    GlareEncodingValue vr = at(r), vg = at(g), vb = at(b);
+    step(at, i, vr, vg, vb);
     hn::StoreU(vr.v, d, r + i);
     hn::StoreU(vg.v, d, g + i);
     hn::StoreU(vb.v, d, b + i);
   }
 }
 
-void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
-    HWY_NAMESPACE::GrainToGammaOf<GlareEncodingVectorLane>(steps, hn::LoadU(d, span.g1 + i), hn::LoadU(d, span.g2 + i),
-                                                hn::LoadU(d, span.h0 + i), hn::LoadU(d, span.h1 + i),
-                                                hn::LoadU(d, span.h2 + i), vr, vg, vb);
-    hn::StoreU(vr.v, d, span.r + i);
-    hn::StoreU(vg.v, d, span.g + i);
-    hn::StoreU(vb.v, d, span.b + i);
-  }
+using Lane = GlareEncodingVectorLane;
+using Value = GlareEncodingValue;
+
+void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    HWY_NAMESPACE::GrainToGammaOf<Lane>(steps, at(s.g1), at(s.g2), at(s.h0), at(s.h1), at(s.h2), r, g, b);
+  });
 }
 
-void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
-    HWY_NAMESPACE::EncodeDecodeOf<GlareEncodingVectorLane>(
-        e, hn::LoadU(d, span.wave + i), hn::LoadU(d, span.rightY + i), hn::LoadU(d, span.leftY + i),
-        hn::LoadU(d, span.rf + i), hn::Lt(hn::Zero(d), hn::LoadU(d, span.odd + i)),
-        [](GlareEncodingValue, GlareEncodingValue) { return GlareEncodingValue(0.0f); }, vr, vg, vb);
-    hn::StoreU(vr.v, d, span.r + i);
-    hn::StoreU(vg.v, d, span.g + i);
-    hn::StoreU(vb.v, d, span.b + i);
-  }
+void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    HWY_NAMESPACE::EncodeDecodeOf<Lane>(
+        e, at(s.wave), at(s.rightY), at(s.leftY), at(s.rf), hn::Lt(hn::Zero(GlareEncodingTag()), at(s.odd).v),
+        [](Value, Value) HWY_ATTR { return Value(0.0f); }, r, g, b);
+  });
 }
 
-void BleedTurnVectors(float gain, BleedTurnSpan& span, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
-    HWY_NAMESPACE::VerticalBleedOf<GlareEncodingVectorLane>(
-        gain, hn::LoadU(d, span.upR + i), hn::LoadU(d, span.upG + i), hn::LoadU(d, span.upB + i),
-        hn::LoadU(d, span.dnR + i), hn::LoadU(d, span.dnG + i), hn::LoadU(d, span.dnB + i), vr, vg, vb);
-    ChromaTurnClamped(hn::LoadU(d, span.ca + i), hn::LoadU(d, span.sa + i), vr, vg, vb);
-    hn::StoreU(vr.v, d, span.r + i);
-    hn::StoreU(vg.v, d, span.g + i);
-    hn::StoreU(vb.v, d, span.b + i);
-  }
+void BleedTurnVectors(float gain, BleedTurnSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    HWY_NAMESPACE::VerticalBleedOf<Lane>(gain, at(s.upR), at(s.upG), at(s.upB), at(s.dnR), at(s.dnG), at(s.dnB), r,
+                                         g, b);
+    ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
+  });
 }
 
 void EncodingColourStepsVectors(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                                EncodingColourSpan& span, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, span.r + i), vg = hn::LoadU(d, span.g + i), vb = hn::LoadU(d, span.b + i);
-    ChromaTurnClamped(hn::LoadU(d, span.ca + i), hn::LoadU(d, span.sa + i), vr, vg, vb);
-    const GlareEncodingValue row = hn::LoadU(d, span.row + i);
+                                EncodingColourSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+    ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
+    const Value row = at(s.row);
     // TubePowerRowFraction over the lanes.
-    const GlareEncodingValue y =
-        rows <= 1.0f ? GlareEncodingValue(0.0f)
-                     : TubePowerClamp01<GlareEncodingVectorLane>(row / std::max(1.0f, rows - 1.0f));
-    HWY_NAMESPACE::TubePowerEffectsOf<GlareEncodingVectorLane>(p, y, 0.2126f * vr + 0.7152f * vg + 0.0722f * vb, vr,
-                                                               vg, vb);
-    GlareEncodingValue gain = 1.0f;
-    if (profile)
-      gain = HWY_NAMESPACE::ScanlineProfileFactorOf<GlareEncodingVectorLane>(*profile, row, vr, vg, vb, 0.0f);
-    gain = HWY_NAMESPACE::EdgeReliefOf<GlareEncodingVectorLane>(gain, hn::LoadU(d, span.grad + i), vr, vg, vb);
-    hn::StoreU(vr.v, d, span.r + i);
-    hn::StoreU(vg.v, d, span.g + i);
-    hn::StoreU(vb.v, d, span.b + i);
-    hn::StoreU(gain.v, d, span.lineGain + i);
-  }
+    const Value y = rows <= 1.0f ? Value(0.0f) : TubePowerClamp01<Lane>(row / std::max(1.0f, rows - 1.0f));
+    HWY_NAMESPACE::TubePowerEffectsOf<Lane>(p, y, 0.2126f * r + 0.7152f * g + 0.0722f * b, r, g, b);
+    Value gain = 1.0f;
+    if (profile) gain = HWY_NAMESPACE::ScanlineProfileFactorOf<Lane>(*profile, row, r, g, b, 0.0f);
+    gain = HWY_NAMESPACE::EdgeReliefOf<Lane>(gain, at(s.grad), r, g, b);
+    hn::StoreU(gain.v, GlareEncodingTag(), s.lineGain + i);
+  });
 }
 
 void ScanlineProfileFactorsVectors(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
                                    const float* b, const float* halfLine, size_t n, float* factor) {
   const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
+  const size_t N = hn::Lanes(d);
   for (size_t i = 0; i < n; i += N) {
-    const GlareEncodingValue f = HWY_NAMESPACE::ScanlineProfileFactorOf<GlareEncodingVectorLane>(
-        k, hn::LoadU(d, row + i), hn::LoadU(d, r + i), hn::LoadU(d, g + i), hn::LoadU(d, b + i),
-        hn::LoadU(d, halfLine + i));
+    const Value f = HWY_NAMESPACE::ScanlineProfileFactorOf<Lane>(k, hn::LoadU(d, row + i), hn::LoadU(d, r + i),
+                                                                 hn::LoadU(d, g + i), hn::LoadU(d, b + i),
+                                                                 hn::LoadU(d, halfLine + i));
     hn::StoreU(f.v, d, factor + i);
   }
 }
 
-void TubePowerEffectsVectors(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
-                             size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, r + i), vg = hn::LoadU(d, g + i), vb = hn::LoadU(d, b + i);
-    // TubePowerRowFraction over the lanes.
-    const GlareEncodingValue y = rows <= 1.0f ? GlareEncodingValue(0.0f)
-                                         : TubePowerClamp01<GlareEncodingVectorLane>(GlareEncodingValue(hn::LoadU(d, row + i)) /
-                                                                                std::max(1.0f, rows - 1.0f));
-    const GlareEncodingValue lum = 0.2126f * vr + 0.7152f * vg + 0.0722f * vb;
-    HWY_NAMESPACE::TubePowerEffectsOf<GlareEncodingVectorLane>(p, y, lum, vr, vg, vb);
-    hn::StoreU(vr.v, d, r + i);
-    hn::StoreU(vg.v, d, g + i);
-    hn::StoreU(vb.v, d, b + i);
-  }
-}
-
-void GlassGlareVectors(float a, bool flicker, const float* fl, const float* nx, const float* ny, const float* wave,
-                       const float* contrast, float* r, float* g, float* b, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = hn::LoadU(d, r + i), vg = hn::LoadU(d, g + i), vb = hn::LoadU(d, b + i);
-    const GlareEncodingValue base =
-        HWY_NAMESPACE::GlassGlareHotspotBaseOf<GlareEncodingVectorLane>(hn::LoadU(d, nx + i), hn::LoadU(d, ny + i));
-    HWY_NAMESPACE::GlassGlareAddOf<GlareEncodingVectorLane>(a, flicker, hn::LoadU(d, fl + i), hn::LoadU(d, wave + i),
-                                                            GlareEncodingVectorLane::Pow(base, 5.0f),
-                                                            hn::LoadU(d, contrast + i), vr, vg, vb);
-    hn::StoreU(vr.v, d, r + i);
-    hn::StoreU(vg.v, d, g + i);
-    hn::StoreU(vb.v, d, b + i);
-  }
+void GlassGlareVectors(const GlassGlareSpan& s, float a, bool flicker, float* r, float* g, float* b, size_t n) {
+  OverColourVectors(r, g, b, n, [&](auto at, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
+    const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(at(s.nx), at(s.ny));
+    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), at(s.wave), Lane::Pow(base, 5.0f), at(s.contrast), vr,
+                                         vg, vb);
+  });
 }
 
 void HighlightRolloffVectors(float k, float* r, float* g, float* b, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    GlareEncodingValue vr = HWY_NAMESPACE::CompressHighlightOf<GlareEncodingVectorLane>(k, hn::LoadU(d, r + i));
-    GlareEncodingValue vg = HWY_NAMESPACE::CompressHighlightOf<GlareEncodingVectorLane>(k, hn::LoadU(d, g + i));
-    GlareEncodingValue vb = HWY_NAMESPACE::CompressHighlightOf<GlareEncodingVectorLane>(k, hn::LoadU(d, b + i));
-    HWY_NAMESPACE::DesaturateHighlightsOf<GlareEncodingVectorLane>(k, vr, vg, vb);
-    hn::StoreU(vr.v, d, r + i);
-    hn::StoreU(vg.v, d, g + i);
-    hn::StoreU(vb.v, d, b + i);
-  }
+  OverColourVectors(r, g, b, n, [&](auto, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
+    vr = HWY_NAMESPACE::CompressHighlightOf<Lane>(k, vr);
+    vg = HWY_NAMESPACE::CompressHighlightOf<Lane>(k, vg);
+    vb = HWY_NAMESPACE::CompressHighlightOf<Lane>(k, vb);
+    HWY_NAMESPACE::DesaturateHighlightsOf<Lane>(k, vr, vg, vb);
+  });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -226,13 +169,13 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kova {
 
-HWY_EXPORT(ScanlineProfileFactorsVectors);
-HWY_EXPORT(TubePowerEffectsVectors);
-HWY_EXPORT(GlassGlareVectors);
-HWY_EXPORT(ChromaTurnVectors);
-HWY_EXPORT(BleedTurnVectors);
-HWY_EXPORT(EncodeDecodeVectors);
 HWY_EXPORT(GrainToGammaVectors);
+HWY_EXPORT(EncodeDecodeVectors);
+HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(EncodingColourStepsVectors);
+HWY_EXPORT(ScanlineProfileFactorsVectors);
+HWY_EXPORT(GlassGlareVectors);
+HWY_EXPORT(HighlightRolloffVectors);
 
 void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
   HWY_DYNAMIC_DISPATCH(GrainToGammaVectors)(steps, span, n);
@@ -243,25 +186,10 @@ void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_
 }
 
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }
-HWY_EXPORT(EncodingColourStepsVectors);
-
-void ChromaTurnLanes(const float* ca, const float* sa, float* r, float* g, float* b, size_t n) {
-  HWY_DYNAMIC_DISPATCH(ChromaTurnVectors)(ca, sa, r, g, b, n);
-}
 
 void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
                               EncodingColourSpan& span, size_t n) {
   HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(p, rows, profile, span, n);
-}
-HWY_EXPORT(HighlightRolloffVectors);
-
-void GlassGlareLanes(float a, bool flicker, const float* fl, const float* nx, const float* ny, const float* wave,
-                     const float* contrast, float* r, float* g, float* b, size_t n) {
-  HWY_DYNAMIC_DISPATCH(GlassGlareVectors)(a, flicker, fl, nx, ny, wave, contrast, r, g, b, n);
-}
-
-void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n) {
-  HWY_DYNAMIC_DISPATCH(HighlightRolloffVectors)(k, r, g, b, n);
 }
 
 void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
@@ -269,9 +197,12 @@ void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* ro
   HWY_DYNAMIC_DISPATCH(ScanlineProfileFactorsVectors)(k, row, r, g, b, halfLine, n, factor);
 }
 
-void TubePowerEffectsLanes(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
-                           size_t n) {
-  HWY_DYNAMIC_DISPATCH(TubePowerEffectsVectors)(p, rows, row, r, g, b, n);
+void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n) {
+  HWY_DYNAMIC_DISPATCH(GlassGlareVectors)(span, a, flicker, r, g, b, n);
+}
+
+void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n) {
+  HWY_DYNAMIC_DISPATCH(HighlightRolloffVectors)(k, r, g, b, n);
 }
 
 }  // namespace kova

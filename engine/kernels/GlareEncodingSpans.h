@@ -9,6 +9,7 @@
 
 #include "engine/frame/FrameConstants.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/GlareEncodingLanes.h"
@@ -179,9 +180,15 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.gamma = GammaExponent(ctx);
   GrainToGammaSpan span;
   TakeSpanColours(s, n, span.r, span.g, span.b);
+  LineSpanMemo<1, int32_t> slot, row;
   for (int32_t i = 0; i < n; ++i) {
     span.g1[i] = span.g2[i] = 0.0f;
-    if (steps.grain) FilmGrainHashes<K>(ctx, s[i], span.g1[i], span.g2[i]);
+    if (steps.grain) {
+      const float t = s[i].t;
+      const int32_t py = s[i].py;
+      FilmGrainHashesAt<K>(ctx, s[i].px, py, slot.Get({InputBits(t)}, [&] { return FilmGrainSlot(t); }),
+                           row.Get({InputBits(py)}, [&] { return FilmGrainRow(py); }), span.g1[i], span.g2[i]);
+    }
     float h[3] = {0.0f, 0.0f, 0.0f};
     if (steps.camera.noise) CameraNoiseHashes(ctx, s[i].px, s[i].py, h);
     span.h0[i] = h[0];

@@ -61,17 +61,18 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   {
     LineSpanMemo<1, float> wave;
     float rows[kPixelSpanWidth];
+    const float amount = RippleGhostAmount(ctx), middle = float(ctx.height) / 2.0f, mix = 0.6f * amount;
     for (int32_t p = 0; p < n; ++p) {
       const float tb = s[p].tBase;
-      rows[p] = RippleGhostRow(ctx, s[p], wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
+      rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
     }
     if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
       SpanSourceReads8<kPixelSpanWidth> reads;
       for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
       reads.ReadAll(*view);
-      for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], reads.Signal(s[p], size_t(p)));
+      for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], reads.Signal(s[p], size_t(p)));
     } else {
-      for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], SampleSignal<Kernel8>(ctx, s[p], s[p].fx, rows[p]));
+      for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<Kernel8>(ctx, s[p], s[p].fx, rows[p]));
     }
   }
   for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);

@@ -20,10 +20,19 @@ namespace kova {
 // plain time, g2 static at a stretched position. The rest is FilmGrainOf
 // (engine/stages/GrainToGammaLaneFormulas-inl.h): red moves within ±0.006 ×
 // (0.7 √L + 0.3).
+// FilmGrainSlot and FilmGrainRow are the hashes' inputs that the time and the
+// row alone decide.
+inline int32_t FilmGrainSlot(float t) { return TruncToInt32(t * 60.0f + 7703.0f); }
+inline int32_t FilmGrainRow(int32_t py) { return TruncToInt32(float(py) * 1.3f); }
+template <typename K>
+inline void FilmGrainHashesAt(const KOVARenderContext& ctx, int32_t px, int32_t py, int32_t slot, int32_t row,
+                              float& g1, float& g2) {
+  g1 = K::H(ctx, px, py, slot);
+  g2 = K::H(ctx, TruncToInt32(float(px) * 1.7f), row, 5501);
+}
 template <typename K>
 inline void FilmGrainHashes(const KOVARenderContext& ctx, const PixelState& s, float& g1, float& g2) {
-  g1 = K::H(ctx, s.px, s.py, TruncToInt32(s.t * 60.0f + 7703.0f));
-  g2 = K::H(ctx, TruncToInt32(float(s.px) * 1.7f), TruncToInt32(float(s.py) * 1.3f), 5501);
+  FilmGrainHashesAt<K>(ctx, s.px, s.py, FilmGrainSlot(s.t), FilmGrainRow(s.py), g1, g2);
 }
 
 template <typename K>

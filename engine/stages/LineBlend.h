@@ -40,18 +40,22 @@ inline float RippleGhostAmount(const KOVARenderContext& ctx) {
 // The ghost's breathing at tBase: sin(tBase × 0.2 × 2π) × 0.4 + 0.6.
 inline float RippleGhostWave(float tBase) { return std::sin(tBase * 0.2f * kTwoPi) * 0.4f + 0.6f; }
 
-// The row the ghost reads for the pixel, its breathing given (RippleGhostWave of tBase).
+// The row the ghost reads at row fy, its breathing given (RippleGhostWave of
+// tBase), with the amount k0 and the picture's middle row hh = height / 2.
+inline float RippleGhostRowAt(float k0, float hh, float fy, float wave) { return (1.0f - wave * k0) * (fy - hh) + hh; }
 inline float RippleGhostRow(const KOVARenderContext& ctx, const PixelState& s, float wave) {
-  const float hh = float(ctx.height) / 2.0f;
-  return (1.0f - wave * RippleGhostAmount(ctx)) * (s.fy - hh) + hh;
+  return RippleGhostRowAt(RippleGhostAmount(ctx), float(ctx.height) / 2.0f, s.fy, wave);
 }
 
-// The ghost g (the signal at fx on the ghost's row) mixed into the pixel.
-inline void MixRippleGhost(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& g) {
-  const float k = 0.6f * RippleGhostAmount(ctx);
+// The ghost g (the signal at fx on the ghost's row) mixed into the pixel by
+// k = 0.6 × the amount k0.
+inline void MixRippleGhostBy(float k, PixelState& s, const WorkPixel& g) {
   s.R = g.r * k + s.R * (1.0f - k);
   s.G = g.g * k + s.G * (1.0f - k);
   s.B = g.b * k + s.B * (1.0f - k);
+}
+inline void MixRippleGhost(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& g) {
+  MixRippleGhostBy(0.6f * RippleGhostAmount(ctx), s, g);
 }
 
 template <typename K>

@@ -128,9 +128,13 @@ struct DotCrawlOptions {
 
 // Whether the encoding runs the dot crawl (settings only): on RF and Composite,
 // with the strength gate of the options.
+// DotCrawlRunsAt takes the connection conn (0 read as 2) and the strength k.
+inline bool DotCrawlRunsAt(const KOVARenderContext& ctx, DotCrawlOptions o, int32_t conn, float k) {
+  if (conn > 2) return false;
+  return o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : k > 0.0001f;
+}
 inline bool DotCrawlRuns(const KOVARenderContext& ctx, DotCrawlOptions o) {
-  if (EncodingConnection(ctx.connType) > 2) return false;
-  return o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : DotCrawlStrength(ctx) > 0.0001f;
+  return DotCrawlRunsAt(ctx, o, EncodingConnection(ctx.connType), DotCrawlStrength(ctx));
 }
 
 // Whether the dot crawl runs with its edge factor, which reads the signal one
@@ -149,10 +153,10 @@ inline EncodeDecodeTerms PrepareEncodeDecode(const KOVARenderContext& ctx, DotCr
   EncodeDecodeTerms e{};
   e.refreshRate = ctx.refreshRate;
   e.conn = EncodingConnection(ctx.connType);
-  e.dotCrawl = DotCrawlRuns(ctx, o);
+  e.k = DotCrawlStrength(ctx);
+  e.dotCrawl = DotCrawlRunsAt(ctx, o, e.conn, e.k);
   e.edgeFactor = o.edgeFactor;
   e.rf = RfChromaNoiseOn(ctx);
-  e.k = DotCrawlStrength(ctx);
   e.palScale = PalOddRowScale(e.conn);
   return e;
 }

@@ -33,12 +33,11 @@ inline YIQ ToYIQ(float r, float g, float b) {
   return c;
 }
 
+// The way back and the chroma turn over a lane type (FromYIQOf, RotateChromaByOf).
+#include "engine/base/YiqTurnLaneFormulas-inl.h"
+
 // Back to RGB without a clamp.
-inline void FromYIQ(const YIQ& c, float& r, float& g, float& b) {
-  r = c.y + 0.956f * c.i + 0.621f * c.q;
-  g = c.y - 0.272f * c.i - 0.647f * c.q;
-  b = c.y - 1.106f * c.i + 1.703f * c.q;
-}
+inline void FromYIQ(const YIQ& c, float& r, float& g, float& b) { FromYIQOf(c.y, c.i, c.q, r, g, b); }
 
 // Back to RGB with each channel clamped to 0..1 (the stages' usual ending).
 inline void FromYIQClamped(const YIQ& c, float& r, float& g, float& b) {
@@ -51,7 +50,9 @@ inline void FromYIQClamped(const YIQ& c, float& r, float& g, float& b) {
 // Rotates the chroma by angle a: I' = I cos a − Q sin a, Q' = Q cos a + I sin a.
 // RotateChromaBy takes the angle's cosine ca and sine sa.
 inline YIQ RotateChromaBy(const YIQ& c, float ca, float sa) {
-  return YIQ{c.y, c.i * ca - c.q * sa, c.q * ca + c.i * sa};
+  YIQ turned{c.y, 0.0f, 0.0f};
+  RotateChromaByOf(c.i, c.q, ca, sa, turned.i, turned.q);
+  return turned;
 }
 inline YIQ RotateChroma(const YIQ& c, float a) { return RotateChromaBy(c, std::cos(a), std::sin(a)); }
 

@@ -7,18 +7,41 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/frame/FrameConstants.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
 #include "engine/stages/Gammas.h"
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/GlassGlare.h"
+#include "engine/stages/HighlightRolloff.h"
 #include "engine/stages/ScanlineProfile.h"
 
 namespace kova {
+
+// The colours of the span's pixels s[0 .. n - 1] into r, g and b, the rest of
+// the span's width 0; and back from them.
+inline void TakeSpanColours(const PixelState* s, int32_t n, float* r, float* g, float* b) {
+  for (int32_t i = 0; i < n; ++i) {
+    r[i] = s[i].R;
+    g[i] = s[i].G;
+    b[i] = s[i].B;
+  }
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) r[i] = g[i] = b[i] = 0.0f;
+}
+inline void PutSpanColours(PixelState* s, int32_t n, const float* r, const float* g, const float* b) {
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = r[i];
+    s[i].G = g[i];
+    s[i].B = b[i];
+  }
+}
 
 // Pow(base[i], power) for i < n into out.
 inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
@@ -34,31 +57,67 @@ inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
-// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel.
+// EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel, the arithmetic in
+// lanes (SECAM pixel by pixel). right and left, where given, hold each pixel's
+// signal at (fx + 1, fy) and (fx − 1, fy) for the dot crawl's edge factor (read
+// by the caller with its other reads); else the pixels read them one by one.
 template <typename K>
-inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o) {
-  float waves[kPixelSpanWidth];
-  if (DotCrawlRuns(ctx, o)) DotCrawlWavesOverSpan(ctx, s, n, waves);
-  for (int32_t i = 0; i < n; ++i) EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; });
+inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o,
+                                       const WorkPixel* right = nullptr, const WorkPixel* left = nullptr) {
+  const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
+  if (e.conn == 4) return;
+  float waves[kPixelSpanWidth] = {};
+  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, waves);
+  const auto sides = [&](int32_t i, WorkPixel& r, WorkPixel& l) {
+    if (right) {
+      r = right[i];
+      l = left[i];
+    } else {
+      r = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
+      l = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
+    }
+  };
+  if (e.refreshRate == 3) {
+    for (int32_t i = 0; i < n; ++i)
+      EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; },
+                                [&](WorkPixel& r, WorkPixel& l) { sides(i, r, l); });
+    return;
+  }
+  EncodeDecodeSpan span;
+  TakeSpanColours(s, n, span.r, span.g, span.b);
+  for (int32_t i = 0; i < n; ++i) {
+    span.wave[i] = waves[i];
+    span.rightY[i] = span.leftY[i] = 0.0f;
+    if (e.dotCrawl && e.edgeFactor) {
+      WorkPixel r, l;
+      sides(i, r, l);
+      span.rightY[i] = L601(r.r, r.g, r.b);
+      span.leftY[i] = L601(l.r, l.g, l.b);
+    }
+    span.rf[i] = e.rf ? RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t) : 0.0f;
+    span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
+  }
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = span.odd[i] = 0.0f;
+  EncodeDecodeOver(e, span, size_t(n));
+  PutSpanColours(s, n, span.r, span.g, span.b);
 }
 
-// ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel.
+// ApplyScanlineProfile(ctx, s[i], row(s[i]), options(s[i])) on every pixel,
+// the profile's arithmetic in lanes.
 template <typename Row, typename Options>
 inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Row row,
                                     Options options) {
   for (int32_t i = 0; i < n; ++i) s[i].lineGain = 1.0f;
   if (!ScanlinesOn(ctx)) return;
-  ScanlineProfileTerms terms[kPixelSpanWidth];
-  float a[kPixelSpanWidth] = {}, out[kPixelSpanWidth];
+  alignas(64) float rows[kPixelSpanWidth] = {}, r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth],
+                    half[kPixelSpanWidth] = {}, factor[kPixelSpanWidth];
+  TakeSpanColours(s, n, r, g, b);
   for (int32_t i = 0; i < n; ++i) {
-    terms[i] = ScanlineProfileTermsAt(ctx, row(s[i]), s[i].R, s[i].G, s[i].B, options(s[i]).halfLine);
-    a[i] = terms[i].e;
+    rows[i] = row(s[i]);
+    half[i] = options(s[i]).halfLine;
   }
-  SpanPowers(a, 1.5f, n, out);
-  for (int32_t i = 0; i < n; ++i) a[i] = ScanlineGaussExponent(ctx, terms[i], out[i]);
-  VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(n), out);
-  for (int32_t i = 0; i < n; ++i)
-    ApplyScanlineFactor(s[i], ScanlineProfileFromGauss(ctx, terms[i], out[i]), options(s[i]));
+  ScanlineProfileFactorsOver(PrepareScanlineProfile(ctx), rows, r, g, b, half, size_t(n), factor);
+  for (int32_t i = 0; i < n; ++i) ApplyScanlineFactor(s[i], factor[i], options(s[i]));
 }
 
 // ApplyColourTemperature on every pixel.
@@ -69,52 +128,76 @@ inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* 
   for (int32_t i = 0; i < n; ++i) ApplyColourTemperatureWith(ctx, s[i], out + 3 * i);
 }
 
-// ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel.
+// ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel (whether the
+// refresh flicker acts is the same for every pixel of a kernel): the
+// breathing's sines, the hotspot and the glare's arithmetic in lanes.
 template <typename Options>
 inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
                                Options options) {
-  float phase[kPixelSpanWidth] = {}, base[kPixelSpanWidth] = {}, wave[kPixelSpanWidth], hotspot[kPixelSpanWidth];
+  GlassGlareSpan span;
+  alignas(64) float phase[kPixelSpanWidth] = {}, r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
+  TakeSpanColours(s, n, r, gg, b);
+  const bool flicker = options(s[0]).refreshFlicker;
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.nx[i] = span.ny[i] = span.fl[i] = span.contrast[i] = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
-    phase[i] = GlassGlarePhase(s[i], options(s[i]));
-    base[i] = GlassGlareHotspotBase(s[i]);
+    const GlassGlareOptions o = options(s[i]);
+    phase[i] = GlassGlarePhase(s[i], o);
+    if (flicker) span.fl[i] = RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    span.nx[i] = s[i].nx;
+    span.ny[i] = s[i].ny;
+    span.contrast[i] = g[i];
   }
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), wave);
-  SpanPowers(base, 5.0f, n, hotspot);
-  for (int32_t i = 0; i < n; ++i) ApplyGlassGlareWith(ctx, s[i], g[i], options(s[i]), wave[i], hotspot[i]);
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), span.wave);
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = 0.0f;
+  GlassGlareOver(span, GlassGlareSoftness(ctx), flicker, r, gg, b, size_t(n));
+  PutSpanColours(s, n, r, gg, b);
 }
 
-// RaiseChannels(s[i], p) on every pixel.
-inline void RaiseChannelsOverSpan(PixelState* s, int32_t n, float p) {
-  float channels[3 * kPixelSpanWidth] = {}, exponent[3 * kPixelSpanWidth] = {}, powers[3 * kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
-    channels[3 * i] = std::max(0.0f, s[i].R);
-    channels[3 * i + 1] = std::max(0.0f, s[i].G);
-    channels[3 * i + 2] = std::max(0.0f, s[i].B);
-    exponent[3 * i] = exponent[3 * i + 1] = exponent[3 * i + 2] = p;
-  }
-  VectorMathOver(VectorMathOp::kPow, channels, exponent, size_t(3 * n), powers);
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = powers[3 * i];
-    s[i].G = powers[3 * i + 1];
-    s[i].B = powers[3 * i + 2];
-  }
+// CompressHighlights and DesaturateHighlights on every pixel, in lanes.
+inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  TakeSpanColours(s, n, r, g, b);
+  HighlightRolloffOver(HighlightRolloffK(ctx), r, g, b, size_t(n));
+  PutSpanColours(s, n, r, g, b);
 }
 
-// ApplyGrainPhysicsExposureGammas<K> on every pixel: the dynamic gamma and the
-// gammas in lanes.
+// ApplyGrainPhysicsExposureGammas<K> on every pixel: the hashes pixel by
+// pixel, the arithmetic in lanes (the tube physics before the dynamic gamma,
+// which read the source, pixel by pixel where they run).
 template <typename K>
 inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    ApplyFilmGrain<K>(ctx, s[i]);
-    ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
+  GrainToGammaSteps steps{};
+  steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
+  if (!steps.grain) {
+    for (int32_t i = 0; i < n; ++i) {
+      ApplyFilmGrain<K>(ctx, s[i]);
+      ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
+    }
   }
-  float p = 1.0f;
-  if (TubeDynamicGammaRuns(ctx, {}, p)) RaiseChannelsOverSpan(s, n, p);
+  steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
+  steps.channelSag = float(ctx.channelSag);
+  steps.camera = PrepareCameraExposure(ctx);
+  steps.gamma = GammaExponent(ctx);
+  GrainToGammaSpan span;
+  TakeSpanColours(s, n, span.r, span.g, span.b);
+  LineSpanMemo<1, int32_t> slot, row;
   for (int32_t i = 0; i < n; ++i) {
-    ApplyTubePhysicsAfterGamma(ctx, s[i]);
-    ApplyCameraExposure(ctx, s[i].px, s[i].py, &s[i].R, &s[i].G, &s[i].B);
+    span.g1[i] = span.g2[i] = 0.0f;
+    if (steps.grain) {
+      const float t = s[i].t;
+      const int32_t py = s[i].py;
+      FilmGrainHashesAt<K>(ctx, s[i].px, py, slot.Get({InputBits(t)}, [&] { return FilmGrainSlot(t); }),
+                           row.Get({InputBits(py)}, [&] { return FilmGrainRow(py); }), span.g1[i], span.g2[i]);
+    }
+    float h[3] = {0.0f, 0.0f, 0.0f};
+    if (steps.camera.noise) CameraNoiseHashes(ctx, s[i].px, s[i].py, h);
+    span.h0[i] = h[0];
+    span.h1[i] = h[1];
+    span.h2[i] = h[2];
   }
-  RaiseChannelsOverSpan(s, n, GammaExponent(ctx));
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.g1[i] = span.g2[i] = span.h0[i] = span.h1[i] = span.h2[i] = 0.0f;
+  GrainToGammaOver(steps, span, size_t(n));
+  PutSpanColours(s, n, span.r, span.g, span.b);
 }
 
 }  // namespace kova

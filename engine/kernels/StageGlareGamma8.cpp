@@ -1,6 +1,9 @@
 // The 8-bit kernel's group after the screen mask: glass glare, edge hue twist,
 // the noise-flicker and RF-pattern amounts, highlight roll-off, then grain,
 // tube physics, camera exposure and gammas.
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/stages/EdgeHueTwist.h"
 #include "engine/stages/FlickerAmounts.h"
 #include "engine/stages/GlassGlare.h"
@@ -9,6 +12,9 @@
 #include "engine/stages/HighlightRolloff.h"
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/ColourEncoding.h"
 #include "engine/kernels/PixelStages8.h"
 
 namespace kova {
@@ -26,6 +32,18 @@ void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
   DesaturateHighlights(ctx, s);
 }
 
+// ApplyEdgeHueTwist on every pixel, the turns of the pixels it acts on in lanes.
+void EdgeHueTwistOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g) {
+  float angle[kPixelSpanWidth] = {}, sa[kPixelSpanWidth], ca[kPixelSpanWidth];
+  int32_t twisted[kPixelSpanWidth];
+  size_t count = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (EdgeHueTwistAngle(ctx, s[i], g[i], angle[count])) twisted[count++] = i;
+  if (count == 0) return;
+  VectorMathOver(VectorMathOp::kSinCos, angle, nullptr, count, sa, ca);
+  for (size_t k = 0; k < count; ++k) RotatePixelChromaBy(s[twisted[k]], ca[k], sa[k]);
+}
+
 }  // namespace
 
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
@@ -35,13 +53,22 @@ void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
 }
 
-// The span form: the glare's sine and fifth power, the dynamic gamma and the
-// gammas of every pixel in lanes, the rest pixel by pixel.
+// The span form: the glare, the edge hue twist's turns, the highlight
+// roll-off, the dynamic gamma and the gammas of every pixel in lanes; the noise flicker taken once while the
+// pixels share its inputs, the camera's and the tube physics' settings once;
+// the rest pixel by pixel.
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
-  for (int32_t i = 0; i < n; ++i) HueTwistToRolloff(ctx, s[i], g[i]);
+  EdgeHueTwistOverSpan(ctx, s, n, g);
+  LineSpanMemo<2, float> flicker;
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
+                                    [&] { return NoiseFlickerAmount(ctx, s[i]); });
+    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
+  }
+  HighlightRolloffOverSpan(ctx, s, n);
   GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
 }
 

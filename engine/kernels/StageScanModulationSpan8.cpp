@@ -1,8 +1,9 @@
 // The 8-bit kernel's scan modulation group over a span of a row: each step runs
 // over all the span's pixels before the next starts (a pixel's steps only ever
 // read its own state), the chroma turn and the ghost's breathing are taken once
-// while their inputs stay the same bits, and the ghost's source reads are
-// gathered for the whole span. Every pixel ends exactly as StageScanModulation
+// while their inputs stay the same bits, the vertical bleed and the chroma
+// turn run in lanes, and the ghost's source reads are gathered for the whole
+// span. Every pixel ends exactly as StageScanModulation
 // leaves it.
 #include <cmath>
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/ScanlineProfile.h"
@@ -30,29 +33,46 @@ struct ScanModulationChromaTurn {
 void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   for (int32_t p = 0; p < n; ++p) WarpScanModulation(ctx, s[p], s[p].scanEdgeGrad);
   for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulation(ctx, s[p], s[p].tBase);
-  for (int32_t p = 0; p < n; ++p) VerticalBleed<Kernel8>(ctx, s[p]);
   {
+    BleedTurnSpan span;
     LineSpanMemo<1, ScanModulationChromaTurn> turn;
     for (int32_t p = 0; p < n; ++p) {
+      WorkPixel up, dn;
+      PixelSourceAboveBelow<Kernel8>(ctx, s[p], s[p].fx, s[p].fy, &up, &dn);
+      span.upR[p] = up.r, span.upG[p] = up.g, span.upB[p] = up.b;
+      span.dnR[p] = dn.r, span.dnG[p] = dn.g, span.dnB[p] = dn.b;
       const float a = s[p].phaseNoiseAngle;
-      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] { return ScanModulationChromaTurn{std::cos(a), std::sin(a)}; });
-      RotatePixelChromaBy(s[p], t.c, t.s);
+      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] {
+        ScanModulationChromaTurn turned{1.0f, 0.0f};
+        ChromaTurn(a, turned.c, turned.s);
+        return turned;
+      });
+      span.ca[p] = t.c;
+      span.sa[p] = t.s;
     }
+    for (int32_t p = n; p < kPixelSpanWidth; ++p) {
+      span.upR[p] = span.upG[p] = span.upB[p] = span.dnR[p] = span.dnG[p] = span.dnB[p] = 0.0f;
+      span.ca[p] = span.sa[p] = 0.0f;
+    }
+    TakeSpanColours(s, n, span.r, span.g, span.b);
+    BleedTurnOver(VerticalBleedGain(ctx), span, size_t(n));
+    PutSpanColours(s, n, span.r, span.g, span.b);
   }
   {
     LineSpanMemo<1, float> wave;
     float rows[kPixelSpanWidth];
+    const float amount = RippleGhostAmount(ctx), middle = float(ctx.height) / 2.0f, mix = 0.6f * amount;
     for (int32_t p = 0; p < n; ++p) {
       const float tb = s[p].tBase;
-      rows[p] = RippleGhostRow(ctx, s[p], wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
+      rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
     }
     if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
       SpanSourceReads8<kPixelSpanWidth> reads;
       for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
       reads.ReadAll(*view);
-      for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], reads.Signal(s[p], size_t(p)));
+      for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], reads.Signal(s[p], size_t(p)));
     } else {
-      for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], SampleSignal<Kernel8>(ctx, s[p], s[p].fx, rows[p]));
+      for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<Kernel8>(ctx, s[p], s[p].fx, rows[p]));
     }
   }
   for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);

@@ -14,6 +14,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/GlareEncodingScalarLane.h"
 
 namespace kova {
 
@@ -26,18 +27,24 @@ struct EncodedColour {
   float y0, yc, v, u;
 };
 
+// The settings of the whole encoding, taken once for many pixels: the refresh
+// mode, the connection (0 read as 2), whether the dot crawl runs and with its
+// edge factor, its strength k, whether the RF chroma noise acts, and PAL's
+// factor of V on odd rows.
+struct EncodeDecodeTerms {
+  int32_t refreshRate, conn;
+  bool dotCrawl, edgeFactor, rf;
+  float k, palScale;
+};
+
+// The encoding's formulas over a lane type, in namespace kova for the one-float lane.
+#include "engine/stages/ColourEncodingLaneFormulas-inl.h"
+
 // The colour-difference pair (V, U) of a colour. PAL (refresh mode 2) and SECAM
 // (3) share one pair, the one that DecodeColour inverts; every other mode uses
 // YIQ with V = Q and U = I.
 inline void ColourDifferencePair(int32_t refreshRate, float r, float g, float b, float& v, float& u) {
-  if (refreshRate == 2 || refreshRate == 3) {
-    v = 0.615f * r - 0.515f * g - 0.1f * b;
-    u = -0.147f * r - 0.289f * g + 0.436f * b;
-    return;
-  }
-  const YIQ c = ToYIQ(r, g, b);
-  v = c.q;
-  u = c.i;
+  ColourDifferencePairOf<GlareEncodingScalarLane>(refreshRate, r, g, b, v, u);
 }
 
 // Luma and pair of a colour, before any disturbance (yc = y0).
@@ -70,8 +77,7 @@ inline float DotCrawlWave(const KOVARenderContext& ctx, int32_t px, int32_t py, 
 // The dot crawl's edge factor 0.2..1: larger where the luma y0 differs from the
 // source to the right and to the left.
 inline float DotCrawlEdgeFactor(float y0, const WorkPixel& right, const WorkPixel& left) {
-  const float diff = std::fabs(y0 - L601(right.r, right.g, right.b)) + std::fabs(y0 - L601(left.r, left.g, left.b));
-  return std::min(1.0f, diff * 4.0f) * 0.8f + 0.2f;
+  return DotCrawlEdgeFactorOf<GlareEncodingScalarLane>(y0, L601(right.r, right.g, right.b), L601(left.r, left.g, left.b));
 }
 
 // The RF connection, or RF interference switched on, adds chroma noise.
@@ -87,37 +93,30 @@ inline float RfChromaNoise(const KOVARenderContext& ctx, int32_t px, int32_t py,
 }
 
 // V and U move by 0.8 n, the decoded luma by 0.4 n (from y0 when nothing else moved it).
-inline void AddRfChromaNoise(EncodedColour& e, float n) {
-  e.v += 0.8f * n;
-  e.u += 0.8f * n;
-  e.yc = e.yc + 0.4f * n;
-}
+inline void AddRfChromaNoise(EncodedColour& e, float n) { AddRfChromaNoiseOf<GlareEncodingScalarLane>(n, e.yc, e.v, e.u); }
 
 // Decodes by refresh mode, each channel clamped to 0..1. conn is the connection
 // with 0 read as 2. PAL: odd rows (py) lose part of V (10 % for S-Video, 40 %
 // otherwise). SECAM: where the RF noise moved the luma by more than 0.1 on RF or
 // Composite, a red/blue flare. NTSC (every other mode): YIQ with I = U, Q = V.
+// PAL's factor of V on odd rows for the connection conn.
+inline float PalOddRowScale(int32_t conn) { return 1.0f - 2.0f * (conn == 3 ? 0.05f : 0.2f); }
+
+// The SECAM flare where the RF noise moved the luma (yc from y0) by more than
+// 0.1 on RF or Composite: a hash of the pixel and time × 0.2, else 0.
+template <typename K>
+inline float SecamFlare(const KOVARenderContext& ctx, int32_t conn, int32_t px, int32_t py, float t, float yc,
+                        float y0) {
+  if (conn <= 2 && std::fabs(yc - y0) > 0.1f) return K::H(ctx, px, py, TruncToInt32(t * 100.0f)) * 0.2f;
+  return 0.0f;
+}
+
 template <typename K>
 inline void DecodeColour(const KOVARenderContext& ctx, int32_t conn, int32_t px, int32_t py, float t,
                          const EncodedColour& e, float& r, float& g, float& b) {
-  if (ctx.refreshRate == 2) {
-    float v = e.v;
-    if (py & 1) v *= 1.0f - 2.0f * (conn == 3 ? 0.05f : 0.2f);
-    r = e.yc + 1.14f * v;
-    g = e.yc - 0.395f * e.u - 0.581f * v;
-    b = e.yc + 2.032f * e.u;
-  } else if (ctx.refreshRate == 3) {
-    float extra = 0.0f;
-    if (conn <= 2 && std::fabs(e.yc - e.y0) > 0.1f) extra = K::H(ctx, px, py, TruncToInt32(t * 100.0f)) * 0.2f;
-    r = e.yc + 1.14f * e.v + extra;
-    g = e.yc - 0.395f * e.u - 0.581f * e.v;
-    b = e.yc + 2.032f * e.u - extra;
-  } else {
-    FromYIQ(YIQ{e.yc, e.u, e.v}, r, g, b);
-  }
-  r = Clamp01(r);
-  g = Clamp01(g);
-  b = Clamp01(b);
+  DecodeColourOf<GlareEncodingScalarLane>(
+      ctx.refreshRate, PalOddRowScale(conn), (py & 1) != 0,
+      [&](float yc, float y0) { return SecamFlare<K>(ctx, conn, px, py, t, yc, y0); }, e.y0, e.yc, e.v, e.u, r, g, b);
 }
 
 // How a kernel runs the dot crawl of the colour encoding.
@@ -129,46 +128,81 @@ struct DotCrawlOptions {
 
 // Whether the encoding runs the dot crawl (settings only): on RF and Composite,
 // with the strength gate of the options.
+// DotCrawlRunsAt takes the connection conn (0 read as 2) and the strength k.
+inline bool DotCrawlRunsAt(const KOVARenderContext& ctx, DotCrawlOptions o, int32_t conn, float k) {
+  if (conn > 2) return false;
+  return o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : k > 0.0001f;
+}
 inline bool DotCrawlRuns(const KOVARenderContext& ctx, DotCrawlOptions o) {
-  if (EncodingConnection(ctx.connType) > 2) return false;
-  return o.gateOnPercent ? (ctx.dotCrawlStrength > 0.0001 || ctx.connType == 1) : DotCrawlStrength(ctx) > 0.0001f;
+  return DotCrawlRunsAt(ctx, o, EncodingConnection(ctx.connType), DotCrawlStrength(ctx));
+}
+
+// Whether the dot crawl runs with its edge factor, which reads the signal one
+// pixel to the right and to the left of (fx, fy) (settings only).
+inline bool DotCrawlReadsSides(const KOVARenderContext& ctx, DotCrawlOptions o) {
+  return o.edgeFactor && EncodingConnection(ctx.connType) <= 2 && DotCrawlRuns(ctx, o);
 }
 
 // The whole encoding of the pixel's colour at time t (unposterised): skipped on
 // the RGB connection; dot crawl on RF and Composite; RF chroma noise; decode.
-// wave() gives the pixel's DotCrawlWave at t (asked only when the dot crawl runs).
-template <typename K, typename Wave>
+// wave() gives the pixel's DotCrawlWave at t (asked only when the dot crawl runs),
+// sides(right, left) the signal at (fx + 1, fy) and (fx − 1, fy) (asked only when
+// DotCrawlReadsSides).
+// The encoding's settings with the options (whether it acts at all: conn below 4).
+inline EncodeDecodeTerms PrepareEncodeDecode(const KOVARenderContext& ctx, DotCrawlOptions o) {
+  EncodeDecodeTerms e{};
+  e.refreshRate = ctx.refreshRate;
+  e.conn = EncodingConnection(ctx.connType);
+  e.k = DotCrawlStrength(ctx);
+  e.dotCrawl = DotCrawlRunsAt(ctx, o, e.conn, e.k);
+  e.edgeFactor = o.edgeFactor;
+  e.rf = RfChromaNoiseOn(ctx);
+  e.palScale = PalOddRowScale(e.conn);
+  return e;
+}
+
+template <typename K, typename Wave, typename Sides>
 inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
-                                   Wave wave) {
-  const int32_t conn = EncodingConnection(ctx.connType);
-  if (conn == 4) return;
-  EncodedColour e = EncodeColour(ctx.refreshRate, s.R, s.G, s.B);
-  if (conn <= 2) {
-    const float k = DotCrawlStrength(ctx);
-    if (DotCrawlRuns(ctx, o)) {
-      float edge = 1.0f;
-      if (o.edgeFactor)
-        edge = DotCrawlEdgeFactor(e.y0, SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy), SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy));
-      const float d = edge * k * wave() * 0.15f;
-      e.v -= d;
-      e.u += d;
+                                   Wave wave, Sides sides) {
+  const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
+  if (e.conn == 4) return;
+  float w = 0.0f, rightY = 0.0f, leftY = 0.0f, rf = 0.0f;
+  if (e.dotCrawl) {
+    if (e.edgeFactor) {
+      WorkPixel right, left;
+      sides(right, left);
+      rightY = L601(right.r, right.g, right.b);
+      leftY = L601(left.r, left.g, left.b);
     }
+    w = wave();
   }
-  if (RfChromaNoiseOn(ctx)) AddRfChromaNoise(e, RfChromaNoise<K>(ctx, s.px, s.py, t));
-  DecodeColour<K>(ctx, conn, s.px, s.py, t, e, s.R, s.G, s.B);
+  if (e.rf) rf = RfChromaNoise<K>(ctx, s.px, s.py, t);
+  EncodeDecodeOf<GlareEncodingScalarLane>(
+      e, w, rightY, leftY, rf, (s.py & 1) != 0,
+      [&](float yc, float y0) { return SecamFlare<K>(ctx, e.conn, s.px, s.py, t, yc, y0); }, s.R, s.G, s.B);
 }
 
 template <typename K>
 inline void EncodeDecodeColour(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o = {}) {
-  EncodeDecodeColourWith<K>(ctx, s, t, o, [&] { return DotCrawlWave(ctx, s.px, s.py, t); });
+  EncodeDecodeColourWith<K>(ctx, s, t, o, [&] { return DotCrawlWave(ctx, s.px, s.py, t); },
+                            [&](WorkPixel& right, WorkPixel& left) {
+                              right = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
+                              left = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
+                            });
 }
 
 // Rotates the pixel's chroma (YIQ) by angle a; channels clamped to 0..1.
-// RotatePixelChromaBy takes cos a and sin a.
+// RotatePixelChromaBy takes cos a and sin a; ChromaTurn gives them, from the
+// budgeted maths (engine/lanes/VectorMath.h).
 inline void RotatePixelChromaBy(PixelState& s, float ca, float sa) {
   FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
 }
-inline void RotatePixelChroma(PixelState& s, float a) { RotatePixelChromaBy(s, std::cos(a), std::sin(a)); }
+inline void ChromaTurn(float a, float& ca, float& sa) { vmath::SinCos(a, sa, ca); }
+inline void RotatePixelChroma(PixelState& s, float a) {
+  float ca, sa;
+  ChromaTurn(a, ca, sa);
+  RotatePixelChromaBy(s, ca, sa);
+}
 
 // The line's chroma phase-noise angle: a hash of the row and the posterised
 // time, within ±0.01 rad, widening with RF interference to at most ±0.03.

@@ -9,6 +9,12 @@ namespace kova {
 
 // g: the neighbour contrast (NeighbourContrast of engine/stages/GlassGlare.h). Acts
 // only where |tubeY| > 0.6; the colour ends clamped to 0..1 there.
+// Its chroma turn is the budgeted maths' (engine/lanes/VectorMath.h).
 void ApplyEdgeHueTwist(const KOVARenderContext& ctx, PixelState& s, float g);
+
+// Whether the twist acts on the pixel, and then its angle a (the chroma turns
+// by a: RotatePixelChromaBy with its cosine and sine), for a span form that
+// takes the turns in lanes.
+bool EdgeHueTwistAngle(const KOVARenderContext& ctx, const PixelState& s, float g, float& a);
 
 }  // namespace kova

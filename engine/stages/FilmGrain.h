@@ -12,24 +12,34 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/GrainToGammaFormulas.h"
 
 namespace kova {
 
-// The signed offset of red: within ±0.006 × (0.7 √L + 0.3).
+// The grain's two hashes at the pixel: g1 changing 60 times a second with the
+// plain time, g2 static at a stretched position. The rest is FilmGrainOf
+// (engine/stages/GrainToGammaLaneFormulas-inl.h): red moves within ±0.006 ×
+// (0.7 √L + 0.3).
+// FilmGrainSlot and FilmGrainRow are the hashes' inputs that the time and the
+// row alone decide.
+inline int32_t FilmGrainSlot(float t) { return TruncToInt32(t * 60.0f + 7703.0f); }
+inline int32_t FilmGrainRow(int32_t py) { return TruncToInt32(float(py) * 1.3f); }
 template <typename K>
-inline float FilmGrainOffset(const KOVARenderContext& ctx, const PixelState& s) {
-  const float g1 = K::H(ctx, s.px, s.py, TruncToInt32(s.t * 60.0f + 7703.0f));
-  const float g2 = K::H(ctx, TruncToInt32(float(s.px) * 1.7f), TruncToInt32(float(s.py) * 1.3f), 5501);
-  const float q = std::sqrt(std::max(0.0f, L709(s.R, s.G, s.B)));
-  return ((g2 - 0.5f) * 0.008f + (g1 - 0.5f) * 0.004f) * (q * 0.7f + 0.3f);
+inline void FilmGrainHashesAt(const KOVARenderContext& ctx, int32_t px, int32_t py, int32_t slot, int32_t row,
+                              float& g1, float& g2) {
+  g1 = K::H(ctx, px, py, slot);
+  g2 = K::H(ctx, TruncToInt32(float(px) * 1.7f), row, 5501);
+}
+template <typename K>
+inline void FilmGrainHashes(const KOVARenderContext& ctx, const PixelState& s, float& g1, float& g2) {
+  FilmGrainHashesAt<K>(ctx, s.px, s.py, FilmGrainSlot(s.t), FilmGrainRow(s.py), g1, g2);
 }
 
 template <typename K>
 inline void ApplyFilmGrain(const KOVARenderContext& ctx, PixelState& s) {
-  const float gr = FilmGrainOffset<K>(ctx, s);
-  s.R = std::max(0.0f, s.R + gr);
-  s.G = std::max(0.0f, s.G + 0.9f * gr);
-  s.B = std::max(0.0f, s.B + 1.1f * gr);
+  float g1, g2;
+  FilmGrainHashes<K>(ctx, s, g1, g2);
+  FilmGrainOf<GlareEncodingScalarLane>(g1, g2, s.R, s.G, s.B);
 }
 
 }  // namespace kova

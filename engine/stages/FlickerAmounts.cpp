@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/PixelShared.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -16,10 +17,12 @@ float RfPatternAmount(const KOVARenderContext& ctx, const PixelState& s) {
   const float freq = float(ctx.rfFreq);
   if (!(rf > 0.0001f && freq > 0.0001f)) return 0.0f;
   const float tb = s.tBase;
-  const float a = std::sin(tb * 0.07f * kTwoPi) * 0.05f + float(ctx.rfAngle) * kPi / 180.0f;
-  const float p = std::sin(a) * s.ny + std::cos(a) * s.nx;
+  const float a = vmath::Sin(tb * 0.07f * kTwoPi) * 0.05f + float(ctx.rfAngle) * kPi / 180.0f;
+  float sa, ca;
+  vmath::SinCos(a, sa, ca);
+  const float p = sa * s.ny + ca * s.nx;
   const float c = s.fieldRate == 60.0f ? 1.0f : 0.83f;
-  return (std::sin((freq * 1.7f * p + tb * 0.33f) * kTwoPi) * 0.3f + std::sin((p * freq + tb * 0.2f) * kTwoPi) * 0.7f) *
+  return (vmath::Sin((freq * 1.7f * p + tb * 0.33f) * kTwoPi) * 0.3f + vmath::Sin((p * freq + tb * 0.2f) * kTwoPi) * 0.7f) *
          rf * c * 0.14f;
 }
 

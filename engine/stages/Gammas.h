@@ -8,6 +8,7 @@
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/GrainToGammaFormulas.h"
 
 namespace kova {
 
@@ -16,11 +17,7 @@ float GammaExponent(const KOVARenderContext& ctx);
 
 // Each channel, negatives taken as 0, to the power p (also the tube physics'
 // dynamic gamma).
-inline void RaiseChannels(PixelState& s, float p) {
-  s.R = vmath::Pow(std::max(0.0f, s.R), p);
-  s.G = vmath::Pow(std::max(0.0f, s.G), p);
-  s.B = vmath::Pow(std::max(0.0f, s.B), p);
-}
+inline void RaiseChannels(PixelState& s, float p) { RaiseChannelsOf<GlareEncodingScalarLane>(p, s.R, s.G, s.B); }
 
 inline void ApplyGammas(const KOVARenderContext& ctx, PixelState& s) { RaiseChannels(s, GammaExponent(ctx)); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/PixelShared.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/GlassGlareFormulas.h"
 
 namespace kova {
 
@@ -18,30 +19,23 @@ float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options) {
   return (options.time * 0.05f + s.nx * 0.5f) * kTwoPi;
 }
 
-float GlassGlareHotspotBase(const PixelState& s) {
-  const float dy = s.ny + 0.28f, dx = s.nx + 0.35f;
-  const float dist = std::sqrt(dy * dy + dx * dx);
-  return std::max(0.0f, 1.0f - dist);
-}
+float GlassGlareHotspotBase(const PixelState& s) { return GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(s.nx, s.ny); }
 
 void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options) {
   ApplyGlassGlareWith(ctx, s, g, options, vmath::Sin(GlassGlarePhase(s, options)),
                       vmath::Pow(GlassGlareHotspotBase(s), 5.0f));
 }
 
+float GlassGlareSoftness(const KOVARenderContext& ctx) {
+  return ClampF(float(ctx.screenMaskSoftness) / 100.0f, 0.0f, 1.0f);
+}
+
 void ApplyGlassGlareWith(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options,
                          float wave, float hotspot) {
-  const float m = wave * 0.2f + 0.8f;
-  const float a = ClampF(float(ctx.screenMaskSoftness) / 100.0f, 0.0f, 1.0f);
-  float v = hotspot;
-  if (options.refreshFlicker) {
-    const float fl = RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, options.time);
-    v = v * (fl * 0.03f + 1.0f);
-  }
-  v = v * m * a * 0.015f * (g * 0.7f + 0.3f) * (L709(s.R, s.G, s.B) * 0.5f + 0.5f);
-  s.R = ClampF(s.R + v, 0.0f, 1.0f);
-  s.G = ClampF(s.G + v, 0.0f, 1.0f);
-  s.B = ClampF(s.B + v, 0.0f, 1.0f);
+  const float fl =
+      options.refreshFlicker ? RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, options.time) : 0.0f;
+  GlassGlareAddOf<GlareEncodingScalarLane>(GlassGlareSoftness(ctx), options.refreshFlicker, fl, wave, hotspot, g,
+                                           s.R, s.G, s.B);
 }
 
 }  // namespace kova

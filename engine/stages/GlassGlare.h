@@ -29,6 +29,8 @@ void ApplyGlassGlare(const KOVARenderContext& ctx, PixelState& s, float g, const
 // the hotspot's base (its fifth power is the hotspot), and the rest given both.
 float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options);
 float GlassGlareHotspotBase(const PixelState& s);
+// The screen mask's softness as the glare's strength a, 0..1.
+float GlassGlareSoftness(const KOVARenderContext& ctx);
 void ApplyGlassGlareWith(const KOVARenderContext& ctx, PixelState& s, float g, const GlassGlareOptions& options,
                          float wave, float hotspot);
 

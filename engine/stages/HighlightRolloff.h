@@ -8,6 +8,9 @@
 
 namespace kova {
 
+// The roll-off's strength k = beamGain × 0.06.
+inline float HighlightRolloffK(const KOVARenderContext& ctx) { return float(ctx.beamGain) * 0.06f; }
+
 // Channels at or below 0.85 are left as they are.
 void CompressHighlights(const KOVARenderContext& ctx, PixelState& s);
 // d = min(0.12, max(0, max(R, G, B) − 0.85) × beamGain × 0.06); each channel

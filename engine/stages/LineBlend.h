@@ -10,8 +10,15 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/GlareEncodingScalarLane.h"
 
 namespace kova {
+
+// The vertical bleed's formula over a lane type (VerticalBleedOf), in namespace kova for the one-float lane.
+#include "engine/stages/LineBlendLaneFormulas-inl.h"
+
+// The vertical bleed's gain factor beamGain × 0.04 + 0.04.
+inline float VerticalBleedGain(const KOVARenderContext& ctx) { return float(ctx.beamGain) * 0.04f + 0.04f; }
 
 // Vertical bleed: where the source line below is brighter than the one above,
 // both bleed in by up to 8 %; each channel limited to 1.
@@ -19,11 +26,7 @@ template <typename K>
 inline void VerticalBleed(const KOVARenderContext& ctx, PixelState& s) {
   WorkPixel up, dn;
   PixelSourceAboveBelow<K>(ctx, s, s.fx, s.fy, &up, &dn);
-  const float k = std::min(0.08f, std::max(0.0f, L709(dn.r, dn.g, dn.b) - L709(up.r, up.g, up.b)) *
-                                      (float(ctx.beamGain) * 0.04f + 0.04f));
-  s.R = std::min(1.0f, s.R + (dn.r + up.r) * 0.5f * k);
-  s.G = std::min(1.0f, s.G + (dn.g + up.g) * 0.5f * k);
-  s.B = std::min(1.0f, s.B + (dn.b + up.b) * 0.5f * k);
+  VerticalBleedOf<GlareEncodingScalarLane>(VerticalBleedGain(ctx), up.r, up.g, up.b, dn.r, dn.g, dn.b, s.R, s.G, s.B);
 }
 
 // Ripple ghost, always on: the source sampled at fy scaled about the picture's
@@ -37,18 +40,22 @@ inline float RippleGhostAmount(const KOVARenderContext& ctx) {
 // The ghost's breathing at tBase: sin(tBase × 0.2 × 2π) × 0.4 + 0.6.
 inline float RippleGhostWave(float tBase) { return std::sin(tBase * 0.2f * kTwoPi) * 0.4f + 0.6f; }
 
-// The row the ghost reads for the pixel, its breathing given (RippleGhostWave of tBase).
+// The row the ghost reads at row fy, its breathing given (RippleGhostWave of
+// tBase), with the amount k0 and the picture's middle row hh = height / 2.
+inline float RippleGhostRowAt(float k0, float hh, float fy, float wave) { return (1.0f - wave * k0) * (fy - hh) + hh; }
 inline float RippleGhostRow(const KOVARenderContext& ctx, const PixelState& s, float wave) {
-  const float hh = float(ctx.height) / 2.0f;
-  return (1.0f - wave * RippleGhostAmount(ctx)) * (s.fy - hh) + hh;
+  return RippleGhostRowAt(RippleGhostAmount(ctx), float(ctx.height) / 2.0f, s.fy, wave);
 }
 
-// The ghost g (the signal at fx on the ghost's row) mixed into the pixel.
-inline void MixRippleGhost(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& g) {
-  const float k = 0.6f * RippleGhostAmount(ctx);
+// The ghost g (the signal at fx on the ghost's row) mixed into the pixel by
+// k = 0.6 × the amount k0.
+inline void MixRippleGhostBy(float k, PixelState& s, const WorkPixel& g) {
   s.R = g.r * k + s.R * (1.0f - k);
   s.G = g.g * k + s.G * (1.0f - k);
   s.B = g.b * k + s.B * (1.0f - k);
+}
+inline void MixRippleGhost(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& g) {
+  MixRippleGhostBy(0.6f * RippleGhostAmount(ctx), s, g);
 }
 
 template <typename K>

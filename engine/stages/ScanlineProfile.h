@@ -11,6 +11,7 @@
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/GlareEncodingScalarLane.h"
 #include "engine/lanes/VectorMath.h"
 
 namespace kova {
@@ -33,48 +34,28 @@ struct ScanlineProfileOptions {
   bool applyAtOnce = false;  // multiply the colour now and leave lineGain at 1, instead of collecting it
 };
 
-// The profile across the line, in the steps around its two maths calls (a span
-// form takes those in lanes): the line distance d and the colour's energy e
-// (the larger of its luma and saturation), the line's width given e^1.5, the
-// Gaussian's exponent, and the factor given the Gaussian.
-struct ScanlineProfileTerms {
-  float d, e;
+// The settings the profile reads, taken once for many pixels: bloom / 100,
+// 1 / the scan thickness, scanThickness / 100 × 0.5 + 0.25 (the line's width
+// before the colour widens it), rasterBloom / 100 and scanOpacityN.
+struct ScanlineProfileConsts {
+  float bloom, invThickness, thicknessWidth, raster, opacity;
 };
 
-inline ScanlineProfileTerms ScanlineProfileTermsAt(const KOVARenderContext& ctx, float row, float r, float g,
-                                                   float b, float halfLine) {
-  const float bl = float(ctx.bloom) / 100.0f;
-  const float L = L709(r, g, b);
-  const float shift = bl > 0.01f ? (L - 0.5f) * 0.08f * bl : 0.0f;
-  const float pos = (row + shift) * float(ctx.invScanThickness) + halfLine;
-  const float d = pos - std::floor(pos + 0.5f);
-  const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-  const float sat = (hi - lo) / (hi + 0.001f) * 0.8f;
-  return ScanlineProfileTerms{d, std::max(L, sat)};
+inline ScanlineProfileConsts PrepareScanlineProfile(const KOVARenderContext& ctx) {
+  return ScanlineProfileConsts{float(ctx.bloom) / 100.0f, float(ctx.invScanThickness),
+                               float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f, float(ctx.rasterBloom) / 100.0f,
+                               float(ctx.scanOpacityN)};
 }
 
-inline float ScanlineGaussExponent(const KOVARenderContext& ctx, const ScanlineProfileTerms& p, float e15) {
-  const float bl = float(ctx.bloom) / 100.0f;
-  float width = e15 * (bl * 0.6f + 0.15f) + (float(ctx.scanThickness) / 100.0f * 0.5f + 0.25f);
-  const float raster = float(ctx.rasterBloom) / 100.0f;
-  if (raster > 0.0001f) width += (p.e * 0.24f + 0.08f) * raster;
-  return -(p.d * p.d) / (2.0f * (width * width));
-}
-
-inline float ScanlineProfileFromGauss(const KOVARenderContext& ctx, const ScanlineProfileTerms& p, float gauss) {
-  const float opacity = float(ctx.scanOpacityN);
-  const float bl = float(ctx.bloom) / 100.0f;
-  return 1.0f - (1.0f - gauss) * ((1.0f - p.e * 0.7f * bl) * opacity);
-}
+// The profile's formula over a lane type (ScanlineProfileFactorOf), in namespace kova for the one-float lane.
+#include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 
 // The profile factor across the line at row for the pixel's colour: 1 at a line
 // centre, falling towards the gap between lines by up to scanOpacityN. Its
 // power and exponential are the budgeted maths (engine/lanes/VectorMath.h).
 inline float ScanlineProfileFactor(const KOVARenderContext& ctx, float row, float r, float g, float b,
                                    float halfLine) {
-  const ScanlineProfileTerms p = ScanlineProfileTermsAt(ctx, row, r, g, b, halfLine);
-  const float gauss = vmath::Exp(ScanlineGaussExponent(ctx, p, vmath::Pow(p.e, 1.5f)));
-  return ScanlineProfileFromGauss(ctx, p, gauss);
+  return ScanlineProfileFactorOf<GlareEncodingScalarLane>(PrepareScanlineProfile(ctx), row, r, g, b, halfLine);
 }
 
 // Whether the scanlines are on (scanOpacityN > 0.0001).
@@ -116,19 +97,20 @@ inline float SourceCrossGradient(const KOVARenderContext& ctx, const PixelState&
 // Edge relief of the scanlines: lineGain × ((1 − min(1, g)) × 0.08 + 0.92) ×
 // ((1 − L709) × 0.05 + 0.95), g the source gradient; so flat white keeps 0.95.
 inline void ApplyEdgeRelief(PixelState& s, float g) {
-  const float L = L709(s.R, s.G, s.B);
-  s.lineGain = s.lineGain * ((1.0f - std::min(1.0f, g)) * 0.08f + 0.92f) * ((1.0f - L) * 0.05f + 0.95f);
+  s.lineGain = EdgeReliefOf<GlareEncodingScalarLane>(s.lineGain, g, s.R, s.G, s.B);
 }
 
 // Warp scan modulation, with warpStrength > 0.0001: the warp's stripes darken
 // the line by w = |wave| × scale × (min(1, g) × 0.4 + 0.6), at most cap; g is the
-// source gradient. The 8-bit kernel uses scale 0.008 and cap 0.06.
+// source gradient. The 8-bit kernel uses scale 0.008 and cap 0.06. The sines
+// are the budgeted maths (engine/lanes/VectorMath.h), as in the head switch
+// and the hum bars below.
 inline void WarpScanModulation(const KOVARenderContext& ctx, PixelState& s, float g, float scale = 0.008f,
                                float cap = 0.06f) {
   if (!(ctx.warpStrength > 0.0001)) return;
   const float stripes =
-      std::sin((float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi) * 0.5f + 0.5f;
-  const float wave = std::sin((float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi);
+      vmath::Sin((float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi) * 0.5f + 0.5f;
+  const float wave = vmath::Sin((float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi);
   const float w = std::fabs(wave * float(ctx.warpStrength) * stripes) * scale * (std::min(1.0f, g) * 0.4f + 0.6f);
   s.lineGain = s.lineGain * (1.0f - std::min(cap, w));
 }
@@ -141,7 +123,7 @@ inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s
   const float hgt = float(ctx.height);
   const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * hgt);
   const float z = s.fy - (hgt - bh * 0.5f);
-  const float a = std::sin((time * 0.6f + s.tubeX * 0.2f) * kTwoPi) * std::exp(-(z * z) / (bh * bh)) *
+  const float a = vmath::Sin((time * 0.6f + s.tubeX * 0.2f) * kTwoPi) * vmath::Exp(-(z * z) / (bh * bh)) *
                   float(ctx.headSwitchStrength) / 100.0f;
   s.lineGain = s.lineGain * (a * 0.25f + 1.0f);
   RotatePixelChroma(s, a * 0.06f);
@@ -156,8 +138,8 @@ inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
   if (!(a > 0.00001f && float(ctx.humFreq) > 0.00001f)) return;
   const float f = c * float(ctx.humFreq);
   const float tq = s.tBase * c * float(ctx.humSpeed);
-  const float m = (std::sin((f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi) * 0.4f +
-                   std::sin((f * s.tubeY + tq * 0.2f) * kTwoPi) * 0.6f) *
+  const float m = (vmath::Sin((f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi) * 0.4f +
+                   vmath::Sin((f * s.tubeY + tq * 0.2f) * kTwoPi) * 0.6f) *
                       a * 0.5f +
                   1.0f;
   s.lineGain = s.lineGain * std::min(1.5f, std::max(0.5f, m));

@@ -12,6 +12,8 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
+#include "engine/stages/GrainToGammaFormulas.h"
 #include "engine/stages/Gammas.h"
 
 namespace kova {
@@ -73,9 +75,10 @@ inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, 
   s.B = (u.b + d.b) * 0.5f * k + s.B * (1.0f - k);
 }
 
-// Grid bias drift: a slow brightness wander over the plain time t.
+// Grid bias drift: a slow brightness wander over the plain time t (its sines
+// the budgeted maths).
 inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
-  const float wander = std::sin(s.t * 0.071f + 2.1f) * 0.4f + std::sin(s.t * 0.19f) * 0.6f;
+  const float wander = vmath::Sin(s.t * 0.071f + 2.1f) * 0.4f + vmath::Sin(s.t * 0.19f) * 0.6f;
   const float f = tube_physics_detail::TimesPercent(wander, gd, o) * 0.05f + 1.0f;
   s.R *= f;
   s.G *= f;
@@ -125,13 +128,11 @@ inline float DynamicGammaExponent(const KOVARenderContext& ctx, float dg, const 
 }
 inline bool DynamicGammaRuns(float p) { return std::fabs(p - 1.0f) > 0.005f; }
 
-// Channel sag: bright pixels lose red most and blue least.
-inline void ApplyChannelSag(PixelState& s, float cs) {
-  const float z = cs * 0.01f;
-  const float l = L709(s.R, s.G, s.B);
-  s.R *= 1.0f - z * 0.12f * l;
-  s.G *= 1.0f - z * 0.08f * l;
-  s.B *= 1.0f - z * 0.04f * l;
+// Whether any of the controls before the dynamic gamma runs (settings only).
+inline bool TubePhysicsBeforeGammaRuns(const KOVARenderContext& ctx) {
+  return float(ctx.focusBreathing) > 0.001f || float(ctx.vertBandwidth) > 0.001f ||
+         float(ctx.gridBiasDrift) > 0.001f || float(ctx.beamDiffraction) > 0.001f ||
+         float(ctx.phosphorUnevenness) > 0.001f || float(ctx.tubeAging) > 0.001f;
 }
 
 // The controls before the dynamic gamma (a span form takes the gamma in lanes).
@@ -155,14 +156,10 @@ inline bool TubeDynamicGammaRuns(const KOVARenderContext& ctx, const TubePhysics
   return DynamicGammaRuns(p);
 }
 
-// The controls after the dynamic gamma: the channel sag and the clamp.
+// The controls after the dynamic gamma: the channel sag (bright pixels lose
+// red most and blue least) and the clamp (TubePhysicsAfterGammaOf).
 inline void ApplyTubePhysicsAfterGamma(const KOVARenderContext& ctx, PixelState& s, const TubePhysicsOptions& o = {}) {
-  const float cs = float(ctx.channelSag);
-  if (cs > 0.001f) ApplyChannelSag(s, cs);
-  if (!o.clampAfter) return;
-  s.R = Clamp01(s.R);
-  s.G = Clamp01(s.G);
-  s.B = Clamp01(s.B);
+  TubePhysicsAfterGammaOf<GlareEncodingScalarLane>(float(ctx.channelSag), o.clampAfter, s.R, s.G, s.B);
 }
 
 template <typename K>

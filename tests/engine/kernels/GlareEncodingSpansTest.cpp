@@ -1,7 +1,8 @@
 // The span pieces that take the colour path's maths in lanes (glass glare,
-// colour drift, scanline profile, channel powers) on hand-made states the test
-// pictures never reach: channels below 0, above 1, NaN and denormal, phases
-// at long times, and a partial span of 13. Each piece must leave every state
+// colour drift, scanline profile, colour encoding, highlight roll-off, the
+// tail from the grain to the gammas) on hand-made states the test pictures
+// never reach: channels below 0, above 1, NaN and denormal, phases at long
+// times, and a partial span of 13. Each piece must leave every state
 // with the bytes its one-pixel form gives.
 #include <gtest/gtest.h>
 
@@ -73,14 +74,64 @@ TEST(GlareEncodingSpans, EachPieceGivesTheOnePixelBytesOnAwkwardStates) {
     kova::GlassGlareOverSpan(ctx, span.data(), n, g, glareOptions);
     kova::ColourTemperatureOverSpan(ctx, span.data(), n);
     kova::ScanlineProfileOverSpan(ctx, span.data(), n, row, halfLine);
-    kova::RaiseChannelsOverSpan(span.data(), n, kova::GammaExponent(ctx));
+    kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, span.data(), n);
     for (PixelState& s : alone) {
       kova::ApplyGlassGlare(ctx, s, kova::NeighbourContrast(s), glareOptions(s));
       kova::ApplyColourTemperature(ctx, s);
       kova::ApplyScanlineProfile(ctx, s, row(s), halfLine(s));
-      kova::ApplyGammas(ctx, s);
+      kova::ApplyGrainPhysicsExposureGammas<kova::Kernel8>(ctx, s);
     }
     for (size_t i = 0; i < span.size(); ++i) EXPECT_TRUE(SameColourBytes(span[i], alone[i])) << "t " << t << ", pixel " << i;
+  }
+}
+
+// The colour encoding's, the highlight roll-off's and the colour path tail's
+// lane forms on the awkward states, under PAL (odd rows lose part of V) and
+// NTSC, with the dot crawl's side samples given, the RF chroma noise, the
+// dynamic gamma, the channel sag and the camera's balance and noise on.
+TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardStates) {
+  for (const int32_t refreshRate : {1, 2}) {
+    KOVARenderContext ctx = GlareEncodingSpanContext();
+    ctx.refreshRate = refreshRate;
+    ctx.connType = 1;
+    ctx.rfEnabled = true;
+    ctx.rfStrength = 40.0;
+    ctx.dotCrawlStrength = 60.0;
+    ctx.dotCrawlFreq = 1.3;
+    ctx.dotCrawlSpeed = 0.7;
+    ctx.dynamicGamma = 35.0;
+    ctx.apl = 0.8;
+    ctx.channelSag = 20.0;
+    ctx.isoGain = 1.5;
+    ctx.sensorNoise = 30.0;
+    ctx.wbKelvin = 4200.0;
+    for (const float t : {0.0f, 1500.3f}) {
+      std::vector<PixelState> span = GlareEncodingSpanStates(t), alone = span;
+      const int32_t n = int32_t(span.size());
+      kova::WorkPixel right[kova::kPixelSpanWidth], left[kova::kPixelSpanWidth];
+      for (int32_t i = 0; i < n; ++i) {
+        span[size_t(i)].py = alone[size_t(i)].py = 7 + i % 2;
+        right[i] = kova::WorkPixel{1.0f, span[size_t((i + 1) % n)].R, 0.4f, span[size_t(i)].B};
+        left[i] = kova::WorkPixel{1.0f, 0.1f, span[size_t((i + 5) % n)].G, 0.9f};
+      }
+      kova::EncodeDecodeColourOverSpan<kova::Kernel8>(ctx, span.data(), n, {}, right, left);
+      kova::HighlightRolloffOverSpan(ctx, span.data(), n);
+      kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, span.data(), n);
+      for (int32_t i = 0; i < n; ++i) {
+        PixelState& s = alone[size_t(i)];
+        kova::EncodeDecodeColourWith<kova::Kernel8>(
+            ctx, s, s.t, {}, [&] { return kova::DotCrawlWave(ctx, s.px, s.py, s.t); },
+            [&](kova::WorkPixel& r, kova::WorkPixel& l) {
+              r = right[i];
+              l = left[i];
+            });
+        kova::CompressHighlights(ctx, s);
+        kova::DesaturateHighlights(ctx, s);
+        kova::ApplyGrainPhysicsExposureGammas<kova::Kernel8>(ctx, s);
+      }
+      for (size_t i = 0; i < span.size(); ++i)
+        EXPECT_TRUE(SameColourBytes(span[i], alone[i])) << "mode " << refreshRate << ", t " << t << ", pixel " << i;
+    }
   }
 }
 

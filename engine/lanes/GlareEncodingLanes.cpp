@@ -1,0 +1,209 @@
+#include "engine/lanes/GlareEncodingLanes.h"
+
+#include <algorithm>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/lanes/GlareEncodingLanes.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+#include "engine/lanes/VectorMath-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace kova {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// At most a span's width of lanes, so that whole vectors fit the span's arrays.
+using GlareEncodingTag = hn::CappedTag<float, kPixelSpanWidth>;
+
+// A vector of floats as the formulas' value: + − × ÷ and negation on vectors,
+// a float constant on either side taken as that value in every lane. Plain
+// adds and multiplies (never fused), so each lane rounds as the one-float
+// formula does.
+struct GlareEncodingValue {
+  hn::Vec<GlareEncodingTag> v;
+  GlareEncodingValue(hn::Vec<GlareEncodingTag> x);  // NOLINT(google-explicit-constructor)
+  GlareEncodingValue(float c);                 // NOLINT(google-explicit-constructor)
+};
+// (Defined out of the class: the target's compile options reach only functions
+// defined at namespace scope here.)
+HWY_INLINE GlareEncodingValue::GlareEncodingValue(hn::Vec<GlareEncodingTag> x) : v(x) {}
+HWY_INLINE GlareEncodingValue::GlareEncodingValue(float c) : v(hn::Set(GlareEncodingTag(), c)) {}
+HWY_INLINE GlareEncodingValue operator+(GlareEncodingValue a, GlareEncodingValue b) { return hn::Add(a.v, b.v); }
+HWY_INLINE GlareEncodingValue operator-(GlareEncodingValue a, GlareEncodingValue b) { return hn::Sub(a.v, b.v); }
+HWY_INLINE GlareEncodingValue operator*(GlareEncodingValue a, GlareEncodingValue b) { return hn::Mul(a.v, b.v); }
+HWY_INLINE GlareEncodingValue operator/(GlareEncodingValue a, GlareEncodingValue b) { return hn::Div(a.v, b.v); }
+HWY_INLINE GlareEncodingValue operator-(GlareEncodingValue a) { return hn::Neg(a.v); }
+
+// The vector lane of the formulas: every operation lane by lane as
+// GlareEncodingScalarLane does it.
+struct GlareEncodingVectorLane {
+  using V = GlareEncodingValue;
+  using M = hn::Mask<GlareEncodingTag>;
+  static HWY_INLINE V C(float c) { return V(c); }
+  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a.v, b.v); }
+  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes.v, no.v); }
+  // std::min(a, b): b where b < a, else a; std::max(a, b): b where a < b, else a.
+  static HWY_INLINE V Min(V a, V b) { return hn::IfThenElse(hn::Lt(b.v, a.v), b.v, a.v); }
+  static HWY_INLINE V Max(V a, V b) { return hn::IfThenElse(hn::Lt(a.v, b.v), b.v, a.v); }
+  static HWY_INLINE V Floor(V v) { return hn::Floor(v.v); }
+  static HWY_INLINE V Abs(V v) { return hn::Abs(v.v); }
+  static HWY_INLINE V Sqrt(V v) { return hn::Sqrt(v.v); }
+  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(GlareEncodingTag(), v.v, hn::Set(GlareEncodingTag(), e)); }
+  static HWY_INLINE V Exp(V v) { return vmath::Exp(GlareEncodingTag(), v.v); }
+};
+
+// The written-once formulas, compiled here for this target (the copies in
+// namespace kova are the one-float ones).
+#include "engine/base/YiqLaneFormulas-inl.h"
+#include "engine/base/YiqTurnLaneFormulas-inl.h"
+#include "engine/stages/ColourEncodingLaneFormulas-inl.h"
+#include "engine/stages/GlassGlareLaneFormulas-inl.h"
+#include "engine/stages/GrainToGammaLaneFormulas-inl.h"
+#include "engine/stages/LineBlendLaneFormulas-inl.h"
+#include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
+#include "engine/stages/TubePowerLaneFormulas-inl.h"
+
+// RotatePixelChromaBy over the lanes: to YIQ, the turn, back, each channel clamped.
+HWY_INLINE void ChromaTurnClamped(GlareEncodingValue ca, GlareEncodingValue sa, GlareEncodingValue& r,
+                                  GlareEncodingValue& g, GlareEncodingValue& b) {
+  GlareEncodingValue y = 0.0f, i = 0.0f, q = 0.0f, i2 = 0.0f, q2 = 0.0f;
+  HWY_NAMESPACE::ToYIQOf(r, g, b, y, i, q);
+  HWY_NAMESPACE::RotateChromaByOf(i, q, ca, sa, i2, q2);
+  HWY_NAMESPACE::FromYIQOf(y, i2, q2, r, g, b);
+  r = TubePowerClamp01<GlareEncodingVectorLane>(r);
+  g = TubePowerClamp01<GlareEncodingVectorLane>(g);
+  b = TubePowerClamp01<GlareEncodingVectorLane>(b);
+}
+
+// step(at, r, g, b) on the colours (r, g, b)[0 .. n) a vector at a time (at(x)
+// loads array x at the vector's pixels), the colours stored back.
+template <class Step>
+HWY_INLINE void OverColourVectors(float* r, float* g, float* b, size_t n, Step step) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
+  for (size_t i = 0; i < n; i += N) {
+    const auto at = [&](const float* x) HWY_ATTR { return GlareEncodingValue(hn::LoadU(d, x + i)); };
+    GlareEncodingValue vr = at(r), vg = at(g), vb = at(b);
+    step(at, i, vr, vg, vb);
+    hn::StoreU(vr.v, d, r + i);
+    hn::StoreU(vg.v, d, g + i);
+    hn::StoreU(vb.v, d, b + i);
+  }
+}
+
+using Lane = GlareEncodingVectorLane;
+using Value = GlareEncodingValue;
+
+void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    HWY_NAMESPACE::GrainToGammaOf<Lane>(steps, at(s.g1), at(s.g2), at(s.h0), at(s.h1), at(s.h2), r, g, b);
+  });
+}
+
+void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    HWY_NAMESPACE::EncodeDecodeOf<Lane>(
+        e, at(s.wave), at(s.rightY), at(s.leftY), at(s.rf), hn::Lt(hn::Zero(GlareEncodingTag()), at(s.odd).v),
+        [](Value, Value) HWY_ATTR { return Value(0.0f); }, r, g, b);
+  });
+}
+
+void BleedTurnVectors(float gain, BleedTurnSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    HWY_NAMESPACE::VerticalBleedOf<Lane>(gain, at(s.upR), at(s.upG), at(s.upB), at(s.dnR), at(s.dnG), at(s.dnB), r,
+                                         g, b);
+    ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
+  });
+}
+
+void EncodingColourStepsVectors(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                                EncodingColourSpan& s, size_t n) {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+    ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
+    const Value row = at(s.row);
+    // TubePowerRowFraction over the lanes.
+    const Value y = rows <= 1.0f ? Value(0.0f) : TubePowerClamp01<Lane>(row / std::max(1.0f, rows - 1.0f));
+    HWY_NAMESPACE::TubePowerEffectsOf<Lane>(p, y, 0.2126f * r + 0.7152f * g + 0.0722f * b, r, g, b);
+    Value gain = 1.0f;
+    if (profile) gain = HWY_NAMESPACE::ScanlineProfileFactorOf<Lane>(*profile, row, r, g, b, 0.0f);
+    gain = HWY_NAMESPACE::EdgeReliefOf<Lane>(gain, at(s.grad), r, g, b);
+    hn::StoreU(gain.v, GlareEncodingTag(), s.lineGain + i);
+  });
+}
+
+void ScanlineProfileFactorsVectors(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
+                                   const float* b, const float* halfLine, size_t n, float* factor) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    const Value f = HWY_NAMESPACE::ScanlineProfileFactorOf<Lane>(k, hn::LoadU(d, row + i), hn::LoadU(d, r + i),
+                                                                 hn::LoadU(d, g + i), hn::LoadU(d, b + i),
+                                                                 hn::LoadU(d, halfLine + i));
+    hn::StoreU(f.v, d, factor + i);
+  }
+}
+
+void GlassGlareVectors(const GlassGlareSpan& s, float a, bool flicker, float* r, float* g, float* b, size_t n) {
+  OverColourVectors(r, g, b, n, [&](auto at, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
+    const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(at(s.nx), at(s.ny));
+    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), at(s.wave), Lane::Pow(base, 5.0f), at(s.contrast), vr,
+                                         vg, vb);
+  });
+}
+
+void HighlightRolloffVectors(float k, float* r, float* g, float* b, size_t n) {
+  OverColourVectors(r, g, b, n, [&](auto, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
+    vr = HWY_NAMESPACE::CompressHighlightOf<Lane>(k, vr);
+    vg = HWY_NAMESPACE::CompressHighlightOf<Lane>(k, vg);
+    vb = HWY_NAMESPACE::CompressHighlightOf<Lane>(k, vb);
+    HWY_NAMESPACE::DesaturateHighlightsOf<Lane>(k, vr, vg, vb);
+  });
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kova
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kova {
+
+HWY_EXPORT(GrainToGammaVectors);
+HWY_EXPORT(EncodeDecodeVectors);
+HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(EncodingColourStepsVectors);
+HWY_EXPORT(ScanlineProfileFactorsVectors);
+HWY_EXPORT(GlassGlareVectors);
+HWY_EXPORT(HighlightRolloffVectors);
+
+void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(GrainToGammaVectors)(steps, span, n);
+}
+
+void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(EncodeDecodeVectors)(e, span, n);
+}
+
+void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }
+
+void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                              EncodingColourSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(p, rows, profile, span, n);
+}
+
+void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
+                                 const float* b, const float* halfLine, size_t n, float* factor) {
+  HWY_DYNAMIC_DISPATCH(ScanlineProfileFactorsVectors)(k, row, r, g, b, halfLine, n, factor);
+}
+
+void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n) {
+  HWY_DYNAMIC_DISPATCH(GlassGlareVectors)(span, a, flicker, r, g, b, n);
+}
+
+void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n) {
+  HWY_DYNAMIC_DISPATCH(HighlightRolloffVectors)(k, r, g, b, n);
+}
+
+}  // namespace kova
+#endif  // HWY_ONCE

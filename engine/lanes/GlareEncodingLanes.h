@@ -1,0 +1,179 @@
+// The encoding, scan modulation and glare groups' colour steps over the pixels
+// of a span, a lane per pixel: the same operations in the same order as the
+// one-float forms (the formulas written once over a lane type in
+// engine/stages/*LaneFormulas-inl.h, over GlareEncodingScalarLane), with the
+// budgeted maths' lane form. Each span struct holds a span's inputs and
+// colours as arrays of kPixelSpanWidth values; the lanes past n are worked out
+// from whatever the arrays hold there and stored too. Without Highway the
+// steps run one pixel at a time (the same bits).
+#pragma once
+#include <cstddef>
+
+#include "engine/kernels/PixelSpans.h"
+#include "engine/stages/CameraExposure.h"
+#include "engine/stages/ColourEncoding.h"
+#include "engine/stages/GlassGlareFormulas.h"
+#include "engine/stages/LineBlend.h"
+#include "engine/stages/ScanlineProfile.h"
+#include "engine/stages/TubePowerEffects.h"
+
+namespace kova {
+
+// The 8-bit encoding group's colour steps after the decode: the chroma turn by
+// (ca, sa) with the clamp (RotatePixelChromaBy), the tube power faults at row
+// of rows, the scanline profile at row when the scanlines are on (lineGain the
+// profile factor, else 1), and the edge relief with the source gradient grad
+// (ApplyEdgeRelief).
+struct EncodingColourSpan {
+  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth], row[kPixelSpanWidth], grad[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], lineGain[kPixelSpanWidth];
+};
+
+// The 8-bit scan modulation's vertical bleed with the signal above (up) and
+// below (dn) each pixel, then its chroma turn by (ca, sa) (VerticalBleed's
+// formula, then RotatePixelChromaBy).
+struct BleedTurnSpan {
+  alignas(64) float upR[kPixelSpanWidth], upG[kPixelSpanWidth], upB[kPixelSpanWidth];
+  alignas(64) float dnR[kPixelSpanWidth], dnG[kPixelSpanWidth], dnB[kPixelSpanWidth];
+  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+};
+
+// The colour encoding (EncodeDecodeOf) on any mode but SECAM: each pixel's
+// colour, dot crawl wave, the lumas of the signal to its right and left, RF
+// chroma noise amount, and 1 on odd rows (else 0).
+struct EncodeDecodeSpan {
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float wave[kPixelSpanWidth], rightY[kPixelSpanWidth], leftY[kPixelSpanWidth];
+  alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
+};
+
+// The colour path's tail (GrainToGammaOf) with the grain's hashes g1, g2 and
+// the camera noise's h0..h2.
+struct GrainToGammaSpan {
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float g1[kPixelSpanWidth], g2[kPixelSpanWidth];
+  alignas(64) float h0[kPixelSpanWidth], h1[kPixelSpanWidth], h2[kPixelSpanWidth];
+};
+
+// The glass glare's inputs: the screen position (nx, ny) of the hotspot, the
+// breathing's wave, the refresh flicker fl and the edge contrast.
+struct GlassGlareSpan {
+  alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], wave[kPixelSpanWidth], fl[kPixelSpanWidth];
+  alignas(64) float contrast[kPixelSpanWidth];
+};
+
+#if KOVA_HAVE_HWY
+void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                              EncodingColourSpan& span, size_t n);
+void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
+void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
+void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n);
+void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n);
+void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n);
+void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
+                                 const float* b, const float* halfLine, size_t n, float* factor);
+#endif
+
+// The steps of EncodingColourSpan on pixels 0 .. n - 1; profile null with the scanlines off.
+inline void EncodingColourStepsOver(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
+                                    EncodingColourSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  EncodingColourStepsLanes(p, rows, profile, span, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
+    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
+    ApplyTubePowerEffectsWith(p, span.row[i], rows, L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+    s.lineGain = profile ? ScanlineProfileFactorOf<GlareEncodingScalarLane>(*profile, span.row[i], s.R, s.G, s.B, 0.0f)
+                         : 1.0f;
+    ApplyEdgeRelief(s, span.grad[i]);
+    span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B, span.lineGain[i] = s.lineGain;
+  }
+#endif
+}
+
+// The steps of BleedTurnSpan on pixels 0 .. n - 1, gain VerticalBleedGain.
+inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  BleedTurnLanes(gain, span, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
+    VerticalBleedOf<GlareEncodingScalarLane>(gain, span.upR[i], span.upG[i], span.upB[i], span.dnR[i], span.dnG[i],
+                                             span.dnB[i], s.R, s.G, s.B);
+    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
+    span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B;
+  }
+#endif
+}
+
+// The encoding of EncodeDecodeSpan on pixels 0 .. n - 1 (not SECAM: its flare
+// hashes each pixel).
+inline void EncodeDecodeOver(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  EncodeDecodeLanes(e, span, n);
+#else
+  for (size_t i = 0; i < n; ++i)
+    EncodeDecodeOf<GlareEncodingScalarLane>(e, span.wave[i], span.rightY[i], span.leftY[i], span.rf[i],
+                                            span.odd[i] > 0.0f, [](float, float) { return 0.0f; }, span.r[i],
+                                            span.g[i], span.b[i]);
+#endif
+}
+
+// The steps of GrainToGammaSpan on pixels 0 .. n - 1.
+inline void GrainToGammaOver(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  GrainToGammaLanes(steps, span, n);
+#else
+  for (size_t i = 0; i < n; ++i)
+    GrainToGammaOf<GlareEncodingScalarLane>(steps, span.g1[i], span.g2[i], span.h0[i], span.h1[i], span.h2[i],
+                                            span.r[i], span.g[i], span.b[i]);
+#endif
+}
+
+// The glass glare on (r, g, b)[i], i < n: the hotspot to the fifth power with
+// the mask softness a and, with flicker, the refresh flicker (ApplyGlassGlareWith
+// on each).
+inline void GlassGlareOver(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b,
+                           size_t n) {
+#if KOVA_HAVE_HWY
+  GlassGlareLanes(span, a, flicker, r, g, b, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    const float base = GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(span.nx[i], span.ny[i]);
+    GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, span.fl[i], span.wave[i], vmath::Pow(base, 5.0f),
+                                             span.contrast[i], r[i], g[i], b[i]);
+  }
+#endif
+}
+
+// Both halves of the highlight roll-off on (r, g, b)[i], i < n, with k = beamGain × 0.06.
+inline void HighlightRolloffOver(float k, float* r, float* g, float* b, size_t n) {
+#if KOVA_HAVE_HWY
+  HighlightRolloffLanes(k, r, g, b, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    r[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, r[i]);
+    g[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, g[i]);
+    b[i] = CompressHighlightOf<GlareEncodingScalarLane>(k, b[i]);
+    DesaturateHighlightsOf<GlareEncodingScalarLane>(k, r[i], g[i], b[i]);
+  }
+#endif
+}
+
+// factor[i] = ScanlineProfileFactorOf(k, row[i], r[i], g[i], b[i], halfLine[i]), i < n.
+inline void ScanlineProfileFactorsOver(const ScanlineProfileConsts& k, const float* row, const float* r,
+                                       const float* g, const float* b, const float* halfLine, size_t n,
+                                       float* factor) {
+#if KOVA_HAVE_HWY
+  ScanlineProfileFactorsLanes(k, row, r, g, b, halfLine, n, factor);
+#else
+  for (size_t i = 0; i < n; ++i)
+    factor[i] = ScanlineProfileFactorOf<GlareEncodingScalarLane>(k, row[i], r[i], g[i], b[i], halfLine[i]);
+#endif
+}
+
+}  // namespace kova

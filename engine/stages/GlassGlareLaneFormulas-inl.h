@@ -1,0 +1,54 @@
+// The glass glare and the highlight roll-off over a lane type L (as in
+// engine/stages/ScanlineProfileLaneFormulas-inl.h, with Sqrt besides;
+// GlareEncodingScalarLane is the one-float lane). Included inside a namespace,
+// with no guard of its own: once in namespace kova by engine/stages/GlassGlareFormulas.h
+// (for the one-float forms every kernel runs) and once per vector target by engine/lanes/GlareEncodingLanes.cpp.
+
+// The hotspot's base at the screen position (nx, ny): 1 less the distance
+// from (−0.35, −0.28), at least 0 (its fifth power is the hotspot).
+template <class L>
+inline typename L::V GlassGlareHotspotBaseOf(typename L::V nx, typename L::V ny) {
+  using V = typename L::V;
+  const V dy = ny + 0.28f, dx = nx + 0.35f;
+  const V dist = L::Sqrt(dy * dy + dx * dx);
+  return L::Max(L::C(0.0f), 1.0f - dist);
+}
+
+// Adds the glare to (r, g, b), each channel clamped to 0..1: the hotspot,
+// breathing with wave, times the mask softness a (already limited to 0..1),
+// brighter on edges (contrast) and bright pixels; with flicker, times the
+// refresh flicker fl × 0.03 + 1.
+template <class L>
+inline void GlassGlareAddOf(float a, bool flicker, typename L::V fl, typename L::V wave, typename L::V hotspot,
+                            typename L::V contrast, typename L::V& r, typename L::V& g, typename L::V& b) {
+  using V = typename L::V;
+  const V m = wave * 0.2f + 0.8f;
+  V v = hotspot;
+  if (flicker) v = v * (fl * 0.03f + 1.0f);
+  v = v * m * a * 0.015f * (contrast * 0.7f + 0.3f) * ((0.2126f * r + 0.7152f * g + 0.0722f * b) * 0.5f + 0.5f);
+  const auto clamp = [](V c) {
+    return L::Select(L::Lt(c, L::C(0.0f)), L::C(0.0f), L::Select(L::Lt(L::C(1.0f), c), L::C(1.0f), c));
+  };
+  r = clamp(r + v);
+  g = clamp(g + v);
+  b = clamp(b + v);
+}
+
+// The highlight roll-off's first half: a channel above 0.85 compressed by
+// 1 − k (k = beamGain × 0.06).
+template <class L>
+inline typename L::V CompressHighlightOf(float k, typename L::V c) {
+  return L::Select(L::Lt(L::C(0.85f), c), (c - 0.85f) * (1.0f - k) + 0.85f, c);
+}
+
+// The second half: d = min(0.12, max(0, max(r, g, b) − 0.85) × k); each
+// channel moves by d towards the Rec. 601 luma.
+template <class L>
+inline void DesaturateHighlightsOf(float k, typename L::V& r, typename L::V& g, typename L::V& b) {
+  using V = typename L::V;
+  const V d = L::Min(L::C(0.12f), L::Max(L::C(0.0f), L::Max(r, L::Max(g, b)) - 0.85f) * k);
+  const V y = d * L601Of(r, g, b);
+  r = (1.0f - d) * r + y;
+  g = (1.0f - d) * g + y;
+  b = (1.0f - d) * b + y;
+}

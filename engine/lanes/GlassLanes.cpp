@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/base/HashNoise.h"
 #include "engine/formats/WorldAccess.h"
 #include "engine/frame/FrameConstants.h"
 #include "engine/kernels/KernelTraits.h"
@@ -16,6 +15,7 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/SeededHashLanes-inl.h"
 #include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -43,25 +43,10 @@ struct GlassVectorLane {
   static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-  // TruncToInt32: toward zero, NaN to 0, from 2^31 up the largest int32, at
-  // or below -2^31 the smallest.
-  static HWY_INLINE I Trunc(V v) {
-    const GlassIntTag di;
-    const V inside = hn::Min(hn::IfThenElseZero(hn::Eq(v, v), v), C(2147483520.0f));
-    const I whole = hn::ConvertTo(di, hn::Max(inside, C(-2147483648.0f)));
-    return hn::IfThenElse(hn::RebindMask(di, hn::Ge(v, C(2147483648.0f))), hn::Set(di, INT32_MAX), whole);
-  }
-  // HashNoiseWithSeed(ctx.wireSeed, a, b, c): the wrapping products and the
-  // polynomial in 32-bit lanes, the 31-bit result to float as HashUnitFloat.
+  static HWY_INLINE I Trunc(V v) { return hash_lanes::TruncLanes(GlassTag(), v); }
   static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, int32_t c) {
     const GlassIntTag di;
-    const uint32_t seeded = uint32_t(c) ^ (uint32_t(ctx.wireSeed) * kHashPrimeC);
-    I v = hn::Xor(hn::Xor(hn::Mul(a, hn::Set(di, int32_t(kHashPrimeA))), hn::Mul(b, hn::Set(di, int32_t(kHashPrimeB)))),
-                  hn::Set(di, int32_t(seeded * kHashPrimeC)));
-    v = hn::Xor(v, hn::ShiftLeft<13>(v));
-    const I poly = hn::Add(hn::Mul(hn::Mul(v, v), hn::Set(di, 15731)), hn::Set(di, 789221));
-    const I r = hn::And(hn::Sub(hn::Mul(v, poly), hn::Set(di, 771171059)), hn::Set(di, 0x7FFFFFFF));
-    return hn::Mul(hn::ConvertTo(GlassTag(), r), C(4.656613e-10f));
+    return hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c));
   }
   static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(GlassTag(), v, C(e)); }
   static HWY_INLINE V Sin(V v) { return vmath::Sin(GlassTag(), v); }

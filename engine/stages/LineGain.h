@@ -12,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/LineGainScalarLane.h"
 
 namespace kova {
 
@@ -30,12 +31,7 @@ inline float PictureLevelSagWave(float tubeY, float tBase) {
 
 // The sag with its wave given (PictureLevelSagWave of the pixel's tubeY and tBase).
 inline void PictureLevelSagWith(const KOVARenderContext& ctx, PixelState& s, float wave) {
-  const float L = L709(s.R, s.G, s.B);
-  const float ws = s.wireSeverity;
-  const float amp = std::min(0.22f, (float(ctx.beamGain) * 0.04f + 0.04f) * (ws * 3.0f + 1.0f));
-  const float level = PictureLevel(ctx, L);
-  const float m = wave * amp * (0.48f - level) + 1.0f;
-  s.lineGain = s.lineGain * std::min(ws * 0.25f + 1.12f, std::max(0.88f - ws * 0.18f, m));
+  s.lineGain = scalar_form::PictureLevelSagOf<LineGainScalarLane>(ctx, wave, s.wireSeverity, s.R, s.G, s.B, s.lineGain);
 }
 
 inline void PictureLevelSag(const KOVARenderContext& ctx, PixelState& s) {
@@ -63,23 +59,22 @@ inline void ApplyPictureLevelGain(const KOVARenderContext& ctx, PixelState& s) {
 // Blanking: the leftmost and rightmost hBlankPercent of the columns fade out
 // with a smoothstep; the top and bottom vBlankLines rows fade out linearly
 // (row 0 is black, the last row keeps 1/vBlankLines).
+// The vertical blanking's factor for row py (vBlankLines > 0).
+inline float VerticalBlankingFactor(const KOVARenderContext& ctx, int32_t py) {
+  const int32_t vb = ctx.vBlankLines;
+  const int64_t fromBottom = int64_t(ctx.height) - int64_t(py);
+  float f = 1.0f;
+  if (py < vb)
+    f = float(py) / float(vb);
+  else if (int64_t(ctx.height) - vb < int64_t(py))
+    f = float(fromBottom) / float(vb);
+  return ClampF(f, 0.0f, 1.0f);
+}
+
 inline void Blanking(const KOVARenderContext& ctx, PixelState& s) {
   const float hb = float(ctx.hBlankPercent) / 100.0f;
-  if (hb > 0.0001f) {
-    const float u = float(s.px) / float(ctx.width);
-    const float a = ClampF(std::min(u, 1.0f - u) / std::max(0.0001f, hb), 0.0f, 1.0f);
-    s.lineGain = s.lineGain * (a * a * (3.0f - 2.0f * a));
-  }
-  const int32_t vb = ctx.vBlankLines;
-  if (vb > 0) {
-    const int64_t fromBottom = int64_t(ctx.height) - int64_t(s.py);
-    float f = 1.0f;
-    if (s.py < vb)
-      f = float(s.py) / float(vb);
-    else if (int64_t(ctx.height) - vb < int64_t(s.py))
-      f = float(fromBottom) / float(vb);
-    s.lineGain = s.lineGain * ClampF(f, 0.0f, 1.0f);
-  }
+  if (hb > 0.0001f) s.lineGain = s.lineGain * scalar_form::HorizontalBlankingOf<LineGainScalarLane>(ctx, hb, s.px);
+  if (ctx.vBlankLines > 0) s.lineGain = s.lineGain * VerticalBlankingFactor(ctx, s.py);
 }
 
 // IF bars at time t, with ifBarStrength > 0.0001: bands across the tube, the
@@ -183,12 +178,7 @@ inline float RippleFactorFrom(const KOVARenderContext& ctx, const RippleWaves& w
 // The ripple and lineGain applied to the colour with the ripple's waves given
 // (RippleWavesAt of the pixel's tubeY and the time).
 inline void ApplyRippleAndLineGainWith(const KOVARenderContext& ctx, PixelState& s, const RippleWaves& waves) {
-  const float L = L709(s.R, s.G, s.B);
-  const float rf = RippleFactorFrom(ctx, waves, L);
-  const float beam = 1.0f - std::pow(L, 1.5f) * std::min(0.05f, float(ctx.beamGain) * 0.02f);
-  s.R = s.R * beam * rf * s.lineGain;
-  s.G = s.G * beam * rf * s.lineGain;
-  s.B = s.B * beam * rf * s.lineGain;
+  scalar_form::RippleAndLineGainOf<LineGainScalarLane>(ctx, waves.faint, waves.voltage, s.lineGain, s.R, s.G, s.B);
 }
 
 // The ripple factor at `time` and lineGain applied to the colour, bright colour

@@ -1,0 +1,130 @@
+#include "engine/lanes/LineGainLanes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/lanes/LineGainLanes.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+#include "engine/lanes/SeededHashLanes-inl.h"
+#include "engine/lanes/VectorMath-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+#include "engine/stages/LineGainForm-inl.h"
+namespace kova {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using LineTag = hn::ScalableTag<float>;
+using LineIntTag = hn::RebindToSigned<LineTag>;
+static_assert(HWY_MAX_BYTES / sizeof(float) <= size_t(kLineGainLaneArray) && kPixelSpanWidth <= kLineGainLaneArray,
+              "a span's fields fill whole vectors");
+
+// The vector lane of the line gain formulas: every operation lane by lane as
+// the one-float lane does it; the 8-bit kernel's seeded hash.
+struct LineGainVectorLane {
+  using V = hn::Vec<LineTag>;
+  using M = hn::Mask<LineTag>;
+  using I = hn::Vec<LineIntTag>;
+  static HWY_INLINE V C(float c) { return hn::Set(LineTag(), c); }
+  static HWY_INLINE I Int(int32_t c) { return hn::Set(LineIntTag(), c); }
+  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
+  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
+  static HWY_INLINE M Or(M a, M b) { return hn::Or(a, b); }
+  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
+  static HWY_INLINE V ToFloat(I v) { return hn::ConvertTo(LineTag(), v); }
+  static HWY_INLINE I Half(I v) { return hn::ShiftRight<1>(v); }
+  static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, I c) {
+    return hash_lanes::SeededHash(LineIntTag(), ctx.wireSeed, a, b, c);
+  }
+  // std::pow lane by lane.
+  static HWY_INLINE V Pow(V v, float e) {
+    const LineTag df;
+    HWY_ALIGN float x[HWY_MAX_BYTES / sizeof(float)];
+    hn::Store(v, df, x);
+    for (size_t i = 0; i < hn::Lanes(df); ++i) x[i] = std::pow(x[i], e);
+    return hn::Load(df, x);
+  }
+};
+
+// draw(i) for each vector of the first n pixels (i: its first pixel).
+template <class Draw>
+HWY_INLINE void OverLineVectors(int32_t n, Draw draw) {
+  const size_t N = hn::Lanes(LineTag());
+  for (size_t i = 0; i < size_t(n); i += N) draw(i);
+}
+
+void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const LineIntTag di;
+  const float hb = float(ctx.hBlankPercent) / 100.0f;
+  const bool vertical = ctx.vBlankLines > 0;
+  OverLineVectors(n, [&](size_t i) {
+    L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+    const L::V ws = hn::Load(df, f.ws + i);
+    const L::I px = hn::Load(di, f.px + i);
+    ChromaLumaNoiseOf<L>(ctx, ws, px, hn::Load(di, f.py + i), hn::Load(di, f.pf + i), R, G, B);
+    L::V gain = PictureLevelSagOf<L>(ctx, hn::Load(df, f.wave + i), ws, R, G, B, hn::Load(df, f.lineGain + i));
+    if (hb > 0.0001f) gain = gain * HorizontalBlankingOf<L>(ctx, hb, px);
+    if (vertical) gain = gain * hn::Load(df, f.vertical + i);
+    hn::Store(R, df, f.R + i);
+    hn::Store(G, df, f.G + i);
+    hn::Store(B, df, f.B + i);
+    hn::Store(gain, df, f.lineGain + i);
+  });
+}
+
+void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  OverLineVectors(n, [&](size_t i) {
+    L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+    RippleAndLineGainOf<L>(ctx, hn::Load(df, f.faint + i), hn::Load(df, f.voltage + i), hn::Load(df, f.lineGain + i),
+                           R, G, B);
+    hn::Store(R, df, f.R + i);
+    hn::Store(G, df, f.G + i);
+    hn::Store(B, df, f.B + i);
+  });
+}
+
+void HighlightKneeVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  OverLineVectors(n, [&](size_t i) {
+    L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+    HighlightKneeOf<L>(ctx, R, G, B);
+    hn::Store(R, df, f.R + i);
+    hn::Store(G, df, f.G + i);
+    hn::Store(B, df, f.B + i);
+  });
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kova
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kova {
+
+HWY_EXPORT(LineNoiseSagBlankingVectors);
+HWY_EXPORT(RippleAndLineGainVectors);
+HWY_EXPORT(HighlightKneeVectors);
+
+void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(LineNoiseSagBlankingVectors)(ctx, f, n);
+}
+void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(RippleAndLineGainVectors)(ctx, f, n);
+}
+void HighlightKneeLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(HighlightKneeVectors)(ctx, f, n);
+}
+
+}  // namespace kova
+#endif  // HWY_ONCE

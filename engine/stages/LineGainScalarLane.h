@@ -1,0 +1,34 @@
+// The one-float lane of the line gain group's formulas (LineGainForm-inl.h):
+// plain float arithmetic, the comparisons as bools, and the colour's pow. The
+// reference that the one-pixel forms run and the lane form must match;
+// LineGainHashLane<K> adds the kernel K's own hash.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/LineGainForm-inl.h"
+
+namespace kova {
+
+struct LineGainScalarLane {
+  using V = float;
+  using M = bool;
+  using I = int32_t;
+  static V C(float c) { return c; }
+  static I Int(int32_t c) { return c; }
+  static M Lt(V a, V b) { return a < b; }
+  static M Gt(V a, V b) { return a > b; }
+  static M Or(M a, M b) { return a || b; }
+  static V Select(M m, V yes, V no) { return m ? yes : no; }
+  static V ToFloat(I v) { return float(v); }
+  static I Half(I v) { return v >> 1; }
+  static V Pow(V v, float e) { return std::pow(v, e); }
+};
+
+template <typename K>
+struct LineGainHashLane : LineGainScalarLane {
+  static V H(const KOVARenderContext& ctx, I a, I b, I c) { return K::H(ctx, a, b, c); }
+};
+
+}  // namespace kova

@@ -2,9 +2,9 @@
 // all the span's pixels before the next starts (a pixel's stages only ever read
 // its own state). The noise, sag, blanking, ripple and knee run in lanes
 // (engine/lanes/LineGainLanes.h); the steps with settings of their own run
-// pixel by pixel between them, and only when their settings are on; the hashes
-// and waves that read only the row and the time are taken once while their
-// inputs stay the same bits. Every pixel ends exactly as StageLineGain leaves it.
+// pixel by pixel between them, and only when their settings are on; the
+// draws and the dropout's factor, which read only the row and the time, are
+// taken once while their inputs stay the same bits. Every pixel ends exactly as StageLineGain leaves it.
 #include <algorithm>
 #include <cstdint>
 
@@ -35,6 +35,8 @@ void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
     f.G[i] = p.G;
     f.B[i] = p.B;
     f.lineGain[i] = p.lineGain;
+    f.tubeY[i] = p.tubeY;
+    f.tBase[i] = p.tBase;
   }
 }
 void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
@@ -58,10 +60,6 @@ void NoiseSagBlankingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
       }));
     }
   }
-  LineSpanMemo<2, float> wave;
-  auto sagWave = [&](const PixelState& q) {
-    return wave.Get({InputBits(q.tubeY), InputBits(q.tBase)}, [&] { return PictureLevelSagWave(q.tubeY, q.tBase); });
-  };
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
   LoadLineColour(s, n, f);
@@ -72,36 +70,26 @@ void NoiseSagBlankingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
     f.px[i] = p.px;
     f.py[i] = p.py;
     f.pf[i] = p.pf;
-    f.wave[i] = i < n ? sagWave(p) : f.wave[n - 1];
     if (vertical) f.vertical[i] = VerticalBlankingFactor(ctx, p.py);
   }
   LineNoiseSagBlankingLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else
   for (int32_t p = 0; p < n; ++p) ChromaLumaNoise<Kernel8>(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) PictureLevelSagWith(ctx, s[p], sagWave(s[p]));
+  for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);
 #endif
 }
 
 // The ripple and lineGain applied to the colour.
 void RippleOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  LineSpanMemo<2, RippleWaves> waves;
-  auto wavesOf = [&](const PixelState& q) {
-    return waves.Get({InputBits(q.tubeY), InputBits(q.tBase)}, [&] { return RippleWavesAt(ctx, q.tubeY, q.tBase); });
-  };
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
   LoadLineColour(s, n, f);
-  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const RippleWaves w = wavesOf(s[std::min(i, n - 1)]);
-    f.faint[i] = w.faint;
-    f.voltage[i] = w.voltage;
-  }
   RippleAndLineGainLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else
-  for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGainWith(ctx, s[p], wavesOf(s[p]));
+  for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGain(ctx, s[p], s[p].tBase);
 #endif
 }
 

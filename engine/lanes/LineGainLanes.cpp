@@ -1,6 +1,5 @@
 #include "engine/lanes/LineGainLanes.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,14 +41,8 @@ struct LineGainVectorLane {
   static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, I c) {
     return hash_lanes::SeededHash(LineIntTag(), ctx.wireSeed, a, b, c);
   }
-  // std::pow lane by lane.
-  static HWY_INLINE V Pow(V v, float e) {
-    const LineTag df;
-    HWY_ALIGN float x[HWY_MAX_BYTES / sizeof(float)];
-    hn::Store(v, df, x);
-    for (size_t i = 0; i < hn::Lanes(df); ++i) x[i] = std::pow(x[i], e);
-    return hn::Load(df, x);
-  }
+  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(LineTag(), v, C(e)); }
+  static HWY_INLINE V Sin(V v) { return vmath::Sin(LineTag(), v); }
 };
 
 // draw(i) for each vector of the first n pixels (i: its first pixel).
@@ -70,7 +63,8 @@ void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanField
     const L::V ws = hn::Load(df, f.ws + i);
     const L::I px = hn::Load(di, f.px + i);
     ChromaLumaNoiseOf<L>(ctx, ws, px, hn::Load(di, f.py + i), hn::Load(di, f.pf + i), R, G, B);
-    L::V gain = PictureLevelSagOf<L>(ctx, hn::Load(df, f.wave + i), ws, R, G, B, hn::Load(df, f.lineGain + i));
+    const L::V wave = PictureLevelSagWaveOf<L>(hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i));
+    L::V gain = PictureLevelSagOf<L>(ctx, wave, ws, R, G, B, hn::Load(df, f.lineGain + i));
     if (hb > 0.0001f) gain = gain * HorizontalBlankingOf<L>(ctx, hb, px);
     if (vertical) gain = gain * hn::Load(df, f.vertical + i);
     hn::Store(R, df, f.R + i);
@@ -85,8 +79,9 @@ void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& 
   const LineTag df;
   OverLineVectors(n, [&](size_t i) {
     L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
-    RippleAndLineGainOf<L>(ctx, hn::Load(df, f.faint + i), hn::Load(df, f.voltage + i), hn::Load(df, f.lineGain + i),
-                           R, G, B);
+    L::V faint, voltage;
+    RippleWavesOf<L>(ctx, hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i), faint, voltage);
+    RippleAndLineGainOf<L>(ctx, faint, voltage, hn::Load(df, f.lineGain + i), R, G, B);
     hn::Store(R, df, f.R + i);
     hn::Store(G, df, f.G + i);
     hn::Store(B, df, f.B + i);

@@ -1,6 +1,7 @@
 // The 8-bit kernel's line gain group in lanes, a lane per pixel of a span: the
 // formulas of LineGainForm-inl.h on the widest vector unit the processor has
-// (chosen at run time), the hashes in whole-number lanes. The span form
+// (chosen at run time), the hashes in whole-number lanes, the sines and the
+// power from the lane form of the budgeted maths. The span form
 // (engine/kernels/StageLineGainSpan8.cpp) lays the fields out in
 // LineGainSpanFields, runs the steps with settings of their own pixel by pixel
 // between these, and gets every pixel exactly as StageLineGain leaves it.
@@ -17,9 +18,8 @@ inline constexpr int32_t kLineGainLaneArray = 16;
 struct LineGainSpanFields {
   alignas(64) float R[kLineGainLaneArray], G[kLineGainLaneArray], B[kLineGainLaneArray];
   alignas(64) float lineGain[kLineGainLaneArray], ws[kLineGainLaneArray];
-  alignas(64) float wave[kLineGainLaneArray];      // the sag's slow wave
+  alignas(64) float tubeY[kLineGainLaneArray], tBase[kLineGainLaneArray];
   alignas(64) float vertical[kLineGainLaneArray];  // the vertical blanking's factor (with vBlankLines > 0)
-  alignas(64) float faint[kLineGainLaneArray], voltage[kLineGainLaneArray];  // the ripple's waves
   alignas(64) int32_t px[kLineGainLaneArray], py[kLineGainLaneArray], pf[kLineGainLaneArray];
 };
 

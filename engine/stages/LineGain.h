@@ -1,7 +1,9 @@
 // The factors that finish the scanline's brightness lineGain, and its
 // application to the colour: the picture-level sag, blanking at the picture
 // edges, IF bars, tape dropouts, the RF bar near the bottom, sparkling lines,
-// and the supply ripple.
+// and the supply ripple. The sines, exps and the power that feed only the
+// colour are the budgeted maths (engine/lanes/VectorMath.h); the dropout's
+// wandering band keeps the library's.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -26,7 +28,7 @@ inline float PictureLevel(const KOVARenderContext& ctx, float L) { return Clamp0
 // The sag's slow wave, which reads only tubeY and tBase: sin((tubeY × 0.15 +
 // tBase × 0.25) × 2π) × 0.4 + 0.6.
 inline float PictureLevelSagWave(float tubeY, float tBase) {
-  return std::sin((tubeY * 0.15f + tBase * 0.25f) * kTwoPi) * 0.4f + 0.6f;
+  return scalar_form::PictureLevelSagWaveOf<LineGainScalarLane>(tubeY, tBase);
 }
 
 // The sag with its wave given (PictureLevelSagWave of the pixel's tubeY and tBase).
@@ -81,7 +83,7 @@ inline void Blanking(const KOVARenderContext& ctx, PixelState& s) {
 // factor within 0.3..1.8.
 inline void IfBars(const KOVARenderContext& ctx, PixelState& s, float t) {
   if (!(ctx.ifBarStrength > 0.0001)) return;
-  const float wave = std::sin((t * float(ctx.ifBarSpeed) * 0.2f + float(ctx.ifBarFreq) * s.tubeY) * kTwoPi);
+  const float wave = vmath::Sin((t * float(ctx.ifBarSpeed) * 0.2f + float(ctx.ifBarFreq) * s.tubeY) * kTwoPi);
   s.lineGain = s.lineGain * ClampF(wave * float(ctx.ifBarStrength) / 100.0f * 0.6f + 1.0f, 0.3f, 1.8f);
 }
 
@@ -123,8 +125,8 @@ inline void RfBar(const KOVARenderContext& ctx, PixelState& s, float t) {
   const float hgt = float(ctx.height);
   const float z = s.fy - hgt * 0.92f;
   const float w = hgt * 0.08f;
-  const float e = std::exp(-(z * z) / (w * w));
-  const float wave = std::sin((t * 0.8f + s.fx * 0.083333336f) * kTwoPi);
+  const float e = vmath::Exp(-(z * z) / (w * w));
+  const float wave = vmath::Sin((t * 0.8f + s.fx * 0.083333336f) * kTwoPi);
   s.lineGain = s.lineGain * ClampF(e * (r * 0.25f) * wave + 1.0f, 0.7f, 1.3f);
 }
 
@@ -159,20 +161,9 @@ struct RippleWaves {
 };
 
 inline RippleWaves RippleWavesAt(const KOVARenderContext& ctx, float tubeY, float time) {
-  RippleWaves w{std::sin((time * 0.6f + tubeY * 1.3f) * kTwoPi), 1.0f};
-  const float vr = float(ctx.voltageRippleStrength) / 100.0f;
-  if (vr > 0.0001f) {
-    const float coupling = (float(ctx.apl) * 0.5f + 0.5f) * (float(ctx.voltageSagCoupling) / 100.0f) * 0.7f + 0.3f;
-    w.voltage = std::sin((float(ctx.voltageRippleFreq) * time + tubeY * 0.15f) * kTwoPi) * vr * coupling + 1.0f;
-  }
+  RippleWaves w{};
+  scalar_form::RippleWavesOf<LineGainScalarLane>(ctx, tubeY, time, w.faint, w.voltage);
   return w;
-}
-
-// The ripple factor for luma L from the waves.
-inline float RippleFactorFrom(const KOVARenderContext& ctx, const RippleWaves& w, float L) {
-  float rf = w.faint * 0.02f * L + 1.0f;
-  if (float(ctx.voltageRippleStrength) / 100.0f > 0.0001f) rf = rf * w.voltage;
-  return rf;
 }
 
 // The ripple and lineGain applied to the colour with the ripple's waves given

@@ -4,7 +4,7 @@
 // supplies the lane interface of PhosphorMaskForm-inl.h (V, M, C, Lt, Gt,
 // Select) plus: I (a whole number per lane), Or(M, M), ToFloat(I), Half(I)
 // (an arithmetic shift right by one), H(ctx, I a, I b, I c) (the kernel's hash
-// of a, b, c), and the colour's Pow(V, float) and Sin(V). The one-float lane
+// of a, b, c), and the colour's Pow(V, float) and Sin(V) (the budgeted maths). The one-float lane
 // (LineGainScalarLane.h) is what the one-pixel forms run; the lane form
 // (engine/lanes/LineGainLanes.cpp) gives the same bits in every lane.
 //
@@ -88,6 +88,30 @@ inline typename L::V HorizontalBlankingOf(const KOVARenderContext& ctx, float hb
   const V u = L::ToFloat(px) / L::C(float(ctx.width));
   const V a = ClampOf<L>(MinOf<L>(u, L::C(1.0f) - u) / L::C(std::max(0.0001f, hb)), 0.0f, 1.0f);
   return a * a * (L::C(3.0f) - L::C(2.0f) * a);
+}
+
+// The sag's slow wave: sin((tubeY × 0.15 + tBase × 0.25) × 2π) × 0.4 + 0.6.
+template <class L>
+inline typename L::V PictureLevelSagWaveOf(typename L::V tubeY, typename L::V tBase) {
+  return L::Sin((tubeY * L::C(0.15f) + tBase * L::C(0.25f)) * L::C(kTwoPi)) * L::C(0.4f) + L::C(0.6f);
+}
+
+// The ripple's two waves at `time`: the faint ripple's sin((time × 0.6 +
+// tubeY × 1.3) × 2π), and with voltageRippleStrength > 0.01 % the voltage
+// ripple's factor sin((voltageRippleFreq × time + tubeY × 0.15) × 2π) × vr ×
+// coupling + 1 (else 1).
+template <class L>
+inline void RippleWavesOf(const KOVARenderContext& ctx, typename L::V tubeY, typename L::V time, typename L::V& faint,
+                          typename L::V& voltage) {
+  faint = L::Sin((time * L::C(0.6f) + tubeY * L::C(1.3f)) * L::C(kTwoPi));
+  voltage = L::C(1.0f);
+  const float vr = float(ctx.voltageRippleStrength) / 100.0f;
+  if (vr > 0.0001f) {
+    const float coupling = (float(ctx.apl) * 0.5f + 0.5f) * (float(ctx.voltageSagCoupling) / 100.0f) * 0.7f + 0.3f;
+    voltage = L::Sin((L::C(float(ctx.voltageRippleFreq)) * time + tubeY * L::C(0.15f)) * L::C(kTwoPi)) * L::C(vr) *
+                  L::C(coupling) +
+              L::C(1.0f);
+  }
 }
 
 // The ripple (faint: its sine; voltage: the voltage ripple's factor, used when

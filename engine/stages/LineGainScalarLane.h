@@ -1,12 +1,13 @@
 // The one-float lane of the line gain group's formulas (LineGainForm-inl.h):
-// plain float arithmetic, the comparisons as bools, and the colour's pow. The
+// plain float arithmetic, the comparisons as bools, and the colour's pow and
+// sin from the one-value form of the budgeted maths. The
 // reference that the one-pixel forms run and the lane form must match;
 // LineGainHashLane<K> adds the kernel K's own hash.
 #pragma once
-#include <cmath>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/lanes/VectorMath.h"
 #include "engine/stages/LineGainForm-inl.h"
 
 namespace kova {
@@ -23,7 +24,8 @@ struct LineGainScalarLane {
   static V Select(M m, V yes, V no) { return m ? yes : no; }
   static V ToFloat(I v) { return float(v); }
   static I Half(I v) { return v >> 1; }
-  static V Pow(V v, float e) { return std::pow(v, e); }
+  static V Pow(V v, float e) { return vmath::Pow(v, e); }
+  static V Sin(V v) { return vmath::Sin(v); }
 };
 
 template <typename K>

@@ -28,7 +28,8 @@ inline float SignalNoiseAmount(const KOVARenderContext& ctx, const PixelState& s
 }
 
 // Chroma dropout at time t: on a line picked by a hash (chance p × 0.2), a
-// Gaussian stretch around a hashed column loses up to all of its chroma.
+// Gaussian stretch around a hashed column loses up to all of its chroma (its
+// exp the budgeted maths).
 // The line's chroma dropout draw, which reads only the row and t.
 template <typename K>
 inline float ChromaDropoutLineDraw(const KOVARenderContext& ctx, int32_t py, float t) {
@@ -45,7 +46,7 @@ inline void ChromaDropoutWith(const KOVARenderContext& ctx, PixelState& s, float
   const float pos = K::H(ctx, s.py, TruncToInt32(t * 53.0f), 19);
   const float w = std::max(6.0f, (p * 0.05f + 0.015f) * W);
   const float x = float(s.px) - pos * W;
-  const float e = std::exp(-(x * x) / (w * w));
+  const float e = vmath::Exp(-(x * x) / (w * w));
   const float keep = 1.0f - e * std::min(1.0f, c * 0.3f + 0.7f);
   YIQ q = ToYIQ(s.R, s.G, s.B);
   q.i *= keep;

@@ -1,10 +1,11 @@
 // The 8-bit kernel's line gain group over a span of a row: each stage runs over
 // all the span's pixels before the next starts (a pixel's stages only ever read
 // its own state). The noise, sag, blanking, ripple and knee run in lanes
-// (engine/lanes/LineGainLanes.h); the steps with settings of their own run
-// pixel by pixel between them, and only when their settings are on; the
-// draws and the dropout's factor, which read only the row and the time, are
-// taken once while their inputs stay the same bits. Every pixel ends exactly as StageLineGain leaves it.
+// (engine/lanes/LineGainLanes.h) on the span's fields, laid out once; the
+// steps with settings of their own run pixel by pixel between them on the
+// states, and only when their settings are on; the draws and the dropout's
+// factor, which read only the row and the time, are taken once while their
+// inputs stay the same bits. Every pixel ends exactly as StageLineGain leaves it.
 #include <algorithm>
 #include <cstdint>
 
@@ -25,20 +26,89 @@ namespace kova {
 
 namespace {
 
+// The chroma dropout (before the lanes).
+void ChromaDropoutOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> draw;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    ChromaDropoutWith<Kernel8>(ctx, q, q.t, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
+      return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t);
+    }));
+  }
+}
+
+// The dropouts: each struck pixel's lineGain (gainOf(p), pixel p's) × the factor.
+template <typename GainOf>
+void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, GainOf gainOf) {
+  LineSpanMemo<2, float> draw, factor;
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState& q = s[p];
+    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
+    if (!DropoutStrikes(ctx, q, d, true)) continue;
+    float& gain = gainOf(p);
+    gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
+  }
+}
+
+// The steps between the blanking and the ripple whose settings are their own.
+bool IfBarsOn(const KOVARenderContext& ctx) { return ctx.ifBarStrength > 0.0001; }
+bool RfBarOn(const KOVARenderContext& ctx) { return ctx.rfEnabled && float(ctx.rfStrength) / 100.0f > 0.0001f; }
+bool WireNoiseOn(const PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p)
+    if (s[p].wNoise > 0.001f) return true;
+  return false;
+}
+
+// IF bars, dropouts, second wire noise, RF bar and sparkles on the states.
+void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (IfBarsOn(ctx))
+    for (int32_t p = 0; p < n; ++p) IfBars(ctx, s[p], s[p].t);
+  DropoutsOverSpan(ctx, s, n, [s](int32_t p) -> float& { return s[p].lineGain; });
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    if (q.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, q, ((q.R + q.G + q.B) * 0.4f / 3.0f + 0.1f) * q.wNoise);
+  }
+  if (RfBarOn(ctx))
+    for (int32_t p = 0; p < n; ++p) RfBar(ctx, s[p], s[p].t);
+  if (ctx.sparkleEnabled)
+    for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
+}
+
+bool InterlaceOrRetraceOn(const KOVARenderContext& ctx) {
+  return ctx.interlaceMode > 0 || float(ctx.retraceLeakRate) / 100.0f > 0.0001f;
+}
+
+// Interlace and retrace leak on the states.
+void LateStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (ctx.interlaceMode > 0)
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
+    }
+  if (float(ctx.retraceLeakRate) / 100.0f > 0.0001f)
+    for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
+}
+
 #if KOVA_HAVE_HWY
-// The colour and lineGain of the span's pixels to the fields (the lanes past
-// the span repeating the last pixel) and back.
-void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
+// The span's fields, the lanes past the span repeating its last pixel.
+void LoadLineFields(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  const bool vertical = ctx.vBlankLines > 0;
   for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[std::min(i, n - 1)];
+    const PixelState& p = s[i < n ? i : n - 1];
     f.R[i] = p.R;
     f.G[i] = p.G;
     f.B[i] = p.B;
     f.lineGain[i] = p.lineGain;
+    f.ws[i] = p.wireSeverity;
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
+    f.px[i] = p.px;
+    f.py[i] = p.py;
+    f.pf[i] = p.pf;
+    if (vertical) f.vertical[i] = VerticalBlankingFactor(ctx, p.py);
   }
 }
+// The colour and lineGain back to the states, and (Reload) again from them.
 void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     s[i].R = f.R[i];
@@ -47,90 +117,48 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
     s[i].lineGain = f.lineGain[i];
   }
 }
-#endif
-
-// The chroma dropout, the noise, the sag and the blanking.
-void NoiseSagBlankingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  {
-    LineSpanMemo<2, float> draw;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ChromaDropoutWith<Kernel8>(ctx, q, q.t, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
-        return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t);
-      }));
-    }
-  }
-#if KOVA_HAVE_HWY
-  LineGainSpanFields f;
-  LoadLineColour(s, n, f);
-  const bool vertical = ctx.vBlankLines > 0;
+void ReloadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
   for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[std::min(i, n - 1)];
-    f.ws[i] = p.wireSeverity;
-    f.px[i] = p.px;
-    f.py[i] = p.py;
-    f.pf[i] = p.pf;
-    if (vertical) f.vertical[i] = VerticalBlankingFactor(ctx, p.py);
+    const PixelState& p = s[i < n ? i : n - 1];
+    f.R[i] = p.R;
+    f.G[i] = p.G;
+    f.B[i] = p.B;
+    f.lineGain[i] = p.lineGain;
   }
-  LineNoiseSagBlankingLanes(ctx, f, n);
-  StoreLineColour(f, s, n);
-#else
-  for (int32_t p = 0; p < n; ++p) ChromaLumaNoise<Kernel8>(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);
-#endif
 }
-
-// The ripple and lineGain applied to the colour.
-void RippleOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-#if KOVA_HAVE_HWY
-  LineGainSpanFields f;
-  LoadLineColour(s, n, f);
-  RippleAndLineGainLanes(ctx, f, n);
-  StoreLineColour(f, s, n);
-#else
-  for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGain(ctx, s[p], s[p].tBase);
 #endif
-}
 
 }  // namespace
 
 void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
-  NoiseSagBlankingOverSpan(ctx, s, n);
-  if (ctx.ifBarStrength > 0.0001)
-    for (int32_t p = 0; p < n; ++p) IfBars(ctx, s[p], s[p].t);
-  {
-    LineSpanMemo<2, float> draw, factor;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
-      if (!DropoutStrikes(ctx, q, d, true)) continue;
-      q.lineGain = q.lineGain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
-    }
-  }
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    if (q.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, q, ((q.R + q.G + q.B) * 0.4f / 3.0f + 0.1f) * q.wNoise);
-  }
-  if (ctx.rfEnabled && float(ctx.rfStrength) / 100.0f > 0.0001f)
-    for (int32_t p = 0; p < n; ++p) RfBar(ctx, s[p], s[p].t);
-  if (ctx.sparkleEnabled)
-    for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
-  RippleOverSpan(ctx, s, n);
-  if (ctx.interlaceMode > 0)
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
-    }
-  if (float(ctx.retraceLeakRate) / 100.0f > 0.0001f)
-    for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
+  ChromaDropoutOverSpan(ctx, s, n);
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
-  LoadLineColour(s, n, f);
+  LoadLineFields(ctx, s, n, f);
+  LineNoiseSagBlankingLanes(ctx, f, n);
+  if (IfBarsOn(ctx) || RfBarOn(ctx) || ctx.sparkleEnabled || WireNoiseOn(s, n)) {
+    StoreLineColour(f, s, n);
+    MiddleStepsOverSpan(ctx, s, n);
+    ReloadLineColour(s, n, f);
+  } else {
+    DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
+  }
+  RippleAndLineGainLanes(ctx, f, n);
+  if (InterlaceOrRetraceOn(ctx)) {
+    StoreLineColour(f, s, n);
+    LateStepsOverSpan(ctx, s, n);
+    ReloadLineColour(s, n, f);
+  }
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else
+  for (int32_t p = 0; p < n; ++p) ChromaLumaNoise<Kernel8>(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);
+  MiddleStepsOverSpan(ctx, s, n);
+  for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGain(ctx, s[p], s[p].tBase);
+  LateStepsOverSpan(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) HighlightKnee(ctx, s[p]);
 #endif
 }

@@ -52,29 +52,39 @@ struct GlassVectorLane {
   static HWY_INLINE V Sin(V v) { return vmath::Sin(GlassTag(), v); }
 };
 
-// The fields the glass group reads, a span's pixels laid out in arrays; the
-// lanes past the span repeat its last pixel.
-struct GlassSpanFields {
-  HWY_ALIGN float nx[kGlassLaneArray], ny[kGlassLaneArray], t[kGlassLaneArray], fl[kGlassLaneArray];
-  HWY_ALIGN float tubeX[kGlassLaneArray], tubeY[kGlassLaneArray];
-  HWY_ALIGN float R[kGlassLaneArray], G[kGlassLaneArray], B[kGlassLaneArray];
-  HWY_ALIGN int32_t px[kGlassLaneArray], py[kGlassLaneArray];
+// The fields of a vector of the span's states (the pixels from `first` on;
+// lanes past the span repeat its last pixel) gathered, and the colour stored
+// back to the pixels of the span.
+struct GlassStateLanes {
+  const PixelState* s;
+  int32_t n;
+  hn::Vec<GlassIntTag> index;
+  GlassStateLanes(const PixelState* states, int32_t count, size_t first) : s(states), n(count) {
+    static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
+    const GlassIntTag di;
+    index = hn::Mul(hn::Min(hn::Iota(di, int32_t(first)), hn::Set(di, n - 1)),
+                    hn::Set(di, int32_t(sizeof(PixelState) / sizeof(float))));
+  }
+  HWY_INLINE GlassVectorLane::V At(size_t offset) const {
+    return hn::GatherIndex(GlassTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), index);
+  }
+  HWY_INLINE GlassVectorLane::I AtInt(size_t offset) const {
+    return hn::GatherIndex(GlassIntTag(), reinterpret_cast<const int32_t*>(s) + offset / sizeof(float), index);
+  }
 };
 
-void LoadGlassColour(const PixelState* s, int32_t n, size_t count, GlassSpanFields& f) {
-  for (size_t i = 0; i < count; ++i) {
-    const PixelState& p = s[std::min(i, size_t(n) - 1)];
-    f.R[i] = p.R;
-    f.G[i] = p.G;
-    f.B[i] = p.B;
-  }
-}
-
-void StoreGlassColour(const GlassSpanFields& f, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = f.R[i];
-    s[i].G = f.G[i];
-    s[i].B = f.B[i];
+HWY_INLINE void StoreGlassColour(GlassVectorLane::V R, GlassVectorLane::V G, GlassVectorLane::V B, PixelState* s,
+                                 int32_t n, size_t first) {
+  const GlassTag df;
+  HWY_ALIGN float r[kGlassLaneArray], g[kGlassLaneArray], b[kGlassLaneArray];
+  hn::Store(R, df, r);
+  hn::Store(G, df, g);
+  hn::Store(B, df, b);
+  const size_t end = std::min(size_t(n), first + hn::Lanes(df));
+  for (size_t i = first; i < end; ++i) {
+    s[i].R = r[i - first];
+    s[i].G = g[i - first];
+    s[i].B = b[i - first];
   }
 }
 
@@ -83,71 +93,66 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   using L = GlassVectorLane;
   using V = L::V;
   const GlassTag df;
-  const GlassIntTag di;
   const size_t N = hn::Lanes(df);
-  const size_t count = (size_t(n) + N - 1) / N * N;
   const GlassAmounts ga = GlassAmountsOf(ctx);
   const bool glass = GlassRuns(ga);
   const float k = FineGrainStrength(ctx);
   const bool grain = k > 0.0001f;
   if (!glass && !grain) return;
-  GlassSpanFields f;
-  for (size_t i = 0; i < count; ++i) {
-    const PixelState& p = s[std::min(i, size_t(n) - 1)];
-    f.nx[i] = p.nx;
-    f.ny[i] = p.ny;
-    f.t[i] = p.t;
-    f.fl[i] = RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t);
-    f.tubeX[i] = p.tubeX;
-    f.tubeY[i] = p.tubeY;
-    f.px[i] = p.px;
-    f.py[i] = p.py;
-  }
-  LoadGlassColour(s, n, count, f);
   const float a = GlassTiltRadians(ctx.glassTilt);
   const float ts = TiltSine(ctx.preparedConstants, a), tc = TiltCosine(ctx.preparedConstants, a);
   const bool p22 = ctx.phosphorType == 1;
+  // The steps with settings of their own, run pixel by pixel in the group's order.
+  const bool degauss = ctx.deGaussState > 0.0;
+  const bool dirt = float(ctx.glassDirt) / 100.0f > 0.001f || float(ctx.glassScratches) / 100.0f > 0.001f;
+  const bool map = ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
+  const bool between = glass && (!p22 || degauss || dirt || map);
+  // Each pixel's refresh flicker (a frame constant for the pixels at the frame's times).
+  HWY_ALIGN float fl[kGlassLaneArray];
   if (glass) {
-    for (size_t i = 0; i < count; i += N) {
-      const V nx = hn::Load(df, f.nx + i), ny = hn::Load(df, f.ny + i);
-      V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
-      const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
-      if (ga.sr > 0.0001f) AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, hn::Load(df, f.t + i), gt.p, gt.rr, R, G, B);
-      if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
-      if (p22) P22CurveOf<L>(R, G, B);
-      hn::Store(R, df, f.R + i);
-      hn::Store(G, df, f.G + i);
-      hn::Store(B, df, f.B + i);
-    }
-    // The steps with settings of their own, pixel by pixel, in the group's order.
-    const bool degauss = ctx.deGaussState > 0.0;
-    const bool dirt = float(ctx.glassDirt) / 100.0f > 0.001f || float(ctx.glassScratches) / 100.0f > 0.001f;
-    const bool map = ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
-    if (!p22 || degauss || dirt || map) {
-      StoreGlassColour(f, s, n);
-      for (int32_t i = 0; i < n; ++i) {
-        if (!p22) ApplyPhosphorTint(ctx, s[i]);
-        ApplyDegaussTint(ctx, s[i]);
-        ApplyGlassDirtScratches<Kernel8>(ctx, s[i], ga);
-        AddReflectionMap(ctx, s[i], ga.sr);
-      }
-      LoadGlassColour(s, n, count, f);
+    const size_t count = (size_t(n) + N - 1) / N * N;
+    for (size_t i = 0; i < count; ++i) {
+      const PixelState& p = s[std::min(i, size_t(n) - 1)];
+      fl[i] = RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t);
     }
   }
-  for (size_t i = 0; i < count; i += N) {
-    V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
-    if (glass) {
-      const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, hn::Load(df, f.nx + i), hn::Load(df, f.ny + i));
-      AddReflectivityBandOf<L>(ga.rf, gt.band, hn::Load(df, f.fl + i), R, G, B);
-    }
+  // Room reflection, glare and P22's curve; then, unless steps run between,
+  // the band and the fine grain on the same vector.
+  auto before = [&](const GlassStateLanes& f, V nx, V ny, V& R, V& G, V& B) {
+    const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
+    if (ga.sr > 0.0001f) AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, f.At(offsetof(PixelState, t)), gt.p, gt.rr, R, G, B);
+    if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
+    if (p22) P22CurveOf<L>(R, G, B);
+    return gt.band;
+  };
+  auto after = [&](const GlassStateLanes& f, size_t i, V band, V& R, V& G, V& B) {
+    if (glass) AddReflectivityBandOf<L>(ga.rf, band, hn::Load(df, fl + i), R, G, B);
     if (grain)
-      ApplyFineGrainOf<L>(ctx, k, hn::Load(di, f.px + i), hn::Load(di, f.py + i), hn::Load(df, f.tubeX + i),
-                          hn::Load(df, f.tubeY + i), R, G, B);
-    hn::Store(R, df, f.R + i);
-    hn::Store(G, df, f.G + i);
-    hn::Store(B, df, f.B + i);
+      ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
+                          f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
+  };
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const GlassStateLanes f(s, n, i);
+    V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
+    V band = hn::Zero(df);
+    if (glass) band = before(f, f.At(offsetof(PixelState, nx)), f.At(offsetof(PixelState, ny)), R, G, B);
+    if (!between) after(f, i, band, R, G, B);
+    StoreGlassColour(R, G, B, s, n, i);
   }
-  StoreGlassColour(f, s, n);
+  if (!between) return;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!p22) ApplyPhosphorTint(ctx, s[i]);
+    ApplyDegaussTint(ctx, s[i]);
+    ApplyGlassDirtScratches<Kernel8>(ctx, s[i], ga);
+    AddReflectionMap(ctx, s[i], ga.sr);
+  }
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const GlassStateLanes f(s, n, i);
+    V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
+    const V band = GlassTiltLanes<L>(ts, tc, f.At(offsetof(PixelState, nx)), f.At(offsetof(PixelState, ny))).band;
+    after(f, i, band, R, G, B);
+    StoreGlassColour(R, G, B, s, n, i);
+  }
 }
 
 }  // namespace HWY_NAMESPACE

@@ -90,25 +90,17 @@ void LateStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 }
 
 #if KOVA_HAVE_HWY
-// The span's fields, the lanes past the span repeating its last pixel.
-void LoadLineFields(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
-  const bool vertical = ctx.vBlankLines > 0;
+// The colour and lineGain of the span's pixels to the fields (the lanes past
+// the span repeating its last pixel), and back to the states.
+void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
   for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
     const PixelState& p = s[i < n ? i : n - 1];
     f.R[i] = p.R;
     f.G[i] = p.G;
     f.B[i] = p.B;
     f.lineGain[i] = p.lineGain;
-    f.ws[i] = p.wireSeverity;
-    f.tubeY[i] = p.tubeY;
-    f.tBase[i] = p.tBase;
-    f.px[i] = p.px;
-    f.py[i] = p.py;
-    f.pf[i] = p.pf;
-    if (vertical) f.vertical[i] = VerticalBlankingFactor(ctx, p.py);
   }
 }
-// The colour and lineGain back to the states, and (Reload) again from them.
 void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     s[i].R = f.R[i];
@@ -117,13 +109,18 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
     s[i].lineGain = f.lineGain[i];
   }
 }
-void ReloadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
+// The other fields the lanes read.
+void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  const bool vertical = ctx.vBlankLines > 0;
   for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
     const PixelState& p = s[i < n ? i : n - 1];
-    f.R[i] = p.R;
-    f.G[i] = p.G;
-    f.B[i] = p.B;
-    f.lineGain[i] = p.lineGain;
+    f.ws[i] = p.wireSeverity;
+    f.tubeY[i] = p.tubeY;
+    f.tBase[i] = p.tBase;
+    f.px[i] = p.px;
+    f.py[i] = p.py;
+    f.pf[i] = p.pf;
+    if (vertical) f.vertical[i] = VerticalBlankingFactor(ctx, p.py);
   }
 }
 #endif
@@ -135,12 +132,13 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ChromaDropoutOverSpan(ctx, s, n);
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
-  LoadLineFields(ctx, s, n, f);
+  LoadLineColour(s, n, f);
+  LoadLineInputs(ctx, s, n, f);
   LineNoiseSagBlankingLanes(ctx, f, n);
   if (IfBarsOn(ctx) || RfBarOn(ctx) || ctx.sparkleEnabled || WireNoiseOn(s, n)) {
     StoreLineColour(f, s, n);
     MiddleStepsOverSpan(ctx, s, n);
-    ReloadLineColour(s, n, f);
+    LoadLineColour(s, n, f);
   } else {
     DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   }
@@ -148,7 +146,7 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (InterlaceOrRetraceOn(ctx)) {
     StoreLineColour(f, s, n);
     LateStepsOverSpan(ctx, s, n);
-    ReloadLineColour(s, n, f);
+    LoadLineColour(s, n, f);
   }
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);

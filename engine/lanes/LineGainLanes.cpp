@@ -45,11 +45,19 @@ struct LineGainVectorLane {
   static HWY_INLINE V Sin(V v) { return vmath::Sin(LineTag(), v); }
 };
 
-// draw(i) for each vector of the first n pixels (i: its first pixel).
+// draw(i, R, G, B) for each vector of the first n pixels (i: its first pixel;
+// R, G, B: their colour, read and written).
 template <class Draw>
-HWY_INLINE void OverLineVectors(int32_t n, Draw draw) {
-  const size_t N = hn::Lanes(LineTag());
-  for (size_t i = 0; i < size_t(n); i += N) draw(i);
+HWY_INLINE void OverLineColour(LineGainSpanFields& f, int32_t n, Draw draw) {
+  const LineTag df;
+  const size_t N = hn::Lanes(df);
+  for (size_t i = 0; i < size_t(n); i += N) {
+    LineGainVectorLane::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+    draw(i, R, G, B);
+    hn::Store(R, df, f.R + i);
+    hn::Store(G, df, f.G + i);
+    hn::Store(B, df, f.B + i);
+  }
 }
 
 void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
@@ -58,8 +66,7 @@ void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanField
   const LineIntTag di;
   const float hb = float(ctx.hBlankPercent) / 100.0f;
   const bool vertical = ctx.vBlankLines > 0;
-  OverLineVectors(n, [&](size_t i) {
-    L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
     const L::V ws = hn::Load(df, f.ws + i);
     const L::I px = hn::Load(di, f.px + i);
     ChromaLumaNoiseOf<L>(ctx, ws, px, hn::Load(di, f.py + i), hn::Load(di, f.pf + i), R, G, B);
@@ -67,9 +74,6 @@ void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanField
     L::V gain = PictureLevelSagOf<L>(ctx, wave, ws, R, G, B, hn::Load(df, f.lineGain + i));
     if (hb > 0.0001f) gain = gain * HorizontalBlankingOf<L>(ctx, hb, px);
     if (vertical) gain = gain * hn::Load(df, f.vertical + i);
-    hn::Store(R, df, f.R + i);
-    hn::Store(G, df, f.G + i);
-    hn::Store(B, df, f.B + i);
     hn::Store(gain, df, f.lineGain + i);
   });
 }
@@ -77,27 +81,16 @@ void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanField
 void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   using L = LineGainVectorLane;
   const LineTag df;
-  OverLineVectors(n, [&](size_t i) {
-    L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
     L::V faint, voltage;
     RippleWavesOf<L>(ctx, hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i), faint, voltage);
     RippleAndLineGainOf<L>(ctx, faint, voltage, hn::Load(df, f.lineGain + i), R, G, B);
-    hn::Store(R, df, f.R + i);
-    hn::Store(G, df, f.G + i);
-    hn::Store(B, df, f.B + i);
   });
 }
 
 void HighlightKneeVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   using L = LineGainVectorLane;
-  const LineTag df;
-  OverLineVectors(n, [&](size_t i) {
-    L::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
-    HighlightKneeOf<L>(ctx, R, G, B);
-    hn::Store(R, df, f.R + i);
-    hn::Store(G, df, f.G + i);
-    hn::Store(B, df, f.B + i);
-  });
+  OverLineColour(f, n, [&](size_t, L::V& R, L::V& G, L::V& B) { HighlightKneeOf<L>(ctx, R, G, B); });
 }
 
 }  // namespace HWY_NAMESPACE

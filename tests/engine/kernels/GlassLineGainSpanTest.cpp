@@ -22,10 +22,11 @@ namespace {
 constexpr int32_t kGlassLineRowW = 40, kGlassLineRowH = 3;
 constexpr int kLineGainGroup = 12, kGlassGroup = 18;
 
-void GlassLineBars(int32_t x, int32_t y, float rgb[3]) {
-  rgb[0] = float((x / 3) % 2);
-  rgb[1] = float((x + y) % 5) / 4.0f;
-  rgb[2] = x > 20 ? 0.25f : 0.9f;
+// Ramps and a bright stripe: dark, middle and highlight colours (the knee).
+void GlassLineRamps(int32_t x, int32_t y, float rgb[3]) {
+  rgb[0] = float(x) / 39.0f;
+  rgb[1] = x % 8 < 2 ? 1.0f : 0.5f * float(y + 1) / 3.0f;
+  rgb[2] = 1.0f - float(x) / 39.0f;
 }
 
 // Stray values on some pixels: positions and colours the lanes must take at
@@ -61,7 +62,7 @@ TEST(GlassLineGainSpan, EverySpanGivesTheOnePixelFormOnEachPixel) {
     ASSERT_NE(group, nullptr);
     ASSERT_NE(group->runSpan, nullptr);
     for (const auto& setting : settings) {
-      kova_test::KernelFrame frame(kGlassLineRowW, kGlassLineRowH, 8, 0.9, setting, GlassLineBars);
+      kova_test::KernelFrame frame(kGlassLineRowW, kGlassLineRowH, 8, 0.9, setting, GlassLineRamps);
       for (bool stray : {false, true}) {
         std::vector<PixelState> start = span_group_rows8::StatesBeforeGroup(frame.ctx, kGlassLineRowW, 1, number);
         if (stray) StrayPositionsAndColours(start);

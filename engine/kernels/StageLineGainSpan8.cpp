@@ -90,25 +90,6 @@ void LateStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 }
 
 #if KOVA_HAVE_HWY
-// The colour and lineGain of the span's pixels to the fields (the lanes past
-// the span repeating its last pixel), and back to the states.
-void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
-  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[i < n ? i : n - 1];
-    f.R[i] = p.R;
-    f.G[i] = p.G;
-    f.B[i] = p.B;
-    f.lineGain[i] = p.lineGain;
-  }
-}
-void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = f.R[i];
-    s[i].G = f.G[i];
-    s[i].B = f.B[i];
-    s[i].lineGain = f.lineGain[i];
-  }
-}
 // The other fields the lanes read.
 void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
   const bool vertical = ctx.vBlankLines > 0;
@@ -117,6 +98,7 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.ws[i] = p.wireSeverity;
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
+    f.time[i] = p.tBase;
     f.px[i] = p.px;
     f.py[i] = p.py;
     f.pf[i] = p.pf;

@@ -83,7 +83,7 @@ void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& 
   const LineTag df;
   OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
     L::V faint, voltage;
-    RippleWavesOf<L>(ctx, hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i), faint, voltage);
+    RippleWavesOf<L>(ctx, hn::Load(df, f.tubeY + i), hn::Load(df, f.time + i), faint, voltage);
     RippleAndLineGainOf<L>(ctx, faint, voltage, hn::Load(df, f.lineGain + i), R, G, B);
   });
 }
@@ -99,6 +99,25 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace kova {
+
+void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
+    const PixelState& p = s[i < n ? i : n - 1];
+    f.R[i] = p.R;
+    f.G[i] = p.G;
+    f.B[i] = p.B;
+    f.lineGain[i] = p.lineGain;
+  }
+}
+
+void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = f.R[i];
+    s[i].G = f.G[i];
+    s[i].B = f.B[i];
+    s[i].lineGain = f.lineGain[i];
+  }
+}
 
 HWY_EXPORT(LineNoiseSagBlankingVectors);
 HWY_EXPORT(RippleAndLineGainVectors);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelState.h"
 
 namespace kova {
 
@@ -19,9 +20,15 @@ struct LineGainSpanFields {
   alignas(64) float R[kLineGainLaneArray], G[kLineGainLaneArray], B[kLineGainLaneArray];
   alignas(64) float lineGain[kLineGainLaneArray], ws[kLineGainLaneArray];
   alignas(64) float tubeY[kLineGainLaneArray], tBase[kLineGainLaneArray];
+  alignas(64) float time[kLineGainLaneArray];  // the ripple's time (tBase in the 8-bit kernel, t in the 16-bit one)
   alignas(64) float vertical[kLineGainLaneArray];  // the vertical blanking's factor (with vBlankLines > 0)
   alignas(64) int32_t px[kLineGainLaneArray], py[kLineGainLaneArray], pf[kLineGainLaneArray];
 };
+
+// The colour and lineGain of s[0 .. n - 1] to the fields (the lanes past the
+// span repeating its last pixel), and back to the states.
+void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f);
+void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n);
 
 // The luma and chroma noise, the picture-level sag and the blanking on the
 // first n pixels' fields.

@@ -7,6 +7,7 @@
 #include "engine/formats/WorldAccess.h"
 #include "engine/frame/FrameConstants.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/stages/GlassReflection.h"
 
@@ -102,11 +103,12 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   const float a = GlassTiltRadians(ctx.glassTilt);
   const float ts = TiltSine(ctx.preparedConstants, a), tc = TiltCosine(ctx.preparedConstants, a);
   const bool p22 = ctx.phosphorType == 1;
-  // The steps with settings of their own, run pixel by pixel in the group's order.
-  const bool degauss = ctx.deGaussState > 0.0;
-  const bool dirt = float(ctx.glassDirt) / 100.0f > 0.001f || float(ctx.glassScratches) / 100.0f > 0.001f;
-  const bool map = ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
-  const bool between = glass && (!p22 || degauss || dirt || map);
+  // The steps with settings of their own: another phosphor's tint and the
+  // degauss tint (pixel by pixel), dirt and scratches (in lanes), the
+  // reflection map (pixel by pixel), in the group's order.
+  const bool tintDegauss = glass && (!p22 || ctx.deGaussState > 0.0);
+  const bool dirt = glass && GlassDirtScratchesOn(ctx);
+  const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
   // Each pixel's refresh flicker (a frame constant for the pixels at the frame's times).
   HWY_ALIGN float fl[kGlassLaneArray];
   if (glass) {
@@ -116,42 +118,47 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
       fl[i] = RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t);
     }
   }
-  // Room reflection, glare and P22's curve; then, unless steps run between,
-  // the band and the fine grain on the same vector.
-  auto before = [&](const GlassStateLanes& f, V nx, V ny, V& R, V& G, V& B) {
-    const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
-    if (ga.sr > 0.0001f) AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, f.At(offsetof(PixelState, t)), gt.p, gt.rr, R, G, B);
-    if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
-    if (p22) P22CurveOf<L>(R, G, B);
-    return gt.band;
+  // One pass over the span's vectors: room reflection, glare and P22's curve
+  // (withBefore), dirt and scratches (withDirt), the band and the fine grain
+  // (withAfter).
+  auto pass = [&](bool withBefore, bool withDirt, bool withAfter) {
+    for (size_t i = 0; i < size_t(n); i += N) {
+      const GlassStateLanes f(s, n, i);
+      V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
+      const V nx = f.At(offsetof(PixelState, nx)), ny = f.At(offsetof(PixelState, ny));
+      const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
+      if (withBefore) {
+        if (ga.sr > 0.0001f)
+          AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, f.At(offsetof(PixelState, t)), gt.p, gt.rr, R, G, B);
+        if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
+        if (p22) P22CurveOf<L>(R, G, B);
+      }
+      if (withDirt)
+        ApplyGlassDirtScratchesOf<L>(ctx, float(ctx.glassDirt) / 100.0f, float(ctx.glassScratches) / 100.0f,
+                                     ga.rf + ga.sr, nx, ny, R, G, B);
+      if (withAfter) {
+        if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, hn::Load(df, fl + i), R, G, B);
+        if (grain)
+          ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
+                              f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
+      }
+      StoreGlassColour(R, G, B, s, n, i);
+    }
   };
-  auto after = [&](const GlassStateLanes& f, size_t i, V band, V& R, V& G, V& B) {
-    if (glass) AddReflectivityBandOf<L>(ga.rf, band, hn::Load(df, fl + i), R, G, B);
-    if (grain)
-      ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
-                          f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
-  };
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const GlassStateLanes f(s, n, i);
-    V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
-    V band = hn::Zero(df);
-    if (glass) band = before(f, f.At(offsetof(PixelState, nx)), f.At(offsetof(PixelState, ny)), R, G, B);
-    if (!between) after(f, i, band, R, G, B);
-    StoreGlassColour(R, G, B, s, n, i);
+  pass(glass, dirt && !tintDegauss, !tintDegauss && !map);
+  if (tintDegauss) {
+    LineSpanMemo<1, float> wobble;
+    for (int32_t i = 0; i < n; ++i) {
+      PixelState& p = s[i];
+      if (!p22) ApplyPhosphorTint(ctx, p);
+      if (ctx.deGaussState > 0.0)
+        ApplyDegaussTintWith(p, wobble.Get({InputBits(p.t)}, [&] { return DegaussWobble(ctx, p.t); }));
+    }
+    pass(false, dirt, !map);
   }
-  if (!between) return;
-  for (int32_t i = 0; i < n; ++i) {
-    if (!p22) ApplyPhosphorTint(ctx, s[i]);
-    ApplyDegaussTint(ctx, s[i]);
-    ApplyGlassDirtScratches<Kernel8>(ctx, s[i], ga);
-    AddReflectionMap(ctx, s[i], ga.sr);
-  }
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const GlassStateLanes f(s, n, i);
-    V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
-    const V band = GlassTiltLanes<L>(ts, tc, f.At(offsetof(PixelState, nx)), f.At(offsetof(PixelState, ny))).band;
-    after(f, i, band, R, G, B);
-    StoreGlassColour(R, G, B, s, n, i);
+  if (map) {
+    for (int32_t i = 0; i < n; ++i) AddReflectionMap(ctx, s[i], ga.sr);
+    pass(false, false, true);
   }
 }
 

@@ -52,10 +52,17 @@ void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s) {
   }
 }
 
+float DegaussWobble(const KOVARenderContext& ctx, float t) {
+  const float m = float(ctx.deGaussState) / 100.0f;
+  return std::sin(t * 200.0f) * m * std::exp(-3.0f * m);
+}
+
 void ApplyDegaussTint(const KOVARenderContext& ctx, PixelState& s) {
   if (!(ctx.deGaussState > 0.0)) return;
-  const float m = float(ctx.deGaussState) / 100.0f;
-  const float v = std::sin(s.t * 200.0f) * m * std::exp(-3.0f * m);
+  ApplyDegaussTintWith(s, DegaussWobble(ctx, s.t));
+}
+
+void ApplyDegaussTintWith(PixelState& s, float v) {
   s.R = Clamp01(s.R + 0.5f * v);
   s.G = Clamp01(s.G - 0.5f * v);
   s.B = Clamp01(s.B + 0.25f * v);

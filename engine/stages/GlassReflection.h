@@ -17,7 +17,6 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/base/Smoothstep.h"
 
 namespace kova {
 
@@ -47,31 +46,18 @@ GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s);
 void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s);
 
 // Degauss tint, when deGaussState > 0 (exactly 0 skips): a red/green wobble at
-// 200 radians per second; clamped.
+// 200 radians per second; clamped. The wobble v at time t (DegaussWobble, for
+// deGaussState > 0), and the tint given it.
 void ApplyDegaussTint(const KOVARenderContext& ctx, PixelState& s);
+float DegaussWobble(const KOVARenderContext& ctx, float t);
+void ApplyDegaussTintWith(PixelState& s, float v);
 
 // Dirt specks and thin vertical scratches on the glass, when glassDirt / 100 or
 // glassScratches / 100 is above 0.001: they darken, and the scratches catch the
-// light when any reflection (rf + sr) is on.
-template <typename K>
-inline void ApplyGlassDirtScratches(const KOVARenderContext& ctx, PixelState& s, const GlassAmounts& ga) {
-  const float dt = float(ctx.glassDirt) / 100.0f;
-  const float sc = float(ctx.glassScratches) / 100.0f;
-  if (!(dt > 0.001f || sc > 0.001f)) return;
-  const float sv =
-      Smoothstep(0.98f, 1.0f, K::H(ctx, TruncToInt32(s.nx * 50.0f), TruncToInt32(s.ny * 1000.0f), 202));
-  const float dv =
-      Smoothstep(0.7f, 1.0f, K::H(ctx, TruncToInt32(s.nx * 200.0f), TruncToInt32(s.ny * 200.0f), 101));
-  const float m = 1.0f - (dv * dt * 0.5f + sv * sc * 0.3f);
-  s.R *= m;
-  s.G *= m;
-  s.B *= m;
-  if (ga.rf + ga.sr > 0.0f) {
-    const float add = sv * sc * (ga.rf + ga.sr) * 2.0f;
-    s.R += add;
-    s.G += add;
-    s.B += add;
-  }
+// light when any reflection (rf + sr) is on (the one-pixel form
+// ApplyGlassDirtScratches in GlassReflectionScalarLane.h). Whether they act:
+inline bool GlassDirtScratchesOn(const KOVARenderContext& ctx) {
+  return float(ctx.glassDirt) / 100.0f > 0.001f || float(ctx.glassScratches) / 100.0f > 0.001f;
 }
 
 // The reflection-map layer mirrored in the screen, when reflWorld is set and
@@ -90,16 +76,6 @@ void AddReflectivityBand(PixelState& s, float rf, const GlassTilt& gt);
 // surface reflection or glare / 100 is above 0.0001 (the one-pixel form
 // ApplyGlass in GlassReflectionScalarLane.h).
 inline bool GlassRuns(const GlassAmounts& ga) { return ga.rf > 0.0001f || ga.sr > 0.0001f || ga.sg > 0.0001f; }
-
-// The glass group's steps after the phosphor tint.
-template <typename K>
-inline void ApplyGlassAfterTint(const KOVARenderContext& ctx, PixelState& s, const GlassAmounts& ga,
-                                const GlassTilt& gt) {
-  ApplyDegaussTint(ctx, s);
-  ApplyGlassDirtScratches<K>(ctx, s, ga);
-  AddReflectionMap(ctx, s, ga.sr);
-  AddReflectivityBand(s, ga.rf, gt);
-}
 
 // Fine grain, when k = noise / 100 × 0.02 > 0.0001: a per-pixel and a slow
 // diagonal brightness wobble; clamped (GlassReflectionForm-inl.h's formula,

@@ -1,6 +1,6 @@
 // The glass group's per-pixel formulas written once over a lane type: the
 // tilt's position and band, the room reflection, the surface glare, P22's
-// curve, the reflectivity band and the fine grain. `L` supplies the lane
+// curve, dirt and scratches, the reflectivity band and the fine grain. `L` supplies the lane
 // interface of PhosphorMaskForm-inl.h (V, M, C, Abs, Lt, Gt, Select) plus:
 // I (a whole number per lane), Sqrt(V), Trunc(V) (TruncToInt32 lane by lane),
 // H(ctx, I a, I b, int32_t c) (the kernel's hash of a, b, c), and the colour's
@@ -94,6 +94,27 @@ inline void P22CurveOf(typename L::V& R, typename L::V& G, typename L::V& B) {
   R = L::Pow(R, 0.95f) * L::C(1.05f);
   G = L::Pow(G, 0.98f) * L::C(1.02f);
   B = L::Pow(B, 1.1f) * L::C(0.95f);
+}
+
+// Dirt specks (dt = glassDirt / 100) and thin vertical scratches (sc =
+// glassScratches / 100) darken; with any reflection on (lit = rf + sr > 0) the
+// scratches catch the light.
+template <class L>
+inline void ApplyGlassDirtScratchesOf(const KOVARenderContext& ctx, float dt, float sc, float lit, typename L::V nx,
+                                      typename L::V ny, typename L::V& R, typename L::V& G, typename L::V& B) {
+  using V = typename L::V;
+  const V sv = SmoothstepOf<L>(0.98f, 1.0f, L::H(ctx, L::Trunc(nx * L::C(50.0f)), L::Trunc(ny * L::C(1000.0f)), 202));
+  const V dv = SmoothstepOf<L>(0.7f, 1.0f, L::H(ctx, L::Trunc(nx * L::C(200.0f)), L::Trunc(ny * L::C(200.0f)), 101));
+  const V m = L::C(1.0f) - (dv * L::C(dt) * L::C(0.5f) + sv * L::C(sc) * L::C(0.3f));
+  R = R * m;
+  G = G * m;
+  B = B * m;
+  if (lit > 0.0f) {
+    const V add = sv * L::C(sc) * L::C(lit) * L::C(2.0f);
+    R = R + add;
+    G = G + add;
+    B = B + add;
+  }
 }
 
 // The bright band across the tilted glass: v = band × rf × 0.25 × (fl × 0.03 + 1)

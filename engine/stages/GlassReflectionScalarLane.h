@@ -51,6 +51,24 @@ inline void AddSurfaceGlare(const KOVARenderContext& ctx, PixelState& s, const G
 }
 
 template <typename K>
+inline void ApplyGlassDirtScratches(const KOVARenderContext& ctx, PixelState& s, const GlassAmounts& ga) {
+  if (!GlassDirtScratchesOn(ctx)) return;
+  scalar_form::ApplyGlassDirtScratchesOf<GlassScalarLane<K>>(ctx, float(ctx.glassDirt) / 100.0f,
+                                                             float(ctx.glassScratches) / 100.0f, ga.rf + ga.sr, s.nx,
+                                                             s.ny, s.R, s.G, s.B);
+}
+
+// The glass group's steps after the phosphor tint.
+template <typename K>
+inline void ApplyGlassAfterTint(const KOVARenderContext& ctx, PixelState& s, const GlassAmounts& ga,
+                                const GlassTilt& gt) {
+  ApplyDegaussTint(ctx, s);
+  ApplyGlassDirtScratches<K>(ctx, s, ga);
+  AddReflectionMap(ctx, s, ga.sr);
+  AddReflectivityBand(s, ga.rf, gt);
+}
+
+template <typename K>
 inline void ApplyGlass(const KOVARenderContext& ctx, PixelState& s) {
   const GlassAmounts ga = GlassAmountsOf(ctx);
   if (!GlassRuns(ga)) return;

@@ -74,19 +74,10 @@ void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
     for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
 }
 
-bool InterlaceOrRetraceOn(const KOVARenderContext& ctx) {
-  return ctx.interlaceMode > 0 || float(ctx.retraceLeakRate) / 100.0f > 0.0001f;
-}
+bool RetraceLeakOn(const KOVARenderContext& ctx) { return float(ctx.retraceLeakRate) / 100.0f > 0.0001f; }
 
-// Interlace and retrace leak on the states.
-void LateStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (ctx.interlaceMode > 0)
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
-    }
-  if (float(ctx.retraceLeakRate) / 100.0f > 0.0001f)
-    for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
+void InterlaceOf(const KOVARenderContext& ctx, PixelState& q) {
+  ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
 }
 
 #if KOVA_HAVE_HWY
@@ -99,6 +90,9 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
     f.time[i] = p.tBase;
+    f.fx[i] = p.fx;
+    f.fy[i] = p.fy;
+    f.tubeX[i] = p.tubeX;
     f.px[i] = p.px;
     f.py[i] = p.py;
     f.pf[i] = p.pf;
@@ -125,11 +119,12 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
     DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   }
   RippleAndLineGainLanes(ctx, f, n);
-  if (InterlaceOrRetraceOn(ctx)) {
+  if (ctx.interlaceMode > 0) {
     StoreLineColour(f, s, n);
-    LateStepsOverSpan(ctx, s, n);
+    for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
     LoadLineColour(s, n, f);
   }
+  if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else
@@ -138,7 +133,10 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);
   MiddleStepsOverSpan(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGain(ctx, s[p], s[p].tBase);
-  LateStepsOverSpan(ctx, s, n);
+  if (ctx.interlaceMode > 0)
+    for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
+  if (RetraceLeakOn(ctx))
+    for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) HighlightKnee(ctx, s[p]);
 #endif
 }

@@ -35,6 +35,10 @@ struct LineGainVectorLane {
   static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
   static HWY_INLINE M Or(M a, M b) { return hn::Or(a, b); }
+  static HWY_INLINE M IntLt(I a, I b) { return hn::RebindMask(LineTag(), hn::Lt(a, b)); }
+  static HWY_INLINE V Neg(V v) { return hn::Neg(v); }
+  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
+  static HWY_INLINE I Trunc(V v) { return hash_lanes::TruncLanes(LineTag(), v); }
   static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
   static HWY_INLINE V ToFloat(I v) { return hn::ConvertTo(LineTag(), v); }
   static HWY_INLINE I Half(I v) { return hn::ShiftRight<1>(v); }
@@ -43,6 +47,7 @@ struct LineGainVectorLane {
   }
   static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(LineTag(), v, C(e)); }
   static HWY_INLINE V Sin(V v) { return vmath::Sin(LineTag(), v); }
+  static HWY_INLINE V Exp(V v) { return vmath::Exp(LineTag(), v); }
 };
 
 // draw(i, R, G, B) for each vector of the first n pixels (i: its first pixel;
@@ -88,6 +93,17 @@ void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& 
   });
 }
 
+void RetraceLeakVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const LineIntTag di;
+  const float rate = float(ctx.retraceLeakRate) / 100.0f;
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
+    RetraceLeakOf<L>(ctx, rate, hn::Load(di, f.py + i), hn::Load(df, f.fx + i), hn::Load(df, f.fy + i),
+                     hn::Load(df, f.tBase + i), hn::Load(df, f.tubeX + i), R, G, B);
+  });
+}
+
 void HighlightKneeVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   using L = LineGainVectorLane;
   OverLineColour(f, n, [&](size_t, L::V& R, L::V& G, L::V& B) { HighlightKneeOf<L>(ctx, R, G, B); });
@@ -121,6 +137,7 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
 
 HWY_EXPORT(LineNoiseSagBlankingVectors);
 HWY_EXPORT(RippleAndLineGainVectors);
+HWY_EXPORT(RetraceLeakVectors);
 HWY_EXPORT(HighlightKneeVectors);
 
 void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
@@ -128,6 +145,9 @@ void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields&
 }
 void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RippleAndLineGainVectors)(ctx, f, n);
+}
+void RetraceLeakLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(RetraceLeakVectors)(ctx, f, n);
 }
 void HighlightKneeLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(HighlightKneeVectors)(ctx, f, n);

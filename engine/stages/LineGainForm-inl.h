@@ -2,9 +2,11 @@
 // luma and chroma noise, the picture-level sag, the horizontal blanking, the
 // ripple and lineGain applied to the colour, and the highlight knee. `L`
 // supplies the lane interface of PhosphorMaskForm-inl.h (V, M, C, Lt, Gt,
-// Select) plus: I (a whole number per lane), Or(M, M), ToFloat(I), Half(I)
-// (an arithmetic shift right by one), H(ctx, I a, I b, I c) (the kernel's hash
-// of a, b, c), and the colour's Pow(V, float) and Sin(V) (the budgeted maths). The one-float lane
+// Select) plus: I (a whole number per lane), Int(int32_t), Or(M, M), Neg(V),
+// Floor(V), Trunc(V) (TruncToInt32), IntLt(I, I), ToFloat(I), Half(I) (an
+// arithmetic shift right by one), H(ctx, I a, I b, I c) (the kernel's hash of
+// a, b, c), and the colour's Pow(V, float), Sin(V) and Exp(V) (the budgeted
+// maths). The one-float lane
 // (LineGainScalarLane.h) is what the one-pixel forms run; the lane form
 // (engine/lanes/LineGainLanes.cpp) gives the same bits in every lane.
 //
@@ -128,6 +130,44 @@ inline void RippleAndLineGainOf(const KOVARenderContext& ctx, typename L::V fain
   R = R * beam * rf * lineGain;
   G = G * beam * rf * lineGain;
   B = B * beam * rf * lineGain;
+}
+
+// The retrace leak (rate = retraceLeakRate / 100 > 0.0001): around the middle
+// of the top blanking band (rows above vBlankLines) or of the bottom one, the
+// lines brighten when the hash of the time slot (59 a second), the row and
+// the picture width falls below the rate, then shimmer with gain × rate.
+// Each channel limited to 1.
+template <class L>
+inline void RetraceLeakOf(const KOVARenderContext& ctx, float rate, typename L::I py, typename L::V fx,
+                          typename L::V fy, typename L::V tBase, typename L::V tubeX, typename L::V& R,
+                          typename L::V& G, typename L::V& B) {
+  using V = typename L::V;
+  const float gain = float(ctx.retraceLeakGain) / 100.0f;
+  const int32_t vb = ctx.vBlankLines;
+  const float half = float(vb) / 2.0f;
+  const V centre = L::Select(L::IntLt(py, L::Int(vb)), L::C(half), L::C(float(ctx.height) - half));
+  const V z = fy - centre;
+  const float wv = std::max(1.0f, float(vb));
+  auto scaled = [](V m, V c) { return MinOf<L>(L::C(1.0f), m * c); };
+  if (vb >= 1) {
+    const typename L::M struck =
+        L::Lt(L::H(ctx, L::Trunc(L::Floor(tBase * L::C(59.0f))), py, L::Int(ctx.width)), L::C(rate));
+    const float w = wv * 0.5f;
+    const V shimmer = L::Sin((tBase * L::C(0.4f) + tubeX * L::C(2.0f)) * L::C(kTwoPi)) * L::C(0.4f) + L::C(0.6f);
+    const V m = L::Exp(L::Neg(z * z) / L::C(w * w)) * shimmer * L::C(gain) + L::C(1.0f);
+    R = L::Select(struck, scaled(m, R), R);
+    G = L::Select(struck, scaled(m, G), G);
+    B = L::Select(struck, scaled(m, B), B);
+  }
+  if (gain > 0.0001f && vb > 0) {
+    const float w = wv * 0.4f;
+    const V m = L::Exp(L::Neg(z * z) / L::C(w * w)) * L::C(gain * rate) *
+                    L::Sin((L::C(3.0f / float(ctx.width)) * fx + tBase * L::C(0.25f)) * L::C(kTwoPi)) * L::C(0.18f) +
+                L::C(1.0f);
+    R = scaled(m, R);
+    G = scaled(m, G);
+    B = scaled(m, B);
+  }
 }
 
 // The highlight knee: channels at or below 0.72 keep their value; above it the

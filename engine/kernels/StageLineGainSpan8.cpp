@@ -96,7 +96,8 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.px[i] = p.px;
     f.py[i] = p.py;
     f.pf[i] = p.pf;
-    if (vertical) f.vertical[i] = VerticalBlankingFactor(ctx, p.py);
+    if (vertical)  // a row's factor, taken again only where the row changes
+      f.vertical[i] = i > 0 && p.py == f.py[i - 1] ? f.vertical[i - 1] : VerticalBlankingFactor(ctx, p.py);
   }
 }
 #endif

@@ -90,9 +90,6 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
     f.time[i] = p.tBase;
-    f.fx[i] = p.fx;
-    f.fy[i] = p.fy;
-    f.tubeX[i] = p.tubeX;
     f.px[i] = p.px;
     f.py[i] = p.py;
     f.pf[i] = p.pf;
@@ -125,7 +122,15 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
     for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
     LoadLineColour(s, n, f);
   }
-  if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
+  if (RetraceLeakOn(ctx)) {
+    for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
+      const PixelState& p = s[i < n ? i : n - 1];
+      f.fx[i] = p.fx;
+      f.fy[i] = p.fy;
+      f.tubeX[i] = p.tubeX;
+    }
+    RetraceLeakLanes(ctx, f, n);
+  }
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else

@@ -59,20 +59,27 @@ bool WireNoiseOn(const PixelState* s, int32_t n) {
   return false;
 }
 
+// The second wire noise.
+void WireNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    if (q.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, q, ((q.R + q.G + q.B) * 0.4f / 3.0f + 0.1f) * q.wNoise);
+  }
+}
+
+#if !KOVA_HAVE_HWY
 // IF bars, dropouts, second wire noise, RF bar and sparkles on the states.
 void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (IfBarsOn(ctx))
     for (int32_t p = 0; p < n; ++p) IfBars(ctx, s[p], s[p].t);
   DropoutsOverSpan(ctx, s, n, [s](int32_t p) -> float& { return s[p].lineGain; });
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    if (q.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, q, ((q.R + q.G + q.B) * 0.4f / 3.0f + 0.1f) * q.wNoise);
-  }
+  WireNoiseOverSpan(ctx, s, n);
   if (RfBarOn(ctx))
     for (int32_t p = 0; p < n; ++p) RfBar(ctx, s[p], s[p].t);
   if (ctx.sparkleEnabled)
     for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
 }
+#endif
 
 bool RetraceLeakOn(const KOVARenderContext& ctx) { return float(ctx.retraceLeakRate) / 100.0f > 0.0001f; }
 
@@ -81,6 +88,17 @@ void InterlaceOf(const KOVARenderContext& ctx, PixelState& q) {
 }
 
 #if KOVA_HAVE_HWY
+// The positions and the time the bars and the retrace leak read.
+void LoadLinePositions(const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
+    const PixelState& p = s[i < n ? i : n - 1];
+    f.fx[i] = p.fx;
+    f.fy[i] = p.fy;
+    f.tubeX[i] = p.tubeX;
+    f.t[i] = p.t;
+  }
+}
+
 // The other fields the lanes read.
 void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
   const bool vertical = ctx.vBlankLines > 0;
@@ -109,12 +127,19 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LoadLineColour(s, n, f);
   LoadLineInputs(ctx, s, n, f);
   LineNoiseSagBlankingLanes(ctx, f, n);
-  if (IfBarsOn(ctx) || RfBarOn(ctx) || ctx.sparkleEnabled || WireNoiseOn(s, n)) {
+  // The steps on lineGain alone in their order (IF bars, dropouts, RF bar,
+  // sparkles); the second wire noise, on the colour alone, before the ripple.
+  const bool bars = IfBarsOn(ctx) || RfBarOn(ctx);
+  if (bars || RetraceLeakOn(ctx)) LoadLinePositions(s, n, f);
+  if (IfBarsOn(ctx)) IfBarsLanes(ctx, f, n);
+  DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
+  if (RfBarOn(ctx)) RfBarLanes(ctx, f, n);
+  if (ctx.sparkleEnabled || WireNoiseOn(s, n)) {
     StoreLineColour(f, s, n);
-    MiddleStepsOverSpan(ctx, s, n);
+    WireNoiseOverSpan(ctx, s, n);
+    if (ctx.sparkleEnabled)
+      for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
     LoadLineColour(s, n, f);
-  } else {
-    DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   }
   RippleAndLineGainLanes(ctx, f, n);
   if (ctx.interlaceMode > 0) {
@@ -122,15 +147,7 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
     for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
     LoadLineColour(s, n, f);
   }
-  if (RetraceLeakOn(ctx)) {
-    for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-      const PixelState& p = s[i < n ? i : n - 1];
-      f.fx[i] = p.fx;
-      f.fy[i] = p.fy;
-      f.tubeX[i] = p.tubeX;
-    }
-    RetraceLeakLanes(ctx, f, n);
-  }
+  if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else

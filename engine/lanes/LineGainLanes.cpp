@@ -93,6 +93,19 @@ void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& 
   });
 }
 
+void LineBarsVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n, bool ifBars, bool rfBar) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const float r = float(ctx.rfStrength) / 100.0f;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const L::V t = hn::Load(df, f.t + i);
+    L::V gain = hn::Load(df, f.lineGain + i);
+    if (ifBars) gain = gain * IfBarsFactorOf<L>(ctx, t, hn::Load(df, f.tubeY + i));
+    if (rfBar) gain = gain * RfBarFactorOf<L>(ctx, r, t, hn::Load(df, f.fx + i), hn::Load(df, f.fy + i));
+    hn::Store(gain, df, f.lineGain + i);
+  }
+}
+
 void RetraceLeakVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   using L = LineGainVectorLane;
   const LineTag df;
@@ -137,6 +150,7 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
 
 HWY_EXPORT(LineNoiseSagBlankingVectors);
 HWY_EXPORT(RippleAndLineGainVectors);
+HWY_EXPORT(LineBarsVectors);
 HWY_EXPORT(RetraceLeakVectors);
 HWY_EXPORT(HighlightKneeVectors);
 
@@ -145,6 +159,12 @@ void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields&
 }
 void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RippleAndLineGainVectors)(ctx, f, n);
+}
+void IfBarsLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(LineBarsVectors)(ctx, f, n, true, false);
+}
+void RfBarLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(LineBarsVectors)(ctx, f, n, false, true);
 }
 void RetraceLeakLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RetraceLeakVectors)(ctx, f, n);

@@ -20,7 +20,7 @@ struct LineGainSpanFields {
   alignas(64) float R[kLineGainLaneArray], G[kLineGainLaneArray], B[kLineGainLaneArray];
   alignas(64) float lineGain[kLineGainLaneArray], ws[kLineGainLaneArray];
   alignas(64) float tubeY[kLineGainLaneArray], tBase[kLineGainLaneArray];
-  alignas(64) float fx[kLineGainLaneArray], fy[kLineGainLaneArray], tubeX[kLineGainLaneArray];
+  alignas(64) float fx[kLineGainLaneArray], fy[kLineGainLaneArray], tubeX[kLineGainLaneArray], t[kLineGainLaneArray];
   alignas(64) float time[kLineGainLaneArray];  // the ripple's time (tBase in the 8-bit kernel, t in the 16-bit one)
   alignas(64) float vertical[kLineGainLaneArray];  // the vertical blanking's factor (with vBlankLines > 0)
   alignas(64) int32_t px[kLineGainLaneArray], py[kLineGainLaneArray], pf[kLineGainLaneArray];
@@ -36,6 +36,10 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n);
 void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The ripple and lineGain applied to the colour.
 void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
+// The IF bars (with ifBarStrength > 0.0001) and the RF bar (with RF on and
+// rfStrength / 100 > 0.0001) on lineGain at each pixel's t.
+void IfBarsLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
+void RfBarLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The retrace leak (with retraceLeakRate / 100 above 0.0001).
 void RetraceLeakLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The highlight knee.

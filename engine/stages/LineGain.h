@@ -83,8 +83,7 @@ inline void Blanking(const KOVARenderContext& ctx, PixelState& s) {
 // factor within 0.3..1.8.
 inline void IfBars(const KOVARenderContext& ctx, PixelState& s, float t) {
   if (!(ctx.ifBarStrength > 0.0001)) return;
-  const float wave = vmath::Sin((t * float(ctx.ifBarSpeed) * 0.2f + float(ctx.ifBarFreq) * s.tubeY) * kTwoPi);
-  s.lineGain = s.lineGain * ClampF(wave * float(ctx.ifBarStrength) / 100.0f * 0.6f + 1.0f, 0.3f, 1.8f);
+  s.lineGain = s.lineGain * scalar_form::IfBarsFactorOf<LineGainScalarLane>(ctx, t, s.tubeY);
 }
 
 // Tape dropouts at time t: a line picked by a hash with chance dropoutRate / 100
@@ -122,12 +121,7 @@ inline void Dropouts(const KOVARenderContext& ctx, PixelState& s, float t, bool 
 inline void RfBar(const KOVARenderContext& ctx, PixelState& s, float t) {
   const float r = float(ctx.rfStrength) / 100.0f;
   if (!(ctx.rfEnabled && r > 0.0001f)) return;
-  const float hgt = float(ctx.height);
-  const float z = s.fy - hgt * 0.92f;
-  const float w = hgt * 0.08f;
-  const float e = vmath::Exp(-(z * z) / (w * w));
-  const float wave = vmath::Sin((t * 0.8f + s.fx * 0.083333336f) * kTwoPi);
-  s.lineGain = s.lineGain * ClampF(e * (r * 0.25f) * wave + 1.0f, 0.7f, 1.3f);
+  s.lineGain = s.lineGain * scalar_form::RfBarFactorOf<LineGainScalarLane>(ctx, r, t, s.fx, s.fy);
 }
 
 // Sparkles at time t, with sparkleEnabled, sparkleRate > 0.0001 and sparkleGain >

@@ -1,5 +1,6 @@
 // The line gain group's per-pixel formulas written once over a lane type: the
-// luma and chroma noise, the picture-level sag, the horizontal blanking, the
+// luma and chroma noise, the IF bars, the RF bar, the picture-level sag, the
+// horizontal blanking, the
 // ripple and lineGain applied to the colour, and the highlight knee. `L`
 // supplies the lane interface of PhosphorMaskForm-inl.h (V, M, C, Lt, Gt,
 // Select) plus: I (a whole number per lane), Int(int32_t), Or(M, M), Neg(V),
@@ -90,6 +91,30 @@ inline typename L::V HorizontalBlankingOf(const KOVARenderContext& ctx, float hb
   const V u = L::ToFloat(px) / L::C(float(ctx.width));
   const V a = ClampOf<L>(MinOf<L>(u, L::C(1.0f) - u) / L::C(std::max(0.0001f, hb)), 0.0f, 1.0f);
   return a * a * (L::C(3.0f) - L::C(2.0f) * a);
+}
+
+// The IF bars' factor at time t (with ifBarStrength > 0.0001): bands across the
+// tube, within 0.3..1.8.
+template <class L>
+inline typename L::V IfBarsFactorOf(const KOVARenderContext& ctx, typename L::V t, typename L::V tubeY) {
+  using V = typename L::V;
+  const V wave =
+      L::Sin((t * L::C(float(ctx.ifBarSpeed)) * L::C(0.2f) + L::C(float(ctx.ifBarFreq)) * tubeY) * L::C(kTwoPi));
+  return ClampOf<L>(wave * L::C(float(ctx.ifBarStrength)) / L::C(100.0f) * L::C(0.6f) + L::C(1.0f), 0.3f, 1.8f);
+}
+
+// The RF bar's factor at time t (r = rfStrength / 100): a shimmering band
+// centred at 92 % of the picture height, within 0.7..1.3.
+template <class L>
+inline typename L::V RfBarFactorOf(const KOVARenderContext& ctx, float r, typename L::V t, typename L::V fx,
+                                   typename L::V fy) {
+  using V = typename L::V;
+  const float hgt = float(ctx.height);
+  const V z = fy - L::C(hgt * 0.92f);
+  const float w = hgt * 0.08f;
+  const V e = L::Exp(L::Neg(z * z) / L::C(w * w));
+  const V wave = L::Sin((t * L::C(0.8f) + fx * L::C(0.083333336f)) * L::C(kTwoPi));
+  return ClampOf<L>(e * L::C(r * 0.25f) * wave + L::C(1.0f), 0.7f, 1.3f);
 }
 
 // The sag's slow wave: sin((tubeY × 0.15 + tBase × 0.25) × 2π) × 0.4 + 0.6.

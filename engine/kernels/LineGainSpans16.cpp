@@ -13,11 +13,10 @@ void RippleAtTSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
   LoadLineColour(s, n, f);
-  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[i < n ? i : n - 1];
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
     f.tubeY[i] = p.tubeY;
     f.time[i] = p.t;
-  }
+  });
   RippleAndLineGainLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else

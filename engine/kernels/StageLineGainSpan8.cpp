@@ -90,20 +90,18 @@ void InterlaceOf(const KOVARenderContext& ctx, PixelState& q) {
 #if KOVA_HAVE_HWY
 // The positions and the time the bars and the retrace leak read.
 void LoadLinePositions(const PixelState* s, int32_t n, LineGainSpanFields& f) {
-  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[i < n ? i : n - 1];
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
     f.fx[i] = p.fx;
     f.fy[i] = p.fy;
     f.tubeX[i] = p.tubeX;
     f.t[i] = p.t;
-  }
+  });
 }
 
 // The other fields the lanes read.
 void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
   const bool vertical = ctx.vBlankLines > 0;
-  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[i < n ? i : n - 1];
+  ForLineLanes(s, n, [&](int32_t i, const PixelState& p) {
     f.ws[i] = p.wireSeverity;
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
@@ -113,7 +111,7 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.pf[i] = p.pf;
     if (vertical)  // a row's factor, taken again only where the row changes
       f.vertical[i] = i > 0 && p.py == f.py[i - 1] ? f.vertical[i - 1] : VerticalBlankingFactor(ctx, p.py);
-  }
+  });
 }
 #endif
 

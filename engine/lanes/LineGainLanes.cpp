@@ -130,13 +130,12 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
-  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
-    const PixelState& p = s[i < n ? i : n - 1];
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
     f.R[i] = p.R;
     f.G[i] = p.G;
     f.B[i] = p.B;
     f.lineGain[i] = p.lineGain;
-  }
+  });
 }
 
 void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {

@@ -26,6 +26,13 @@ struct LineGainSpanFields {
   alignas(64) int32_t px[kLineGainLaneArray], py[kLineGainLaneArray], pf[kLineGainLaneArray];
 };
 
+// copy(i, pixel) for each lane i of the fields: pixel i of s[0 .. n - 1], the
+// lanes past the span taking its last pixel.
+template <typename Copy>
+inline void ForLineLanes(const PixelState* s, int32_t n, Copy copy) {
+  for (int32_t i = 0; i < kLineGainLaneArray; ++i) copy(i, s[i < n ? i : n - 1]);
+}
+
 // The colour and lineGain of s[0 .. n - 1] to the fields (the lanes past the
 // span repeating its last pixel), and back to the states.
 void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f);

@@ -31,9 +31,9 @@ void ChromaDropoutOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t 
   LineSpanMemo<2, float> draw;
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
-    ChromaDropoutWith<Kernel8>(ctx, q, q.t, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
-      return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t);
-    }));
+    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
+    // The line is picked when d < p × 0.2 with p at most 1: a draw of 0.2 or more picks none.
+    if (d < 0.2f) ChromaDropoutWith<Kernel8>(ctx, q, q.t, d);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/HighlightKnee.h"
+#include "engine/kernels/LineGainSpans16.h"
 #include "engine/stages/HighlightRolloff.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"
@@ -430,8 +431,8 @@ constexpr PixelStage16 kStages[] = {
     {27, "hum bars, ripple ghost, sag", HumRippleSag},
     {28, "dropouts", LineDropouts},
     {29, "sparkles", SparkleDots},
-    {30, "ripple", Ripple},
-    {31, "highlight knee", Knee},
+    {30, "ripple", Ripple, RippleAtTSpan16},
+    {31, "highlight knee", Knee, HighlightKneeSpan16},
     {32, "beam skirt", BeamSkirt, BeamSkirtSpan},
     {33, "diffusion", Diffusion, DiffusionSpan},
     {34, "highlight smear", ApplyHighlightSmear16},

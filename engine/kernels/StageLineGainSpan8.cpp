@@ -1,8 +1,12 @@
 // The 8-bit kernel's line gain group over a span of a row: each stage runs over
 // all the span's pixels before the next starts (a pixel's stages only ever read
-// its own state), and the hashes and waves that read only the row and the time
-// are taken once while their inputs stay the same bits. Every pixel ends
-// exactly as StageLineGain leaves it.
+// its own state). The noise, sag, blanking, ripple and knee run in lanes
+// (engine/lanes/LineGainLanes.h) on the span's fields, laid out once; the
+// steps with settings of their own run pixel by pixel between them on the
+// states, and only when their settings are on; the draws and the dropout's
+// factor, which read only the row and the time, are taken once while their
+// inputs stay the same bits. Every pixel ends exactly as StageLineGain leaves it.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/kernels/KernelTraits.h"
@@ -14,70 +18,148 @@
 #include "engine/stages/LineNoise.h"
 #include "engine/stages/RetraceLeak.h"
 #include "engine/stages/WireNoise.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/LineGainLanes.h"
+#endif
 
 namespace kova {
 
-void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  {
-    LineSpanMemo<2, float> draw;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ChromaDropoutWith<Kernel8>(ctx, q, q.t, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
-        return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t);
-      }));
-    }
+namespace {
+
+// The chroma dropout (before the lanes).
+void ChromaDropoutOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> draw;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
+    // The line is picked when d < p × 0.2 with p at most 1: a draw of 0.2 or more picks none.
+    if (d < 0.2f) ChromaDropoutWith<Kernel8>(ctx, q, q.t, d);
   }
-  {
-    LineSpanMemo<2, ChromaNoiseDraws> draws;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ChromaLumaNoiseWith<Kernel8>(ctx, q, [&] {
-        return draws.Get({InputBits(q.px >> 1), InputBits(q.py)},
-                         [&] { return ChromaNoiseDrawsAt<Kernel8>(ctx, q.px, q.py); });
-      });
-    }
+}
+
+// The dropouts: each struck pixel's lineGain (gainOf(p), pixel p's) × the factor.
+template <typename GainOf>
+void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, GainOf gainOf) {
+  LineSpanMemo<2, float> draw, factor;
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState& q = s[p];
+    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
+    if (!DropoutStrikes(ctx, q, d, true)) continue;
+    float& gain = gainOf(p);
+    gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
   }
-  {
-    LineSpanMemo<2, float> wave;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      PictureLevelSagWith(ctx, q, wave.Get({InputBits(q.tubeY), InputBits(q.tBase)}, [&] {
-        return PictureLevelSagWave(q.tubeY, q.tBase);
-      }));
-    }
-  }
-  for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) IfBars(ctx, s[p], s[p].t);
-  {
-    LineSpanMemo<2, float> draw, factor;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
-      if (!DropoutStrikes(ctx, q, d, true)) continue;
-      q.lineGain = q.lineGain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
-    }
-  }
+}
+
+// The steps between the blanking and the ripple whose settings are their own.
+bool IfBarsOn(const KOVARenderContext& ctx) { return ctx.ifBarStrength > 0.0001; }
+bool RfBarOn(const KOVARenderContext& ctx) { return ctx.rfEnabled && float(ctx.rfStrength) / 100.0f > 0.0001f; }
+bool WireNoiseOn(const PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p)
+    if (s[p].wNoise > 0.001f) return true;
+  return false;
+}
+
+// The second wire noise.
+void WireNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
     if (q.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, q, ((q.R + q.G + q.B) * 0.4f / 3.0f + 0.1f) * q.wNoise);
   }
-  for (int32_t p = 0; p < n; ++p) RfBar(ctx, s[p], s[p].t);
-  for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
-  {
-    LineSpanMemo<2, RippleWaves> waves;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ApplyRippleAndLineGainWith(ctx, q, waves.Get({InputBits(q.tubeY), InputBits(q.tBase)}, [&] {
-        return RippleWavesAt(ctx, q.tubeY, q.tBase);
-      }));
-    }
+}
+
+#if !KOVA_HAVE_HWY
+// IF bars, dropouts, second wire noise, RF bar and sparkles on the states.
+void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (IfBarsOn(ctx))
+    for (int32_t p = 0; p < n; ++p) IfBars(ctx, s[p], s[p].t);
+  DropoutsOverSpan(ctx, s, n, [s](int32_t p) -> float& { return s[p].lineGain; });
+  WireNoiseOverSpan(ctx, s, n);
+  if (RfBarOn(ctx))
+    for (int32_t p = 0; p < n; ++p) RfBar(ctx, s[p], s[p].t);
+  if (ctx.sparkleEnabled)
+    for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
+}
+#endif
+
+bool RetraceLeakOn(const KOVARenderContext& ctx) { return float(ctx.retraceLeakRate) / 100.0f > 0.0001f; }
+
+void InterlaceOf(const KOVARenderContext& ctx, PixelState& q) {
+  ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
+}
+
+#if KOVA_HAVE_HWY
+// The positions and the time the bars and the retrace leak read.
+void LoadLinePositions(const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
+    f.fx[i] = p.fx;
+    f.fy[i] = p.fy;
+    f.tubeX[i] = p.tubeX;
+    f.t[i] = p.t;
+  });
+}
+
+// The other fields the lanes read.
+void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  const bool vertical = ctx.vBlankLines > 0;
+  ForLineLanes(s, n, [&](int32_t i, const PixelState& p) {
+    f.ws[i] = p.wireSeverity;
+    f.tubeY[i] = p.tubeY;
+    f.tBase[i] = p.tBase;
+    f.time[i] = p.tBase;
+    f.px[i] = p.px;
+    f.py[i] = p.py;
+    f.pf[i] = p.pf;
+    if (vertical)  // a row's factor, taken again only where the row changes
+      f.vertical[i] = i > 0 && p.py == f.py[i - 1] ? f.vertical[i - 1] : VerticalBlankingFactor(ctx, p.py);
+  });
+}
+#endif
+
+}  // namespace
+
+void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0) return;
+  ChromaDropoutOverSpan(ctx, s, n);
+#if KOVA_HAVE_HWY
+  LineGainSpanFields f;
+  LoadLineColour(s, n, f);
+  LoadLineInputs(ctx, s, n, f);
+  LineNoiseSagBlankingLanes(ctx, f, n);
+  // The steps on lineGain alone in their order (IF bars, dropouts, RF bar,
+  // sparkles); the second wire noise, on the colour alone, before the ripple.
+  const bool bars = IfBarsOn(ctx) || RfBarOn(ctx);
+  if (bars || RetraceLeakOn(ctx)) LoadLinePositions(s, n, f);
+  if (IfBarsOn(ctx)) IfBarsLanes(ctx, f, n);
+  DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
+  if (RfBarOn(ctx)) RfBarLanes(ctx, f, n);
+  if (ctx.sparkleEnabled || WireNoiseOn(s, n)) {
+    StoreLineColour(f, s, n);
+    WireNoiseOverSpan(ctx, s, n);
+    if (ctx.sparkleEnabled)
+      for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
+    LoadLineColour(s, n, f);
   }
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
+  RippleAndLineGainLanes(ctx, f, n);
+  if (ctx.interlaceMode > 0) {
+    StoreLineColour(f, s, n);
+    for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
+    LoadLineColour(s, n, f);
   }
-  for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
+  if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
+  HighlightKneeLanes(ctx, f, n);
+  StoreLineColour(f, s, n);
+#else
+  for (int32_t p = 0; p < n; ++p) ChromaLumaNoise<Kernel8>(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);
+  MiddleStepsOverSpan(ctx, s, n);
+  for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGain(ctx, s[p], s[p].tBase);
+  if (ctx.interlaceMode > 0)
+    for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
+  if (RetraceLeakOn(ctx))
+    for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) HighlightKnee(ctx, s[p]);
+#endif
 }
 
 }  // namespace kova

@@ -1,5 +1,7 @@
 #include "engine/stages/GlassReflection.h"
 
+#include "engine/stages/GlassReflectionScalarLane.h"
+
 #include "engine/base/Samplers.h"
 #include "engine/base/TrailSampler.h"
 #include "engine/formats/WorldAccess.h"
@@ -25,21 +27,17 @@ void ApplyPersistenceFloor(const KOVARenderContext& ctx, PixelState& s) {
 
 GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s) {
   const float a = GlassTiltRadians(ctx.glassTilt);
-  const float p = TiltSine(ctx.preparedConstants, a) * s.ny + TiltCosine(ctx.preparedConstants, a) * s.nx;
-  const float o = std::max(0.0f, 1.0f - std::fabs(p));
-  const float fl = RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, s.t);
-  return GlassTilt{p, o * o * o, fl, std::sqrt(s.nx * s.nx + s.ny * s.ny)};
+  const auto t = scalar_form::GlassTiltLanes<GlassScalarLane<Kernel8>>(
+      TiltSine(ctx.preparedConstants, a), TiltCosine(ctx.preparedConstants, a), s.nx, s.ny);
+  return GlassTilt{t.p, t.band, RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, s.t), t.rr};
 }
 
 void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s) {
   const float L = L709(s.R, s.G, s.B);
   switch (ctx.phosphorType) {
-    case 1: {
-      const float powers[3] = {vmath::Pow(s.R, kP22Powers[0]), vmath::Pow(s.G, kP22Powers[1]),
-                               vmath::Pow(s.B, kP22Powers[2])};
-      ApplyP22CurveWith(s, powers);
+    case 1:
+      scalar_form::P22CurveOf<GlassScalarLane<Kernel8>>(s.R, s.G, s.B);
       break;
-    }
     case 2:
       s.R = 0.2f * L;
       s.G = 1.2f * L;
@@ -54,16 +52,17 @@ void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s) {
   }
 }
 
-void ApplyP22CurveWith(PixelState& s, const float powers[3]) {
-  s.R = powers[0] * 1.05f;
-  s.G = powers[1] * 1.02f;
-  s.B = powers[2] * 0.95f;
+float DegaussWobble(const KOVARenderContext& ctx, float t) {
+  const float m = float(ctx.deGaussState) / 100.0f;
+  return std::sin(t * 200.0f) * m * std::exp(-3.0f * m);
 }
 
 void ApplyDegaussTint(const KOVARenderContext& ctx, PixelState& s) {
   if (!(ctx.deGaussState > 0.0)) return;
-  const float m = float(ctx.deGaussState) / 100.0f;
-  const float v = std::sin(s.t * 200.0f) * m * std::exp(-3.0f * m);
+  ApplyDegaussTintWith(s, DegaussWobble(ctx, s.t));
+}
+
+void ApplyDegaussTintWith(PixelState& s, float v) {
   s.R = Clamp01(s.R + 0.5f * v);
   s.G = Clamp01(s.G - 0.5f * v);
   s.B = Clamp01(s.B + 0.25f * v);
@@ -90,11 +89,7 @@ void AddReflectionMap(const KOVARenderContext& ctx, PixelState& s, float sr) {
 }
 
 void AddReflectivityBand(PixelState& s, float rf, const GlassTilt& gt) {
-  const float v = gt.band * rf * 0.25f * (gt.fl * 0.03f + 1.0f);
-  if (!(v > 0.0f)) return;
-  s.R = std::min(1.0f, s.R + v);
-  s.G = std::min(1.0f, s.G + v);
-  s.B = std::min(1.0f, s.B + v);
+  scalar_form::AddReflectivityBandOf<GlassScalarLane<Kernel8>>(rf, gt.band, gt.fl, s.R, s.G, s.B);
 }
 
 }  // namespace kova

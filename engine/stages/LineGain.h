@@ -1,7 +1,9 @@
 // The factors that finish the scanline's brightness lineGain, and its
 // application to the colour: the picture-level sag, blanking at the picture
 // edges, IF bars, tape dropouts, the RF bar near the bottom, sparkling lines,
-// and the supply ripple.
+// and the supply ripple. The sines, exps and the power that feed only the
+// colour are the budgeted maths (engine/lanes/VectorMath.h); the dropout's
+// wandering band keeps the library's.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/LineGainScalarLane.h"
 
 namespace kova {
 
@@ -25,17 +28,12 @@ inline float PictureLevel(const KOVARenderContext& ctx, float L) { return Clamp0
 // The sag's slow wave, which reads only tubeY and tBase: sin((tubeY × 0.15 +
 // tBase × 0.25) × 2π) × 0.4 + 0.6.
 inline float PictureLevelSagWave(float tubeY, float tBase) {
-  return std::sin((tubeY * 0.15f + tBase * 0.25f) * kTwoPi) * 0.4f + 0.6f;
+  return scalar_form::PictureLevelSagWaveOf<LineGainScalarLane>(tubeY, tBase);
 }
 
 // The sag with its wave given (PictureLevelSagWave of the pixel's tubeY and tBase).
 inline void PictureLevelSagWith(const KOVARenderContext& ctx, PixelState& s, float wave) {
-  const float L = L709(s.R, s.G, s.B);
-  const float ws = s.wireSeverity;
-  const float amp = std::min(0.22f, (float(ctx.beamGain) * 0.04f + 0.04f) * (ws * 3.0f + 1.0f));
-  const float level = PictureLevel(ctx, L);
-  const float m = wave * amp * (0.48f - level) + 1.0f;
-  s.lineGain = s.lineGain * std::min(ws * 0.25f + 1.12f, std::max(0.88f - ws * 0.18f, m));
+  s.lineGain = scalar_form::PictureLevelSagOf<LineGainScalarLane>(ctx, wave, s.wireSeverity, s.R, s.G, s.B, s.lineGain);
 }
 
 inline void PictureLevelSag(const KOVARenderContext& ctx, PixelState& s) {
@@ -63,31 +61,29 @@ inline void ApplyPictureLevelGain(const KOVARenderContext& ctx, PixelState& s) {
 // Blanking: the leftmost and rightmost hBlankPercent of the columns fade out
 // with a smoothstep; the top and bottom vBlankLines rows fade out linearly
 // (row 0 is black, the last row keeps 1/vBlankLines).
+// The vertical blanking's factor for row py (vBlankLines > 0).
+inline float VerticalBlankingFactor(const KOVARenderContext& ctx, int32_t py) {
+  const int32_t vb = ctx.vBlankLines;
+  const int64_t fromBottom = int64_t(ctx.height) - int64_t(py);
+  float f = 1.0f;
+  if (py < vb)
+    f = float(py) / float(vb);
+  else if (int64_t(ctx.height) - vb < int64_t(py))
+    f = float(fromBottom) / float(vb);
+  return ClampF(f, 0.0f, 1.0f);
+}
+
 inline void Blanking(const KOVARenderContext& ctx, PixelState& s) {
   const float hb = float(ctx.hBlankPercent) / 100.0f;
-  if (hb > 0.0001f) {
-    const float u = float(s.px) / float(ctx.width);
-    const float a = ClampF(std::min(u, 1.0f - u) / std::max(0.0001f, hb), 0.0f, 1.0f);
-    s.lineGain = s.lineGain * (a * a * (3.0f - 2.0f * a));
-  }
-  const int32_t vb = ctx.vBlankLines;
-  if (vb > 0) {
-    const int64_t fromBottom = int64_t(ctx.height) - int64_t(s.py);
-    float f = 1.0f;
-    if (s.py < vb)
-      f = float(s.py) / float(vb);
-    else if (int64_t(ctx.height) - vb < int64_t(s.py))
-      f = float(fromBottom) / float(vb);
-    s.lineGain = s.lineGain * ClampF(f, 0.0f, 1.0f);
-  }
+  if (hb > 0.0001f) s.lineGain = s.lineGain * scalar_form::HorizontalBlankingOf<LineGainScalarLane>(ctx, hb, s.px);
+  if (ctx.vBlankLines > 0) s.lineGain = s.lineGain * VerticalBlankingFactor(ctx, s.py);
 }
 
 // IF bars at time t, with ifBarStrength > 0.0001: bands across the tube, the
 // factor within 0.3..1.8.
 inline void IfBars(const KOVARenderContext& ctx, PixelState& s, float t) {
   if (!(ctx.ifBarStrength > 0.0001)) return;
-  const float wave = std::sin((t * float(ctx.ifBarSpeed) * 0.2f + float(ctx.ifBarFreq) * s.tubeY) * kTwoPi);
-  s.lineGain = s.lineGain * ClampF(wave * float(ctx.ifBarStrength) / 100.0f * 0.6f + 1.0f, 0.3f, 1.8f);
+  s.lineGain = s.lineGain * scalar_form::IfBarsFactorOf<LineGainScalarLane>(ctx, t, s.tubeY);
 }
 
 // Tape dropouts at time t: a line picked by a hash with chance dropoutRate / 100
@@ -125,12 +121,7 @@ inline void Dropouts(const KOVARenderContext& ctx, PixelState& s, float t, bool 
 inline void RfBar(const KOVARenderContext& ctx, PixelState& s, float t) {
   const float r = float(ctx.rfStrength) / 100.0f;
   if (!(ctx.rfEnabled && r > 0.0001f)) return;
-  const float hgt = float(ctx.height);
-  const float z = s.fy - hgt * 0.92f;
-  const float w = hgt * 0.08f;
-  const float e = std::exp(-(z * z) / (w * w));
-  const float wave = std::sin((t * 0.8f + s.fx * 0.083333336f) * kTwoPi);
-  s.lineGain = s.lineGain * ClampF(e * (r * 0.25f) * wave + 1.0f, 0.7f, 1.3f);
+  s.lineGain = s.lineGain * scalar_form::RfBarFactorOf<LineGainScalarLane>(ctx, r, t, s.fx, s.fy);
 }
 
 // Sparkles at time t, with sparkleEnabled, sparkleRate > 0.0001 and sparkleGain >
@@ -164,31 +155,15 @@ struct RippleWaves {
 };
 
 inline RippleWaves RippleWavesAt(const KOVARenderContext& ctx, float tubeY, float time) {
-  RippleWaves w{std::sin((time * 0.6f + tubeY * 1.3f) * kTwoPi), 1.0f};
-  const float vr = float(ctx.voltageRippleStrength) / 100.0f;
-  if (vr > 0.0001f) {
-    const float coupling = (float(ctx.apl) * 0.5f + 0.5f) * (float(ctx.voltageSagCoupling) / 100.0f) * 0.7f + 0.3f;
-    w.voltage = std::sin((float(ctx.voltageRippleFreq) * time + tubeY * 0.15f) * kTwoPi) * vr * coupling + 1.0f;
-  }
+  RippleWaves w{};
+  scalar_form::RippleWavesOf<LineGainScalarLane>(ctx, tubeY, time, w.faint, w.voltage);
   return w;
-}
-
-// The ripple factor for luma L from the waves.
-inline float RippleFactorFrom(const KOVARenderContext& ctx, const RippleWaves& w, float L) {
-  float rf = w.faint * 0.02f * L + 1.0f;
-  if (float(ctx.voltageRippleStrength) / 100.0f > 0.0001f) rf = rf * w.voltage;
-  return rf;
 }
 
 // The ripple and lineGain applied to the colour with the ripple's waves given
 // (RippleWavesAt of the pixel's tubeY and the time).
 inline void ApplyRippleAndLineGainWith(const KOVARenderContext& ctx, PixelState& s, const RippleWaves& waves) {
-  const float L = L709(s.R, s.G, s.B);
-  const float rf = RippleFactorFrom(ctx, waves, L);
-  const float beam = 1.0f - std::pow(L, 1.5f) * std::min(0.05f, float(ctx.beamGain) * 0.02f);
-  s.R = s.R * beam * rf * s.lineGain;
-  s.G = s.G * beam * rf * s.lineGain;
-  s.B = s.B * beam * rf * s.lineGain;
+  scalar_form::RippleAndLineGainOf<LineGainScalarLane>(ctx, waves.faint, waves.voltage, s.lineGain, s.R, s.G, s.B);
 }
 
 // The ripple factor at `time` and lineGain applied to the colour, bright colour

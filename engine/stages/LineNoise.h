@@ -11,6 +11,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/LineGainScalarLane.h"
 
 namespace kova {
 
@@ -27,7 +28,8 @@ inline float SignalNoiseAmount(const KOVARenderContext& ctx, const PixelState& s
 }
 
 // Chroma dropout at time t: on a line picked by a hash (chance p × 0.2), a
-// Gaussian stretch around a hashed column loses up to all of its chroma.
+// Gaussian stretch around a hashed column loses up to all of its chroma (its
+// exp the budgeted maths).
 // The line's chroma dropout draw, which reads only the row and t.
 template <typename K>
 inline float ChromaDropoutLineDraw(const KOVARenderContext& ctx, int32_t py, float t) {
@@ -44,7 +46,7 @@ inline void ChromaDropoutWith(const KOVARenderContext& ctx, PixelState& s, float
   const float pos = K::H(ctx, s.py, TruncToInt32(t * 53.0f), 19);
   const float w = std::max(6.0f, (p * 0.05f + 0.015f) * W);
   const float x = float(s.px) - pos * W;
-  const float e = std::exp(-(x * x) / (w * w));
+  const float e = vmath::Exp(-(x * x) / (w * w));
   const float keep = 1.0f - e * std::min(1.0f, c * 0.3f + 0.7f);
   YIQ q = ToYIQ(s.R, s.G, s.B);
   q.i *= keep;
@@ -58,39 +60,12 @@ inline void ChromaDropout(const KOVARenderContext& ctx, PixelState& s, float t) 
 }
 
 // Luma noise per pixel and frame (PF) and chroma noise at half the horizontal
-// resolution; back to RGB clamped. Skipped when both amounts are 0.0001 or less.
-// The chroma noise's two draws, which two neighbouring columns share: I and Q
-// at column px >> 1 of row py.
-struct ChromaNoiseDraws {
-  float i, q;
-};
-
-template <typename K>
-inline ChromaNoiseDraws ChromaNoiseDrawsAt(const KOVARenderContext& ctx, int32_t px, int32_t py) {
-  return ChromaNoiseDraws{K::H(ctx, px >> 1, py, 777), K::H(ctx, py, px >> 1, 313)};
-}
-
-// The luma and chroma noise with the chroma draws taken by `draws()`
-// (ChromaNoiseDrawsAt of the pixel's column and row), asked only when the noise
-// is on.
-template <typename K, typename Draws>
-inline void ChromaLumaNoiseWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {
-  const float c = RfInterference(ctx);
-  const float n = SignalNoiseAmount(ctx, s);
-  const float yn = std::min(0.2f, (c * 0.2f + 0.12f) * n);
-  const float cn = std::min(0.12f, (c * 0.18f + 0.08f) * n);
-  if (!(yn > 0.0001f || cn > 0.0001f)) return;
-  const ChromaNoiseDraws d = draws();
-  YIQ q = ToYIQ(s.R, s.G, s.B);
-  q.y += (K::H(ctx, s.px, s.py, s.pf) - 0.5f) * yn;
-  q.i += (d.i - 0.5f) * cn;
-  q.q += (d.q - 0.5f) * cn;
-  FromYIQClamped(q, s.R, s.G, s.B);
-}
-
+// resolution (the chroma draws at column px >> 1, shared by two neighbouring
+// columns); back to RGB clamped. Skipped when both amounts are 0.0001 or less.
+// The luma and chroma noise (LineGainForm-inl.h's formula).
 template <typename K>
 inline void ChromaLumaNoise(const KOVARenderContext& ctx, PixelState& s) {
-  ChromaLumaNoiseWith<K>(ctx, s, [&] { return ChromaNoiseDrawsAt<K>(ctx, s.px, s.py); });
+  scalar_form::ChromaLumaNoiseOf<LineGainHashLane<K>>(ctx, s.wireSeverity, s.px, s.py, s.pf, s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -10,42 +10,17 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/LineGainScalarLane.h"
 
 namespace kova {
 
-// With retraceLeakRate > 0.01 %: around the middle of the top blanking band (rows
-// above vBlankLines) or of the bottom one, the lines brighten when a hash of the
-// time slot (59 a second), the row and the picture width falls below the rate,
-// then shimmer with gain × rate. Each channel limited to 1.
+// With retraceLeakRate > 0.01 %: LineGainForm-inl.h's RetraceLeakOf (its exps
+// and sines, which feed only the colour, the budgeted maths).
 template <typename K>
 inline void RetraceLeak(const KOVARenderContext& ctx, PixelState& s) {
   const float rate = float(ctx.retraceLeakRate) / 100.0f;
   if (!(rate > 0.0001f)) return;
-  const float gain = float(ctx.retraceLeakGain) / 100.0f;
-  const int32_t vb = ctx.vBlankLines;
-  const float half = float(vb) / 2.0f;
-  const float centre = s.py < vb ? half : float(ctx.height) - half;
-  const float z = s.fy - centre;
-  const float wv = std::max(1.0f, float(vb));
-  auto scale = [&s](float m) {
-    s.R = std::min(1.0f, m * s.R);
-    s.G = std::min(1.0f, m * s.G);
-    s.B = std::min(1.0f, m * s.B);
-  };
-  if (vb >= 1 && rate > K::H(ctx, FloorToInt32(s.tBase * 59.0f), s.py, ctx.width)) {
-    const float w = wv * 0.5f;
-    const float m = std::exp(-(z * z) / (w * w)) * (std::sin((s.tBase * 0.4f + s.tubeX * 2.0f) * kTwoPi) * 0.4f + 0.6f) *
-                        gain +
-                    1.0f;
-    scale(m);
-  }
-  if (gain > 0.0001f && vb > 0) {
-    const float w = wv * 0.4f;
-    const float m = std::exp(-(z * z) / (w * w)) * (gain * rate) *
-                        std::sin((3.0f / float(ctx.width) * s.fx + s.tBase * 0.25f) * kTwoPi) * 0.18f +
-                    1.0f;
-    scale(m);
-  }
+  scalar_form::RetraceLeakOf<LineGainHashLane<K>>(ctx, rate, s.py, s.fx, s.fy, s.tBase, s.tubeX, s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -7,7 +7,7 @@
 
 #include "tests/support/DefaultPixelState.h"
 #include "TestImage.h"
-#include "engine/stages/GlassReflection.h"
+#include "engine/stages/GlassReflectionScalarLane.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/base/SamplerState.h"
 

@@ -1,0 +1,180 @@
+#include "engine/lanes/GlassLanes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/formats/WorldAccess.h"
+#include "engine/frame/FrameConstants.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/stages/GlassReflection.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/lanes/GlassLanes.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+#include "engine/lanes/SeededHashLanes-inl.h"
+#include "engine/lanes/VectorMath-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+#include "engine/stages/GlassReflectionForm-inl.h"
+namespace kova {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using GlassTag = hn::ScalableTag<float>;
+using GlassIntTag = hn::RebindToSigned<GlassTag>;
+
+// The most lanes any target has, and the arrays a span's values are laid out in
+// (a whole number of vectors, as a span is at most kPixelSpanWidth pixels).
+constexpr size_t kGlassLaneArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+
+// The vector lane of the glass formulas: every operation lane by lane as the
+// one-float lane does it; the 8-bit kernel's seeded hash.
+struct GlassVectorLane {
+  using V = hn::Vec<GlassTag>;
+  using M = hn::Mask<GlassTag>;
+  using I = hn::Vec<GlassIntTag>;
+  static HWY_INLINE V C(float c) { return hn::Set(GlassTag(), c); }
+  static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
+  static HWY_INLINE V Sqrt(V v) { return hn::Sqrt(v); }
+  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
+  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
+  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
+  static HWY_INLINE I Trunc(V v) { return hash_lanes::TruncLanes(GlassTag(), v); }
+  static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, int32_t c) {
+    const GlassIntTag di;
+    return hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c));
+  }
+  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(GlassTag(), v, C(e)); }
+  static HWY_INLINE V Sin(V v) { return vmath::Sin(GlassTag(), v); }
+};
+
+// The fields of a vector of the span's states (the pixels from `first` on;
+// lanes past the span repeat its last pixel) gathered, and the colour stored
+// back to the pixels of the span.
+struct GlassStateLanes {
+  const PixelState* s;
+  int32_t n;
+  hn::Vec<GlassIntTag> index;
+  GlassStateLanes(const PixelState* states, int32_t count, size_t first) : s(states), n(count) {
+    static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
+    const GlassIntTag di;
+    index = hn::Mul(hn::Min(hn::Iota(di, int32_t(first)), hn::Set(di, n - 1)),
+                    hn::Set(di, int32_t(sizeof(PixelState) / sizeof(float))));
+  }
+  HWY_INLINE GlassVectorLane::V At(size_t offset) const {
+    return hn::GatherIndex(GlassTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), index);
+  }
+  HWY_INLINE GlassVectorLane::I AtInt(size_t offset) const {
+    return hn::GatherIndex(GlassIntTag(), reinterpret_cast<const int32_t*>(s) + offset / sizeof(float), index);
+  }
+};
+
+HWY_INLINE void StoreGlassColour(GlassVectorLane::V R, GlassVectorLane::V G, GlassVectorLane::V B, PixelState* s,
+                                 int32_t n, size_t first) {
+  const GlassTag df;
+  HWY_ALIGN float r[kGlassLaneArray], g[kGlassLaneArray], b[kGlassLaneArray];
+  hn::Store(R, df, r);
+  hn::Store(G, df, g);
+  hn::Store(B, df, b);
+  const size_t end = std::min(size_t(n), first + hn::Lanes(df));
+  for (size_t i = first; i < end; ++i) {
+    s[i].R = r[i - first];
+    s[i].G = g[i - first];
+    s[i].B = b[i - first];
+  }
+}
+
+// The glass group and the fine grain on s[0 .. n - 1] (n >= 1).
+void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  using L = GlassVectorLane;
+  using V = L::V;
+  const GlassTag df;
+  const size_t N = hn::Lanes(df);
+  const GlassAmounts ga = GlassAmountsOf(ctx);
+  const bool glass = GlassRuns(ga);
+  const float k = FineGrainStrength(ctx);
+  const bool grain = k > 0.0001f;
+  if (!glass && !grain) return;
+  const float a = GlassTiltRadians(ctx.glassTilt);
+  const float ts = TiltSine(ctx.preparedConstants, a), tc = TiltCosine(ctx.preparedConstants, a);
+  const bool p22 = ctx.phosphorType == 1;
+  // The steps with settings of their own: another phosphor's tint and the
+  // degauss tint (pixel by pixel), dirt and scratches (in lanes), the
+  // reflection map (pixel by pixel), in the group's order.
+  const bool tintDegauss = glass && (!p22 || ctx.deGaussState > 0.0);
+  const bool dirt = glass && GlassDirtScratchesOn(ctx);
+  const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
+  // Each pixel's refresh flicker (a frame constant for the pixels at the frame's times).
+  HWY_ALIGN float fl[kGlassLaneArray];
+  if (glass) {
+    const size_t count = (size_t(n) + N - 1) / N * N;
+    for (size_t i = 0; i < count; ++i) {
+      const PixelState& p = s[std::min(i, size_t(n) - 1)];
+      fl[i] = RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t);
+    }
+  }
+  // One pass over the span's vectors: room reflection, glare and P22's curve
+  // (withBefore), dirt and scratches (withDirt), the band and the fine grain
+  // (withAfter).
+  auto pass = [&](bool withBefore, bool withDirt, bool withAfter) {
+    for (size_t i = 0; i < size_t(n); i += N) {
+      const GlassStateLanes f(s, n, i);
+      V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
+      const V nx = f.At(offsetof(PixelState, nx)), ny = f.At(offsetof(PixelState, ny));
+      const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
+      if (withBefore) {
+        if (ga.sr > 0.0001f)
+          AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, f.At(offsetof(PixelState, t)), gt.p, gt.rr, R, G, B);
+        if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
+        if (p22) P22CurveOf<L>(R, G, B);
+      }
+      if (withDirt)
+        ApplyGlassDirtScratchesOf<L>(ctx, float(ctx.glassDirt) / 100.0f, float(ctx.glassScratches) / 100.0f,
+                                     ga.rf + ga.sr, nx, ny, R, G, B);
+      if (withAfter) {
+        if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, hn::Load(df, fl + i), R, G, B);
+        if (grain)
+          ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
+                              f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
+      }
+      StoreGlassColour(R, G, B, s, n, i);
+    }
+  };
+  pass(glass, dirt && !tintDegauss, !tintDegauss && !map);
+  if (tintDegauss) {
+    LineSpanMemo<1, float> wobble;
+    for (int32_t i = 0; i < n; ++i) {
+      PixelState& p = s[i];
+      if (!p22) ApplyPhosphorTint(ctx, p);
+      if (ctx.deGaussState > 0.0)
+        ApplyDegaussTintWith(p, wobble.Get({InputBits(p.t)}, [&] { return DegaussWobble(ctx, p.t); }));
+    }
+    pass(false, dirt, !map);
+  }
+  if (map) {
+    for (int32_t i = 0; i < n; ++i) AddReflectionMap(ctx, s[i], ga.sr);
+    pass(false, false, true);
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kova
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kova {
+
+HWY_EXPORT(GlassFineGrainVectors);
+
+void GlassFineGrain8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0) return;
+  HWY_DYNAMIC_DISPATCH(GlassFineGrainVectors)(ctx, s, n);
+}
+
+}  // namespace kova
+#endif  // HWY_ONCE

@@ -1,0 +1,176 @@
+#include "engine/lanes/LineGainLanes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/lanes/LineGainLanes.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+#include "engine/lanes/SeededHashLanes-inl.h"
+#include "engine/lanes/VectorMath-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+#include "engine/stages/LineGainForm-inl.h"
+namespace kova {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using LineTag = hn::ScalableTag<float>;
+using LineIntTag = hn::RebindToSigned<LineTag>;
+static_assert(HWY_MAX_BYTES / sizeof(float) <= size_t(kLineGainLaneArray) && kPixelSpanWidth <= kLineGainLaneArray,
+              "a span's fields fill whole vectors");
+
+// The vector lane of the line gain formulas: every operation lane by lane as
+// the one-float lane does it; the 8-bit kernel's seeded hash.
+struct LineGainVectorLane {
+  using V = hn::Vec<LineTag>;
+  using M = hn::Mask<LineTag>;
+  using I = hn::Vec<LineIntTag>;
+  static HWY_INLINE V C(float c) { return hn::Set(LineTag(), c); }
+  static HWY_INLINE I Int(int32_t c) { return hn::Set(LineIntTag(), c); }
+  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
+  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
+  static HWY_INLINE M Or(M a, M b) { return hn::Or(a, b); }
+  static HWY_INLINE M IntLt(I a, I b) { return hn::RebindMask(LineTag(), hn::Lt(a, b)); }
+  static HWY_INLINE V Neg(V v) { return hn::Neg(v); }
+  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
+  static HWY_INLINE I Trunc(V v) { return hash_lanes::TruncLanes(LineTag(), v); }
+  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
+  static HWY_INLINE V ToFloat(I v) { return hn::ConvertTo(LineTag(), v); }
+  static HWY_INLINE I Half(I v) { return hn::ShiftRight<1>(v); }
+  static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, I c) {
+    return hash_lanes::SeededHash(LineIntTag(), ctx.wireSeed, a, b, c);
+  }
+  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(LineTag(), v, C(e)); }
+  static HWY_INLINE V Sin(V v) { return vmath::Sin(LineTag(), v); }
+  static HWY_INLINE V Exp(V v) { return vmath::Exp(LineTag(), v); }
+};
+
+// draw(i, R, G, B) for each vector of the first n pixels (i: its first pixel;
+// R, G, B: their colour, read and written).
+template <class Draw>
+HWY_INLINE void OverLineColour(LineGainSpanFields& f, int32_t n, Draw draw) {
+  const LineTag df;
+  const size_t N = hn::Lanes(df);
+  for (size_t i = 0; i < size_t(n); i += N) {
+    LineGainVectorLane::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
+    draw(i, R, G, B);
+    hn::Store(R, df, f.R + i);
+    hn::Store(G, df, f.G + i);
+    hn::Store(B, df, f.B + i);
+  }
+}
+
+void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const LineIntTag di;
+  const float hb = float(ctx.hBlankPercent) / 100.0f;
+  const bool vertical = ctx.vBlankLines > 0;
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
+    const L::V ws = hn::Load(df, f.ws + i);
+    const L::I px = hn::Load(di, f.px + i);
+    ChromaLumaNoiseOf<L>(ctx, ws, px, hn::Load(di, f.py + i), hn::Load(di, f.pf + i), R, G, B);
+    const L::V wave = PictureLevelSagWaveOf<L>(hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i));
+    L::V gain = PictureLevelSagOf<L>(ctx, wave, ws, R, G, B, hn::Load(df, f.lineGain + i));
+    if (hb > 0.0001f) gain = gain * HorizontalBlankingOf<L>(ctx, hb, px);
+    if (vertical) gain = gain * hn::Load(df, f.vertical + i);
+    hn::Store(gain, df, f.lineGain + i);
+  });
+}
+
+void RippleAndLineGainVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
+    L::V faint, voltage;
+    RippleWavesOf<L>(ctx, hn::Load(df, f.tubeY + i), hn::Load(df, f.time + i), faint, voltage);
+    RippleAndLineGainOf<L>(ctx, faint, voltage, hn::Load(df, f.lineGain + i), R, G, B);
+  });
+}
+
+void LineBarsVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n, bool ifBars, bool rfBar) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const float r = float(ctx.rfStrength) / 100.0f;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const L::V t = hn::Load(df, f.t + i);
+    L::V gain = hn::Load(df, f.lineGain + i);
+    if (ifBars) gain = gain * IfBarsFactorOf<L>(ctx, t, hn::Load(df, f.tubeY + i));
+    if (rfBar) gain = gain * RfBarFactorOf<L>(ctx, r, t, hn::Load(df, f.fx + i), hn::Load(df, f.fy + i));
+    hn::Store(gain, df, f.lineGain + i);
+  }
+}
+
+void RetraceLeakVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const LineIntTag di;
+  const float rate = float(ctx.retraceLeakRate) / 100.0f;
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
+    RetraceLeakOf<L>(ctx, rate, hn::Load(di, f.py + i), hn::Load(df, f.fx + i), hn::Load(df, f.fy + i),
+                     hn::Load(df, f.tBase + i), hn::Load(df, f.tubeX + i), R, G, B);
+  });
+}
+
+void HighlightKneeVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  OverLineColour(f, n, [&](size_t, L::V& R, L::V& G, L::V& B) { HighlightKneeOf<L>(ctx, R, G, B); });
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kova
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kova {
+
+void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
+    f.R[i] = p.R;
+    f.G[i] = p.G;
+    f.B[i] = p.B;
+    f.lineGain[i] = p.lineGain;
+  });
+}
+
+void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].R = f.R[i];
+    s[i].G = f.G[i];
+    s[i].B = f.B[i];
+    s[i].lineGain = f.lineGain[i];
+  }
+}
+
+HWY_EXPORT(LineNoiseSagBlankingVectors);
+HWY_EXPORT(RippleAndLineGainVectors);
+HWY_EXPORT(LineBarsVectors);
+HWY_EXPORT(RetraceLeakVectors);
+HWY_EXPORT(HighlightKneeVectors);
+
+void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(LineNoiseSagBlankingVectors)(ctx, f, n);
+}
+void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(RippleAndLineGainVectors)(ctx, f, n);
+}
+void IfBarsLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(LineBarsVectors)(ctx, f, n, true, false);
+}
+void RfBarLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(LineBarsVectors)(ctx, f, n, false, true);
+}
+void RetraceLeakLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(RetraceLeakVectors)(ctx, f, n);
+}
+void HighlightKneeLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(HighlightKneeVectors)(ctx, f, n);
+}
+
+}  // namespace kova
+#endif  // HWY_ONCE

@@ -54,6 +54,7 @@
 #include "engine/kernels/SignalPathSpan.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/SourceBlends.h"
+#include "engine/kernels/StageSpans16.h"
 #include "engine/stages/SyncDisturbance.h"
 #include "engine/stages/TubeFace.h"
 #include "engine/stages/TubePowerEffects.h"
@@ -310,10 +311,6 @@ void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
   ApplyColourTemperature(ctx, s);
   VignetteShutter(ctx, s);
 }
-void TemperatureVignetteShutterSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  ColourTemperatureOverSpan(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i) VignetteShutter(ctx, s[i]);
-}
 
 GlassGlareOptions GlareOptions16(const PixelState& s) { return GlassGlareOptions{s.t, /*refreshFlicker=*/false}; }
 void GlassGlare(const KOVARenderContext& ctx, PixelState& s) {
@@ -406,7 +403,7 @@ constexpr PixelStage16 kStages[] = {
     {3, "wiring and glitch", WiringGlitch},
     {4, "vertical roll", Roll},
     {5, "field shift", Shift},
-    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise},
+    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, TearJitterSwayNoiseSpan16},
     {7, "sync chew and head-switch band", ChewAndBand},
     {8, "RF spikes", Spikes},
     {9, "resolution quantise", Quantise},
@@ -419,7 +416,7 @@ constexpr PixelStage16 kStages[] = {
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
     {17, "signal loss", ApplySignalLoss16},
     {18, "phosphor trail", PhosphorTrail},
-    {19, "halation to RF band", HalationToRfBand},
+    {19, "halation to RF band", HalationToRfBand, HalationToRfBandSpan16},
     {20, "colour encoding", Encoding, EncodingSpan},
     {21, "tube power effects", PowerEffects},
     {22, "scanline profile", ScanlineProfile, ScanlineProfileSpan},
@@ -427,7 +424,7 @@ constexpr PixelStage16 kStages[] = {
     {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
     {25, "head-switch scan modulation", HeadSwitchModulation},
     {26, "warp scan modulation", WarpModulation},
-    {27, "hum bars, ripple ghost, sag", HumRippleSag},
+    {27, "hum bars, ripple ghost, sag", HumRippleSag, HumRippleSagSpan16},
     {28, "dropouts", LineDropouts},
     {29, "sparkles", SparkleDots},
     {30, "ripple", Ripple},
@@ -443,7 +440,7 @@ constexpr PixelStage16 kStages[] = {
      ApplyColourBleedSecondEncoding16OverSpan},
     {40, "YIQ re-clamp", Reclamp},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
-    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan},
+    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
     {43, "tie wires", TieWires},
     {44, "screen mask", ScreenMask},
     {45, "glass glare", GlassGlare, GlassGlareSpan},

@@ -87,6 +87,7 @@ template <typename D>
 HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
                                    float* r, float* g, float* b) {
   constexpr int kShift = LaneDepth<D>::kWordsShift, kWords = 1 << kShift;
+  static_assert(kWords == 1 || kWords == 2, "a pixel is one or two words");
   const hn::ScalableTag<float> df;
   const hn::RebindToSigned<decltype(df)> di;
   using VI = hn::Vec<decltype(di)>;
@@ -121,13 +122,18 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
       const auto iy1 = hn::IfThenElse(hn::Lt(iyNext, h), iyNext, iy);
       const auto row0 = hn::Mul(iy, rowWords), row1 = hn::Mul(iy1, rowWords);
       const auto col0 = hn::ShiftLeft<kShift>(ix), col1 = hn::ShiftLeft<kShift>(ix1);
+      const auto i00 = hn::Add(row0, col0), i10 = hn::Add(row0, col1);
+      const auto i01 = hn::Add(row1, col0), i11 = hn::Add(row1, col1);
       CornerWords<VI, kWords> k;
-      for (int word = 0; word < kWords; ++word) {
-        const auto offset = hn::Set(di, word);
-        k.p00[word] = hn::GatherIndex(di, words, hn::Add(hn::Add(row0, col0), offset));
-        k.p10[word] = hn::GatherIndex(di, words, hn::Add(hn::Add(row0, col1), offset));
-        k.p01[word] = hn::GatherIndex(di, words, hn::Add(hn::Add(row1, col0), offset));
-        k.p11[word] = hn::GatherIndex(di, words, hn::Add(hn::Add(row1, col1), offset));
+      k.p00[0] = hn::GatherIndex(di, words, i00);
+      k.p10[0] = hn::GatherIndex(di, words, i10);
+      k.p01[0] = hn::GatherIndex(di, words, i01);
+      k.p11[0] = hn::GatherIndex(di, words, i11);
+      if constexpr (kWords == 2) {
+        k.p00[1] = hn::GatherIndex(di, words, hn::Add(i00, one));
+        k.p10[1] = hn::GatherIndex(di, words, hn::Add(i10, one));
+        k.p01[1] = hn::GatherIndex(di, words, hn::Add(i01, one));
+        k.p11[1] = hn::GatherIndex(di, words, hn::Add(i11, one));
       }
       hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
       hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + i);

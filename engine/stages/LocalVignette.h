@@ -46,13 +46,13 @@ template <typename K>
 inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
   float q, amount;
   if (!LocalVignetteRing(ctx, s, q, amount)) return;
-  WorkPixel t[4];
-  for (int k = 0; k < 4; ++k) {
+  auto tap = [&](int k) {
     float x, y;
     LocalVignetteTap(s, k, x, y);
-    t[k] = SampleSignal<K>(ctx, s, x, y);
-  }
-  MixLocalVignette(s, q, amount, t[0], t[1], t[2], t[3]);
+    return SampleSignal<K>(ctx, s, x, y);
+  };
+  const WorkPixel l = tap(0), r = tap(1), u = tap(2), d = tap(3);
+  MixLocalVignette(s, q, amount, l, r, u, d);
 }
 
 }  // namespace kova

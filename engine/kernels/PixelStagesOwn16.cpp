@@ -11,6 +11,7 @@
 #include "engine/stages/SignalLoss.h"
 #include "engine/base/Smoothstep.h"
 #include "engine/base/TrailSampler.h"
+#include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 
@@ -165,8 +166,9 @@ void BleedColour16(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // The second encoding on connection conn (below 4) after the bleed; on RF and
-// Composite comb holds the source 2 pixels right and left, then 4 right and left.
-void SecondEncoding16(const KOVARenderContext& ctx, PixelState& s, int32_t conn, const WorkPixel* comb) {
+// Composite comb holds the source 2 pixels right and left, then 4 right and
+// left, and wave the pixel's dot crawl wave (DotCrawlWave).
+void SecondEncoding16(const KOVARenderContext& ctx, PixelState& s, int32_t conn, const WorkPixel* comb, float wave) {
   const float y0 = L601(s.R, s.G, s.B);
   if (conn <= 2) {
     const WorkPixel &r2 = comb[0], &l2 = comb[1], &r4 = comb[2], &l4 = comb[3];
@@ -178,7 +180,7 @@ void SecondEncoding16(const KOVARenderContext& ctx, PixelState& s, int32_t conn,
   e.y0 = e.yc = y0;
   ColourDifferencePair(ctx.refreshRate, s.R, s.G, s.B, e.v, e.u);
   if (conn <= 2) {
-    const float d = DotCrawlEdgeFactor(y0, s.nR, s.nL) * DotCrawlStrength(ctx) * DotCrawlWave(ctx, s.px, s.py, s.t);
+    const float d = DotCrawlEdgeFactor(y0, s.nR, s.nL) * DotCrawlStrength(ctx) * wave;
     e.yc = y0 + 0.08f * d;
     e.v -= 0.15f * d;
     e.u += 0.15f * d;
@@ -197,9 +199,12 @@ void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& 
   const int32_t conn = EncodingConnection(ctx.connType);
   if (conn >= 4) return;
   WorkPixel comb[4];
-  if (conn <= 2)
+  float wave = 0.0f;
+  if (conn <= 2) {
     for (int32_t k = 0; k < 4; ++k) comb[k] = SampleSignal<K>(ctx, s, s.fx + kCombOffsets[k], s.fy);
-  SecondEncoding16(ctx, s, conn, comb);
+    wave = DotCrawlWave(ctx, s.px, s.py, s.t);
+  }
+  SecondEncoding16(ctx, s, conn, comb, wave);
 }
 
 void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -212,16 +217,18 @@ void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, Pixe
   for (int32_t p = 0; p < n; ++p) BleedColour16(ctx, s[p]);
   if (conn >= 4) return;
   SpanSourceReads<K::Depth, size_t(kPixelSpanWidth) * 4> reads;
+  float waves[kPixelSpanWidth] = {};
   if (view) {
     for (int32_t p = 0; p < n; ++p)
       for (float offset : kCombOffsets) reads.Add(s[p].fx + offset, s[p].fy);
     reads.ReadAll(*view);
+    DotCrawlWavesOverSpan(ctx, s, n, waves);
   }
   for (int32_t p = 0; p < n; ++p) {
     WorkPixel comb[4];
     if (view)
       for (size_t k = 0; k < 4; ++k) comb[k] = reads.Signal(s[p], size_t(p) * 4 + k);
-    SecondEncoding16(ctx, s[p], conn, comb);
+    SecondEncoding16(ctx, s[p], conn, comb, waves[p]);
   }
 }
 

@@ -400,7 +400,7 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 constexpr PixelStage16 kStages[] = {
     {1, "tube geometry", TubeGeometry},
     {2, "line displacement", LineDisplacements},
-    {3, "wiring and glitch", WiringGlitch},
+    {3, "wiring and glitch", WiringGlitch, WiringGlitchSpan16},
     {4, "vertical roll", Roll},
     {5, "field shift", Shift},
     {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, TearJitterSwayNoiseSpan16},

@@ -17,12 +17,26 @@
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/SyncDisturbance.h"
+#include "engine/stages/WiringGlitch.h"
 
 namespace kova {
 
 namespace {
 using K16 = Kernel16;
 }  // namespace
+
+void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState* prev = p > 0 ? &s[p - 1] : nullptr;
+    if (prev && InputBits(prev->fieldRate) == InputBits(s[p].fieldRate) && InputBits(prev->t) == InputBits(s[p].t) &&
+        InputBits(prev->tBase) == InputBits(s[p].tBase)) {
+      CopyWiringState(*prev, s[p]);
+    } else {
+      WiringState<K16>(ctx, s[p]);
+    }
+  }
+  for (int32_t p = 0; p < n; ++p) WiringDisplacement<K16>(ctx, s[p], GlitchEventSet::kPlain);
+}
 
 void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (SyncTearOn(ctx)) {

@@ -12,6 +12,10 @@
 
 namespace kova {
 
+// The wiring state (taken once while a pixel's field rate and times keep their
+// bits), then the wiring displacement with this kernel's events.
+void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 // Sync tear, line jitter with its kick, warp sway and sync noise.
 void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 

@@ -8,6 +8,7 @@
 //   GlitchFlaggingPlain, GlitchLineShiftPlain — events 1 and 2 of the 16-bit
 //                            and float kernels;
 //   ApplyWiringTear        — the tear faded out at the left and right edges;
+//   WiringDisplacement     — the tear wave, the event and the tear after the state;
 //   WiringAndGlitch        — the whole stage in that order, the event set chosen.
 // Templated on the kernel traits for the hash.
 #pragma once
@@ -58,6 +59,23 @@ inline void WiringState(const KOVARenderContext& ctx, PixelState& s) {
     const float v = K::H(ctx, fi, 1, 888);
     s.glitchEvent = v < 0.3f ? 1 : v < 0.5f ? 2 : v < 0.7f ? 3 : v < 0.85f ? 4 : 5;
   }
+}
+
+// The fields WiringState writes, from a pixel that took it to another whose
+// fieldRate, t and tBase (all it reads of the pixel) have the same bits.
+inline void CopyWiringState(const PixelState& from, PixelState& to) {
+  to.wNoise = from.wNoise;
+  to.wDrop = from.wDrop;
+  to.wSpd = from.wSpd;
+  to.wSeed = from.wSeed;
+  to.badWire = from.badWire;
+  to.gL = from.gL;
+  to.wireTear = from.wireTear;
+  to.fieldIndex = from.fieldIndex;
+  to.halfLineOffset = from.halfLineOffset;
+  to.evtOn = from.evtOn;
+  to.wireSeverity = from.wireSeverity;
+  to.glitchEvent = from.glitchEvent;
 }
 
 // Whether the wiring displacement runs for this pixel.
@@ -176,9 +194,10 @@ enum class GlitchEventSet { kFull, kPlain };
 // The wiring and sync-glitch stage: the state on every pixel; the tear wave,
 // the event's displacement and the faded tear (wireTear) when the contact is
 // bad or a glitch event runs. Events 4 and 5 act later, on the colour.
+// The stage after WiringState: the tear wave, the event's displacement and the
+// tear, where the wiring displacement runs.
 template <typename K>
-inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
-  WiringState<K>(ctx, s);
+inline void WiringDisplacement(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
   if (!WiringDisplacementRuns(s)) return;
   float tear = WiringTearWave<K>(ctx, s);
   const bool plain = events == GlitchEventSet::kPlain;
@@ -199,6 +218,12 @@ inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchE
     default: break;
   }
   ApplyWiringTear(s, tear);
+}
+
+template <typename K>
+inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
+  WiringState<K>(ctx, s);
+  WiringDisplacement<K>(ctx, s, events);
 }
 
 }  // namespace kova

@@ -47,7 +47,13 @@ struct LaneDepth<Depth16> {
   template <int kChannel, class DF, class VI>
   static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
     const hn::RebindToSigned<DF> di;
-    return hn::ConvertTo(df, hn::And(hn::ShiftRight<16 * (kChannel & 1)>(words[kChannel >> 1]), hn::Set(di, 0xFFFF)));
+    const hn::RebindToUnsigned<DF> du;
+    const auto word = words[kChannel >> 1];
+    if constexpr ((kChannel & 1) != 0) {  // the upper half: a shift without sign takes it alone
+      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, word))));
+    } else {
+      return hn::ConvertTo(df, hn::And(word, hn::Set(di, 0xFFFF)));
+    }
   }
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {

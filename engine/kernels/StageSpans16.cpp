@@ -8,12 +8,15 @@
 #include "engine/kernels/LocalVignetteSpan.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/BeamDeflection.h"
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/LineGain.h"
+#include "engine/stages/NoiseGlow.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/SyncDisturbance.h"
@@ -65,6 +68,19 @@ void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int3
     PixelState& q = s[p];
     q.fx = q.fx + shift.Get({InputBits(q.py), InputBits(q.pf)}, [&] { return SyncNoiseShift<K16>(ctx, q.py, q.pf); });
   }
+}
+
+void JitterAndDeflectionSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> draw;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
+      return QualityJitterDraw<K16>(ctx, q.py, q.t);
+    }));
+  }
+  for (int32_t p = 0; p < n; ++p) BloomDeflection(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) ScanVelocityModulation<K16>(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) FadeDisplacementAtBorder(s[p]);
 }
 
 void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -125,6 +141,28 @@ void HumRippleSagSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], SampleSignal<K16>(ctx, s[p], s[p].fx, rows[p]));
   }
   for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
+}
+
+void RippleSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, RippleWaves> waves;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    ApplyRippleAndLineGainWith(ctx, q, waves.Get({InputBits(q.tubeY), InputBits(q.t)}, [&] {
+      return RippleWavesAt(ctx, q.tubeY, q.t);
+    }));
+  }
+}
+
+void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float k = CurvatureShadingStrength(ctx);
+  if (!CurvatureShadingOn(k)) return;
+  float base[kPixelSpanWidth] = {}, exponent[kPixelSpanWidth] = {}, power[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    base[p] = CurvatureShadingBase(s[p]);
+    exponent[p] = kCurvatureShadingPower;
+  }
+  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), power);
+  for (int32_t p = 0; p < n; ++p) ApplyCurvatureShadingWith(s[p], k, power[p]);
 }
 
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

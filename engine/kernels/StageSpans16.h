@@ -19,12 +19,23 @@ void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // Sync tear, line jitter with its kick, warp sway and sync noise.
 void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// Quality jitter (its row draw taken once), bloom deflection, scan velocity
+// modulation and the fade at the border.
+void JitterAndDeflectionSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 // Halation, inline exposure, interference burst (no phase-error turn), beam
 // smear and RF band.
 void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // Hum bars, ripple ghost and picture-level sag.
 void HumRippleSagSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// Ripple and line gain at the pixel's time, the ripple's waves taken once
+// while tubeY and t keep their bits.
+void RippleSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// Curvature shading, its powers in lanes (the budgeted power's lane form).
+void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // Colour temperature, local vignette and camera shutter.
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);

@@ -1,6 +1,7 @@
-// The 8-bit bilinear source read over a row of 1920 positions of a 1920x1080
-// picture, slightly off the pixel grid: one position at a time (Reference) and a
-// vector of positions at a time on the widest target the processor has (Lanes).
+// The 8-bit and 16-bit bilinear source reads over a row of 1920 positions of a
+// 1920x1080 picture, slightly off the pixel grid: one position at a time
+// (Reference) and a vector of positions at a time on the widest target the
+// processor has (Lanes).
 // One iteration is one row; the "reads" counter is reads per second.
 #include <benchmark/benchmark.h>
 
@@ -18,15 +19,16 @@ using namespace kova;
 
 constexpr int32_t kW = 1920, kH = 1080;
 
+template <typename D>
 struct RowReads {
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(kW) * kH * 4);
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(kW) * kH * D::kBytesPerPixel);
   PF_EffectWorld world{};
   std::vector<float> xs, ys, a, r, g, b;
   SamplerView view{};
   RowReads() : xs(kW), ys(kW), a(kW), r(kW), g(kW), b(kW) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 2654435761u >> 24);
-    world.width = kW, world.height = kH, world.rowbytes = kW * 4, world.data = bytes.data();
-    view = sampler_detail::ResolveView<Depth8>(SamplerThreadState{false, kEdgeOpaqueBlack}, &world, kW, kH);
+    world.width = kW, world.height = kH, world.rowbytes = kW * D::kBytesPerPixel, world.data = bytes.data();
+    view = sampler_detail::ResolveView<D>(SamplerThreadState{false, kEdgeOpaqueBlack}, &world, kW, kH);
     for (int32_t x = 0; x < kW; ++x) {
       xs[size_t(x)] = float(x) * 0.997f + 0.37f;
       ys[size_t(x)] = 540.61f + float(x % 7) * 0.13f;
@@ -34,23 +36,22 @@ struct RowReads {
   }
 };
 
-template <bool kLanes>
-void BM_BilinearRow8(benchmark::State& state) {
-  RowReads rows;
+using ReadsFn = void (*)(const SamplerView&, const float*, const float*, size_t, float*, float*, float*, float*);
+
+template <typename D, ReadsFn kRead>
+void BM_BilinearRow(benchmark::State& state) {
+  RowReads<D> rows;
   for (auto _ : state) {
-    if (kLanes)
-      SampleUnits8Lanes(rows.view, rows.xs.data(), rows.ys.data(), kW, rows.a.data(), rows.r.data(), rows.g.data(),
-                        rows.b.data());
-    else
-      SampleUnits8Reference(rows.view, rows.xs.data(), rows.ys.data(), kW, rows.a.data(), rows.r.data(),
-                            rows.g.data(), rows.b.data());
+    kRead(rows.view, rows.xs.data(), rows.ys.data(), kW, rows.a.data(), rows.r.data(), rows.g.data(), rows.b.data());
     benchmark::DoNotOptimize(rows.b.data());
   }
   state.counters["reads"] = benchmark::Counter(double(state.iterations()) * kW, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_TEMPLATE(BM_BilinearRow8, false)->Name("BM_BilinearRow8_Reference");
-BENCHMARK_TEMPLATE(BM_BilinearRow8, true)->Name("BM_BilinearRow8_Lanes");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Reference)->Name("BM_BilinearRow8_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Lanes)->Name("BM_BilinearRow8_Lanes");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Reference)->Name("BM_BilinearRow16_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Lanes)->Name("BM_BilinearRow16_Lanes");
 
 }  // namespace
 #endif  // KOVA_HAVE_HWY

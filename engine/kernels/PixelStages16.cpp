@@ -55,6 +55,7 @@
 #include "engine/kernels/SignalPathSpan.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/SourceBlends.h"
+#include "engine/kernels/StageSpans16.h"
 #include "engine/stages/SyncDisturbance.h"
 #include "engine/stages/TubeFace.h"
 #include "engine/stages/TubePowerEffects.h"
@@ -311,10 +312,6 @@ void TemperatureVignetteShutter(const KOVARenderContext& ctx, PixelState& s) {
   ApplyColourTemperature(ctx, s);
   VignetteShutter(ctx, s);
 }
-void TemperatureVignetteShutterSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  ColourTemperatureOverSpan(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i) VignetteShutter(ctx, s[i]);
-}
 
 GlassGlareOptions GlareOptions16(const PixelState& s) { return GlassGlareOptions{s.t, /*refreshFlicker=*/false}; }
 void GlassGlare(const KOVARenderContext& ctx, PixelState& s) {
@@ -404,15 +401,15 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 constexpr PixelStage16 kStages[] = {
     {1, "tube geometry", TubeGeometry},
     {2, "line displacement", LineDisplacements},
-    {3, "wiring and glitch", WiringGlitch},
+    {3, "wiring and glitch", WiringGlitch, WiringGlitchSpan16},
     {4, "vertical roll", Roll},
     {5, "field shift", Shift},
-    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise},
+    {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, TearJitterSwayNoiseSpan16},
     {7, "sync chew and head-switch band", ChewAndBand},
     {8, "RF spikes", Spikes},
     {9, "resolution quantise", Quantise},
     {10, "field offset", AlwaysFieldOffset},
-    {11, "quality jitter and deflection", JitterAndDeflection},
+    {11, "quality jitter and deflection", JitterAndDeflection, JitterAndDeflectionSpan16},
     {12, "focus radius", FocusRadius},
     {13, "beam spot", SpotAndCentre, SpotAndCentreSpan},
     {14, "signal path", SignalPath, SignalPathSpan},
@@ -420,7 +417,7 @@ constexpr PixelStage16 kStages[] = {
     {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
     {17, "signal loss", ApplySignalLoss16},
     {18, "phosphor trail", PhosphorTrail, PhosphorTrailLiftDarkOverSpan},
-    {19, "halation to RF band", HalationToRfBand},
+    {19, "halation to RF band", HalationToRfBand, HalationToRfBandSpan16},
     {20, "colour encoding", Encoding, EncodingSpan},
     {21, "tube power effects", PowerEffects},
     {22, "scanline profile", ScanlineProfile, ScanlineProfileSpan},
@@ -428,22 +425,23 @@ constexpr PixelStage16 kStages[] = {
     {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
     {25, "head-switch scan modulation", HeadSwitchModulation},
     {26, "warp scan modulation", WarpModulation},
-    {27, "hum bars, ripple ghost, sag", HumRippleSag},
+    {27, "hum bars, ripple ghost, sag", HumRippleSag, HumRippleSagSpan16},
     {28, "dropouts", LineDropouts},
     {29, "sparkles", SparkleDots},
     {30, "ripple", Ripple, RippleAtTSpan16},
     {31, "highlight knee", Knee, HighlightKneeSpan16},
     {32, "beam skirt", BeamSkirt, BeamSkirtSpan},
     {33, "diffusion", Diffusion, DiffusionSpan},
-    {34, "highlight smear", ApplyHighlightSmear16},
+    {34, "highlight smear", ApplyHighlightSmear16, ApplyHighlightSmear16OverSpan},
     {35, "chromatic aberration and fringe", AberrationAndFringe, AberrationAndFringeSpan},
     {36, "second dropouts", PixelDropouts},
     {37, "RF colour", RfColour, RfColourAtBaseTimeOverSpan},
     {38, "second phosphor trail", SecondPhosphorTrail, PhosphorTrailPlainOverSpan},
-    {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16},
+    {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16,
+     ApplyColourBleedSecondEncoding16OverSpan},
     {40, "YIQ re-clamp", Reclamp},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
-    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan},
+    {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
     {43, "tie wires", TieWires},
     {44, "screen mask", ScreenMask},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
@@ -453,7 +451,7 @@ constexpr PixelStage16 kStages[] = {
     {49, "signal noise", SignalNoise},
     {50, "refresh flicker and gain", RefreshFlicker},
     {51, "glow", Glow, GlowSpan},
-    {52, "curvature shading", CurvatureShading},
+    {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
     {53, "reflectivity band", ReflectivityBand},
     {54, "glass speckle and glints", SpeckleAndGlints},
     {55, "glitch window", GlitchWindow},

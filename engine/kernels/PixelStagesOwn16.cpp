@@ -11,6 +11,9 @@
 #include "engine/stages/SignalLoss.h"
 #include "engine/base/Smoothstep.h"
 #include "engine/base/TrailSampler.h"
+#include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/SpanSourceReads.h"
 
 namespace kova {
 
@@ -77,18 +80,32 @@ void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s)
   }
 }
 
-void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s) {
+namespace {
+
+// The highlight smear's strength a of the pixel: above 0.0001 it smears.
+float HighlightSmearAmount(const KOVARenderContext& ctx, const PixelState& s) {
   float a = std::max(0.0f, L709(s.R, s.G, s.B) - 0.6f) * (float(ctx.beamGain) * 0.02f + 0.02f);
   if (s.fieldRate == 50.0f) a = a * 0.85f;
-  a = std::min(0.06f, a);
-  if (!(a > 0.0001f)) return;
+  return std::min(0.06f, a);
+}
+
+// exp(-0.35 i^2) for the taps i = 1, 2, 3, worked out once.
+const float* HighlightSmearFalloff() {
+  static const float falloff[3] = {std::exp(-0.35f * float(1 * 1)), std::exp(-0.35f * float(2 * 2)),
+                                   std::exp(-0.35f * float(3 * 3))};
+  return falloff;
+}
+
+// The colour averaged with the taps p[0..2] (the source 1, 2 and 3 pixels to
+// the right) by a.
+void MixHighlightSmear(PixelState& s, float a, const WorkPixel* p) {
+  const float* falloff = HighlightSmearFalloff();
   float sumR = s.R, sumG = s.G, sumB = s.B, sumW = 1.0f;
-  for (int32_t i = 1; i <= 3; ++i) {
-    const float w = std::exp(-0.35f * float(i * i)) * a;
-    const WorkPixel p = SampleSignal<K>(ctx, s, s.fx + float(i), s.fy);
-    sumR += w * p.r;
-    sumG += w * p.g;
-    sumB += w * p.b;
+  for (int32_t i = 0; i < 3; ++i) {
+    const float w = falloff[i] * a;
+    sumR += w * p[i].r;
+    sumG += w * p[i].g;
+    sumB += w * p[i].b;
     sumW += w;
   }
   s.R = sumR / sumW;
@@ -96,7 +113,46 @@ void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s) {
   s.B = sumB / sumW;
 }
 
-void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& s) {
+}  // namespace
+
+void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s) {
+  const float a = HighlightSmearAmount(ctx, s);
+  if (!(a > 0.0001f)) return;
+  WorkPixel p[3];
+  for (int32_t i = 0; i < 3; ++i) p[i] = SampleSignal<K>(ctx, s, s.fx + float(i + 1), s.fy);
+  MixHighlightSmear(s, a, p);
+}
+
+void ApplyHighlightSmear16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  float amount[kPixelSpanWidth];
+  size_t first[kPixelSpanWidth];
+  SpanSourceReads<K::Depth, size_t(kPixelSpanWidth) * 3> reads;
+  for (int32_t p = 0; p < n; ++p) {
+    amount[p] = HighlightSmearAmount(ctx, s[p]);
+    if (!(amount[p] > 0.0001f)) continue;
+    first[p] = reads.Add(s[p].fx + 1.0f, s[p].fy);
+    reads.Add(s[p].fx + 2.0f, s[p].fy);
+    reads.Add(s[p].fx + 3.0f, s[p].fy);
+  }
+  if (reads.Count() == 0) return;
+  const SamplerView* view = SpanSourceView<K::Depth>(ctx, s, n);
+  if (view) reads.ReadAll(*view);
+  for (int32_t p = 0; p < n; ++p) {
+    if (!(amount[p] > 0.0001f)) continue;
+    if (!view) {
+      ApplyHighlightSmear16(ctx, s[p]);
+      continue;
+    }
+    const WorkPixel taps[3] = {reads.Signal(s[p], first[p]), reads.Signal(s[p], first[p] + 1),
+                               reads.Signal(s[p], first[p] + 2)};
+    MixHighlightSmear(s[p], amount[p], taps);
+  }
+}
+
+namespace {
+
+// The colour bleed from the neighbour samples.
+void BleedColour16(const KOVARenderContext& ctx, PixelState& s) {
   const float gv = ColourDistance(s.nD, s.nU);
   const float gs = ColourDistance(s.nR, s.nL) + gv;
   const float q = gv / (gs + 0.000001f);
@@ -107,13 +163,15 @@ void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& 
   s.B += (s.nR.b + s.nL.b - 2.0f * s.B) * b * 0.5f;
   s.G += (s.R - s.G) * 0.15f * b;
   s.B += (s.G - s.B) * 0.1f * b;
+}
 
-  const int32_t conn = EncodingConnection(ctx.connType);
-  if (conn >= 4) return;
+// The second encoding on connection conn (below 4) after the bleed; on RF and
+// Composite comb holds the source 2 pixels right and left, then 4 right and
+// left, and wave the pixel's dot crawl wave (DotCrawlWave).
+void SecondEncoding16(const KOVARenderContext& ctx, PixelState& s, int32_t conn, const WorkPixel* comb, float wave) {
   const float y0 = L601(s.R, s.G, s.B);
   if (conn <= 2) {
-    const WorkPixel r2 = SampleSignal<K>(ctx, s, s.fx + 2.0f, s.fy), l2 = SampleSignal<K>(ctx, s, s.fx - 2.0f, s.fy);
-    const WorkPixel r4 = SampleSignal<K>(ctx, s, s.fx + 4.0f, s.fy), l4 = SampleSignal<K>(ctx, s, s.fx - 4.0f, s.fy);
+    const WorkPixel &r2 = comb[0], &l2 = comb[1], &r4 = comb[2], &l4 = comb[3];
     s.R = (r2.r + l2.r) * 0.2f + s.R * 0.3f + (r4.r + l4.r) * 0.15f;
     s.G = (r2.g + l2.g) * 0.2f + s.G * 0.3f + (r4.g + l4.g) * 0.15f;
     s.B = (r2.b + l2.b) * 0.2f + s.B * 0.3f + (r4.b + l4.b) * 0.15f;
@@ -122,13 +180,56 @@ void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& 
   e.y0 = e.yc = y0;
   ColourDifferencePair(ctx.refreshRate, s.R, s.G, s.B, e.v, e.u);
   if (conn <= 2) {
-    const float d = DotCrawlEdgeFactor(y0, s.nR, s.nL) * DotCrawlStrength(ctx) * DotCrawlWave(ctx, s.px, s.py, s.t);
+    const float d = DotCrawlEdgeFactor(y0, s.nR, s.nL) * DotCrawlStrength(ctx) * wave;
     e.yc = y0 + 0.08f * d;
     e.v -= 0.15f * d;
     e.u += 0.15f * d;
   }
   if (RfChromaNoiseOn(ctx)) AddRfChromaNoise(e, RfChromaNoise<K>(ctx, s.px, s.py, s.t));
   DecodeColour<K>(ctx, conn, s.px, s.py, s.t, e, s.R, s.G, s.B);
+}
+
+// The comb's offsets along the line, in SecondEncoding16's order.
+constexpr float kCombOffsets[4] = {2.0f, -2.0f, 4.0f, -4.0f};
+
+}  // namespace
+
+void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& s) {
+  BleedColour16(ctx, s);
+  const int32_t conn = EncodingConnection(ctx.connType);
+  if (conn >= 4) return;
+  WorkPixel comb[4];
+  float wave = 0.0f;
+  if (conn <= 2) {
+    for (int32_t k = 0; k < 4; ++k) comb[k] = SampleSignal<K>(ctx, s, s.fx + kCombOffsets[k], s.fy);
+    wave = DotCrawlWave(ctx, s.px, s.py, s.t);
+  }
+  SecondEncoding16(ctx, s, conn, comb, wave);
+}
+
+void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const int32_t conn = EncodingConnection(ctx.connType);
+  const SamplerView* view = conn <= 2 ? SpanSourceView<K::Depth>(ctx, s, n) : nullptr;
+  if (conn <= 2 && !view) {
+    for (int32_t p = 0; p < n; ++p) ApplyColourBleedSecondEncoding16(ctx, s[p]);
+    return;
+  }
+  for (int32_t p = 0; p < n; ++p) BleedColour16(ctx, s[p]);
+  if (conn >= 4) return;
+  SpanSourceReads<K::Depth, size_t(kPixelSpanWidth) * 4> reads;
+  float waves[kPixelSpanWidth] = {};
+  if (view) {
+    for (int32_t p = 0; p < n; ++p)
+      for (float offset : kCombOffsets) reads.Add(s[p].fx + offset, s[p].fy);
+    reads.ReadAll(*view);
+    DotCrawlWavesOverSpan(ctx, s, n, waves);
+  }
+  for (int32_t p = 0; p < n; ++p) {
+    WorkPixel comb[4];
+    if (view)
+      for (size_t k = 0; k < 4; ++k) comb[k] = reads.Signal(s[p], size_t(p) * 4 + k);
+    SecondEncoding16(ctx, s[p], conn, comb, waves[p]);
+  }
 }
 
 void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {

@@ -3,6 +3,8 @@
 // sharpness, trail smear and highlight tint, highlight smear, and the mask
 // stripe ripple. Each reads and writes the pixel's working colour.
 #pragma once
+#include <cstdint>
+
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
 
@@ -30,6 +32,8 @@ void ApplyTrailSmearHighlightTint16(const KOVARenderContext& ctx, PixelState& s)
 // × 0.85 at 50 fields); above 0.0001 the colour is averaged with the source 1, 2
 // and 3 pixels to the right, weights exp(−0.35 i²) × s, against its own 1.
 void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s);
+// Its form over a span's states, the smearing pixels' taps read together.
+void ApplyHighlightSmear16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // Colour bleed (always), from the neighbour samples: the chroma spreads along
 // the line by b, then green pulls towards red and blue towards green; no clamp.
@@ -38,6 +42,8 @@ void ApplyHighlightSmear16(const KOVARenderContext& ctx, PixelState& s);
 // the refresh mode, the dot crawl with its edge factor on RF and Composite (t
 // unposterised), the RF chroma noise and the decode, clamped.
 void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& s);
+// Its form over a span's states, the comb's taps read together.
+void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // Mask stripe ripple: a faint cosine stripe along the tilted glass at the mask
 // pitch, scaled by the neighbour luma detail, weaker at 50 fields and on even

@@ -1,6 +1,7 @@
 #include "engine/lanes/BilinearLanes.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/base/Samplers.h"
 #include "engine/formats/PixelDepth.h"
@@ -15,32 +16,91 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// One channel (0 alpha .. 3 blue) of four packed 8-bit channels, as floats.
-template <int kChannel, class DF, class VI>
-HWY_INLINE hn::Vec<DF> Channel8(DF df, VI packed) {
-  const hn::RebindToSigned<DF> di;
-  return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(packed), hn::Set(di, 0xFF)));
-}
+// How a depth's pixels lie in 32-bit words, one channel of them as floats, and
+// a blended channel back on the 0..1 scale as the one-position read takes it.
+template <typename D>
+struct LaneDepth;
 
-// a + (b - a) fx, then top + (bottom - top) fy, truncated, divided by 255: as the one-position read.
-template <int kChannel, class DF, class VI>
-HWY_INLINE hn::Vec<DF> BlendChannel8(DF df, VI p00, VI p10, VI p01, VI p11, hn::Vec<DF> fx, hn::Vec<DF> fy) {
-  const hn::RebindToSigned<DF> di;
-  const auto a = Channel8<kChannel>(df, p00), b = Channel8<kChannel>(df, p10);
-  const auto c = Channel8<kChannel>(df, p01), d = Channel8<kChannel>(df, p11);
+// One word a pixel: alpha, red, green, blue a byte each; the blend truncated
+// and divided by 255.
+template <>
+struct LaneDepth<Depth8> {
+  static constexpr int kWordsShift = 0;  // log2 of the words a pixel
+  template <int kChannel, class DF, class VI>
+  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
+    const hn::RebindToSigned<DF> di;
+    return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+  }
+  template <class DF>
+  static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
+    const hn::RebindToSigned<DF> di;
+    return hn::Div(hn::ConvertTo(df, hn::ConvertTo(di, v)), hn::Set(df, 255.0f));
+  }
+};
+
+// Two words a pixel: alpha and red in the first, green and blue in the second,
+// 16 bits each; the blend bounded below by 0 and above by 32768 (a stored
+// value may lie above it), truncated, and times 2^-15.
+template <>
+struct LaneDepth<Depth16> {
+  static constexpr int kWordsShift = 1;
+  template <int kChannel, class DF, class VI>
+  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
+    const hn::RebindToSigned<DF> di;
+    const hn::RebindToUnsigned<DF> du;
+    const auto word = words[kChannel >> 1];
+    if constexpr ((kChannel & 1) != 0) {  // the upper half: a shift without sign takes it alone
+      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, word))));
+    } else {
+      return hn::ConvertTo(df, hn::And(word, hn::Set(di, 0xFFFF)));
+    }
+  }
+  template <class DF>
+  static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
+    const hn::RebindToSigned<DF> di;
+    const auto bounded = hn::Min(hn::Max(v, hn::Zero(df)), hn::Set(df, float(kFull16)));
+    return hn::Mul(hn::ConvertTo(df, hn::ConvertTo(di, bounded)), hn::Set(df, 1.0f / 32768.0f));
+  }
+};
+
+// The words of the four pixels around a vector of positions: each corner's
+// words, first to last.
+template <class VI, int kWords>
+struct CornerWords {
+  VI p00[kWords], p10[kWords], p01[kWords], p11[kWords];
+};
+
+// a + (b - a) fx, then top + (bottom - top) fy, back on the 0..1 scale: as the one-position read.
+template <typename D, int kChannel, class DF, class Corners>
+HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn::Vec<DF> fy) {
+  using L = LaneDepth<D>;
+  const auto a = L::template Channel<kChannel>(df, k.p00), b = L::template Channel<kChannel>(df, k.p10);
+  const auto c = L::template Channel<kChannel>(df, k.p01), d = L::template Channel<kChannel>(df, k.p11);
   const auto top = hn::Add(a, hn::Mul(hn::Sub(b, a), fx));
   const auto bottom = hn::Add(c, hn::Mul(hn::Sub(d, c), fx));
-  const auto v = hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy));
-  return hn::Div(hn::ConvertTo(df, hn::ConvertTo(di, v)), hn::Set(df, 255.0f));
+  return L::ToUnit(df, hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy)));
 }
 
-void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                         float* g, float* b) {
+// The one-position reads of depth D (built once, outside the targets).
+template <typename D>
+HWY_INLINE void ReferenceReads(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                               float* g, float* b) {
+  if constexpr (std::is_same_v<D, Depth8>) SampleUnits8Reference(view, xs, ys, n, a, r, g, b);
+  else SampleUnits16Reference(view, xs, ys, n, a, r, g, b);
+}
+
+template <typename D>
+HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
+                                   float* r, float* g, float* b) {
+  constexpr int kShift = LaneDepth<D>::kWordsShift, kWords = 1 << kShift;
+  static_assert(kWords == 1 || kWords == 2, "a pixel is one or two words");
   const hn::ScalableTag<float> df;
   const hn::RebindToSigned<decltype(df)> di;
+  using VI = hn::Vec<decltype(di)>;
   const size_t N = hn::Lanes(df);
-  // The gathers read whole pixels as 32-bit words: rows and the start on a word
-  // boundary, and every word index within 32 bits.
+  // The gathers read pixels as 32-bit words: rows and the start on a word
+  // boundary, and every word index within 32 bits (a pixel's last word lies
+  // within its row, so below h rows of words).
   const bool gatherable = view.usable && (reinterpret_cast<uintptr_t>(view.data) % 4u) == 0 && view.rowbytes % 4 == 0 &&
                           view.rowbytes / 4 * int64_t(view.h) < int64_t(INT32_MAX);
   size_t i = 0;
@@ -58,7 +118,7 @@ void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* 
       }
       const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Le(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
       if (!hn::AllTrue(df, inside)) {
-        SampleUnits8Reference(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
+        ReferenceReads<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
         continue;
       }
       const auto ix = hn::ConvertTo(di, x), iy = hn::ConvertTo(di, y);
@@ -67,17 +127,37 @@ void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* 
       const auto ix1 = hn::IfThenElse(hn::Lt(ixNext, w), ixNext, ix);
       const auto iy1 = hn::IfThenElse(hn::Lt(iyNext, h), iyNext, iy);
       const auto row0 = hn::Mul(iy, rowWords), row1 = hn::Mul(iy1, rowWords);
-      const auto p00 = hn::GatherIndex(di, words, hn::Add(row0, ix));
-      const auto p10 = hn::GatherIndex(di, words, hn::Add(row0, ix1));
-      const auto p01 = hn::GatherIndex(di, words, hn::Add(row1, ix));
-      const auto p11 = hn::GatherIndex(di, words, hn::Add(row1, ix1));
-      hn::StoreU(BlendChannel8<0>(df, p00, p10, p01, p11, fx, fy), df, a + i);
-      hn::StoreU(BlendChannel8<1>(df, p00, p10, p01, p11, fx, fy), df, r + i);
-      hn::StoreU(BlendChannel8<2>(df, p00, p10, p01, p11, fx, fy), df, g + i);
-      hn::StoreU(BlendChannel8<3>(df, p00, p10, p01, p11, fx, fy), df, b + i);
+      const auto col0 = hn::ShiftLeft<kShift>(ix), col1 = hn::ShiftLeft<kShift>(ix1);
+      const auto i00 = hn::Add(row0, col0), i10 = hn::Add(row0, col1);
+      const auto i01 = hn::Add(row1, col0), i11 = hn::Add(row1, col1);
+      CornerWords<VI, kWords> k;
+      k.p00[0] = hn::GatherIndex(di, words, i00);
+      k.p10[0] = hn::GatherIndex(di, words, i10);
+      k.p01[0] = hn::GatherIndex(di, words, i01);
+      k.p11[0] = hn::GatherIndex(di, words, i11);
+      if constexpr (kWords == 2) {
+        k.p00[1] = hn::GatherIndex(di, words, hn::Add(i00, one));
+        k.p10[1] = hn::GatherIndex(di, words, hn::Add(i10, one));
+        k.p01[1] = hn::GatherIndex(di, words, hn::Add(i01, one));
+        k.p11[1] = hn::GatherIndex(di, words, hn::Add(i11, one));
+      }
+      hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
+      hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + i);
+      hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + i);
+      hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + i);
     }
   }
-  SampleUnits8Reference(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
+  ReferenceReads<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
+}
+
+void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                         float* g, float* b) {
+  SampleUnitsVectors<Depth8>(view, xs, ys, n, a, r, g, b);
+}
+
+void SampleUnits16Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                          float* g, float* b) {
+  SampleUnitsVectors<Depth16>(view, xs, ys, n, a, r, g, b);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -88,6 +168,7 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(SampleUnits8Vectors);
+HWY_EXPORT(SampleUnits16Vectors);
 
 void SampleUnits8Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                            float* g, float* b) {
@@ -97,6 +178,16 @@ void SampleUnits8Reference(const SamplerView& view, const float* xs, const float
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b) {
   HWY_DYNAMIC_DISPATCH(SampleUnits8Vectors)(view, xs, ys, n, a, r, g, b);
+}
+
+void SampleUnits16Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                            float* g, float* b) {
+  SampleViewUnitsAt<Depth16>(view, xs, ys, n, a, r, g, b);
+}
+
+void SampleUnits16Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                        float* g, float* b) {
+  HWY_DYNAMIC_DISPATCH(SampleUnits16Vectors)(view, xs, ys, n, a, r, g, b);
 }
 
 }  // namespace kova

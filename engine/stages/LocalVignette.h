@@ -13,18 +13,23 @@
 
 namespace kova {
 
-template <typename K>
-inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
-  const float q = (std::min(1.0f, s.tubeR) - 0.65f) / 0.35f;
-  const float amount = float(ctx.vignette) / 100.0f;
-  // Inside 65 % of the radius, or with no vignette, the factor is exactly 1:
-  // skip the four samples.
-  if (!(q > 0.0f) || amount == 0.0f) return;
+// Where sample k (0 left, 1 right, 2 up, 3 down, four pixels away) lies.
+inline void LocalVignetteTap(const PixelState& s, int k, float& x, float& y) {
+  x = k == 0 ? s.fx - 4.0f : k == 1 ? s.fx + 4.0f : s.fx;
+  y = k == 2 ? s.fy - 4.0f : k == 3 ? s.fy + 4.0f : s.fy;
+}
 
-  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 4.0f, s.fy);
-  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 4.0f, s.fy);
-  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - 4.0f);
-  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + 4.0f);
+// The ring position q and the amount; false inside 65 % of the radius or with
+// no vignette, where the factor is exactly 1 (the samples are skipped).
+inline bool LocalVignetteRing(const KOVARenderContext& ctx, const PixelState& s, float& q, float& amount) {
+  q = (std::min(1.0f, s.tubeR) - 0.65f) / 0.35f;
+  amount = float(ctx.vignette) / 100.0f;
+  return q > 0.0f && amount != 0.0f;
+}
+
+// The colour darkened by the samples l, r, u, d (SampleSignal at the taps).
+inline void MixLocalVignette(PixelState& s, float q, float amount, const WorkPixel& l, const WorkPixel& r,
+                             const WorkPixel& u, const WorkPixel& d) {
   const float g = std::fabs(r.r - l.r) + std::fabs(d.r - u.r) + std::fabs(r.g - l.g) + std::fabs(d.g - u.g) +
                   std::fabs(r.b - l.b) + std::fabs(d.b - u.b);
   const float a = L709((l.r + r.r + u.r + d.r) * 0.25f, (l.g + r.g + u.g + d.g) * 0.25f,
@@ -35,6 +40,19 @@ inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
   s.R *= v;
   s.G *= v;
   s.B *= v;
+}
+
+template <typename K>
+inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
+  float q, amount;
+  if (!LocalVignetteRing(ctx, s, q, amount)) return;
+  auto tap = [&](int k) {
+    float x, y;
+    LocalVignetteTap(s, k, x, y);
+    return SampleSignal<K>(ctx, s, x, y);
+  };
+  const WorkPixel l = tap(0), r = tap(1), u = tap(2), d = tap(3);
+  MixLocalVignette(s, q, amount, l, r, u, d);
 }
 
 }  // namespace kova

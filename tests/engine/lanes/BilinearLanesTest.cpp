@@ -1,14 +1,17 @@
-// The lane-wide 8-bit read against the one-position read: on every vector target
-// built in and supported by this processor (the portable 128-bit form, SSSE3,
-// SSE4, AVX2, ...), every position gives the same bits, inside the image, on its
-// last row and column, on and beyond the edges in each edge mode, NaN and
-// infinities, with the origin subtracted, and on a view the gathers cannot use.
+// The lane-wide 8-bit and 16-bit reads against the one-position read of their
+// depth: on every vector target built in and supported by this processor (the
+// portable 128-bit form, SSSE3, SSE4, AVX2, ...), every position gives the same
+// bits, inside the image, on its last row and column, on and beyond the edges in
+// each edge mode, NaN and infinities, with the origin subtracted, and on a view
+// the gathers cannot use; 16-bit values above 32768 are capped as the
+// one-position read caps them.
 #include <gtest/gtest.h>
 
 #if KOVA_HAVE_HWY
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,61 +76,81 @@ bool SameBits(const Channels& x, const Channels& y) {
   return same(x.a, y.a) && same(x.r, y.r) && same(x.g, y.g) && same(x.b, y.b);
 }
 
+// One depth's reads: its pixel size, its view and its two forms.
+using ReadsFn = void (*)(const SamplerView&, const float*, const float*, size_t, float*, float*, float*, float*);
+struct DepthReads {
+  const char* name;
+  int32_t bytesPerPixel;
+  SamplerView (*resolve)(const SamplerThreadState&, const PF_EffectWorld*, int32_t, int32_t);
+  ReadsFn reference, lanes;
+};
+const DepthReads kDepths[] = {
+    {"8-bit", 4, sampler_detail::ResolveView<Depth8>, SampleUnits8Reference, SampleUnits8Lanes},
+    {"16-bit", 8, sampler_detail::ResolveView<Depth16>, SampleUnits16Reference, SampleUnits16Lanes},
+};
+
 // The reads through the lanes on each target against the one-position reads.
-void ExpectEveryTargetMatches(const SamplerView& view) {
+void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) {
   std::vector<float> xs, ys;
   Positions(xs, ys);
   const size_t n = xs.size();
   Channels reference(n);
-  SampleUnits8Reference(view, xs.data(), ys.data(), n, reference.a.data(), reference.r.data(), reference.g.data(),
-                        reference.b.data());
+  depth.reference(view, xs.data(), ys.data(), n, reference.a.data(), reference.r.data(), reference.g.data(),
+                  reference.b.data());
   for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
     for (size_t count : {n, n - 1, size_t(5)}) {  // whole vectors and tails
       Channels lanes(count);
-      SampleUnits8Lanes(view, xs.data(), ys.data(), count, lanes.a.data(), lanes.r.data(), lanes.g.data(),
-                        lanes.b.data());
+      depth.lanes(view, xs.data(), ys.data(), count, lanes.a.data(), lanes.r.data(), lanes.g.data(), lanes.b.data());
       Channels expected(count);
-      for (Channels* c : {&expected}) {
-        c->a.assign(reference.a.begin(), reference.a.begin() + long(count));
-        c->r.assign(reference.r.begin(), reference.r.begin() + long(count));
-        c->g.assign(reference.g.begin(), reference.g.begin() + long(count));
-        c->b.assign(reference.b.begin(), reference.b.begin() + long(count));
-      }
-      EXPECT_TRUE(SameBits(lanes, expected)) << hwy::TargetName(target) << ", " << count << " positions";
+      expected.a.assign(reference.a.begin(), reference.a.begin() + long(count));
+      expected.r.assign(reference.r.begin(), reference.r.begin() + long(count));
+      expected.g.assign(reference.g.begin(), reference.g.begin() + long(count));
+      expected.b.assign(reference.b.begin(), reference.b.begin() + long(count));
+      EXPECT_TRUE(SameBits(lanes, expected))
+          << depth.name << ", " << hwy::TargetName(target) << ", " << count << " positions";
     }
   }
   hwy::SetSupportedTargetsForTest(0);
 }
 
-SamplerView ViewOf(const TestImage& image, int32_t edgeMode, bool subtractOrigin) {
-  return sampler_detail::ResolveView<Depth8>(SamplerThreadState{subtractOrigin, edgeMode}, &image.world, kW, kH);
+SamplerView ViewOf(const DepthReads& depth, const TestImage& image, int32_t edgeMode, bool subtractOrigin) {
+  return depth.resolve(SamplerThreadState{subtractOrigin, edgeMode}, &image.world, kW, kH);
 }
 
 TEST(BilinearLanes, EveryTargetGivesTheOnePositionReadsInEachEdgeMode) {
-  TestImage image(kW, kH, kW * 4 + 8);
-  FillNoise(image);
-  for (int32_t mode : {kEdgeTransparent, kEdgeOpaqueBlack, kEdgeMirror}) {
-    SCOPED_TRACE(mode);
-    ExpectEveryTargetMatches(ViewOf(image, mode, false));
+  for (const DepthReads& depth : kDepths) {
+    SCOPED_TRACE(depth.name);
+    TestImage image(kW, kH, kW * depth.bytesPerPixel + 8);
+    FillNoise(image);
+    for (int32_t mode : {kEdgeTransparent, kEdgeOpaqueBlack, kEdgeMirror}) {
+      SCOPED_TRACE(mode);
+      ExpectEveryTargetMatches(depth, ViewOf(depth, image, mode, false));
+    }
+    image.world.origin_x = 3;
+    image.world.origin_y = -2;
+    ExpectEveryTargetMatches(depth, ViewOf(depth, image, kEdgeMirror, true));
   }
-  image.world.origin_x = 3;
-  image.world.origin_y = -2;
-  ExpectEveryTargetMatches(ViewOf(image, kEdgeMirror, true));
 }
 
-// Rows that are no whole number of words, and a start off a word boundary: the
-// lanes leave the reads to the one-position form.
+// Rows that are no whole number of words, a start off a word boundary, and no
+// pixels at all: the lanes leave the reads to the one-position form.
 TEST(BilinearLanes, ViewsTheGathersCannotUseGiveTheSameReads) {
-  TestImage padded(kW, kH, kW * 4 + 3);
-  FillNoise(padded);
-  ExpectEveryTargetMatches(ViewOf(padded, kEdgeOpaqueBlack, false));
-  TestImage shifted(kW, kH, kW * 4 + 4);
-  FillNoise(shifted);
-  shifted.world.data = shifted.bytes.data() + 1;
-  shifted.world.height = kH - 1;
-  ExpectEveryTargetMatches(
-      sampler_detail::ResolveView<Depth8>(SamplerThreadState{false, kEdgeMirror}, &shifted.world, kW - 1, kH - 1));
+  for (const DepthReads& depth : kDepths) {
+    SCOPED_TRACE(depth.name);
+    TestImage padded(kW, kH, kW * depth.bytesPerPixel + 3);
+    FillNoise(padded);
+    ExpectEveryTargetMatches(depth, ViewOf(depth, padded, kEdgeOpaqueBlack, false));
+    TestImage shifted(kW, kH, kW * depth.bytesPerPixel + 4);
+    FillNoise(shifted);
+    shifted.world.data = shifted.bytes.data() + 1;
+    shifted.world.height = kH - 1;
+    ExpectEveryTargetMatches(
+        depth, depth.resolve(SamplerThreadState{false, kEdgeMirror}, &shifted.world, kW - 1, kH - 1));
+    TestImage empty(kW, kH, kW * depth.bytesPerPixel);
+    empty.world.data = nullptr;
+    ExpectEveryTargetMatches(depth, ViewOf(depth, empty, kEdgeOpaqueBlack, false));
+  }
 }
 
 // Worked by hand: red 0 and 255 side by side, read halfway: 127.5 truncates to
@@ -138,7 +161,7 @@ TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
   image.SetPixel<uint8_t>(5, 6, 255, 255, 0, 10);
   image.SetPixel<uint8_t>(4, 7, 255, 0, 0, 20);
   image.SetPixel<uint8_t>(5, 7, 255, 255, 0, 20);
-  const SamplerView view = ViewOf(image, kEdgeOpaqueBlack, false);
+  const SamplerView view = ViewOf(kDepths[0], image, kEdgeOpaqueBlack, false);
   std::vector<float> xs(16, 4.5f), ys(16, 6.25f);
   Channels out(16);
   SampleUnits8Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
@@ -148,6 +171,42 @@ TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
     EXPECT_EQ(out.g[i], 0.0f);
     EXPECT_EQ(out.b[i], 12.0f / 255.0f);
   }
+}
+
+// Worked by hand at 16 bits, a table of pairs side by side read between them:
+// the blend a + (b - a) fx, bounded to 0..32768, truncated, times 2^-15.
+TEST(BilinearLanes, SixteenBitReadsTruncateAndCapBeforeTheScale) {
+  struct Case {
+    uint16_t left, right;
+    float fx, expected;
+  } const cases[] = {
+      {0, 65535, 0.5f, 32767.0f / 32768.0f},  // 32767.5 truncates
+      {3, 4, 0.5f, 3.0f / 32768.0f},          // 3.5 truncates
+      {40000, 50000, 0.25f, 1.0f},            // 42500 capped at 32768
+      {32768, 0, 0.75f, 8192.0f / 32768.0f},  // 32768 - 24576
+      {100, 200, 0.0f, 100.0f / 32768.0f},    // on the left pixel's centre
+  };
+  TestImage image(kW, kH, kW * 8);
+  for (size_t c = 0; c < std::size(cases); ++c) {  // case c on row 2c + 1, columns 4 and 5, alpha and red
+    image.SetPixel<uint16_t>(4, int32_t(2 * c + 1), cases[c].left, cases[c].left, 0, 7);
+    image.SetPixel<uint16_t>(5, int32_t(2 * c + 1), cases[c].right, cases[c].right, 0, 7);
+  }
+  const SamplerView view = ViewOf(kDepths[1], image, kEdgeOpaqueBlack, false);
+  for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (size_t c = 0; c < std::size(cases); ++c) {
+      std::vector<float> xs(16, 4.0f + cases[c].fx), ys(16, float(2 * c + 1));
+      Channels out(16);
+      SampleUnits16Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+      for (size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(out.a[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
+        EXPECT_EQ(out.r[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
+        EXPECT_EQ(out.g[i], 0.0f);
+        EXPECT_EQ(out.b[i], 7.0f / 32768.0f);
+      }
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// Span forms of shared stage formulas, written once over the kernel traits K:
+// each runs its formula over all the span's states (a pixel's formula only
+// reads its own state), takes the draws and waves that read only the row, a
+// band of rows or the time once while their inputs keep the same bits
+// (LineSpanMemo), and reads the source through the span's view together (else
+// one position at a time). Every state ends as the one-pixel formula leaves it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/Halation.h"
+#include "engine/stages/LineBlend.h"
+#include "engine/stages/LineGain.h"
+#include "engine/stages/NoiseGlow.h"
+#include "engine/stages/SmearRfBand.h"
+#include "engine/stages/SyncDisturbance.h"
+
+namespace kova {
+
+// SyncTear<K> on every pixel.
+template <typename K>
+inline void SyncTearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!SyncTearOn(ctx)) return;
+  LineSpanMemo<2, SyncTearDraw> draw;
+  for (int32_t p = 0; p < n; ++p) {
+    SyncTearWith(ctx, s[p], [&](int32_t idx, float tb) {
+      return draw.Get({InputBits(idx), InputBits(tb)}, [&] { return SyncTearDrawAt<K>(ctx, idx, tb); });
+    });
+  }
+}
+
+// LineJitter<K> (the jitter, then its sync kick) on every pixel.
+template <typename K>
+inline void LineJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!LineJitterOn(ctx)) return;
+  LineSpanMemo<2, LineJitterDraws> draws;
+  LineSpanMemo<1, SyncKickDraws> kick;
+  for (int32_t p = 0; p < n; ++p) {
+    LineJitterWith(ctx, s[p], [&](int32_t j, int32_t k) {
+      return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
+    });
+    SyncKickWith(ctx, s[p], [&](int32_t k2) {
+      return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
+    });
+  }
+}
+
+// SyncNoise<K> on every pixel.
+template <typename K>
+inline void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> shift;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    q.fx = q.fx + shift.Get({InputBits(q.py), InputBits(q.pf)}, [&] { return SyncNoiseShift<K>(ctx, q.py, q.pf); });
+  }
+}
+
+// QualityJitter<K> on every pixel.
+template <typename K>
+inline void QualityJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> draw;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
+      return QualityJitterDraw<K>(ctx, q.py, q.t);
+    }));
+  }
+}
+
+// ApplyHalation<K> on every pixel, the taps read through view (else one at a time).
+template <typename K>
+inline void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SamplerView* view) {
+  if (!HalationOn(ctx)) return;
+  if (!view) {
+    for (int32_t p = 0; p < n; ++p) ApplyHalation<K>(ctx, s[p]);
+    return;
+  }
+  const float r = HalationTapDistance(ctx);
+  SpanSourceReads<typename K::Depth, size_t(kPixelSpanWidth) * kHalationTaps> reads;
+  for (int32_t p = 0; p < n; ++p) {
+    for (int i = 0; i < kHalationTaps; ++i) {
+      float x, y;
+      HalationTapPosition(s[p], r, i, x, y);
+      reads.Add(x, y);
+    }
+  }
+  reads.ReadAll(*view);
+  for (int32_t p = 0; p < n; ++p) {
+    const size_t first = size_t(p) * kHalationTaps;
+    ApplyHalationFromTaps(ctx, s[p], [&](int i) { return reads.Signal(s[p], first + size_t(i)); });
+  }
+}
+
+// ApplyBeamSmear<K> on every pixel, its reads through view (else one at a time).
+template <typename K>
+inline void BeamSmearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SamplerView* view) {
+  if (!view) {
+    for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<K>(ctx, s[p]);
+    return;
+  }
+  SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
+  for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);
+  reads.ReadAll(*view);
+  for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], reads.Signal(s[p], size_t(p)));
+}
+
+// ApplyRfBand<K> on every pixel.
+template <typename K>
+inline void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> draw;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    ApplyRfBandWith(ctx, q, draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] {
+      return RfBandLineDraw<K>(ctx, q.tBase, q.py);
+    }));
+  }
+}
+
+// RippleGhost<K> on every pixel, its reads through the span's view (else one at a time).
+template <typename K>
+inline void RippleGhostOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<1, float> wave;
+  float rows[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    const float tb = s[p].tBase;
+    rows[p] = RippleGhostRow(ctx, s[p], wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
+  }
+  if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
+    SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
+    for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
+    reads.ReadAll(*view);
+    for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], reads.Signal(s[p], size_t(p)));
+  } else {
+    for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], SampleSignal<K>(ctx, s[p], s[p].fx, rows[p]));
+  }
+}
+
+// ApplyCurvatureShading on every pixel, its powers in lanes.
+inline void ApplyCurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float k = CurvatureShadingStrength(ctx);
+  if (!CurvatureShadingOn(k)) return;
+  float base[kPixelSpanWidth] = {}, exponent[kPixelSpanWidth] = {}, power[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    base[p] = CurvatureShadingBase(s[p]);
+    exponent[p] = kCurvatureShadingPower;
+  }
+  VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), power);
+  for (int32_t p = 0; p < n; ++p) ApplyCurvatureShadingWith(s[p], k, power[p]);
+}
+
+}  // namespace kova

@@ -1,0 +1,85 @@
+#include "engine/kernels/StageSpans16.h"
+
+#include <cstdint>
+
+#include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/LocalVignetteSpan.h"
+#include "engine/kernels/RowDrawSpans.h"
+#include "engine/stages/BeamDeflection.h"
+#include "engine/stages/CameraShutterChannels.h"
+#include "engine/stages/InlineExposure.h"
+#include "engine/stages/InterferenceBurst.h"
+#include "engine/stages/LineGain.h"
+#include "engine/stages/ScanlineProfile.h"
+#include "engine/stages/SyncDisturbance.h"
+#include "engine/stages/WiringGlitch.h"
+
+namespace kova {
+
+namespace {
+using K16 = Kernel16;
+}  // namespace
+
+// The sync disturbances' formulas are small and run once a pixel: the step
+// takes them in line whatever the compiler's size estimate says.
+#if defined(__GNUC__)
+#define KOVA_SPAN16_IN_LINE __attribute__((flatten))
+#else
+#define KOVA_SPAN16_IN_LINE
+#endif
+
+void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState* prev = p > 0 ? &s[p - 1] : nullptr;
+    if (prev && InputBits(prev->fieldRate) == InputBits(s[p].fieldRate) && InputBits(prev->t) == InputBits(s[p].t) &&
+        InputBits(prev->tBase) == InputBits(s[p].tBase)) {
+      CopyWiringState(*prev, s[p]);
+    } else {
+      WiringState<K16>(ctx, s[p]);
+    }
+  }
+  for (int32_t p = 0; p < n; ++p) WiringDisplacement<K16>(ctx, s[p], GlitchEventSet::kPlain);
+}
+
+KOVA_SPAN16_IN_LINE void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  SyncTearOverSpan<K16>(ctx, s, n);
+  LineJitterOverSpan<K16>(ctx, s, n);
+  for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
+  SyncNoiseOverSpan<K16>(ctx, s, n);
+}
+
+void JitterAndDeflectionSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  QualityJitterOverSpan<K16>(ctx, s, n);
+  for (int32_t p = 0; p < n; ++p) BloomDeflection(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) ScanVelocityModulation<K16>(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) FadeDisplacementAtBorder(s[p]);
+}
+
+void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const SamplerView* view = SpanSourceView<K16::Depth>(ctx, s, n);
+  HalationOverSpan<K16>(ctx, s, n, view);
+  for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<K16>(ctx, s[p]);
+  for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<K16>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), false);
+  BeamSmearOverSpan<K16>(ctx, s, n, view);
+  RfBandOverSpan<K16>(ctx, s, n);
+}
+
+void HumRippleSagSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);
+  RippleGhostOverSpan<K16>(ctx, s, n);
+  for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
+}
+
+void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ApplyCurvatureShadingOverSpan(ctx, s, n);
+}
+
+void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ColourTemperatureOverSpan(ctx, s, n);
+  ApplyLocalVignetteOverSpan<K16>(ctx, s, n);
+  for (int32_t p = 0; p < n; ++p) ApplyCameraShutter(ctx, s[p]);
+}
+
+}  // namespace kova

@@ -8,6 +8,7 @@
 #include "engine/stages/LocalVignette.h"
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/kernels/LocalVignetteSpan.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
@@ -36,10 +37,12 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // The span form: the colour drift's three sines and the damper wires' two
-// exponentials of every pixel in lanes, the rest pixel by pixel.
+// exponentials of every pixel in lanes, the vignette's samples read together,
+// the rest pixel by pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ColourTemperatureOverSpan(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i) ApplyVignetteShutter8(ctx, s[i]);
+  LocalVignetteOverSpan<Kernel8>(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) ApplyCameraShutter(ctx, s[i]);
   if (DamperWiresOn(ctx)) {
     float a[2 * kPixelSpanWidth] = {}, out[2 * kPixelSpanWidth];
     for (int32_t i = 0; i < n; ++i) DamperWireExponents(ctx, s[i], a + 2 * i);

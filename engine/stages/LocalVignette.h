@@ -13,18 +13,28 @@
 
 namespace kova {
 
-template <typename K>
-inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
-  const float q = (std::min(1.0f, s.tubeR) - 0.65f) / 0.35f;
-  const float amount = float(ctx.vignette) / 100.0f;
-  // Inside 65 % of the radius, or with no vignette, the factor is exactly 1:
-  // skip the four samples.
-  if (!(q > 0.0f) || amount == 0.0f) return;
+// How far into the outer ring the pixel lies, q (above 0 beyond 65 % of the
+// radius), and the vignette's amount.
+inline float LocalVignetteRing(const PixelState& s) { return (std::min(1.0f, s.tubeR) - 0.65f) / 0.35f; }
+inline float LocalVignetteAmount(const KOVARenderContext& ctx) { return float(ctx.vignette) / 100.0f; }
 
-  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 4.0f, s.fy);
-  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 4.0f, s.fy);
-  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - 4.0f);
-  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + 4.0f);
+// Inside 65 % of the radius, or with no vignette, the factor is exactly 1: the
+// four samples are skipped.
+inline bool LocalVignetteReaches(float q, float amount) { return !(!(q > 0.0f) || amount == 0.0f); }
+
+// The samples' offsets from (fx, fy), in the order LocalVignetteFrom takes them:
+// left, right, up, down.
+inline constexpr float kLocalVignetteTapX[4] = {-4.0f, 4.0f, 0.0f, 0.0f};
+inline constexpr float kLocalVignetteTapY[4] = {0.0f, 0.0f, -4.0f, 4.0f};
+inline void LocalVignetteTapAt(const PixelState& s, int32_t i, float& x, float& y) {
+  x = i < 2 ? s.fx + kLocalVignetteTapX[i] : s.fx;
+  y = i < 2 ? s.fy : s.fy + kLocalVignetteTapY[i];
+}
+
+// The vignette (reaching the pixel) from the signal l, r, u, d four pixels left,
+// right, above and below.
+inline void LocalVignetteFrom(PixelState& s, float q, float amount, const WorkPixel& l, const WorkPixel& r,
+                              const WorkPixel& u, const WorkPixel& d) {
   const float g = std::fabs(r.r - l.r) + std::fabs(d.r - u.r) + std::fabs(r.g - l.g) + std::fabs(d.g - u.g) +
                   std::fabs(r.b - l.b) + std::fabs(d.b - u.b);
   const float a = L709((l.r + r.r + u.r + d.r) * 0.25f, (l.g + r.g + u.g + d.g) * 0.25f,
@@ -35,6 +45,20 @@ inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
   s.R *= v;
   s.G *= v;
   s.B *= v;
+}
+
+template <typename K>
+inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
+  const float q = LocalVignetteRing(s);
+  const float amount = LocalVignetteAmount(ctx);
+  if (!LocalVignetteReaches(q, amount)) return;
+  WorkPixel tap[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    float x, y;
+    LocalVignetteTapAt(s, i, x, y);
+    tap[i] = SampleSignal<K>(ctx, s, x, y);
+  }
+  LocalVignetteFrom(s, q, amount, tap[0], tap[1], tap[2], tap[3]);
 }
 
 }  // namespace kova

@@ -1,8 +1,9 @@
 // The 8-bit kernel's sync disturbances over a span of a row: each step runs over
 // all the span's pixels before the next starts (a pixel's steps only ever read
 // its own state), and the draws that read only the row, a band of rows or the
-// time are taken once while their inputs stay the same bits. Every pixel ends
-// exactly as StageSyncDisturbance leaves it.
+// time are taken once while their inputs stay the same bits, and the values
+// that read only the context once a span. Every pixel ends exactly as
+// StageSyncDisturbance leaves it.
 #include <cstdint>
 
 #include "engine/kernels/KernelTraits.h"
@@ -13,24 +14,29 @@
 namespace kova {
 
 void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p) VerticalRoll<Kernel8>(ctx, s[p], s[p].t);
-  for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
+  if (ctx.rollEnabled)
+    for (int32_t p = 0; p < n; ++p) VerticalRoll<Kernel8>(ctx, s[p], s[p].t);
+  if (ctx.fieldShiftEnabled)
+    for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
   if (SyncTearOn(ctx)) {
+    const SyncTearTerms terms = SyncTearTermsOf(ctx);
     LineSpanMemo<2, SyncTearDraw> draw;
     for (int32_t p = 0; p < n; ++p) {
-      SyncTearWith(ctx, s[p], [&](int32_t idx, float tb) {
+      SyncTearWith(terms, s[p], [&](int32_t idx, float tb) {
         return draw.Get({InputBits(idx), InputBits(tb)}, [&] { return SyncTearDrawAt<Kernel8>(ctx, idx, tb); });
       });
     }
   }
   if (LineJitterOn(ctx)) {
+    const LineJitterTerms terms = LineJitterTermsOf(ctx);
+    const SyncKickTerms kickTerms = SyncKickTermsOf(ctx);
     LineSpanMemo<2, LineJitterDraws> draws;
     LineSpanMemo<1, SyncKickDraws> kick;
     for (int32_t p = 0; p < n; ++p) {
-      LineJitterWith(ctx, s[p], [&](int32_t j, int32_t k) {
+      LineJitterWith(terms, s[p], [&](int32_t j, int32_t k) {
         return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<Kernel8>(ctx, j, k); });
       });
-      SyncKickWith(ctx, s[p], [&](int32_t k2) {
+      SyncKickWith(kickTerms, s[p], [&](int32_t k2) {
         return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<Kernel8>(ctx, k2); });
       });
     }
@@ -45,7 +51,16 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
   }
   for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
   for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);
-  for (int32_t p = 0; p < n; ++p) RfSpikes<Kernel8>(ctx, s[p], s[p].tBase);
+  {
+    const float chance = RfSpikeChance(ctx);
+    LineSpanMemo<2, RfSpikeDraws> draws;
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      RfSpikesWith<Kernel8>(ctx, q, chance, draws.Get({InputBits(q.py), InputBits(q.tBase)}, [&] {
+        return RfSpikeDrawsAt<Kernel8>(ctx, q.py, q.tBase, chance);
+      }));
+    }
+  }
   for (int32_t p = 0; p < n; ++p) DegaussWobble(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) ResolutionQuantise(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) FieldOffset(s[p], ctx.fieldShiftEnabled);

@@ -17,11 +17,11 @@ inline float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 // Clamp01 that also takes NaN to 0 (Clamp01 passes a NaN through).
 inline float Clamp01OrZero(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-// Rec. 601 and Rec. 709 luma. L601Of and ToYIQOf are the formulas over a lane
+// Rec. 601 and Rec. 709 luma. L601Of, L709Of and ToYIQOf are the formulas over a lane
 // type V (float, or a vector of floats where a stage runs in lanes).
 #include "engine/base/YiqLaneFormulas-inl.h"
 inline float L601(float r, float g, float b) { return L601Of(r, g, b); }
-inline float L709(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+inline float L709(float r, float g, float b) { return L709Of(r, g, b); }
 
 struct YIQ {
   float y, i, q;

@@ -1,9 +1,9 @@
 // The 8-bit kernel's halation and exposure group over a span of a row: each step
 // runs over all the span's pixels before the next starts (a pixel's steps only
 // ever read its own state), the halation's and the smear's source reads are
-// gathered for the whole span, and the RF band's line draw is taken once while
-// its inputs stay the same bits. Every pixel ends exactly as
-// StageHalationExposure leaves it.
+// gathered for the whole span, the inline exposure runs in lanes, and the RF
+// band's line draw is taken once while its inputs stay the same bits. Every
+// pixel ends exactly as StageHalationExposure leaves it.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +16,9 @@
 #include "engine/stages/InterferenceBurst.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/WireNoise.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ExposureLanes.h"
+#endif
 
 namespace kova {
 
@@ -41,7 +44,11 @@ void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int3
       for (int32_t p = 0; p < n; ++p) ApplyHalation<Kernel8>(ctx, s[p]);
     }
   }
+#if KOVA_HAVE_HWY
+  InlineExposure8Lanes(ctx, s, n);
+#else
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<Kernel8>(ctx, s[p]);
+#endif
   for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<Kernel8>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), true);
   if (view) {
     SpanSourceReads8<kPixelSpanWidth> reads;

@@ -17,7 +17,7 @@ inline float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 // Clamp01 that also takes NaN to 0 (Clamp01 passes a NaN through).
 inline float Clamp01OrZero(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-// Rec. 601 and Rec. 709 luma. L601Of, L709Of and ToYIQOf are the formulas over a lane
+// Rec. 601 and Rec. 709 luma. L601Of, L709Of, ToYIQOf and FromYIQOf are the formulas over a lane
 // type V (float, or a vector of floats where a stage runs in lanes).
 #include "engine/base/YiqLaneFormulas-inl.h"
 inline float L601(float r, float g, float b) { return L601Of(r, g, b); }
@@ -34,11 +34,7 @@ inline YIQ ToYIQ(float r, float g, float b) {
 }
 
 // Back to RGB without a clamp.
-inline void FromYIQ(const YIQ& c, float& r, float& g, float& b) {
-  r = c.y + 0.956f * c.i + 0.621f * c.q;
-  g = c.y - 0.272f * c.i - 0.647f * c.q;
-  b = c.y - 1.106f * c.i + 1.703f * c.q;
-}
+inline void FromYIQ(const YIQ& c, float& r, float& g, float& b) { FromYIQOf(c.y, c.i, c.q, r, g, b); }
 
 // Back to RGB with each channel clamped to 0..1 (the stages' usual ending).
 inline void FromYIQClamped(const YIQ& c, float& r, float& g, float& b) {

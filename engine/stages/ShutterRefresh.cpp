@@ -4,6 +4,7 @@
 
 #include "engine/base/FieldRate.h"
 #include "engine/base/HostTime.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -43,13 +44,14 @@ float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs)
   if (delta < 0.0) delta += Pd;
   const double p0 = double(close) - delta;
 
-  // Light of the last three pulses over the part of the exposure after each pulse.
+  // Light of the last three pulses over the part of the exposure after each
+  // pulse (its decays shape only the colour: budgeted maths).
   float light = 0.0f;
   for (int i = 0; i < 3; ++i) {
     const float p = float(p0 - double(i) * Pd);
     const float start = open > p ? open : p;
     if (start < close && (start - p) / tau < 10.0f)
-      light += tau * (std::exp(-(start - p) / tau) - std::exp(-(close - p) / tau));
+      light += tau * (vmath::Exp(-(start - p) / tau) - vmath::Exp(-(close - p) / tau));
   }
 
   float a = (light / S) * (P / tau);

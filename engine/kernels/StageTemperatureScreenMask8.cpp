@@ -12,6 +12,9 @@
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ColourTemperatureLanes.h"
+#endif
 
 namespace kova {
 
@@ -36,11 +39,15 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
   ApplyScreenMaskGrain8(ctx, s);
 }
 
-// The span form: the colour drift's three sines and the damper wires' two
-// exponentials of every pixel in lanes, the vignette's samples read together,
-// the rest pixel by pixel.
+// The span form: the colour temperature (its drift's sines included) and the
+// damper wires' two exponentials of every pixel in lanes, the vignette's
+// samples read together, the rest pixel by pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  ColourTemperatureLanes(ctx, s, n);
+#else
   ColourTemperatureOverSpan(ctx, s, n);
+#endif
   LocalVignetteOverSpan<Kernel8>(ctx, s, n);
   for (int32_t i = 0; i < n; ++i) ApplyCameraShutter(ctx, s[i]);
   if (DamperWiresOn(ctx)) {

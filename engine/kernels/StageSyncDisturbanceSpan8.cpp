@@ -10,6 +10,9 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/stages/SyncDisturbance.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/LineJitterLanes.h"
+#endif
 
 namespace kova {
 
@@ -32,14 +35,42 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
     const SyncKickTerms kickTerms = SyncKickTermsOf(ctx);
     LineSpanMemo<2, LineJitterDraws> draws;
     LineSpanMemo<1, SyncKickDraws> kick;
+    auto drawsAt = [&](int32_t j, int32_t k) {
+      return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<Kernel8>(ctx, j, k); });
+    };
+    auto kickAt = [&](int32_t k2) {
+      return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<Kernel8>(ctx, k2); });
+    };
+#if KOVA_HAVE_HWY
+    // The jitter's arithmetic in lanes around its draws, then each pixel's kick.
+    LineJitterSpanValues v{};
     for (int32_t p = 0; p < n; ++p) {
-      LineJitterWith(terms, s[p], [&](int32_t j, int32_t k) {
-        return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<Kernel8>(ctx, j, k); });
-      });
-      SyncKickWith(kickTerms, s[p], [&](int32_t k2) {
-        return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<Kernel8>(ctx, k2); });
-      });
+      v.fy[p] = s[p].fy;
+      v.tBase[p] = s[p].tBase;
+      v.gL[p] = s[p].gL;
+      v.wireSeverity[p] = s[p].wireSeverity;
+      v.fx[p] = s[p].fx;
     }
+    LineJitterSlotsInLanes(terms, v, size_t(n));
+    for (int32_t p = 0; p < n; ++p) {
+      const LineJitterDraws d = drawsAt(TruncToInt32(v.jf[p]), TruncToInt32(v.kf[p]));
+      v.h00[p] = d.h00;
+      v.h10[p] = d.h10;
+      v.h01[p] = d.h01;
+      v.h11[p] = d.h11;
+      v.glitch[p] = d.glitch;
+    }
+    LineJitterMovesInLanes(terms, v, size_t(n));
+    for (int32_t p = 0; p < n; ++p) {
+      s[p].fx = v.fx[p];
+      SyncKickWith(kickTerms, s[p], kickAt);
+    }
+#else
+    for (int32_t p = 0; p < n; ++p) {
+      LineJitterWith(terms, s[p], drawsAt);
+      SyncKickWith(kickTerms, s[p], kickAt);
+    }
+#endif
   }
   for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
   {

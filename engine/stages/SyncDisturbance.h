@@ -207,24 +207,25 @@ inline LineJitterTerms LineJitterTermsOf(const KOVARenderContext& ctx) {
                          float(ctx.noise) / 100.0f * 0.15f};
 }
 
+#include "engine/stages/LineJitterForm-inl.h"
+
+// The one-float lane of LineJitterForm-inl.h: the reference its lane form matches.
+struct LineJitterScalarLane {
+  static bool Lt(float a, float b) { return a < b; }
+  static bool Gt(float a, float b) { return a > b; }
+  static float Select(bool m, float yes, float no) { return m ? yes : no; }
+  static float Floor(float v) { return std::floor(v); }
+};
+
 // The line jitter (on) without the sync kick, with the draws taken by
 // draws(j, k) (LineJitterDrawsAt).
 template <typename Draws>
 inline void LineJitterWith(const LineJitterTerms& terms, PixelState& s, Draws draws) {
-  const float jitter = terms.jitter, Hgt = terms.Hgt;
-  const float b = s.fy / terms.rows;
-  const float jf = std::floor(b);
-  const float tt = terms.rate * s.tBase;
-  const float kf = std::floor(tt);
-  const float st = SmoothS(tt - kf), sb = SmoothS(b - jf);
-  const int32_t j = TruncToInt32(jf), k = TruncToInt32(kf);
-  const LineJitterDraws d = draws(j, k);
-  const float lower = (d.h01 - d.h00) * st + d.h00;
-  const float upper = (d.h11 - d.h10) * st + d.h10;
-  const float v = (upper - lower) * sb + lower - 0.5f;
-  const float top = Smoothstep(0.35f, 0.0f, s.fy / Hgt);
-  const float a = std::min(1.0f, s.gL * 0.4f + s.wireSeverity * 0.6f + terms.noise);
-  s.fx = s.fx + (top * a * (d.glitch - 0.5f) * 2.0f * jitter * 0.18f + v * jitter * 2.0f);
+  using L = LineJitterScalarLane;
+  float jf, kf, sb, st;
+  LineJitterSlotsOf<L>(terms, s.fy, s.tBase, jf, kf, sb, st);
+  const LineJitterDraws d = draws(TruncToInt32(jf), TruncToInt32(kf));
+  s.fx = LineJitterMoveOf<L>(terms, d.h00, d.h10, d.h01, d.h11, d.glitch, sb, st, s.fy, s.gL, s.wireSeverity, s.fx);
 }
 template <typename Draws>
 inline void LineJitterWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {

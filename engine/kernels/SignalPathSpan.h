@@ -84,6 +84,13 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   uint32_t jitterT = 0;
   float jitterCos = 0.0f, jitterSin = 0.0f;
   bool jitterKept = false;
+  auto keepJitterTurn = [&](const PixelState& p) {
+    if (jitterKept && p.py == jitterPy && std::bit_cast<uint32_t>(p.t) == jitterT) return;
+    CompositePhaseJitterTurn<K>(ctx, p, jitterCos, jitterSin);
+    jitterPy = p.py;
+    jitterT = std::bit_cast<uint32_t>(p.t);
+    jitterKept = true;
+  };
 
 #if KOVA_HAVE_HWY
   bool tinted = false;
@@ -111,12 +118,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
       put(v.smearR, i, reads.Signal(p, r.smearR));
       for (int32_t j = 0; j < 4; ++j) put(v.ring[j], i, reads.Signal(p, r.ring[j]));
       if (jitterOn) {
-        if (!jitterKept || p.py != jitterPy || std::bit_cast<uint32_t>(p.t) != jitterT) {
-          CompositePhaseJitterTurn<K>(ctx, p, jitterCos, jitterSin);
-          jitterPy = p.py;
-          jitterT = std::bit_cast<uint32_t>(p.t);
-          jitterKept = true;
-        }
+        keepJitterTurn(p);
         v.jitterCos[i] = jitterCos;
         v.jitterSin[i] = jitterSin;
       }
@@ -152,12 +154,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
                                reads.Signal(p, r.ring[3])};
     RingingFrom(ctx, p, ring);
     if (jitterOn) {
-      if (!jitterKept || p.py != jitterPy || std::bit_cast<uint32_t>(p.t) != jitterT) {
-        CompositePhaseJitterTurn<K>(ctx, p, jitterCos, jitterSin);
-        jitterPy = p.py;
-        jitterT = std::bit_cast<uint32_t>(p.t);
-        jitterKept = true;
-      }
+      keepJitterTurn(p);
       TurnByPhaseJitter(p, jitterCos, jitterSin);
     }
     ApplyLeftEdgeTint(ctx, p);

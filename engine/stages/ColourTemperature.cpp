@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine/base/PixelShared.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -34,15 +35,9 @@ ColourTemperatureTerms ColourTemperatureTermsOf(const KOVARenderContext& ctx) {
                                 ctB - ctR};
 }
 
-// The one-float lane of ColourTemperatureOf: the reference its lane form matches.
-struct ColourTemperatureScalarLane {
-  static bool Lt(float a, float b) { return a < b; }
-  static float Select(bool m, float yes, float no) { return m ? yes : no; }
-};
-
 void ApplyColourTemperatureWith(const KOVARenderContext& ctx, PixelState& s, const float sines[3]) {
-  ColourTemperatureOf<ColourTemperatureScalarLane>(ColourTemperatureTermsOf(ctx), sines[0], sines[1], sines[2],
-                                                   s.tubeR, s.R, s.G, s.B);
+  ColourTemperatureOf<SpanScalarLane>(ColourTemperatureTermsOf(ctx), sines[0], sines[1], sines[2], s.tubeR, s.R, s.G,
+                                      s.B);
 }
 
 }  // namespace kova

@@ -1,6 +1,7 @@
-// The colour temperature's arithmetic over a lane type: L::V is float or a
+// The colour temperature's arithmetic over a lane type: V is float or a
 // vector of floats with + − × (a float constant taken as that value in every
-// lane), L::Lt and L::Select the comparison and the choice lane by lane. Each
+// lane), L::Lt and L::Select the comparison and the choice lane by lane
+// (engine/stages/SpanScalarLane.h). Each
 // channel times its drift (from its sine), temperature and tint, then the
 // desaturation towards the tube edge and the temperature's shift there.
 // Included inside a namespace, with no guard of its own (after

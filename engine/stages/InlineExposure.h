@@ -7,6 +7,7 @@
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -31,20 +32,15 @@ inline InlineExposureTerms InlineExposureTermsOf(const KOVARenderContext& ctx) {
 
 #include "engine/stages/InlineExposureForm-inl.h"
 
-// The one-float lane of InlineExposureOf: the reference the lane form matches.
-struct InlineExposureScalarLane {
-  static float Clamp01(float v) { return kova::Clamp01(v); }
-};
-
 // The hash draws of the pixel's sensor noise: the red, green and blue channels'.
 inline constexpr int32_t kSensorNoiseSalts[3] = {17, 19, 23};
 
 template <typename K>
 inline void ApplyInlineExposure(const KOVARenderContext& ctx, PixelState& s) {
-  InlineExposureOf<InlineExposureScalarLane>(InlineExposureTermsOf(ctx), s.vignetteGain,
-                                             K::H(ctx, s.px, s.py, kSensorNoiseSalts[0]),
-                                             K::H(ctx, s.px, s.py, kSensorNoiseSalts[1]),
-                                             K::H(ctx, s.px, s.py, kSensorNoiseSalts[2]), s.R, s.G, s.B);
+  InlineExposureOf<SpanScalarLane>(InlineExposureTermsOf(ctx), s.vignetteGain,
+                                   K::H(ctx, s.px, s.py, kSensorNoiseSalts[0]),
+                                   K::H(ctx, s.px, s.py, kSensorNoiseSalts[1]),
+                                   K::H(ctx, s.px, s.py, kSensorNoiseSalts[2]), s.R, s.G, s.B);
 }
 
 }  // namespace kova

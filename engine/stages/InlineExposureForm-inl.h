@@ -1,6 +1,7 @@
-// The inline exposure's arithmetic over a lane type: L::V is float or a vector
+// The inline exposure's arithmetic over a lane type: V is float or a vector
 // of floats with + − × (a float constant taken as that value in every lane),
-// L::Clamp01 the clamp to 0..1 that passes a NaN through. The colour (R, G, B)
+// L::Clamp01 the clamp to 0..1 that passes a NaN through
+// (engine/stages/SpanScalarLane.h). The colour (R, G, B)
 // times the vignette gain and the exposure gain, the white balance's tint, then
 // the sensor noise from the hash draws h17, h19 and h23 of the pixel. Included
 // inside a namespace, with no guard of its own: once in namespace kova by

@@ -1,7 +1,7 @@
-// The line jitter's arithmetic over a lane type: L::V is float or a vector of
+// The line jitter's arithmetic over a lane type: V is float or a vector of
 // floats with + − × ÷ (a float constant taken as that value in every lane),
-// L::Lt, L::Gt, L::Select and L::Floor the comparisons, the choice and floor
-// lane by lane. In two parts around the value noise's draws (which read the
+// L::Lt, L::Select, L::Floor and L::Clamp01 the comparison, the choice, floor
+// and the clamp to 0..1 lane by lane (engine/stages/SpanScalarLane.h). In two parts around the value noise's draws (which read the
 // band and the time slot as integers): where the pixel sits among the bands
 // and time slots, then the move from the draws. Included inside a namespace,
 // with no guard of its own: once in namespace kova by
@@ -11,7 +11,7 @@
 // S(x) = x²(3 − 2x) with x first clamped to 0..1 (SmoothS) lane by lane.
 template <typename L, typename V>
 inline V LineJitterSmoothOf(V x) {
-  x = L::Select(L::Lt(x, V(0.0f)), V(0.0f), L::Select(L::Gt(x, V(1.0f)), V(1.0f), x));
+  x = L::Clamp01(x);
   return x * x * (3.0f - 2.0f * x);
 }
 

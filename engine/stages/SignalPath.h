@@ -15,18 +15,12 @@
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
 // The colour arithmetic, written once over a lane type.
 #include "engine/stages/SignalPathForm-inl.h"
-
-// The one-float lane of SignalPathForm-inl.h: the reference its lane form matches.
-struct SignalPathScalarLane {
-  static bool Lt(float a, float b) { return a < b; }
-  static bool Gt(float a, float b) { return a > b; }
-  static float Select(bool m, float yes, float no) { return m ? yes : no; }
-};
 
 // The ghost's mix a = clamp(ghostStrength/100, 0, 1), or 0 when the ghost is off.
 inline float GhostMix(const KOVARenderContext& ctx) {
@@ -83,7 +77,7 @@ inline float ChromaSmearMix(int32_t connType) { return std::min(0.85f, ChromaSme
 // then its luma pulled back towards the original; clamped (the first clamp of
 // every channel). l and r are the signal at (fx − off, fy) and (fx + off, fy).
 inline void ChromaSmearFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l, const WorkPixel& r) {
-  ChromaSmearOf<SignalPathScalarLane>(ChromaSmearMix(ctx.connType), l.r, l.g, l.b, r.r, r.g, r.b, s.R, s.G, s.B);
+  ChromaSmearOf<SpanScalarLane>(ChromaSmearMix(ctx.connType), l.r, l.g, l.b, r.r, r.g, r.b, s.R, s.G, s.B);
 }
 
 template <typename K>
@@ -111,7 +105,7 @@ inline constexpr float kRingingTapOffsets[4] = {-2.0f, -1.0f, 1.0f, 2.0f};
 // side; tap[i] is the signal at (fx + kRingingTapOffsets[i], fy).
 inline void RingingFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel tap[4]) {
   auto luma = [&](int32_t i) { return L709(tap[i].r, tap[i].g, tap[i].b); };
-  RingingOf<SignalPathScalarLane>(RingingStrength(ctx.connType), luma(0), luma(1), luma(2), luma(3), s.R, s.G, s.B);
+  RingingOf<SpanScalarLane>(RingingStrength(ctx.connType), luma(0), luma(1), luma(2), luma(3), s.R, s.G, s.B);
 }
 
 template <typename K>
@@ -131,7 +125,7 @@ inline float CompositePhaseJitterAngle(const KOVARenderContext& ctx, const Pixel
 
 // The turn by the angle of cosine ca and sine sa.
 inline void TurnByPhaseJitter(PixelState& s, float ca, float sa) {
-  TurnChromaOf<SignalPathScalarLane>(ca, sa, s.R, s.G, s.B);
+  TurnChromaOf<SpanScalarLane>(ca, sa, s.R, s.G, s.B);
 }
 
 // The cosine ca and sine sa of the pixel's line's angle (budgeted maths: the
@@ -203,7 +197,7 @@ inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx,
 
 // The fringe from the signal pr at the red place and pb at the blue place.
 inline void CurvatureFringeFrom(PixelState& s, float a, const WorkPixel& pr, const WorkPixel& pb) {
-  CurvatureFringeOf<SignalPathScalarLane>(true, a, pr.r, pb.b, s.R, s.B);
+  CurvatureFringeOf<SpanScalarLane>(true, a, pr.r, pb.b, s.R, s.B);
 }
 
 template <typename K>
@@ -224,7 +218,7 @@ inline float SourceEdgeBrightnessStrength(const KOVARenderContext& ctx) { return
 // The brightness from l and r, the signal at (fx − 1.5, fy) and (fx + 2, fy).
 inline void SourceEdgeBrightnessFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l,
                                      const WorkPixel& r) {
-  SourceEdgeBrightnessOf<SignalPathScalarLane>(SourceEdgeBrightnessStrength(ctx),
+  SourceEdgeBrightnessOf<SpanScalarLane>(SourceEdgeBrightnessStrength(ctx),
                                                L709(s.centerSample.r, s.centerSample.g, s.centerSample.b),
                                                L709(l.r, l.g, l.b), L709(r.r, r.g, r.b), s.R, s.G, s.B);
 }

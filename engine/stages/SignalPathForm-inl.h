@@ -1,19 +1,13 @@
-// The signal path's colour arithmetic over a lane type: L::V is float or a
+// The signal path's colour arithmetic over a lane type: V is float or a
 // vector of floats with + − × ÷ and unary minus (a float constant taken as
-// that value in every lane), L::M its mask, L::Lt, L::Gt and L::Select the
-// comparisons and the choice lane by lane. The chroma smear, the ringing, the
+// that value in every lane); L::Gt, L::Select and L::Clamp01 the comparison,
+// the choice and the clamp to 0..1 lane by lane (engine/stages/SpanScalarLane.h). The chroma smear, the ringing, the
 // composite phase jitter's turn, the curvature fringe and the source edge
 // brightness from the samples their stages read (engine/stages/SignalPath.h
 // says what each does). Included inside a namespace, with no guard of its own
 // (after engine/base/YiqLaneFormulas-inl.h): once in namespace kova by
 // engine/stages/SignalPath.h, and once per vector target by
 // engine/lanes/SignalPathLanes.cpp.
-
-// v < 0 to 0, v > 1 to 1, a NaN passed through (Clamp01).
-template <typename L, typename V>
-inline V SignalClamp01Of(V v) {
-  return L::Select(L::Lt(v, V(0.0f)), V(0.0f), L::Select(L::Gt(v, V(1.0f)), V(1.0f), v));
-}
 
 // The chroma smear with mix k from the signal l (lr, lg, lb) and r (rr, rg, rb).
 template <typename L, typename V>
@@ -25,9 +19,9 @@ inline void ChromaSmearOf(float k, V lr, V lg, V lb, V rr, V rg, V rb, V& R, V& 
   const V yp = L601Of(cr, cg, cb);
   const V pulled = (((L601Of(rr, rg, rb) + L601Of(lr, lg, lb)) * 0.2f + y * 0.6f) * 0.15f + y * 0.85f) / yp;
   const V gain = L::Select(L::Gt(yp, V(0.001f)), pulled, V(1.0f));
-  R = SignalClamp01Of<L>(gain * cr);
-  G = SignalClamp01Of<L>(gain * cg);
-  B = SignalClamp01Of<L>(gain * cb);
+  R = L::Clamp01(gain * cr);
+  G = L::Clamp01(gain * cg);
+  B = L::Clamp01(gain * cb);
 }
 
 // The ringing of strength k from the Rec. 709 lumas of the taps two and one
@@ -36,9 +30,9 @@ template <typename L, typename V>
 inline void RingingOf(float k, V lm2, V lm1, V lp1, V lp2, V& R, V& G, V& B) {
   const V lc = L709Of(R, G, B);
   const V v = -((lp1 + lm1) * 0.5f - lc) * k + ((lp2 + lm2) * 0.5f - lc) * k * 0.35f;
-  R = SignalClamp01Of<L>(R + v);
-  G = SignalClamp01Of<L>(G + v);
-  B = SignalClamp01Of<L>(B + v);
+  R = L::Clamp01(R + v);
+  G = L::Clamp01(G + v);
+  B = L::Clamp01(B + v);
 }
 
 // The chroma turned by the angle of cosine ca and sine sa, back to RGB clamped.
@@ -47,9 +41,9 @@ inline void TurnChromaOf(V ca, V sa, V& R, V& G, V& B) {
   V y, i, q;
   ToYIQOf(R, G, B, y, i, q);
   FromYIQOf(y, i * ca - q * sa, q * ca + i * sa, R, G, B);
-  R = SignalClamp01Of<L>(R);
-  G = SignalClamp01Of<L>(G);
-  B = SignalClamp01Of<L>(B);
+  R = L::Clamp01(R);
+  G = L::Clamp01(G);
+  B = L::Clamp01(B);
 }
 
 // The curvature fringe where `on`, of weight a, from the red of the signal at
@@ -66,7 +60,7 @@ inline void CurvatureFringeOf(M on, V a, V pr, V pb, V& R, V& B) {
 template <typename L, typename V>
 inline void SourceEdgeBrightnessOf(float k, V c, V l, V r, V& R, V& G, V& B) {
   const V v = (c - l) * k * 5.0f + (c - r) * k * 1.5f;
-  R = SignalClamp01Of<L>(R + v);
-  G = SignalClamp01Of<L>(G + v);
-  B = SignalClamp01Of<L>(B + v);
+  R = L::Clamp01(R + v);
+  G = L::Clamp01(G + v);
+  B = L::Clamp01(B + v);
 }

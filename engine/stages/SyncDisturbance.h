@@ -17,6 +17,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/base/Smoothstep.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -209,19 +210,11 @@ inline LineJitterTerms LineJitterTermsOf(const KOVARenderContext& ctx) {
 
 #include "engine/stages/LineJitterForm-inl.h"
 
-// The one-float lane of LineJitterForm-inl.h: the reference its lane form matches.
-struct LineJitterScalarLane {
-  static bool Lt(float a, float b) { return a < b; }
-  static bool Gt(float a, float b) { return a > b; }
-  static float Select(bool m, float yes, float no) { return m ? yes : no; }
-  static float Floor(float v) { return std::floor(v); }
-};
-
 // The line jitter (on) without the sync kick, with the draws taken by
 // draws(j, k) (LineJitterDrawsAt).
 template <typename Draws>
 inline void LineJitterWith(const LineJitterTerms& terms, PixelState& s, Draws draws) {
-  using L = LineJitterScalarLane;
+  using L = SpanScalarLane;
   float jf, kf, sb, st;
   LineJitterSlotsOf<L>(terms, s.fy, s.tBase, jf, kf, sb, st);
   const LineJitterDraws d = draws(TruncToInt32(jf), TruncToInt32(kf));

@@ -1,8 +1,9 @@
 // The 8-bit kernel's halation and exposure group over a span of a row: each step
 // runs over all the span's pixels before the next starts (a pixel's steps only
 // ever read its own state), the halation's and the smear's source reads are
-// gathered for the whole span, the inline exposure runs in lanes, and the RF
-// band's line draw is taken once while its inputs stay the same bits. Every
+// gathered for the whole span, the inline exposure runs in lanes, and the
+// interference burst's frame draw and the RF band's line draw are taken once
+// while their inputs stay the same bits. Every
 // pixel ends exactly as StageHalationExposure leaves it.
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,15 @@ void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int3
 #else
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<Kernel8>(ctx, s[p]);
 #endif
-  for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<Kernel8>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), true);
+  {
+    LineSpanMemo<1, float> frame;
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      const float draw =
+          frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<Kernel8>(ctx, q.tBase); });
+      ApplyInterferenceBurstWith<Kernel8>(ctx, q, InterferenceBurstChance(ctx, q), true, draw);
+    }
+  }
   if (view) {
     SpanSourceReads8<kPixelSpanWidth> reads;
     for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);

@@ -31,7 +31,8 @@ void SignalPathSpanVectors(SignalPathSpanValues& v, size_t n) {
                                     LoadSpanLanes(v.smearR[1] + p), LoadSpanLanes(v.smearR[2] + p), R, G, B);
     HWY_NAMESPACE::RingingOf<L>(v.ringStrength, LumaAt(v.ring[0], p), LumaAt(v.ring[1], p), LumaAt(v.ring[2], p),
                                 LumaAt(v.ring[3], p), R, G, B);
-    if (v.jitter) HWY_NAMESPACE::TurnChromaOf<L>(LoadSpanLanes(v.jitterCos + p), LoadSpanLanes(v.jitterSin + p), R, G, B);
+    if (v.jitter)
+      HWY_NAMESPACE::TurnChromaOf<L>(LoadSpanLanes(v.jitterCos + p), LoadSpanLanes(v.jitterSin + p), R, G, B);
     if (v.fringe) {
       const auto on = hn::Gt(LoadSpanLanes(v.fringeOn + p).v, hn::Zero(df));
       HWY_NAMESPACE::CurvatureFringeOf<L>(on, LoadSpanLanes(v.fringeA + p), LoadSpanLanes(v.fringeRed + p),

@@ -61,9 +61,14 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
       v.glitch[p] = d.glitch;
     }
     LineJitterMovesInLanes(terms, v, size_t(n));
+    LineSpanMemo<4, SyncKickStrike> strike;
     for (int32_t p = 0; p < n; ++p) {
-      s[p].fx = v.fx[p];
-      SyncKickWith(kickTerms, s[p], kickAt);
+      PixelState& q = s[p];
+      q.fx = v.fx[p];
+      const SyncKickStrike& k =
+          strike.Get({InputBits(q.gL), InputBits(q.wireSeverity), InputBits(q.fieldRate), InputBits(q.tBase)},
+                     [&] { return SyncKickStrikeOf(kickTerms, q, kickAt); });
+      if (k.strikes) SyncKickMove(kickTerms, q, k.d);
     }
 #else
     for (int32_t p = 0; p < n; ++p) {

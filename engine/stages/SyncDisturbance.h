@@ -147,22 +147,39 @@ inline SyncKickTerms SyncKickTermsOf(const KOVARenderContext& ctx) {
   return k;
 }
 
-// The sync kick with the field's draws taken by draws(k2) (SyncKickDrawsAt).
+// Whether the kick strikes the pixel's field, which reads only its glitch
+// intensity, wire severity, field rate and tBase, with the field's draws taken
+// by draws(k2) (SyncKickDrawsAt).
+struct SyncKickStrike {
+  bool strikes;
+  SyncKickDraws d;
+};
 template <typename Draws>
-inline void SyncKickWith(const SyncKickTerms& k, PixelState& s, Draws draws) {
+inline SyncKickStrike SyncKickStrikeOf(const SyncKickTerms& k, const PixelState& s, Draws draws) {
   const float amp = k.amp, extra = k.extra;
   const float u = s.gL * 0.7f + s.wireSeverity;
   const float chance = u + extra > 1.0f ? 1.0f : u + extra;
-  if (!(amp > 0.0001f) || !(chance > 0.0001f)) return;
+  if (!(amp > 0.0001f) || !(chance > 0.0001f)) return SyncKickStrike{false, {}};
   const int32_t k2 = FloorToInt32(s.fieldRate * s.tBase);
   const SyncKickDraws d = draws(k2);
-  if (!(std::min(0.18f, chance * 0.06f + 0.006f) > d.gate)) return;
-  const float Hgt = k.Hgt;
+  return SyncKickStrike{std::min(0.18f, chance * 0.06f + 0.006f) > d.gate, d};
+}
+
+// The kick of a pixel whose field it strikes, with the field's draws d.
+inline void SyncKickMove(const SyncKickTerms& k, PixelState& s, const SyncKickDraws& d) {
+  const float amp = k.amp, Hgt = k.Hgt;
   const float at = d.at;
   const float pos = d.pos;
   const float len = (d.len * 0.25f + 0.1f) * Hgt;
   const float e = std::exp(-std::max(0.0f, s.fy - pos * Hgt) / std::max(1.0f, len));
   s.fx = s.fx + e * (at - 0.5f) * 2.0f * amp * (Smoothstep(0.0f, 0.12f, 1.0f - std::fabs(s.nx)) * 0.4f + 0.6f);
+}
+
+// The sync kick with the field's draws taken by draws(k2) (SyncKickDrawsAt).
+template <typename Draws>
+inline void SyncKickWith(const SyncKickTerms& k, PixelState& s, Draws draws) {
+  const SyncKickStrike strike = SyncKickStrikeOf(k, s, draws);
+  if (strike.strikes) SyncKickMove(k, s, strike.d);
 }
 template <typename Draws>
 inline void SyncKickWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {

@@ -6,6 +6,8 @@
 #pragma once
 #include <cmath>
 
+#include "engine/lanes/VectorMath.h"
+
 namespace kova {
 
 constexpr float kTwoPi = 6.28318f;      // 2π as every stage writes it
@@ -57,10 +59,11 @@ inline float SmoothS(float x) {
   return x * x * (3.0f - 2.0f * x);
 }
 
-// ((|a|/s)^4 + (|b|/s)^4)^0.25, with powf.
+// ((|a|/s)^4 + (|b|/s)^4)^0.25, with the budgeted maths' powers (the screen
+// mask's radius, which shapes only the colour and alpha).
 inline float SuperEllipseRadius(float s, float a, float b) {
   const float ua = std::fabs(a) / s, ub = std::fabs(b) / s;
-  return std::pow(std::pow(ua, 4.0f) + std::pow(ub, 4.0f), 0.25f);
+  return vmath::Pow(vmath::Pow(ua, 4.0f) + vmath::Pow(ub, 4.0f), 0.25f);
 }
 
 }  // namespace kova

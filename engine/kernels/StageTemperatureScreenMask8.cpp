@@ -9,6 +9,7 @@
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/LocalVignetteSpan.h"
+#include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
@@ -41,7 +42,8 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
 
 // The span form: the colour temperature (its drift's sines included) and the
 // damper wires' two exponentials of every pixel in lanes, the vignette's
-// samples read together, the rest pixel by pixel.
+// samples read together, the screen mask's powers in lanes, the rest pixel by
+// pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 #if KOVA_HAVE_HWY
   ColourTemperatureLanes(ctx, s, n);
@@ -56,7 +58,8 @@ void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s,
     VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(2 * n), out);
     for (int32_t i = 0; i < n; ++i) ApplyDamperWiresWith(s[i], out + 2 * i);
   }
-  for (int32_t i = 0; i < n; ++i) ApplyScreenMaskGrain8(ctx, s[i]);
+  ScreenMaskOverSpan(ctx, s, n, kFull8);
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorGrain<Kernel8>(ctx, s[i], kPhosphorGrainTaps8);
 }
 
 }  // namespace kova

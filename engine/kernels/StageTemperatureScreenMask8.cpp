@@ -8,6 +8,7 @@
 #include "engine/stages/LocalVignette.h"
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/kernels/CameraShutterSpan.h"
 #include "engine/kernels/LocalVignetteSpan.h"
 #include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/kernels/PixelStages8.h"
@@ -42,8 +43,8 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
 
 // The span form: the colour temperature (its drift's sines included) and the
 // damper wires' two exponentials of every pixel in lanes, the vignette's
-// samples read together, the screen mask's powers in lanes, the rest pixel by
-// pixel.
+// samples read together, the camera shutter's exponentials and the screen
+// mask's powers in lanes, the rest pixel by pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 #if KOVA_HAVE_HWY
   ColourTemperatureLanes(ctx, s, n);
@@ -51,7 +52,7 @@ void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s,
   ColourTemperatureOverSpan(ctx, s, n);
 #endif
   LocalVignetteOverSpan<Kernel8>(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i) ApplyCameraShutter(ctx, s[i]);
+  CameraShutterOverSpan(ctx, s, n);
   if (DamperWiresOn(ctx)) {
     float a[2 * kPixelSpanWidth] = {}, out[2 * kPixelSpanWidth];
     for (int32_t i = 0; i < n; ++i) DamperWireExponents(ctx, s[i], a + 2 * i);

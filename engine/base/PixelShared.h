@@ -6,6 +6,8 @@
 #pragma once
 #include <cmath>
 
+#include "engine/lanes/VectorMath.h"
+
 namespace kova {
 
 constexpr float kTwoPi = 6.28318f;      // 2π as every stage writes it
@@ -17,11 +19,11 @@ inline float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 // Clamp01 that also takes NaN to 0 (Clamp01 passes a NaN through).
 inline float Clamp01OrZero(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-// Rec. 601 and Rec. 709 luma. L601Of and ToYIQOf are the formulas over a lane
+// Rec. 601 and Rec. 709 luma. L601Of, L709Of, ToYIQOf and FromYIQOf are the formulas over a lane
 // type V (float, or a vector of floats where a stage runs in lanes).
 #include "engine/base/YiqLaneFormulas-inl.h"
 inline float L601(float r, float g, float b) { return L601Of(r, g, b); }
-inline float L709(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+inline float L709(float r, float g, float b) { return L709Of(r, g, b); }
 
 struct YIQ {
   float y, i, q;
@@ -62,10 +64,11 @@ inline float SmoothS(float x) {
   return x * x * (3.0f - 2.0f * x);
 }
 
-// ((|a|/s)^4 + (|b|/s)^4)^0.25, with powf.
+// ((|a|/s)^4 + (|b|/s)^4)^0.25, with the budgeted maths' powers (the screen
+// mask's radius, which shapes only the colour and alpha).
 inline float SuperEllipseRadius(float s, float a, float b) {
   const float ua = std::fabs(a) / s, ub = std::fabs(b) / s;
-  return std::pow(std::pow(ua, 4.0f) + std::pow(ub, 4.0f), 0.25f);
+  return vmath::Pow(vmath::Pow(ua, 4.0f) + vmath::Pow(ub, 4.0f), 0.25f);
 }
 
 }  // namespace kova

@@ -4,8 +4,10 @@
 // edge brightness, for every pixel of the span, gathered and read together
 // (none of their positions depends on the colour); the composite phase jitter's
 // angle, its cosine and sine worked out once for the pixels of one line and
-// time; then each pixel runs the ghost and the stages in order from those.
-// Every pixel ends as the kernel's one-pixel form leaves it.
+// time; then the ghost runs on each pixel and the stages' colour arithmetic
+// a pixel a lane (SignalPathSpanInLanes), or, in a span that holds columns of
+// the left-edge tint, each pixel runs the ghost and the stages in order from
+// those. Every pixel ends as the kernel's one-pixel form leaves it.
 #pragma once
 #include <bit>
 #include <cmath>
@@ -16,6 +18,9 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/SignalPath.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/SignalPathLanes.h"
+#endif
 
 namespace kova {
 
@@ -79,6 +84,66 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   uint32_t jitterT = 0;
   float jitterCos = 0.0f, jitterSin = 0.0f;
   bool jitterKept = false;
+  auto keepJitterTurn = [&](const PixelState& p) {
+    if (jitterKept && p.py == jitterPy && std::bit_cast<uint32_t>(p.t) == jitterT) return;
+    CompositePhaseJitterTurn<K>(ctx, p, jitterCos, jitterSin);
+    jitterPy = p.py;
+    jitterT = std::bit_cast<uint32_t>(p.t);
+    jitterKept = true;
+  };
+
+#if KOVA_HAVE_HWY
+  bool tinted = false;
+  for (int32_t i = 0; i < n; ++i) tinted = tinted || LeftEdgeTintReaches(ctx, s[i]);
+  if (!tinted) {
+    SignalPathSpanValues v{};
+    v.smearMix = ChromaSmearMix(ctx.connType);
+    v.ringStrength = RingingStrength(ctx.connType);
+    v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
+    v.jitter = jitterOn;
+    v.edge = edgeOn;
+    auto put = [](float (&to)[3][kPixelSpanWidth], int32_t i, const WorkPixel& c) {
+      to[0][i] = c.r;
+      to[1][i] = c.g;
+      to[2][i] = c.b;
+    };
+    for (int32_t i = 0; i < n; ++i) {
+      PixelState& p = s[i];
+      const SignalPathReadsOf& r = at[i];
+      ghost(ctx, p);
+      v.R[i] = p.R;
+      v.G[i] = p.G;
+      v.B[i] = p.B;
+      put(v.smearL, i, reads.Signal(p, r.smearL));
+      put(v.smearR, i, reads.Signal(p, r.smearR));
+      for (int32_t j = 0; j < 4; ++j) put(v.ring[j], i, reads.Signal(p, r.ring[j]));
+      if (jitterOn) {
+        keepJitterTurn(p);
+        v.jitterCos[i] = jitterCos;
+        v.jitterSin[i] = jitterSin;
+      }
+      if (r.fringe) {
+        v.fringe = true;
+        v.fringeOn[i] = 1.0f;
+        v.fringeA[i] = r.fringeA;
+        v.fringeRed[i] = reads.Signal(p, r.fringeR).r;
+        v.fringeBlue[i] = reads.Signal(p, r.fringeB).b;
+      }
+      if (edgeOn) {
+        put(v.centre, i, p.centerSample);
+        put(v.edgeL, i, reads.Signal(p, r.edgeL));
+        put(v.edgeR, i, reads.Signal(p, r.edgeR));
+      }
+    }
+    SignalPathSpanInLanes(v, size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+      s[i].R = v.R[i];
+      s[i].G = v.G[i];
+      s[i].B = v.B[i];
+    }
+    return;
+  }
+#endif
 
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
@@ -89,12 +154,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
                                reads.Signal(p, r.ring[3])};
     RingingFrom(ctx, p, ring);
     if (jitterOn) {
-      if (!jitterKept || p.py != jitterPy || std::bit_cast<uint32_t>(p.t) != jitterT) {
-        CompositePhaseJitterTurn<K>(ctx, p, jitterCos, jitterSin);
-        jitterPy = p.py;
-        jitterT = std::bit_cast<uint32_t>(p.t);
-        jitterKept = true;
-      }
+      keepJitterTurn(p);
       TurnByPhaseJitter(p, jitterCos, jitterSin);
     }
     ApplyLeftEdgeTint(ctx, p);

@@ -1,9 +1,10 @@
 // The 8-bit kernel's halation and exposure group over a span of a row: each step
 // runs over all the span's pixels before the next starts (a pixel's steps only
 // ever read its own state), the halation's and the smear's source reads are
-// gathered for the whole span, and the RF band's line draw is taken once while
-// its inputs stay the same bits. Every pixel ends exactly as
-// StageHalationExposure leaves it.
+// gathered for the whole span, the inline exposure runs in lanes, and the
+// interference burst's frame draw and the RF band's line draw are taken once
+// while their inputs stay the same bits. Every
+// pixel ends exactly as StageHalationExposure leaves it.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,9 @@
 #include "engine/stages/InterferenceBurst.h"
 #include "engine/stages/SmearRfBand.h"
 #include "engine/stages/WireNoise.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ExposureLanes.h"
+#endif
 
 namespace kova {
 
@@ -41,8 +45,20 @@ void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int3
       for (int32_t p = 0; p < n; ++p) ApplyHalation<Kernel8>(ctx, s[p]);
     }
   }
+#if KOVA_HAVE_HWY
+  InlineExposure8Lanes(ctx, s, n);
+#else
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<Kernel8>(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<Kernel8>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), true);
+#endif
+  {
+    LineSpanMemo<1, float> frame;
+    for (int32_t p = 0; p < n; ++p) {
+      PixelState& q = s[p];
+      const float draw =
+          frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<Kernel8>(ctx, q.tBase); });
+      ApplyInterferenceBurstWith<Kernel8>(ctx, q, InterferenceBurstChance(ctx, q), true, draw);
+    }
+  }
   if (view) {
     SpanSourceReads8<kPixelSpanWidth> reads;
     for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);

@@ -78,7 +78,7 @@ void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
 
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ColourTemperatureOverSpan(ctx, s, n);
-  ApplyLocalVignetteOverSpan<K16>(ctx, s, n);
+  LocalVignetteOverSpan<K16>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) ApplyCameraShutter(ctx, s[p]);
 }
 

@@ -8,9 +8,15 @@
 #include "engine/stages/LocalVignette.h"
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/kernels/CameraShutterSpan.h"
+#include "engine/kernels/LocalVignetteSpan.h"
+#include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ColourTemperatureLanes.h"
+#endif
 
 namespace kova {
 
@@ -35,18 +41,26 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
   ApplyScreenMaskGrain8(ctx, s);
 }
 
-// The span form: the colour drift's three sines and the damper wires' two
-// exponentials of every pixel in lanes, the rest pixel by pixel.
+// The span form: the colour temperature (its drift's sines included) and the
+// damper wires' two exponentials of every pixel in lanes, the vignette's
+// samples read together, the camera shutter's exponentials and the screen
+// mask's powers in lanes, the rest pixel by pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  ColourTemperatureLanes(ctx, s, n);
+#else
   ColourTemperatureOverSpan(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i) ApplyVignetteShutter8(ctx, s[i]);
+#endif
+  LocalVignetteOverSpan<Kernel8>(ctx, s, n);
+  CameraShutterOverSpan(ctx, s, n);
   if (DamperWiresOn(ctx)) {
     float a[2 * kPixelSpanWidth] = {}, out[2 * kPixelSpanWidth];
     for (int32_t i = 0; i < n; ++i) DamperWireExponents(ctx, s[i], a + 2 * i);
     VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(2 * n), out);
     for (int32_t i = 0; i < n; ++i) ApplyDamperWiresWith(s[i], out + 2 * i);
   }
-  for (int32_t i = 0; i < n; ++i) ApplyScreenMaskGrain8(ctx, s[i]);
+  ScreenMaskOverSpan(ctx, s, n, kFull8);
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorGrain<Kernel8>(ctx, s[i], kPhosphorGrainTaps8);
 }
 
 }  // namespace kova

@@ -1,6 +1,7 @@
 #include "engine/lanes/CompositeDecodeLanes.h"
 
 #include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelState.h"
 #include "engine/stages/CompositeDecode.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -14,29 +15,10 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// At most a span's width of lanes, so that whole vectors fit the span's arrays.
-using LaneTag = hn::CappedTag<float, kPixelSpanWidth>;
-
-// A vector of floats as a lane type of the written-once formulas: + − × ÷ and
-// negation on vectors, a float constant taken as that value in every lane.
-// Plain adds and multiplies (never fused), so each lane rounds as the scalar
-// formula does.
-struct FloatLanes {
-  hn::Vec<LaneTag> v;
-  FloatLanes();
-  FloatLanes(hn::Vec<LaneTag> x);  // NOLINT(google-explicit-constructor)
-  FloatLanes(float c);             // NOLINT(google-explicit-constructor)
-};
-// (Defined out of the class: the target's compile options reach only functions
-// defined at namespace scope here.)
-HWY_INLINE FloatLanes::FloatLanes() : v(hn::Zero(LaneTag())) {}
-HWY_INLINE FloatLanes::FloatLanes(hn::Vec<LaneTag> x) : v(x) {}
-HWY_INLINE FloatLanes::FloatLanes(float c) : v(hn::Set(LaneTag(), c)) {}
-HWY_INLINE FloatLanes operator+(FloatLanes a, FloatLanes b) { return hn::Add(a.v, b.v); }
-HWY_INLINE FloatLanes operator-(FloatLanes a, FloatLanes b) { return hn::Sub(a.v, b.v); }
-HWY_INLINE FloatLanes operator*(FloatLanes a, FloatLanes b) { return hn::Mul(a.v, b.v); }
-HWY_INLINE FloatLanes operator/(FloatLanes a, FloatLanes b) { return hn::Div(a.v, b.v); }
-HWY_INLINE FloatLanes operator-(FloatLanes a) { return hn::Neg(a.v); }
+// The lane type of the formulas: a vector of at most a span's width of floats.
+#include "engine/lanes/SpanFloatLanes-inl.h"
+using LaneTag = SpanLaneTag;
+using FloatLanes = SpanLanes;
 
 // The written-once formulas, compiled here for this target (the copies in
 // namespace kova are the scalar ones).

@@ -1,20 +1,26 @@
 #include "engine/stages/CameraShutterChannels.h"
 
+#include "engine/lanes/VectorMath.h"
 #include "engine/stages/ShutterRefresh.h"
 
 namespace kova {
 
+void CameraShutterDecays(const KOVARenderContext& ctx, float decay[3]) {
+  const bool own = ctx.phosphorEnable;
+  decay[0] = own ? float(ctx.phosphorDecayR) : 0.5f;
+  decay[1] = own ? float(ctx.phosphorDecayG) : 0.5f;
+  decay[2] = own ? float(ctx.phosphorDecayB) : 0.5f;
+}
+
 void ApplyCameraShutter(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.shutterEnabled) return;  // the factor is exactly 1 for every channel
-  const ShutterSettings settings = ShutterSettingsOf(ctx);
-  const bool own = ctx.phosphorEnable;
-  const float dR = own ? float(ctx.phosphorDecayR) : 0.5f;
-  const float dG = own ? float(ctx.phosphorDecayG) : 0.5f;
-  const float dB = own ? float(ctx.phosphorDecayB) : 0.5f;
-  const float y = s.fy / float(ctx.height);
-  s.R *= ShutterRefreshFactor(settings, y, dR);
-  s.G *= ShutterRefreshFactor(settings, y, dG);
-  s.B *= ShutterRefreshFactor(settings, y, dB);
+  float decay[3];
+  CameraShutterDecays(ctx, decay);
+  const ShutterWindow w = ShutterWindowAt(ShutterSettingsOf(ctx), CameraShutterRow(ctx, s));
+  auto exp = [](float x) { return vmath::Exp(x); };
+  s.R *= ShutterFactorOf(w, decay[0], exp);
+  s.G *= ShutterFactorOf(w, decay[1], exp);
+  s.B *= ShutterFactorOf(w, decay[2], exp);
 }
 
 }  // namespace kova

@@ -11,4 +11,9 @@ namespace kova {
 
 void ApplyCameraShutter(const KOVARenderContext& ctx, PixelState& s);
 
+// The pieces, for a span form: the red, green and blue phosphors' decay times
+// and the pixel's row (0..1 from the top).
+void CameraShutterDecays(const KOVARenderContext& ctx, float decay[3]);
+inline float CameraShutterRow(const KOVARenderContext& ctx, const PixelState& s) { return s.fy / float(ctx.height); }
+
 }  // namespace kova

@@ -18,4 +18,12 @@ void ApplyColourTemperature(const KOVARenderContext& ctx, PixelState& s);
 void ColourDriftPhases(const PixelState& s, float phases[3]);
 void ApplyColourTemperatureWith(const KOVARenderContext& ctx, PixelState& s, const float sines[3]);
 
+// The values that read only the context: the drift's size (at most 2 %), the
+// channels' temperature and tint factors, the desaturation's gain with the beam
+// (beamGain × 0.2 + 0.8) and the warmth (ctB − ctR) the edge shifts by.
+struct ColourTemperatureTerms {
+  float drift, ctR, ctG, ctB, tintR, tintG, tintB, desat, warmth;
+};
+ColourTemperatureTerms ColourTemperatureTermsOf(const KOVARenderContext& ctx);
+
 }  // namespace kova

@@ -7,6 +7,7 @@
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -17,23 +18,29 @@ inline float WhiteBalanceTint(double wbKelvin) {
   return ClampF((k - 6500.0f) / 2000.0f, -1.0f, 1.0f) * 0.06f;
 }
 
+// The values that read only the context: the exposure gain (with the ISO
+// gain), the white balance's tint and the sensor noise's size.
+struct InlineExposureTerms {
+  float gain, tint, noise;
+};
+inline InlineExposureTerms InlineExposureTermsOf(const KOVARenderContext& ctx) {
+  const float iso = float(ctx.isoGain);
+  return InlineExposureTerms{ExposureStopsGain(ctx.preparedConstants, float(ctx.exposureCompEV)) * iso,
+                             WhiteBalanceTint(ctx.wbKelvin),
+                             float(ctx.sensorNoise) / 100.0f * ((iso - 1.0f) * 0.1f + 0.02f)};
+}
+
+#include "engine/stages/InlineExposureForm-inl.h"
+
+// The hash draws of the pixel's sensor noise: the red, green and blue channels'.
+inline constexpr int32_t kSensorNoiseSalts[3] = {17, 19, 23};
+
 template <typename K>
 inline void ApplyInlineExposure(const KOVARenderContext& ctx, PixelState& s) {
-  const float iso = float(ctx.isoGain);
-  const float gain = ExposureStopsGain(ctx.preparedConstants, float(ctx.exposureCompEV)) * iso;
-  s.R = s.R * s.vignetteGain * gain;
-  s.G = s.G * s.vignetteGain * gain;
-  s.B = s.B * s.vignetteGain * gain;
-
-  const float tint = WhiteBalanceTint(ctx.wbKelvin);
-  s.R = s.R * (1.0f - tint);
-  s.B = s.B * (1.0f + tint);
-
-  const float n =
-      ((1.0f - L709(s.R, s.G, s.B)) * 0.6f + 0.4f) * (float(ctx.sensorNoise) / 100.0f * ((iso - 1.0f) * 0.1f + 0.02f));
-  s.R = Clamp01(s.R + (K::H(ctx, s.px, s.py, 17) - 0.5f) * n);
-  s.G = Clamp01(s.G + (K::H(ctx, s.px, s.py, 19) - 0.5f) * 0.8f * n);
-  s.B = Clamp01(s.B + (K::H(ctx, s.px, s.py, 23) - 0.5f) * 1.2f * n);
+  InlineExposureOf<SpanScalarLane>(InlineExposureTermsOf(ctx), s.vignetteGain,
+                                   K::H(ctx, s.px, s.py, kSensorNoiseSalts[0]),
+                                   K::H(ctx, s.px, s.py, kSensorNoiseSalts[1]),
+                                   K::H(ctx, s.px, s.py, kSensorNoiseSalts[2]), s.R, s.G, s.B);
 }
 
 }  // namespace kova

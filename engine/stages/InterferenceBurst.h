@@ -29,16 +29,26 @@ inline float InterferenceBurstChanceFloat(const KOVARenderContext& ctx) {
   return std::min(1.0f, float(ctx.noise) / 100.0f * 0.4f + c * 0.35f);
 }
 
+// The frame's burst draw, which reads only tBase, and whether the frame bursts
+// at chance p given it.
+template <typename K>
+inline float InterferenceBurstFrameDraw(const KOVARenderContext& ctx, float tBase) {
+  return K::H(ctx, TruncToInt32(tBase * 131.0f), 0, 389);
+}
+inline bool BurstsWith(float frameDraw, float p) { return frameDraw < std::min(1.0f, p) * 0.15f; }
+
 // Whether the frame of tBase bursts at chance p.
 template <typename K>
 inline bool IsInterferenceBurstFrame(const KOVARenderContext& ctx, const PixelState& s, float p) {
-  return K::H(ctx, TruncToInt32(s.tBase * 131.0f), 0, 389) < std::min(1.0f, p) * 0.15f;
+  return BurstsWith(InterferenceBurstFrameDraw<K>(ctx, s.tBase), p);
 }
 
-// The burst at chance p; rotatePhaseError turns the chroma by phaseError first.
+// The burst at chance p given the frame's draw (InterferenceBurstFrameDraw);
+// rotatePhaseError turns the chroma by phaseError first.
 template <typename K>
-inline void ApplyInterferenceBurst(const KOVARenderContext& ctx, PixelState& s, float p, bool rotatePhaseError) {
-  if (!IsInterferenceBurstFrame<K>(ctx, s, p)) return;
+inline void ApplyInterferenceBurstWith(const KOVARenderContext& ctx, PixelState& s, float p, bool rotatePhaseError,
+                                       float frameDraw) {
+  if (!BurstsWith(frameDraw, p)) return;
   const float W = float(ctx.width);
   const float sl = K::H(ctx, s.py, TruncToInt32(s.tBase * 91.0f), 29) * 0.6f + 0.4f;
   s.fx += (std::fabs(std::sin((s.tBase * 0.7f + s.tubeY * 0.5f) * kTwoPi)) * 0.6f + 0.4f) * sl *
@@ -53,6 +63,11 @@ inline void ApplyInterferenceBurst(const KOVARenderContext& ctx, PixelState& s, 
   c.q *= cg;
   c.y = (1.0f - std::min(0.75f, sl * 0.45f + 0.3f)) * ((lr - ll) * 0.06f * sl + c.y);
   FromYIQClamped(c, s.R, s.G, s.B);
+}
+
+template <typename K>
+inline void ApplyInterferenceBurst(const KOVARenderContext& ctx, PixelState& s, float p, bool rotatePhaseError) {
+  ApplyInterferenceBurstWith<K>(ctx, s, p, rotatePhaseError, InterferenceBurstFrameDraw<K>(ctx, s.tBase));
 }
 
 }  // namespace kova

@@ -13,23 +13,28 @@
 
 namespace kova {
 
-// Where sample k (0 left, 1 right, 2 up, 3 down, four pixels away) lies.
-inline void LocalVignetteTap(const PixelState& s, int k, float& x, float& y) {
-  x = k == 0 ? s.fx - 4.0f : k == 1 ? s.fx + 4.0f : s.fx;
-  y = k == 2 ? s.fy - 4.0f : k == 3 ? s.fy + 4.0f : s.fy;
+// How far into the outer ring the pixel lies, q (above 0 beyond 65 % of the
+// radius), and the vignette's amount.
+inline float LocalVignetteRing(const PixelState& s) { return (std::min(1.0f, s.tubeR) - 0.65f) / 0.35f; }
+inline float LocalVignetteAmount(const KOVARenderContext& ctx) { return float(ctx.vignette) / 100.0f; }
+
+// Inside 65 % of the radius, or with no vignette, the factor is exactly 1: the
+// four samples are skipped.
+inline bool LocalVignetteReaches(float q, float amount) { return !(!(q > 0.0f) || amount == 0.0f); }
+
+// The samples' offsets from (fx, fy), in the order LocalVignetteFrom takes them:
+// left, right, up, down.
+inline constexpr float kLocalVignetteTapX[4] = {-4.0f, 4.0f, 0.0f, 0.0f};
+inline constexpr float kLocalVignetteTapY[4] = {0.0f, 0.0f, -4.0f, 4.0f};
+inline void LocalVignetteTapAt(const PixelState& s, int32_t i, float& x, float& y) {
+  x = i < 2 ? s.fx + kLocalVignetteTapX[i] : s.fx;
+  y = i < 2 ? s.fy : s.fy + kLocalVignetteTapY[i];
 }
 
-// The ring position q and the amount; false inside 65 % of the radius or with
-// no vignette, where the factor is exactly 1 (the samples are skipped).
-inline bool LocalVignetteRing(const KOVARenderContext& ctx, const PixelState& s, float& q, float& amount) {
-  q = (std::min(1.0f, s.tubeR) - 0.65f) / 0.35f;
-  amount = float(ctx.vignette) / 100.0f;
-  return q > 0.0f && amount != 0.0f;
-}
-
-// The colour darkened by the samples l, r, u, d (SampleSignal at the taps).
-inline void MixLocalVignette(PixelState& s, float q, float amount, const WorkPixel& l, const WorkPixel& r,
-                             const WorkPixel& u, const WorkPixel& d) {
+// The vignette (reaching the pixel) from the signal l, r, u, d four pixels left,
+// right, above and below.
+inline void LocalVignetteFrom(PixelState& s, float q, float amount, const WorkPixel& l, const WorkPixel& r,
+                              const WorkPixel& u, const WorkPixel& d) {
   const float g = std::fabs(r.r - l.r) + std::fabs(d.r - u.r) + std::fabs(r.g - l.g) + std::fabs(d.g - u.g) +
                   std::fabs(r.b - l.b) + std::fabs(d.b - u.b);
   const float a = L709((l.r + r.r + u.r + d.r) * 0.25f, (l.g + r.g + u.g + d.g) * 0.25f,
@@ -44,15 +49,16 @@ inline void MixLocalVignette(PixelState& s, float q, float amount, const WorkPix
 
 template <typename K>
 inline void ApplyLocalVignette(const KOVARenderContext& ctx, PixelState& s) {
-  float q, amount;
-  if (!LocalVignetteRing(ctx, s, q, amount)) return;
-  auto tap = [&](int k) {
+  const float q = LocalVignetteRing(s);
+  const float amount = LocalVignetteAmount(ctx);
+  if (!LocalVignetteReaches(q, amount)) return;
+  WorkPixel tap[4];
+  for (int32_t i = 0; i < 4; ++i) {
     float x, y;
-    LocalVignetteTap(s, k, x, y);
-    return SampleSignal<K>(ctx, s, x, y);
-  };
-  const WorkPixel l = tap(0), r = tap(1), u = tap(2), d = tap(3);
-  MixLocalVignette(s, q, amount, l, r, u, d);
+    LocalVignetteTapAt(s, i, x, y);
+    tap[i] = SampleSignal<K>(ctx, s, x, y);
+  }
+  LocalVignetteFrom(s, q, amount, tap[0], tap[1], tap[2], tap[3]);
 }
 
 }  // namespace kova

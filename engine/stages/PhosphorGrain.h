@@ -11,6 +11,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -21,15 +22,17 @@ struct PhosphorGrainTaps {
 constexpr PhosphorGrainTaps kPhosphorGrainTaps8{5, -3, -7, 2};
 constexpr PhosphorGrainTaps kPhosphorGrainTaps16{7, -5, -9, 3};
 
-// Only with phosphor emulation on; channels end clamped to 0..1.
+// Only with phosphor emulation on; channels end clamped to 0..1. The stripe's
+// cosine shapes only the colour: budgeted maths.
 template <typename K>
 inline void ApplyPhosphorGrain(const KOVARenderContext& ctx, PixelState& s, const PhosphorGrainTaps& taps) {
   if (!ctx.phosphorEnable) return;
   auto wrap = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
   const float p = float(ctx.phosphor) / 100.0f;
   const float a = StripeTiltRadians(ctx.glassTilt);
-  const float stripe = std::cos((TiltSine(ctx.preparedConstants, a) * s.fy + TiltCosine(ctx.preparedConstants, a) * s.fx) /
-                                std::max(0.001f, float(ctx.maskPitch)) * kTwoPi);
+  const float stripe =
+      vmath::Cos((TiltSine(ctx.preparedConstants, a) * s.fy + TiltCosine(ctx.preparedConstants, a) * s.fx) /
+                 std::max(0.001f, float(ctx.maskPitch)) * kTwoPi);
   const float row = (s.py & 1) ? 1.0f : 0.96f;
   const float k = std::min(0.03f, (L709(s.R, s.G, s.B) * 0.5f + 0.5f) * p * 0.02f * row);
   const float st = stripe * k * 0.5f;

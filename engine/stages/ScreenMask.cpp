@@ -15,16 +15,29 @@ ScreenMaskShape ScreenMaskShapeOf(const KOVARenderContext& ctx) {
   return m;
 }
 
+float ScreenMaskCoverOfRadius(const ScreenMaskShape& m, float rho) { return 1.0f - SmoothS((rho - 1.0f) / m.edge); }
+
 float ScreenMaskCoverAt(const ScreenMaskShape& m, float a, float b) {
-  const float rho = m.circle ? std::sqrt(a * a + b * b) / m.scale : SuperEllipseRadius(m.scale, a, b);
-  return 1.0f - SmoothS((rho - 1.0f) / m.edge);
+  return ScreenMaskCoverOfRadius(m, m.circle ? std::sqrt(a * a + b * b) / m.scale : SuperEllipseRadius(m.scale, a, b));
+}
+
+void ScreenMaskTapPlaces(const KOVARenderContext& ctx, float nx, float ny, float a[kScreenMaskTaps],
+                         float b[kScreenMaskTaps]) {
+  const float dx = 2.0f / float(ctx.width), dy = 2.0f / float(ctx.height);
+  const float as[kScreenMaskTaps] = {nx, nx + dx, nx - dx, nx, nx};
+  const float bs[kScreenMaskTaps] = {ny, ny, ny, ny + dy, ny - dy};
+  for (int32_t i = 0; i < kScreenMaskTaps; ++i) {
+    a[i] = as[i];
+    b[i] = bs[i];
+  }
 }
 
 float ScreenMaskCover(const KOVARenderContext& ctx, const ScreenMaskShape& m, float nx, float ny) {
   if (!ctx.screenMaskHQ) return ScreenMaskCoverAt(m, nx, ny);
-  const float dx = 2.0f / float(ctx.width), dy = 2.0f / float(ctx.height);
-  return 0.2f * (ScreenMaskCoverAt(m, nx, ny) + ScreenMaskCoverAt(m, nx + dx, ny) + ScreenMaskCoverAt(m, nx - dx, ny) +
-                 ScreenMaskCoverAt(m, nx, ny + dy) + ScreenMaskCoverAt(m, nx, ny - dy));
+  float a[kScreenMaskTaps], b[kScreenMaskTaps], c[kScreenMaskTaps];
+  ScreenMaskTapPlaces(ctx, nx, ny, a, b);
+  for (int32_t i = 0; i < kScreenMaskTaps; ++i) c[i] = ScreenMaskCoverAt(m, a[i], b[i]);
+  return ScreenMaskMeanCover(c);
 }
 
 int32_t ScreenMaskAlpha(float cover, int32_t fullAlpha) {

@@ -5,6 +5,7 @@
 // 8-bit and 16-bit kernels run ApplyScreenMask at their own alpha scale; the
 // float kernel takes ScreenMaskCover as its alpha unrounded.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
@@ -21,8 +22,28 @@ struct ScreenMaskShape {
 
 ScreenMaskShape ScreenMaskShapeOf(const KOVARenderContext& ctx);
 
-// cover(a, b) = 1 - S((rho(a, b) - 1) / e) at screen coordinates a, b.
+// cover(a, b) = 1 - S((rho(a, b) - 1) / e) at screen coordinates a, b (the
+// rectangle's rho is SuperEllipseRadius, with the budgeted maths' powers).
 float ScreenMaskCoverAt(const ScreenMaskShape& m, float a, float b);
+
+// The same in pieces, for a span form that takes the rectangle's powers in
+// lanes: the bases |a|/s and |b|/s of its fourth powers (as
+// SuperEllipseRadius has them), and the coverage from the radius rho.
+inline void ScreenMaskBases(const ScreenMaskShape& m, float a, float b, float& ua, float& ub) {
+  ua = std::fabs(a) / m.scale;
+  ub = std::fabs(b) / m.scale;
+}
+float ScreenMaskCoverOfRadius(const ScreenMaskShape& m, float rho);
+
+// The HQ option's five taps around (nx, ny), in the order their coverages are
+// summed: centre, right, left, down, up.
+inline constexpr int32_t kScreenMaskTaps = 5;
+void ScreenMaskTapPlaces(const KOVARenderContext& ctx, float nx, float ny, float a[kScreenMaskTaps],
+                         float b[kScreenMaskTaps]);
+// The HQ coverage from the five taps' coverages: their mean, summed in order.
+inline float ScreenMaskMeanCover(const float c[kScreenMaskTaps]) {
+  return 0.2f * (c[0] + c[1] + c[2] + c[3] + c[4]);
+}
 
 // The coverage at screen position (nx, ny): one tap, or with the HQ option the
 // mean of five taps one pixel apart, summed centre, right, left, down, up. (The

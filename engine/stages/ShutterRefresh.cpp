@@ -4,12 +4,11 @@
 
 #include "engine/base/FieldRate.h"
 #include "engine/base/HostTime.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
-float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {
-  if (!s.enabled) return 1.0f;
-
+ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
   const float rateHz = FieldRateOf(s.refreshRate);
   const float P = 1000.0f / rateHz;
 
@@ -33,29 +32,17 @@ float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs)
   const float open = centre - S / 2.0f;
   const float close = centre + S / 2.0f;
 
-  float tau = decayMs;
-  if (!(tau >= 0.1f)) tau = 0.1f;  // NaN or below 0.1
-
   // The beam lights this row at k*P + yFrac*P; find the latest pulse at or before the close.
   const double Pd = double(P);
   double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
   if (delta != delta) delta = 0.0;
   if (delta < 0.0) delta += Pd;
-  const double p0 = double(close) - delta;
+  return ShutterWindow{P, S, open, close, float(s.strength), Pd, double(close) - delta};
+}
 
-  // Light of the last three pulses over the part of the exposure after each pulse.
-  float light = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    const float p = float(p0 - double(i) * Pd);
-    const float start = open > p ? open : p;
-    if (start < close && (start - p) / tau < 10.0f)
-      light += tau * (std::exp(-(start - p) / tau) - std::exp(-(close - p) / tau));
-  }
-
-  float a = (light / S) * (P / tau);
-  a = a * a;
-  const float k = float(s.strength) / 100.0f;
-  return 1.0f - k + k * a;
+float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {
+  if (!s.enabled) return 1.0f;
+  return ShutterFactorOf(ShutterWindowAt(s, yFrac), decayMs, [](float x) { return vmath::Exp(x); });
 }
 
 ShutterSettings ShutterSettingsOf(const KOVARenderContext& ctx) {

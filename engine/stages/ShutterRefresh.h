@@ -27,6 +27,39 @@ struct ShutterSettings {
 // result is not clamped (it can exceed 1 or drop to 1 - k).
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs);
 
+// The factor in two parts, for callers that take several decays at one row or
+// the decays' exponentials in lanes: the exposure window and the latest pulse
+// at or before its close for the row (which do not read the decay), then the
+// factor for one decay with the exponentials from exp(x) (called in a fixed
+// order that does not depend on what it returns).
+struct ShutterWindow {
+  float P, S, open, close, strength;
+  double Pd, p0;
+};
+ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac);
+
+template <typename Exp>
+inline float ShutterFactorOf(const ShutterWindow& w, float decayMs, Exp&& exp) {
+  float tau = decayMs;
+  if (!(tau >= 0.1f)) tau = 0.1f;  // NaN or below 0.1
+  // Light of the last three pulses over the part of the exposure after each
+  // pulse (its decays shape only the colour: budgeted maths).
+  float light = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float p = float(w.p0 - double(i) * w.Pd);
+    const float start = w.open > p ? w.open : p;
+    if (start < w.close && (start - p) / tau < 10.0f) {
+      const float fromStart = exp(-(start - p) / tau);
+      const float fromClose = exp(-(w.close - p) / tau);
+      light += tau * (fromStart - fromClose);
+    }
+  }
+  float a = (light / w.S) * (w.P / tau);
+  a = a * a;
+  const float k = w.strength / 100.0f;
+  return 1.0f - k + k * a;
+}
+
 // The settings of a render context (a null context gives 1).
 ShutterSettings ShutterSettingsOf(const KOVARenderContext& ctx);
 float ShutterRefreshFactor(const KOVARenderContext* ctx, float yFrac, float decayMs);

@@ -15,8 +15,12 @@
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
+
+// The colour arithmetic, written once over a lane type.
+#include "engine/stages/SignalPathForm-inl.h"
 
 // The ghost's mix a = clamp(ghostStrength/100, 0, 1), or 0 when the ghost is off.
 inline float GhostMix(const KOVARenderContext& ctx) {
@@ -66,22 +70,14 @@ inline float ChromaSmearOffset(int32_t connType) {
   }
 }
 
+// The smear's mix: min(0.85, off × 0.28).
+inline float ChromaSmearMix(int32_t connType) { return std::min(0.85f, ChromaSmearOffset(connType) * 0.28f); }
+
 // Chroma smear: the colour is mixed with the mean of two taps off ± off pixels,
 // then its luma pulled back towards the original; clamped (the first clamp of
 // every channel). l and r are the signal at (fx − off, fy) and (fx + off, fy).
 inline void ChromaSmearFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l, const WorkPixel& r) {
-  const float off = ChromaSmearOffset(ctx.connType);
-  const float k = std::min(0.85f, off * 0.28f);
-  const float y = L601(s.R, s.G, s.B);
-  const float cr = (l.r + r.r) * 0.5f * k + (1.0f - k) * s.R;
-  const float cg = (l.g + r.g) * 0.5f * k + (1.0f - k) * s.G;
-  const float cb = (l.b + r.b) * 0.5f * k + (1.0f - k) * s.B;
-  const float yp = L601(cr, cg, cb);
-  float gain = 1.0f;
-  if (yp > 0.001f) gain = (((L601(r.r, r.g, r.b) + L601(l.r, l.g, l.b)) * 0.2f + y * 0.6f) * 0.15f + y * 0.85f) / yp;
-  s.R = Clamp01(gain * cr);
-  s.G = Clamp01(gain * cg);
-  s.B = Clamp01(gain * cb);
+  ChromaSmearOf<SpanScalarLane>(ChromaSmearMix(ctx.connType), l.r, l.g, l.b, r.r, r.g, r.b, s.R, s.G, s.B);
 }
 
 template <typename K>
@@ -108,14 +104,8 @@ inline constexpr float kRingingTapOffsets[4] = {-2.0f, -1.0f, 1.0f, 2.0f};
 // Ringing: an overshoot from the luma of the taps one and two pixels to either
 // side; tap[i] is the signal at (fx + kRingingTapOffsets[i], fy).
 inline void RingingFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel tap[4]) {
-  const float k = RingingStrength(ctx.connType);
   auto luma = [&](int32_t i) { return L709(tap[i].r, tap[i].g, tap[i].b); };
-  const float lc = L709(s.R, s.G, s.B);
-  const float lm2 = luma(0), lm1 = luma(1), lp1 = luma(2), lp2 = luma(3);
-  const float v = -((lp1 + lm1) * 0.5f - lc) * k + ((lp2 + lm2) * 0.5f - lc) * k * 0.35f;
-  s.R = Clamp01(s.R + v);
-  s.G = Clamp01(s.G + v);
-  s.B = Clamp01(s.B + v);
+  RingingOf<SpanScalarLane>(RingingStrength(ctx.connType), luma(0), luma(1), luma(2), luma(3), s.R, s.G, s.B);
 }
 
 template <typename K>
@@ -135,7 +125,7 @@ inline float CompositePhaseJitterAngle(const KOVARenderContext& ctx, const Pixel
 
 // The turn by the angle of cosine ca and sine sa.
 inline void TurnByPhaseJitter(PixelState& s, float ca, float sa) {
-  FromYIQClamped(RotateChromaBy(ToYIQ(s.R, s.G, s.B), ca, sa), s.R, s.G, s.B);
+  TurnChromaOf<SpanScalarLane>(ca, sa, s.R, s.G, s.B);
 }
 
 // The cosine ca and sine sa of the pixel's line's angle (budgeted maths: the
@@ -167,8 +157,14 @@ inline void ApplyCompositePhaseJitter(const KOVARenderContext& ctx, PixelState& 
 
 // Left-edge tint in the leftmost 3 % of the columns: red lifted by up to 0.02,
 // blue lowered by up to 0.01, all channels slightly darkened towards the edge.
+inline float LeftEdgeTintPlace(const KOVARenderContext& ctx, const PixelState& s) {
+  return float(s.px) / float(ctx.width);
+}
+inline bool LeftEdgeTintReaches(const KOVARenderContext& ctx, const PixelState& s) {
+  return LeftEdgeTintPlace(ctx, s) < 0.03f;
+}
 inline void ApplyLeftEdgeTint(const KOVARenderContext& ctx, PixelState& s) {
-  const float u = float(s.px) / float(ctx.width);
+  const float u = LeftEdgeTintPlace(ctx, s);
   if (!(u < 0.03f)) return;
   const float sm = SmoothS(u / 0.03f);
   const float k = sm * 0.12f + 0.88f;
@@ -201,9 +197,7 @@ inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx,
 
 // The fringe from the signal pr at the red place and pb at the blue place.
 inline void CurvatureFringeFrom(PixelState& s, float a, const WorkPixel& pr, const WorkPixel& pb) {
-  const float e = 1.0f - a * 0.4f;
-  s.R = pr.r * a * 0.4f + e * s.R;
-  s.B = pb.b * a * 0.4f + e * s.B;
+  CurvatureFringeOf<SpanScalarLane>(true, a, pr.r, pb.b, s.R, s.B);
 }
 
 template <typename K>
@@ -219,16 +213,14 @@ inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
 // Edge brightness from the source (the 8-bit kernel's form): the centre
 // sample's luma against taps 1.5 pixels left and 2 pixels right, when on.
 inline bool SourceEdgeBrightnessOn(const KOVARenderContext& ctx) { return ctx.edgeBrightness > 0.0001; }
+inline float SourceEdgeBrightnessStrength(const KOVARenderContext& ctx) { return float(ctx.edgeBrightness) / 100.0f; }
 
 // The brightness from l and r, the signal at (fx − 1.5, fy) and (fx + 2, fy).
 inline void SourceEdgeBrightnessFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l,
                                      const WorkPixel& r) {
-  const float k = float(ctx.edgeBrightness) / 100.0f;
-  const float c = L709(s.centerSample.r, s.centerSample.g, s.centerSample.b);
-  const float v = (c - L709(l.r, l.g, l.b)) * k * 5.0f + (c - L709(r.r, r.g, r.b)) * k * 1.5f;
-  s.R = Clamp01(s.R + v);
-  s.G = Clamp01(s.G + v);
-  s.B = Clamp01(s.B + v);
+  SourceEdgeBrightnessOf<SpanScalarLane>(SourceEdgeBrightnessStrength(ctx),
+                                               L709(s.centerSample.r, s.centerSample.g, s.centerSample.b),
+                                               L709(l.r, l.g, l.b), L709(r.r, r.g, r.b), s.R, s.G, s.B);
 }
 
 template <typename K>

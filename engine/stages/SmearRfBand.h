@@ -7,6 +7,7 @@
 #include "engine/base/FloatToInt.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -36,11 +37,12 @@ inline float RfBandLineDraw(const KOVARenderContext& ctx, float tBase, int32_t p
 }
 
 // The RF band with the line's draw given (RfBandLineDraw of tBase and the row).
+// Its wave and fall-off shape only the colour: budgeted maths.
 inline void ApplyRfBandWith(const KOVARenderContext& ctx, PixelState& s, float draw) {
   const float rf = ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f);
   if (!(draw < std::min(1.0f, float(ctx.noise) / 100.0f * 0.6f + rf * 0.3f) * 0.15f)) return;
-  const float g = s.tubeY * 0.35f + s.tubeX * 0.65f - std::sin((s.tubeX * 0.11f + s.tBase * 0.13f) * kTwoPi) * 0.2f;
-  const float e = std::exp(g * g / -0.0144f);
+  const float g = s.tubeY * 0.35f + s.tubeX * 0.65f - vmath::Sin((s.tubeX * 0.11f + s.tBase * 0.13f) * kTwoPi) * 0.2f;
+  const float e = vmath::Exp(g * g / -0.0144f);
   YIQ c = ToYIQ(s.R, s.G, s.B);
   const float cg = 1.0f - std::min(1.0f, rf * 0.4f + 0.6f) * e;
   c.i *= cg;

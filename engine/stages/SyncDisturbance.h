@@ -17,6 +17,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/base/Smoothstep.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -83,21 +84,33 @@ inline bool SyncTearOn(const KOVARenderContext& ctx) {
   return ctx.tearEnabled && float(ctx.tearStrength) > 0.0001f && float(ctx.tearDensity) > 0.0001f;
 }
 
+// The sync tear's values that read only the context: its strength, the band's
+// height and the width of a tear across it.
+struct SyncTearTerms {
+  float strength, band, width;
+};
+inline SyncTearTerms SyncTearTermsOf(const KOVARenderContext& ctx) {
+  const float density = float(ctx.tearDensity), Hgt = float(ctx.height);
+  const float band = std::max(8.0f, Hgt / (density * 8.0f + 1.0f));
+  return SyncTearTerms{float(ctx.tearStrength), band, band * 0.45f};
+}
+
 // The sync tear (on) with the band's draw taken by draw(idx, tb) (SyncTearDrawAt).
 template <typename Draw>
-inline void SyncTearWith(const KOVARenderContext& ctx, PixelState& s, Draw draw) {
-  const float strength = float(ctx.tearStrength), density = float(ctx.tearDensity);
-  const float Hgt = float(ctx.height), tb = s.tBase;
-  const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
-  const float band = std::max(8.0f, Hgt / (density * 8.0f + 1.0f));
+inline void SyncTearWith(const SyncTearTerms& k, PixelState& s, Draw draw) {
+  const float tb = s.tBase, band = k.band;
   const int32_t idx = TruncToInt32(s.fy / band);
   const SyncTearDraw d = draw(idx, tb);
   if (!d.torn) return;
+  const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
   const float v = d.v;
   const float m = s.fy - (float(idx) * band + band * 0.5f + wob * band * 0.4f);
-  const float width = band * 0.45f;
-  const float g = std::exp(-(m * m) / (width * width)) * (std::fabs(2.0f * v) * 0.35f + 0.65f);
-  s.fx = s.fx + 2.0f * v * strength * g;
+  const float g = std::exp(-(m * m) / (k.width * k.width)) * (std::fabs(2.0f * v) * 0.35f + 0.65f);
+  s.fx = s.fx + 2.0f * v * k.strength * g;
+}
+template <typename Draw>
+inline void SyncTearWith(const KOVARenderContext& ctx, PixelState& s, Draw draw) {
+  SyncTearWith(SyncTearTermsOf(ctx), s, draw);
 }
 
 template <typename K>
@@ -119,27 +132,58 @@ inline SyncKickDraws SyncKickDrawsAt(const KOVARenderContext& ctx, int32_t k2) {
   return SyncKickDraws{K::H(ctx, k2, 91, 901), K::H(ctx, k2, 94, 904), K::H(ctx, k2, 92, 902), K::H(ctx, k2, 93, 903)};
 }
 
-// The sync kick with the field's draws taken by draws(k2) (SyncKickDrawsAt).
-template <typename Draws>
-inline void SyncKickWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {
+// The sync kick's values that read only the context: its size and the chance
+// the sync tear adds.
+struct SyncKickTerms {
+  float amp, extra, Hgt;
+};
+inline SyncKickTerms SyncKickTermsOf(const KOVARenderContext& ctx) {
   const float jitter = float(ctx.jitter);
-  float amp = jitter * 0.35f, extra = 0.0f;
+  SyncKickTerms k{jitter * 0.35f, 0.0f, float(ctx.height)};
   if (ctx.tearEnabled) {
-    amp = float(ctx.tearStrength) * 0.55f + jitter * 0.35f;
-    extra = 0.25f;
+    k.amp = float(ctx.tearStrength) * 0.55f + jitter * 0.35f;
+    k.extra = 0.25f;
   }
+  return k;
+}
+
+// Whether the kick strikes the pixel's field, which reads only its glitch
+// intensity, wire severity, field rate and tBase, with the field's draws taken
+// by draws(k2) (SyncKickDrawsAt).
+struct SyncKickStrike {
+  bool strikes;
+  SyncKickDraws d;
+};
+template <typename Draws>
+inline SyncKickStrike SyncKickStrikeOf(const SyncKickTerms& k, const PixelState& s, Draws draws) {
+  const float amp = k.amp, extra = k.extra;
   const float u = s.gL * 0.7f + s.wireSeverity;
   const float chance = u + extra > 1.0f ? 1.0f : u + extra;
-  if (!(amp > 0.0001f) || !(chance > 0.0001f)) return;
+  if (!(amp > 0.0001f) || !(chance > 0.0001f)) return SyncKickStrike{false, {}};
   const int32_t k2 = FloorToInt32(s.fieldRate * s.tBase);
   const SyncKickDraws d = draws(k2);
-  if (!(std::min(0.18f, chance * 0.06f + 0.006f) > d.gate)) return;
-  const float Hgt = float(ctx.height);
+  return SyncKickStrike{std::min(0.18f, chance * 0.06f + 0.006f) > d.gate, d};
+}
+
+// The kick of a pixel whose field it strikes, with the field's draws d.
+inline void SyncKickMove(const SyncKickTerms& k, PixelState& s, const SyncKickDraws& d) {
+  const float amp = k.amp, Hgt = k.Hgt;
   const float at = d.at;
   const float pos = d.pos;
   const float len = (d.len * 0.25f + 0.1f) * Hgt;
   const float e = std::exp(-std::max(0.0f, s.fy - pos * Hgt) / std::max(1.0f, len));
   s.fx = s.fx + e * (at - 0.5f) * 2.0f * amp * (Smoothstep(0.0f, 0.12f, 1.0f - std::fabs(s.nx)) * 0.4f + 0.6f);
+}
+
+// The sync kick with the field's draws taken by draws(k2) (SyncKickDrawsAt).
+template <typename Draws>
+inline void SyncKickWith(const SyncKickTerms& k, PixelState& s, Draws draws) {
+  const SyncKickStrike strike = SyncKickStrikeOf(k, s, draws);
+  if (strike.strikes) SyncKickMove(k, s, strike.d);
+}
+template <typename Draws>
+inline void SyncKickWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {
+  SyncKickWith(SyncKickTermsOf(ctx), s, draws);
 }
 
 template <typename K>
@@ -168,26 +212,34 @@ inline bool LineJitterOn(const KOVARenderContext& ctx) {
   return float(ctx.jitter) > 0.0001f && float(ctx.jitterFreq) > 0.0001f;
 }
 
+// The line jitter's values that read only the context: its amount, the
+// picture height, the rows of a band (at least 2), the time slots a second and
+// the noise's share of the glitch.
+struct LineJitterTerms {
+  float jitter, Hgt, rows, rate, noise;
+};
+inline LineJitterTerms LineJitterTermsOf(const KOVARenderContext& ctx) {
+  const float freq = float(ctx.jitterFreq), Hgt = float(ctx.height);
+  const float rows = Hgt / (freq * 18.0f + 8.0f);
+  return LineJitterTerms{float(ctx.jitter), Hgt, std::max(2.0f, rows), std::min(6.0f, freq) * 2.0f + 8.0f,
+                         float(ctx.noise) / 100.0f * 0.15f};
+}
+
+#include "engine/stages/LineJitterForm-inl.h"
+
 // The line jitter (on) without the sync kick, with the draws taken by
 // draws(j, k) (LineJitterDrawsAt).
 template <typename Draws>
+inline void LineJitterWith(const LineJitterTerms& terms, PixelState& s, Draws draws) {
+  using L = SpanScalarLane;
+  float jf, kf, sb, st;
+  LineJitterSlotsOf<L>(terms, s.fy, s.tBase, jf, kf, sb, st);
+  const LineJitterDraws d = draws(TruncToInt32(jf), TruncToInt32(kf));
+  s.fx = LineJitterMoveOf<L>(terms, d.h00, d.h10, d.h01, d.h11, d.glitch, sb, st, s.fy, s.gL, s.wireSeverity, s.fx);
+}
+template <typename Draws>
 inline void LineJitterWith(const KOVARenderContext& ctx, PixelState& s, Draws draws) {
-  const float jitter = float(ctx.jitter), freq = float(ctx.jitterFreq);
-  const float Hgt = float(ctx.height);
-  const float rows = Hgt / (freq * 18.0f + 8.0f);
-  const float b = s.fy / std::max(2.0f, rows);
-  const float jf = std::floor(b);
-  const float tt = (std::min(6.0f, freq) * 2.0f + 8.0f) * s.tBase;
-  const float kf = std::floor(tt);
-  const float st = SmoothS(tt - kf), sb = SmoothS(b - jf);
-  const int32_t j = TruncToInt32(jf), k = TruncToInt32(kf);
-  const LineJitterDraws d = draws(j, k);
-  const float lower = (d.h01 - d.h00) * st + d.h00;
-  const float upper = (d.h11 - d.h10) * st + d.h10;
-  const float v = (upper - lower) * sb + lower - 0.5f;
-  const float top = Smoothstep(0.35f, 0.0f, s.fy / Hgt);
-  const float a = std::min(1.0f, s.gL * 0.4f + s.wireSeverity * 0.6f + float(ctx.noise) / 100.0f * 0.15f);
-  s.fx = s.fx + (top * a * (d.glitch - 0.5f) * 2.0f * jitter * 0.18f + v * jitter * 2.0f);
+  LineJitterWith(LineJitterTermsOf(ctx), s, draws);
 }
 
 template <typename K>
@@ -257,17 +309,36 @@ struct RfSpikePush {
 
 // RF spikes: single rows torn around a hashed column, some also moved
 // vertically. `time` is tBase in the 8-bit kernel, t in the 16-bit one.
-template <typename K>
-inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, RfSpikePush o = {}) {
+// The chance p that a row spikes, from the context:
+inline float RfSpikeChance(const KOVARenderContext& ctx) {
   const float c = ctx.rfEnabled ? ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f) : 0.0f;
-  const float p = std::min(1.0f, float(ctx.noise) / 100.0f * 0.35f + c * 0.2f);
-  if (!(K::H(ctx, s.py, TruncToInt32(time * 67.0f), 903) < p)) return;
+  return std::min(1.0f, float(ctx.noise) / 100.0f * 0.35f + c * 0.2f);
+}
+
+// A row's spike draws at a time, which read only the row and the time: whether
+// it spikes (chance p), the spike's column (a share of the width), its sign and
+// the draw that decides the vertical move.
+struct RfSpikeDraws {
+  bool spikes;
+  float pos, sign, lift;
+};
+template <typename K>
+inline RfSpikeDraws RfSpikeDrawsAt(const KOVARenderContext& ctx, int32_t py, float time, float p) {
+  if (!(K::H(ctx, py, TruncToInt32(time * 67.0f), 903) < p)) return RfSpikeDraws{false, 0.0f, 0.0f, 0.0f};
+  return RfSpikeDraws{true, K::H(ctx, py, TruncToInt32(time * 59.0f), 37),
+                      K::H(ctx, py, TruncToInt32(time * 23.0f), 17) < 0.5f ? -1.0f : 1.0f,
+                      K::H(ctx, py, TruncToInt32(time * 71.0f), 29)};
+}
+
+// The spike of the pixel's row given its draws d (RfSpikeDrawsAt with chance p).
+template <typename K>
+inline void RfSpikesWith(const KOVARenderContext& ctx, PixelState& s, float p, const RfSpikeDraws& d,
+                         RfSpikePush o = {}) {
+  if (!d.spikes) return;
   const float W = float(ctx.width);
-  const float pos = K::H(ctx, s.py, TruncToInt32(time * 59.0f), 37);
   const float wd = std::max(10.0f, (p * 0.1f + 0.03f) * W);
-  const float dx = float(s.px) - pos * W;
-  const float sign = K::H(ctx, s.py, TruncToInt32(time * 23.0f), 17) < 0.5f ? -1.0f : 1.0f;
-  const float g = std::exp(-(dx * dx) / (wd * wd)) * sign;
+  const float dx = float(s.px) - d.pos * W;
+  const float g = std::exp(-(dx * dx) / (wd * wd)) * d.sign;
   float push = (float(ctx.tearStrength) * o.push + float(ctx.jitter) * o.push) * g;
   if (o.edgeWeighted) {
     const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy), r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
@@ -275,8 +346,13 @@ inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, Rf
     push = push * (v * 0.5f + 0.5f);
   }
   s.fx = s.fx + push;
-  if (K::H(ctx, s.py, TruncToInt32(time * 71.0f), 29) < 0.3f)
-    s.fy = s.fy + (K::H(ctx, s.px, s.py, 11) * 1.5f + 0.5f) * g;
+  if (d.lift < 0.3f) s.fy = s.fy + (K::H(ctx, s.px, s.py, 11) * 1.5f + 0.5f) * g;
+}
+
+template <typename K>
+inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, RfSpikePush o = {}) {
+  const float p = RfSpikeChance(ctx);
+  RfSpikesWith<K>(ctx, s, p, RfSpikeDrawsAt<K>(ctx, s.py, time, p), o);
 }
 
 // Degauss wobble, when deGaussState is above 0.001 (t).

@@ -1,0 +1,58 @@
+// The screen mask over the pixels of a span: the rectangle's powers of every
+// tap of every pixel taken together in lanes (VectorMathOver, the same bits
+// as the one-value powers), the rest pixel by pixel. Every pixel ends as
+// ApplyScreenMask leaves it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/ScreenMask.h"
+
+namespace kova {
+
+// Static: each kernel's file gets its own copy, inlined like its own functions.
+static void ScreenMaskOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, int32_t fullAlpha) {
+  if (!ctx.screenMaskEnabled) {
+    for (int32_t i = 0; i < n; ++i) {
+      s[i].screenMaskCover = 1.0f;
+      s[i].maskAlpha = fullAlpha;
+    }
+    return;
+  }
+  const ScreenMaskShape m = ScreenMaskShapeOf(ctx);
+  if (m.circle) {
+    for (int32_t i = 0; i < n; ++i) ApplyScreenMask(ctx, s[i], fullAlpha);
+    return;
+  }
+  constexpr size_t kMost = size_t(kPixelSpanWidth) * kScreenMaskTaps;
+  const int32_t taps = ctx.screenMaskHQ ? kScreenMaskTaps : 1;
+  float ua[kMost] = {}, ub[kMost] = {}, fourth[kMost], quarter[kMost], pa[kMost], pb[kMost], sum[kMost] = {},
+        rho[kMost];
+  for (size_t j = 0; j < kMost; ++j) {
+    fourth[j] = 4.0f;
+    quarter[j] = 0.25f;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    float a[kScreenMaskTaps] = {s[i].nx}, b[kScreenMaskTaps] = {s[i].ny};
+    if (taps > 1) ScreenMaskTapPlaces(ctx, s[i].nx, s[i].ny, a, b);
+    for (int32_t t = 0; t < taps; ++t) ScreenMaskBases(m, a[t], b[t], ua[i * taps + t], ub[i * taps + t]);
+  }
+  const size_t count = size_t(n) * size_t(taps);
+  VectorMathOver(VectorMathOp::kPow, ua, fourth, count, pa);
+  VectorMathOver(VectorMathOp::kPow, ub, fourth, count, pb);
+  for (size_t j = 0; j < count; ++j) sum[j] = pa[j] + pb[j];
+  VectorMathOver(VectorMathOp::kPow, sum, quarter, count, rho);
+  for (int32_t i = 0; i < n; ++i) {
+    float c[kScreenMaskTaps];
+    for (int32_t t = 0; t < taps; ++t) c[t] = ScreenMaskCoverOfRadius(m, rho[i * taps + t]);
+    PixelState& p = s[i];
+    p.screenMaskCover = taps > 1 ? ScreenMaskMeanCover(c) : c[0];
+    p.maskAlpha = fullAlpha;
+    if (ctx.screenMaskMode == 1) p.maskAlpha = ScreenMaskAlpha(p.screenMaskCover, fullAlpha);
+  }
+}
+
+}  // namespace kova

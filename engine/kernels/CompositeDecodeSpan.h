@@ -134,4 +134,38 @@ static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const P
   return CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), c0, read);
 }
 
+// The span's decode from its reads at (fx, fy), for the composite connections
+// with a prepared view (CompositeSpanView): the reads made together, the
+// arithmetic in lanes where it can run so, else pixel by pixel with c0 the
+// centre read as the signal carries it (handC0) or none; then
+// atCentre(pixel, i, its centre's plain source sample) for each pixel. False
+// (nothing written) without such a view: the pixels then take their one-pixel
+// form.
+template <typename K, typename AtCentre>
+static bool DecodeCompositeSpanFromReads(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool handC0,
+                                         AtCentre atCentre) {
+  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<typename K::Depth>(ctx, s, n);
+  if (!view) return false;
+  CompositeSpanReads<typename K::Depth> reads;
+  CompositeTapReads tapRead;
+  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
+  bool decoded = false;
+#if KOVA_HAVE_HWY
+  // The centre read as the signal carries it is the centre tap's sample.
+  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
+#endif
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (!decoded) {
+      const WorkPixel c0 = handC0 ? reads.Signal(p, size_t(i)) : WorkPixel{};
+      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, handC0 ? &c0 : nullptr);
+      p.R = c.r;
+      p.G = c.g;
+      p.B = c.b;
+    }
+    atCentre(p, reads.Source(size_t(i)));
+  }
+  return true;
+}
+
 }  // namespace kova

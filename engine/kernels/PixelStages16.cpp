@@ -137,28 +137,11 @@ void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
 // from reads made together, each pixel's centre sample its centre read (the
 // bilinear sample, as the pixels have no reduction).
 void SpotAndCentreSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<K::Depth>(ctx, s, n);
-  if (!view) {
+  const bool decoded = DecodeCompositeSpanFromReads<K>(ctx, s, n, /*handC0=*/false, [](PixelState& p, const WorkPixel& c) {
+    p.centerSample = c;
+  });
+  if (!decoded)
     for (int32_t i = 0; i < n; ++i) SpotAndCentre(ctx, s[i]);
-    return;
-  }
-  CompositeSpanReads<K::Depth> reads;
-  CompositeTapReads tapRead;
-  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
-  bool decoded = false;
-#if KOVA_HAVE_HWY
-  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
-#endif
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    if (!decoded) {
-      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, nullptr);
-      p.R = c.r;
-      p.G = c.g;
-      p.B = c.b;
-    }
-    p.centerSample = reads.Source(size_t(i));
-  }
 }
 
 void Ghost(const KOVARenderContext& ctx, PixelState& s) {

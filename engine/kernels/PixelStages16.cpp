@@ -426,7 +426,7 @@ constexpr PixelStage16 kStages[] = {
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
     {43, "tie wires", TieWires},
-    {44, "screen mask", ScreenMask},
+    {44, "screen mask", ScreenMask, ScreenMaskSpan16},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
     {46, "phosphor grain", PhosphorGrain},
     {47, "mask stripe ripple", ApplyMaskStripeRipple16},

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/formats/Quantize.h"
+#include "engine/kernels/CameraShutterSpan.h"
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/LocalVignetteSpan.h"
 #include "engine/kernels/RowDrawSpans.h"
+#include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/InlineExposure.h"
@@ -79,7 +82,9 @@ void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ColourTemperatureOverSpan(ctx, s, n);
   LocalVignetteOverSpan<K16>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) ApplyCameraShutter(ctx, s[p]);
+  CameraShutterOverSpan(ctx, s, n);
 }
+
+void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) { ScreenMaskOverSpan(ctx, s, n, kFull16); }
 
 }  // namespace kova

@@ -140,10 +140,11 @@ static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const P
 // centre read as the signal carries it (handC0) or none; then
 // atCentre(pixel, i, its centre's plain source sample) for each pixel. False
 // (nothing written) without such a view: the pixels then take their one-pixel
-// form.
-template <typename K, typename AtCentre>
-static bool DecodeCompositeSpanFromReads(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool handC0,
-                                         AtCentre atCentre) {
+// form. Taken in line into each kernel's step, as the step's own loop was.
+template <typename K, bool handC0, typename AtCentre>
+static inline __attribute__((always_inline)) bool DecodeCompositeSpanFromReads(const KOVARenderContext& ctx,
+                                                                               PixelState* s, int32_t n,
+                                                                               AtCentre atCentre) {
   const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<typename K::Depth>(ctx, s, n);
   if (!view) return false;
   CompositeSpanReads<typename K::Depth> reads;
@@ -157,8 +158,13 @@ static bool DecodeCompositeSpanFromReads(const KOVARenderContext& ctx, PixelStat
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     if (!decoded) {
-      const WorkPixel c0 = handC0 ? reads.Signal(p, size_t(i)) : WorkPixel{};
-      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, handC0 ? &c0 : nullptr);
+      BeamColour c;
+      if constexpr (handC0) {
+        const WorkPixel c0 = reads.Signal(p, size_t(i));
+        c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, &c0);
+      } else {
+        c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, nullptr);
+      }
       p.R = c.r;
       p.G = c.g;
       p.B = c.b;

@@ -137,9 +137,8 @@ void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
 // from reads made together, each pixel's centre sample its centre read (the
 // bilinear sample, as the pixels have no reduction).
 void SpotAndCentreSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const bool decoded = DecodeCompositeSpanFromReads<K>(ctx, s, n, /*handC0=*/false, [](PixelState& p, const WorkPixel& c) {
-    p.centerSample = c;
-  });
+  const bool decoded = DecodeCompositeSpanFromReads<K, /*handC0=*/false>(
+      ctx, s, n, [](PixelState& p, const WorkPixel& c) { p.centerSample = c; });
   if (!decoded)
     for (int32_t i = 0; i < n; ++i) SpotAndCentre(ctx, s[i]);
 }

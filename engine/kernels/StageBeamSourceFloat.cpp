@@ -23,9 +23,8 @@ void ApplyBeamSourceFloat(const KOVARenderContext& ctx, PixelState& s) {
 
 void ApplyBeamSourceFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   // The one-pixel form hands its decode the centre as the signal carries it.
-  const bool decoded = DecodeCompositeSpanFromReads<K>(ctx, s, n, /*handC0=*/true, [](PixelState& p, const WorkPixel& c) {
-    p.centerAlpha = c.a;
-  });
+  const bool decoded = DecodeCompositeSpanFromReads<K, /*handC0=*/true>(
+      ctx, s, n, [](PixelState& p, const WorkPixel& c) { p.centerAlpha = c.a; });
   if (!decoded)
     for (int32_t i = 0; i < n; ++i) ApplyBeamSourceFloat(ctx, s[i]);
 }

@@ -19,6 +19,7 @@
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
 #include "engine/stages/Halation.h"
+#include "engine/stages/InterferenceBurst.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/LineGain.h"
 #include "engine/stages/NoiseGlow.h"
@@ -114,6 +115,19 @@ KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelS
   for (int32_t p = 0; p < n; ++p) {
     const size_t first = size_t(p) * kHalationTaps;
     ApplyHalationFromTaps(ctx, s[p], [&](int i) { return reads.Signal(s[p], first + size_t(i)); });
+  }
+}
+
+// ApplyInterferenceBurst<K> on every pixel with the chance chanceOf(pixel),
+// the frame's draw taken once while tBase keeps its bits.
+template <typename K, typename ChanceOf>
+KOVA_ROW_DRAW_IN_LINE void InterferenceBurstOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                                     bool rotatePhaseError, ChanceOf chanceOf) {
+  LineSpanMemo<1, float> frame;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    const float draw = frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<K>(ctx, q.tBase); });
+    ApplyInterferenceBurstWith<K>(ctx, q, chanceOf(q), rotatePhaseError, draw);
   }
 }
 

@@ -32,15 +32,8 @@ void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int3
 #else
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<Kernel8>(ctx, s[p]);
 #endif
-  {
-    LineSpanMemo<1, float> frame;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      const float draw =
-          frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<Kernel8>(ctx, q.tBase); });
-      ApplyInterferenceBurstWith<Kernel8>(ctx, q, InterferenceBurstChance(ctx, q), true, draw);
-    }
-  }
+  InterferenceBurstOverSpan<Kernel8>(ctx, s, n, /*rotatePhaseError=*/true,
+                                     [&](const PixelState& q) { return InterferenceBurstChance(ctx, q); });
   BeamSmearOverSpan<Kernel8>(ctx, s, n, view);
   RfBandOverSpan<Kernel8>(ctx, s, n);
   const float wn = float(ctx.wireNoise) / 100.0f;

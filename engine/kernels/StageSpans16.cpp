@@ -64,7 +64,8 @@ void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
   const SamplerView* view = SpanSourceView<K16::Depth>(ctx, s, n);
   HalationOverSpan<K16>(ctx, s, n, view);
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<K16>(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<K16>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), false);
+  InterferenceBurstOverSpan<K16>(ctx, s, n, /*rotatePhaseError=*/false,
+                                 [&](const PixelState& q) { return InterferenceBurstChance(ctx, q); });
   BeamSmearOverSpan<K16>(ctx, s, n, view);
   RfBandOverSpan<K16>(ctx, s, n);
 }

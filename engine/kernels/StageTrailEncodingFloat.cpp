@@ -1,12 +1,15 @@
 // Float kernel: the phosphor trail, halation and the inline camera, the
 // interference burst with smear and RF band, the colour encoding and the tube
-// power effects.
+// power effects; the halation's and the smear's reads in a span made together
+// (RowDrawSpans.h), the burst's frame draw and the RF band's line draw taken
+// once while their inputs keep their bits.
 #include "engine/stages/ColourEncoding.h"
 #include "engine/kernels/FloatColourStages.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/PhosphorTrail.h"
 #include "engine/base/PixelShared.h"
 #include "engine/stages/SmearRfBand.h"
@@ -27,10 +30,22 @@ void ApplyHalationExposureFloat(const KOVARenderContext& ctx, PixelState& s) {
   ApplyInlineExposure<K>(ctx, s);
 }
 
+void ApplyHalationExposureFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  HalationOverSpan<K>(ctx, s, n, SpanSourceView<K::Depth>(ctx, s, n));
+  for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<K>(ctx, s[p]);
+}
+
 void ApplyBurstSmearRfBandFloat(const KOVARenderContext& ctx, PixelState& s) {
   ApplyInterferenceBurst<K>(ctx, s, InterferenceBurstChanceFloat(ctx), /*rotatePhaseError=*/false);
   ApplyBeamSmear<K>(ctx, s);
   ApplyRfBand<K>(ctx, s);
+}
+
+void ApplyBurstSmearRfBandFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float chance = InterferenceBurstChanceFloat(ctx);
+  InterferenceBurstOverSpan<K>(ctx, s, n, /*rotatePhaseError=*/false, [chance](const PixelState&) { return chance; });
+  BeamSmearOverSpan<K>(ctx, s, n, SpanSourceView<K::Depth>(ctx, s, n));
+  RfBandOverSpan<K>(ctx, s, n);
 }
 
 void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s) {

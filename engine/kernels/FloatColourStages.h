@@ -78,6 +78,7 @@ void ApplyBurstSmearRfBandFloatSpan(const KOVARenderContext& ctx, PixelState* s,
 // The broadcast colour encoding: the dot crawl without an edge factor, the RF
 // chroma noise and the decode of the refresh mode's pair (t unposterised).
 void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyColourEncodingFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The tube power effects at row fy of the picture's rows.
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s);

@@ -56,7 +56,7 @@ constexpr PixelStageFloat kStages[] = {
     {12, "phosphor trail", ApplyPhosphorTrailFloat},
     {13, "halation and inline exposure", ApplyHalationExposureFloat, ApplyHalationExposureFloatSpan},
     {14, "interference burst, smear and RF band", ApplyBurstSmearRfBandFloat, ApplyBurstSmearRfBandFloatSpan},
-    {15, "colour encoding", ApplyColourEncodingFloat},
+    {15, "colour encoding", ApplyColourEncodingFloat, ApplyColourEncodingFloatSpan},
     {16, "picture-level gain", ApplyPictureLevelGain},
     {17, "tube power effects", ApplyTubePowerFloat},
     {18, "scanline profile", ApplyCosineScanlineFloat, ApplyCosineScanlineFloatSpan},

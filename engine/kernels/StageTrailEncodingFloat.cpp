@@ -2,9 +2,11 @@
 // interference burst with smear and RF band, the colour encoding and the tube
 // power effects; the halation's and the smear's reads in a span made together
 // (RowDrawSpans.h), the burst's frame draw and the RF band's line draw taken
-// once while their inputs keep their bits.
+// once while their inputs keep their bits; the colour encoding's arithmetic
+// in lanes (GlareEncodingSpans.h).
 #include "engine/stages/ColourEncoding.h"
 #include "engine/kernels/FloatColourStages.h"
+#include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"
@@ -48,8 +50,15 @@ void ApplyBurstSmearRfBandFloatSpan(const KOVARenderContext& ctx, PixelState* s,
   RfBandOverSpan<K>(ctx, s, n);
 }
 
+// The dot crawl without an edge factor, on while its strength is.
+constexpr DotCrawlOptions kDotCrawlFloat{/*edgeFactor=*/false, /*gateOnPercent=*/false};
+
 void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s) {
-  EncodeDecodeColour<K>(ctx, s, s.t, DotCrawlOptions{/*edgeFactor=*/false, /*gateOnPercent=*/false});
+  EncodeDecodeColour<K>(ctx, s, s.t, kDotCrawlFloat);
+}
+
+void ApplyColourEncodingFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  EncodeDecodeColourOverSpan<K>(ctx, s, n, kDotCrawlFloat);
 }
 
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s) {

@@ -3,8 +3,8 @@
 // partial) rendered with the stages' span forms give the bytes of their
 // one-pixel forms, with the RF band and the interference burst struck on some
 // lines (strong noise and RF), halation and the smear's reads, the sync
-// disturbances' row draws, and the composite decode on each composite
-// connection.
+// disturbances' row draws, and the composite decode and the colour encoding
+// (its dot crawl and RF chroma noise) on each composite connection.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,7 +46,9 @@ TEST(StageSpansFloat, SpanFormsGiveTheOnePixelBytesWhereLineDrawsAndReadsChange)
       {"sync tear and line jitter",
        {{kParamSyncTearStrength, 60}, {kParamSyncTearDensity, 40}, {kParamScanlineJitterAmount, 3},
         {kParamScanlineJitterFrequency, 4}, {kParamSignalNoise, 60}}},
-      {"RF connection", {{kParamConnectionType, 1}, {kParamRFStrength, 70}, {kParamHalation, 50}}},
+      {"RF connection, dot crawl",
+       {{kParamConnectionType, 1}, {kParamRFStrength, 70}, {kParamHalation, 50}, {kParamDotCrawlStrength, 60}}},
+      {"composite, dot crawl", {{kParamConnectionType, 2}, {kParamDotCrawlStrength, 80}, {kParamColorBleed, 60}}},
       {"composite connection", {{kParamConnectionType, 2}, {kParamSignalNoise, 90}}},
   };
   for (const SpansFloatCase& c : cases) {

@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
-#include "KernelFrameFixture.h"
+#include "SpanFrameCases.h"
 #include "engine/kernels/RenderPixelFloat.h"
 #include "shell/ParamIndex.h"
 
@@ -19,8 +17,8 @@ namespace kova {
 namespace stage_spans_float_test {
 namespace {
 
-using kova_test::KernelFrame;
-using kova_test::KernelSettings;
+using kova_test::ExpectSpanFramesGiveTheOnePixelBytes;
+using kova_test::SpanFrameCase;
 
 // 53 = 3 x 16 + 5: three full spans and a partial one in every row; 41 rows,
 // so a line draw of about one in eight strikes a few of them.
@@ -34,13 +32,8 @@ void SpansFloatPicture(int32_t x, int32_t y, float rgb[3]) {
   rgb[2] = float(x % 7) / 6.0f;
 }
 
-struct SpansFloatCase {
-  const char* name;
-  KernelSettings settings;
-};
-
 TEST(StageSpansFloat, SpanFormsGiveTheOnePixelBytesWhereLineDrawsAndReadsChange) {
-  const SpansFloatCase cases[] = {
+  const SpanFrameCase cases[] = {
       {"RF band and burst, strong noise and RF", {{kParamSignalNoise, 100}, {kParamRFStrength, 100}}},
       {"halation and smear, beam gain", {{kParamHalation, 80}, {kParamBeamSpreadGain, 2.5}, {kParamSignalNoise, 60}}},
       {"sync tear and line jitter",
@@ -51,18 +44,8 @@ TEST(StageSpansFloat, SpanFormsGiveTheOnePixelBytesWhereLineDrawsAndReadsChange)
       {"composite, dot crawl", {{kParamConnectionType, 2}, {kParamDotCrawlStrength, 80}, {kParamColorBleed, 60}}},
       {"composite connection", {{kParamConnectionType, 2}, {kParamSignalNoise, 90}}},
   };
-  for (const SpansFloatCase& c : cases) {
-    for (double seconds : {0.37, 1.37, 4.2}) {
-      KernelFrame frame(kSpansFloatW, kSpansFloatH, 32, seconds, c.settings, SpansFloatPicture);
-      std::vector<PF_PixelFloat> spanForms(kSpansFloatW), onePixel(kSpansFloatW);
-      for (int32_t y = 0; y < kSpansFloatH; ++y) {
-        RenderSpanFloat(frame.ctx, 0, y, kSpansFloatW, spanForms.data(), StageForms::kSpan);
-        RenderSpanFloat(frame.ctx, 0, y, kSpansFloatW, onePixel.data(), StageForms::kOnePixel);
-        EXPECT_EQ(std::memcmp(spanForms.data(), onePixel.data(), spanForms.size() * sizeof(PF_PixelFloat)), 0)
-            << c.name << ", " << seconds << " s, row " << y;
-      }
-    }
-  }
+  ExpectSpanFramesGiveTheOnePixelBytes<PF_PixelFloat>(cases, {0.37, 1.37, 4.2}, 32, kSpansFloatW, kSpansFloatH,
+                                                      SpansFloatPicture, RenderSpanFloat);
 }
 
 }  // namespace

@@ -424,7 +424,7 @@ constexpr PixelStage16 kStages[] = {
     {40, "YIQ re-clamp", Reclamp},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
-    {43, "tie wires", TieWires},
+    {43, "tie wires", TieWires, TieWiresSpan16},
     {44, "screen mask", ScreenMask, ScreenMaskSpan16},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
     {46, "phosphor grain", PhosphorGrain},

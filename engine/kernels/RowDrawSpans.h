@@ -177,6 +177,16 @@ KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, Pix
   }
 }
 
+// ApplyTieWires on every pixel, in lanes.
+inline void TieWiresOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!TieWiresOn(ctx)) return;
+#if KOVA_HAVE_HWY
+  TieWiresLanes(ctx, s, n);
+#else
+  for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
+#endif
+}
+
 // ApplyCurvatureShading on every pixel, its powers in lanes.
 inline void ApplyCurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float k = CurvatureShadingStrength(ctx);

@@ -91,7 +91,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
       // The spread's jitter draws the luma noise's hash.
       GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash);
     }
-    if (TieWiresOn(ctx)) TieWiresLanes(ctx, s, n);
+    TieWiresOverSpan(ctx, s, n);
     // The gain reads only the frame's times: taken once while they stay the same.
     float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
     for (int32_t p = 0; p < n; ++p) {

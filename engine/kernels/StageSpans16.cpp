@@ -86,6 +86,8 @@ void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* 
   CameraShutterOverSpan(ctx, s, n);
 }
 
+void TieWiresSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) { TieWiresOverSpan(ctx, s, n); }
+
 void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) { ScreenMaskOverSpan(ctx, s, n, kFull16); }
 
 }  // namespace kova

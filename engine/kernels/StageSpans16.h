@@ -37,6 +37,9 @@ void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
 // and camera shutter (its exponentials in lanes).
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// The tie wires, in lanes.
+void TieWiresSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 // The screen mask, the rectangle's powers in lanes.
 void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 

@@ -431,7 +431,7 @@ constexpr PixelStage16 kStages[] = {
     {47, "mask stripe ripple", ApplyMaskStripeRipple16},
     {48, "flicker amounts and lift", FlickerAndLift},
     {49, "signal noise", SignalNoise},
-    {50, "refresh flicker and gain", RefreshFlicker},
+    {50, "refresh flicker and gain", RefreshFlicker, RefreshFlickerSpan16},
     {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
     {53, "reflectivity band", ReflectivityBand},

@@ -96,7 +96,8 @@ inline void QualityJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, i
 
 // ApplyHalation<K> on every pixel, the taps read through view (else one at a time).
 template <typename K>
-KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SamplerView* view) {
+KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                            const SamplerView* view) {
   if (!HalationOn(ctx)) return;
   if (!view) {
     for (int32_t p = 0; p < n; ++p) ApplyHalation<K>(ctx, s[p]);
@@ -133,7 +134,8 @@ KOVA_ROW_DRAW_IN_LINE void InterferenceBurstOverSpan(const KOVARenderContext& ct
 
 // ApplyBeamSmear<K> on every pixel, its reads through view (else one at a time).
 template <typename K>
-KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SamplerView* view) {
+KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                             const SamplerView* view) {
   if (!view) {
     for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<K>(ctx, s[p]);
     return;
@@ -174,6 +176,20 @@ KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, Pix
     for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], reads.Signal(s[p], size_t(p)));
   } else {
     for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<K>(ctx, s[p], s[p].fx, rows[p]));
+  }
+}
+
+// ApplyRefreshFlickerGain<K> on every pixel of a span of at least one, its
+// factor (which reads only the frame's times) taken once while they keep
+// their bits.
+template <typename K>
+inline void RefreshFlickerGainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                       bool withShutterFlicker) {
+  float gain = RefreshFlickerGainFactor<K>(ctx, s[0], withShutterFlicker);
+  for (int32_t p = 0; p < n; ++p) {
+    if (p > 0 && !SameRefreshFlickerGainTimes(s[p], s[p - 1]))
+      gain = RefreshFlickerGainFactor<K>(ctx, s[p], withShutterFlicker);
+    ScaleByRefreshFlickerGain(s[p], gain);
   }
 }
 

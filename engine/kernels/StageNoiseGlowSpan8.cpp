@@ -92,13 +92,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
       GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash);
     }
     TieWiresOverSpan(ctx, s, n);
-    // The gain reads only the frame's times: taken once while they stay the same.
-    float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
-    for (int32_t p = 0; p < n; ++p) {
-      if (p > 0 && !SameRefreshFlickerGainTimes(s[p], s[p - 1]))
-        gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
-      ScaleByRefreshFlickerGain(s[p], gain);
-    }
+    RefreshFlickerGainOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true);
     const float g = GlowAmount(ctx);
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
     ApplyCurvatureShadingOverSpan(ctx, s, n);

@@ -88,6 +88,12 @@ void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* 
 
 void TieWiresSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) { TieWiresOverSpan(ctx, s, n); }
 
-void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) { ScreenMaskOverSpan(ctx, s, n, kFull16); }
+void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  RefreshFlickerGainOverSpan<K16>(ctx, s, n, /*withShutterFlicker=*/false);
+}
+
+void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ScreenMaskOverSpan(ctx, s, n, kFull16);
+}
 
 }  // namespace kova

@@ -40,6 +40,10 @@ void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* 
 // The tie wires, in lanes.
 void TieWiresSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// The refresh flicker and gain (no shutter flicker), its factor taken once
+// while the pixels' times keep their bits.
+void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 // The screen mask, the rectangle's powers in lanes.
 void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 

@@ -134,4 +134,44 @@ static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const P
   return CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), c0, read);
 }
 
+// The span's decode from its reads at (fx, fy), for the composite connections
+// with a prepared view (CompositeSpanView): the reads made together, the
+// arithmetic in lanes where it can run so, else pixel by pixel with c0 the
+// centre read as the signal carries it (handC0) or none; then
+// atCentre(pixel, i, its centre's plain source sample) for each pixel. False
+// (nothing written) without such a view: the pixels then take their one-pixel
+// form. Taken in line into each kernel's step, as the step's own loop was.
+template <typename K, bool handC0, typename AtCentre>
+static inline __attribute__((always_inline)) bool DecodeCompositeSpanFromReads(const KOVARenderContext& ctx,
+                                                                               PixelState* s, int32_t n,
+                                                                               AtCentre atCentre) {
+  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<typename K::Depth>(ctx, s, n);
+  if (!view) return false;
+  CompositeSpanReads<typename K::Depth> reads;
+  CompositeTapReads tapRead;
+  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
+  bool decoded = false;
+#if KOVA_HAVE_HWY
+  // The centre read as the signal carries it is the centre tap's sample.
+  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
+#endif
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (!decoded) {
+      BeamColour c;
+      if constexpr (handC0) {
+        const WorkPixel c0 = reads.Signal(p, size_t(i));
+        c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, &c0);
+      } else {
+        c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, nullptr);
+      }
+      p.R = c.r;
+      p.G = c.g;
+      p.B = c.b;
+    }
+    atCentre(p, reads.Source(size_t(i)));
+  }
+  return true;
+}
+
 }  // namespace kova

@@ -68,14 +68,17 @@ void ApplyPhosphorTrailFloat(const KOVARenderContext& ctx, PixelState& s);
 
 // Halation and the inline camera exposure (with the vignette gain).
 void ApplyHalationExposureFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyHalationExposureFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The interference burst at this kernel's chance (noise and RF only), without a
 // phase-error turn; the beam smear and the RF band.
 void ApplyBurstSmearRfBandFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyBurstSmearRfBandFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The broadcast colour encoding: the dot crawl without an edge factor, the RF
 // chroma noise and the decode of the refresh mode's pair (t unposterised).
 void ApplyColourEncodingFloat(const KOVARenderContext& ctx, PixelState& s);
+void ApplyColourEncodingFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // The tube power effects at row fy of the picture's rows.
 void ApplyTubePowerFloat(const KOVARenderContext& ctx, PixelState& s);

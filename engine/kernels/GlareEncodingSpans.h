@@ -13,6 +13,9 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/GlareEncodingLanes.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ColourTemperatureLanes.h"
+#endif
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
@@ -120,12 +123,17 @@ inline void ScanlineProfileOverSpan(const KOVARenderContext& ctx, PixelState* s,
   for (int32_t i = 0; i < n; ++i) ApplyScanlineFactor(s[i], factor[i], options(s[i]));
 }
 
-// ApplyColourTemperature on every pixel.
+// ApplyColourTemperature on every pixel: all of it in lanes where they are
+// built in, else the drift's sines over the span's arrays.
 inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  ColourTemperatureLanes(ctx, s, n);
+#else
   float a[3 * kPixelSpanWidth] = {}, out[3 * kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) ColourDriftPhases(s[i], a + 3 * i);
   VectorMathOver(VectorMathOp::kSin, a, nullptr, size_t(3 * n), out);
   for (int32_t i = 0; i < n; ++i) ApplyColourTemperatureWith(ctx, s[i], out + 3 * i);
+#endif
 }
 
 // ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel (whether the

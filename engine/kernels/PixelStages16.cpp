@@ -137,28 +137,10 @@ void SpotAndCentre(const KOVARenderContext& ctx, PixelState& s) {
 // from reads made together, each pixel's centre sample its centre read (the
 // bilinear sample, as the pixels have no reduction).
 void SpotAndCentreSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<K::Depth>(ctx, s, n);
-  if (!view) {
+  const bool decoded = DecodeCompositeSpanFromReads<K, /*handC0=*/false>(
+      ctx, s, n, [](PixelState& p, const WorkPixel& c) { p.centerSample = c; });
+  if (!decoded)
     for (int32_t i = 0; i < n; ++i) SpotAndCentre(ctx, s[i]);
-    return;
-  }
-  CompositeSpanReads<K::Depth> reads;
-  CompositeTapReads tapRead;
-  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
-  bool decoded = false;
-#if KOVA_HAVE_HWY
-  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
-#endif
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    if (!decoded) {
-      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, nullptr);
-      p.R = c.r;
-      p.G = c.g;
-      p.B = c.b;
-    }
-    p.centerSample = reads.Source(size_t(i));
-  }
 }
 
 void Ghost(const KOVARenderContext& ctx, PixelState& s) {
@@ -442,14 +424,14 @@ constexpr PixelStage16 kStages[] = {
     {40, "YIQ re-clamp", Reclamp},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
-    {43, "tie wires", TieWires},
-    {44, "screen mask", ScreenMask},
+    {43, "tie wires", TieWires, TieWiresSpan16},
+    {44, "screen mask", ScreenMask, ScreenMaskSpan16},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
     {46, "phosphor grain", PhosphorGrain},
     {47, "mask stripe ripple", ApplyMaskStripeRipple16},
     {48, "flicker amounts and lift", FlickerAndLift},
     {49, "signal noise", SignalNoise},
-    {50, "refresh flicker and gain", RefreshFlicker},
+    {50, "refresh flicker and gain", RefreshFlicker, RefreshFlickerSpan16},
     {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
     {53, "reflectivity band", ReflectivityBand},

@@ -15,7 +15,11 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/VectorMathArrays.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/NoiseGlowLanes.h"
+#endif
 #include "engine/stages/Halation.h"
+#include "engine/stages/InterferenceBurst.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/LineGain.h"
 #include "engine/stages/NoiseGlow.h"
@@ -24,29 +28,41 @@
 
 namespace kova {
 
-// SyncTear<K> on every pixel.
+// The sync disturbances' formulas are small and run once a pixel: each step
+// takes its pixel's formula and the draw from the memo in line.
+#if defined(__GNUC__)
+#define KOVA_ROW_DRAW_IN_LINE inline __attribute__((flatten))
+#else
+#define KOVA_ROW_DRAW_IN_LINE inline
+#endif
+
+// SyncTear<K> on every pixel, the terms the settings decide taken once.
 template <typename K>
-inline void SyncTearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+KOVA_ROW_DRAW_IN_LINE void SyncTearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (!SyncTearOn(ctx)) return;
+  const SyncTearTerms terms = SyncTearTermsOf(ctx);
   LineSpanMemo<2, SyncTearDraw> draw;
   for (int32_t p = 0; p < n; ++p) {
-    SyncTearWith(ctx, s[p], [&](int32_t idx, float tb) {
+    SyncTearWith(terms, s[p], [&](int32_t idx, float tb) {
       return draw.Get({InputBits(idx), InputBits(tb)}, [&] { return SyncTearDrawAt<K>(ctx, idx, tb); });
     });
   }
 }
 
-// LineJitter<K> (the jitter, then its sync kick) on every pixel.
+// LineJitter<K> (the jitter, then its sync kick) on every pixel, the terms the
+// settings decide taken once.
 template <typename K>
-inline void LineJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (!LineJitterOn(ctx)) return;
+  const LineJitterTerms terms = LineJitterTermsOf(ctx);
+  const SyncKickTerms kickTerms = SyncKickTermsOf(ctx);
   LineSpanMemo<2, LineJitterDraws> draws;
   LineSpanMemo<1, SyncKickDraws> kick;
   for (int32_t p = 0; p < n; ++p) {
-    LineJitterWith(ctx, s[p], [&](int32_t j, int32_t k) {
+    LineJitterWith(terms, s[p], [&](int32_t j, int32_t k) {
       return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
     });
-    SyncKickWith(ctx, s[p], [&](int32_t k2) {
+    SyncKickWith(kickTerms, s[p], [&](int32_t k2) {
       return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
     });
   }
@@ -54,7 +70,7 @@ inline void LineJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
 // SyncNoise<K> on every pixel.
 template <typename K>
-inline void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+KOVA_ROW_DRAW_IN_LINE void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<2, float> shift;
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
@@ -62,21 +78,26 @@ inline void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
   }
 }
 
+// QualityJitter<K> on one pixel of a span, its line draw taken from the memo
+// (for a kernel that runs it in one loop with the steps round it).
+template <typename K>
+inline void QualityJitterInSpan(const KOVARenderContext& ctx, PixelState& q, LineSpanMemo<2, float>& draw) {
+  QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
+    return QualityJitterDraw<K>(ctx, q.py, q.t);
+  }));
+}
+
 // QualityJitter<K> on every pixel.
 template <typename K>
 inline void QualityJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<2, float> draw;
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
-      return QualityJitterDraw<K>(ctx, q.py, q.t);
-    }));
-  }
+  for (int32_t p = 0; p < n; ++p) QualityJitterInSpan<K>(ctx, s[p], draw);
 }
 
 // ApplyHalation<K> on every pixel, the taps read through view (else one at a time).
 template <typename K>
-inline void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SamplerView* view) {
+KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                            const SamplerView* view) {
   if (!HalationOn(ctx)) return;
   if (!view) {
     for (int32_t p = 0; p < n; ++p) ApplyHalation<K>(ctx, s[p]);
@@ -98,9 +119,23 @@ inline void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   }
 }
 
+// ApplyInterferenceBurst<K> on every pixel with the chance chanceOf(pixel),
+// the frame's draw taken once while tBase keeps its bits.
+template <typename K, typename ChanceOf>
+KOVA_ROW_DRAW_IN_LINE void InterferenceBurstOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                                     bool rotatePhaseError, ChanceOf chanceOf) {
+  LineSpanMemo<1, float> frame;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    const float draw = frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<K>(ctx, q.tBase); });
+    ApplyInterferenceBurstWith<K>(ctx, q, chanceOf(q), rotatePhaseError, draw);
+  }
+}
+
 // ApplyBeamSmear<K> on every pixel, its reads through view (else one at a time).
 template <typename K>
-inline void BeamSmearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SamplerView* view) {
+KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                             const SamplerView* view) {
   if (!view) {
     for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<K>(ctx, s[p]);
     return;
@@ -113,7 +148,7 @@ inline void BeamSmearOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
 
 // ApplyRfBand<K> on every pixel.
 template <typename K>
-inline void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+KOVA_ROW_DRAW_IN_LINE void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<2, float> draw;
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
@@ -123,29 +158,58 @@ inline void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t 
   }
 }
 
-// RippleGhost<K> on every pixel, its reads through the span's view (else one at a time).
+// RippleGhost<K> on every pixel, its reads through the span's view (else one
+// at a time); the amount the settings decide taken once.
 template <typename K>
-inline void RippleGhostOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<1, float> wave;
   float rows[kPixelSpanWidth];
+  const float amount = RippleGhostAmount(ctx), middle = float(ctx.height) / 2.0f, mix = 0.6f * amount;
   for (int32_t p = 0; p < n; ++p) {
     const float tb = s[p].tBase;
-    rows[p] = RippleGhostRow(ctx, s[p], wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
+    rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
   }
   if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
     SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
     for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
     reads.ReadAll(*view);
-    for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], reads.Signal(s[p], size_t(p)));
+    for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], reads.Signal(s[p], size_t(p)));
   } else {
-    for (int32_t p = 0; p < n; ++p) MixRippleGhost(ctx, s[p], SampleSignal<K>(ctx, s[p], s[p].fx, rows[p]));
+    for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<K>(ctx, s[p], s[p].fx, rows[p]));
   }
+}
+
+// ApplyRefreshFlickerGain<K> on every pixel of a span of at least one, its
+// factor (which reads only the frame's times) taken once while they keep
+// their bits.
+template <typename K>
+inline void RefreshFlickerGainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                       bool withShutterFlicker) {
+  float gain = RefreshFlickerGainFactor<K>(ctx, s[0], withShutterFlicker);
+  for (int32_t p = 0; p < n; ++p) {
+    if (p > 0 && !SameRefreshFlickerGainTimes(s[p], s[p - 1]))
+      gain = RefreshFlickerGainFactor<K>(ctx, s[p], withShutterFlicker);
+    ScaleByRefreshFlickerGain(s[p], gain);
+  }
+}
+
+// ApplyTieWires on every pixel, in lanes.
+inline void TieWiresOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!TieWiresOn(ctx)) return;
+#if KOVA_HAVE_HWY
+  TieWiresLanes(ctx, s, n);
+#else
+  for (int32_t p = 0; p < n; ++p) ApplyTieWires(ctx, s[p]);
+#endif
 }
 
 // ApplyCurvatureShading on every pixel, its powers in lanes.
 inline void ApplyCurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float k = CurvatureShadingStrength(ctx);
   if (!CurvatureShadingOn(k)) return;
+#if KOVA_HAVE_HWY
+  CurvatureShadingLanes(s, n, k);
+#else
   float base[kPixelSpanWidth] = {}, exponent[kPixelSpanWidth] = {}, power[kPixelSpanWidth];
   for (int32_t p = 0; p < n; ++p) {
     base[p] = CurvatureShadingBase(s[p]);
@@ -153,6 +217,9 @@ inline void ApplyCurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelSta
   }
   VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), power);
   for (int32_t p = 0; p < n; ++p) ApplyCurvatureShadingWith(s[p], k, power[p]);
+#endif
 }
+
+#undef KOVA_ROW_DRAW_IN_LINE
 
 }  // namespace kova

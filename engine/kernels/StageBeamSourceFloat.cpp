@@ -22,30 +22,11 @@ void ApplyBeamSourceFloat(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void ApplyBeamSourceFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const SamplerView* view = ctx.connType > 2 ? nullptr : CompositeSpanView<K::Depth>(ctx, s, n);
-  if (!view) {
+  // The one-pixel form hands its decode the centre as the signal carries it.
+  const bool decoded = DecodeCompositeSpanFromReads<K, /*handC0=*/true>(
+      ctx, s, n, [](PixelState& p, const WorkPixel& c) { p.centerAlpha = c.a; });
+  if (!decoded)
     for (int32_t i = 0; i < n; ++i) ApplyBeamSourceFloat(ctx, s[i]);
-    return;
-  }
-  CompositeSpanReads<K::Depth> reads;
-  CompositeTapReads tapRead;
-  ReadCompositeSpan(ctx, s, n, *view, reads, tapRead);
-  bool decoded = false;
-#if KOVA_HAVE_HWY
-  // The centre read as the signal carries it is the one-pixel form's c0.
-  decoded = DecodeCompositeSpanInLanes<K>(ctx, s, n, reads, tapRead, CompositeSpanCentre::kSignal);
-#endif
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    if (!decoded) {
-      const WorkPixel c0 = reads.Signal(p, size_t(i));
-      const BeamColour c = DecodeCompositeSpanPixel<K>(ctx, p, i, reads, tapRead, &c0);
-      p.R = c.r;
-      p.G = c.g;
-      p.B = c.b;
-    }
-    p.centerAlpha = reads.Source(size_t(i)).a;
-  }
 }
 
 }  // namespace kova

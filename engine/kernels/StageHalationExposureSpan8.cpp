@@ -11,6 +11,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/Halation.h"
 #include "engine/stages/InlineExposure.h"
@@ -25,57 +26,16 @@ namespace kova {
 
 void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const SamplerView* view = SpanSourceView8(ctx, s, n);
-  if (HalationOn(ctx)) {
-    const float r = HalationTapDistance(ctx);
-    if (view) {
-      SpanSourceReads8<kPixelSpanWidth * kHalationTaps> reads;
-      for (int32_t p = 0; p < n; ++p) {
-        for (int i = 0; i < kHalationTaps; ++i) {
-          float x, y;
-          HalationTapPosition(s[p], r, i, x, y);
-          reads.Add(x, y);
-        }
-      }
-      reads.ReadAll(*view);
-      for (int32_t p = 0; p < n; ++p) {
-        const size_t first = size_t(p) * kHalationTaps;
-        ApplyHalationFromTaps(ctx, s[p], [&](int i) { return reads.Signal(s[p], first + size_t(i)); });
-      }
-    } else {
-      for (int32_t p = 0; p < n; ++p) ApplyHalation<Kernel8>(ctx, s[p]);
-    }
-  }
+  HalationOverSpan<Kernel8>(ctx, s, n, view);
 #if KOVA_HAVE_HWY
   InlineExposure8Lanes(ctx, s, n);
 #else
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<Kernel8>(ctx, s[p]);
 #endif
-  {
-    LineSpanMemo<1, float> frame;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      const float draw =
-          frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<Kernel8>(ctx, q.tBase); });
-      ApplyInterferenceBurstWith<Kernel8>(ctx, q, InterferenceBurstChance(ctx, q), true, draw);
-    }
-  }
-  if (view) {
-    SpanSourceReads8<kPixelSpanWidth> reads;
-    for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);
-    reads.ReadAll(*view);
-    for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], reads.Signal(s[p], size_t(p)));
-  } else {
-    for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<Kernel8>(ctx, s[p]);
-  }
-  {
-    LineSpanMemo<2, float> draw;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      ApplyRfBandWith(ctx, q, draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] {
-        return RfBandLineDraw<Kernel8>(ctx, q.tBase, q.py);
-      }));
-    }
-  }
+  InterferenceBurstOverSpan<Kernel8>(ctx, s, n, /*rotatePhaseError=*/true,
+                                     [&](const PixelState& q) { return InterferenceBurstChance(ctx, q); });
+  BeamSmearOverSpan<Kernel8>(ctx, s, n, view);
+  RfBandOverSpan<Kernel8>(ctx, s, n);
   const float wn = float(ctx.wireNoise) / 100.0f;
   if (wn > 0.001f) {
     for (int32_t p = 0; p < n; ++p)

@@ -15,6 +15,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
@@ -60,12 +61,6 @@ void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
   std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
 }
 
-// The curvature shading over the span, in lanes.
-void CurvatureShadingOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const float k = CurvatureShadingStrength(ctx);
-  if (CurvatureShadingOn(k)) CurvatureShadingLanes(s, n, k);
-}
-
 // The warm-up hue drift over the span: its size taken once while the pixels'
 // times stay the same, the drift in lanes for every pixel where any is on.
 void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -96,17 +91,11 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
       // The spread's jitter draws the luma noise's hash.
       GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash);
     }
-    if (TieWiresOn(ctx)) TieWiresLanes(ctx, s, n);
-    // The gain reads only the frame's times: taken once while they stay the same.
-    float gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
-    for (int32_t p = 0; p < n; ++p) {
-      if (p > 0 && !SameRefreshFlickerGainTimes(s[p], s[p - 1]))
-        gain = RefreshFlickerGainFactor<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
-      ScaleByRefreshFlickerGain(s[p], gain);
-    }
+    TieWiresOverSpan(ctx, s, n);
+    RefreshFlickerGainOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true);
     const float g = GlowAmount(ctx);
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
-    CurvatureShadingOverSpan(ctx, s, n);
+    ApplyCurvatureShadingOverSpan(ctx, s, n);
     WarmupHueDriftOverSpan(ctx, s, n);
     if (VoltageRippleColourOn(ctx)) VoltageRippleLanes(ctx, s, n);
     return;

@@ -11,9 +11,9 @@
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
-#include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanSourceReads.h"
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/LineBlend.h"
@@ -58,23 +58,7 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     BleedTurnOver(VerticalBleedGain(ctx), span, size_t(n));
     PutSpanColours(s, n, span.r, span.g, span.b);
   }
-  {
-    LineSpanMemo<1, float> wave;
-    float rows[kPixelSpanWidth];
-    const float amount = RippleGhostAmount(ctx), middle = float(ctx.height) / 2.0f, mix = 0.6f * amount;
-    for (int32_t p = 0; p < n; ++p) {
-      const float tb = s[p].tBase;
-      rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
-    }
-    if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
-      SpanSourceReads8<kPixelSpanWidth> reads;
-      for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
-      reads.ReadAll(*view);
-      for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], reads.Signal(s[p], size_t(p)));
-    } else {
-      for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<Kernel8>(ctx, s[p], s[p].fx, rows[p]));
-    }
-  }
+  RippleGhostOverSpan<Kernel8>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);
 }
 

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/formats/Quantize.h"
+#include "engine/kernels/CameraShutterSpan.h"
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/LocalVignetteSpan.h"
 #include "engine/kernels/RowDrawSpans.h"
+#include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/InlineExposure.h"
@@ -61,7 +64,8 @@ void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
   const SamplerView* view = SpanSourceView<K16::Depth>(ctx, s, n);
   HalationOverSpan<K16>(ctx, s, n, view);
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<K16>(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) ApplyInterferenceBurst<K16>(ctx, s[p], InterferenceBurstChance(ctx, s[p]), false);
+  InterferenceBurstOverSpan<K16>(ctx, s, n, /*rotatePhaseError=*/false,
+                                 [&](const PixelState& q) { return InterferenceBurstChance(ctx, q); });
   BeamSmearOverSpan<K16>(ctx, s, n, view);
   RfBandOverSpan<K16>(ctx, s, n);
 }
@@ -79,7 +83,17 @@ void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ColourTemperatureOverSpan(ctx, s, n);
   LocalVignetteOverSpan<K16>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) ApplyCameraShutter(ctx, s[p]);
+  CameraShutterOverSpan(ctx, s, n);
+}
+
+void TieWiresSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) { TieWiresOverSpan(ctx, s, n); }
+
+void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  RefreshFlickerGainOverSpan<K16>(ctx, s, n, /*withShutterFlicker=*/false);
+}
+
+void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  ScreenMaskOverSpan(ctx, s, n, kFull16);
 }
 
 }  // namespace kova

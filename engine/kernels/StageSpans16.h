@@ -33,7 +33,18 @@ void HumRippleSagSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // Curvature shading, its powers in lanes (the budgeted power's lane form).
 void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
-// Colour temperature, local vignette and camera shutter.
+// Colour temperature (in lanes), local vignette (its samples read together)
+// and camera shutter (its exponentials in lanes).
 void TemperatureVignetteShutterSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The tie wires, in lanes.
+void TieWiresSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The refresh flicker and gain (no shutter flicker), its factor taken once
+// while the pixels' times keep their bits.
+void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The screen mask, the rectangle's powers in lanes.
+void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 }  // namespace kova

@@ -7,7 +7,7 @@
 #include "engine/kernels/FloatColourStages.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
-#include "engine/kernels/SyncDisturbanceSpans.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/SyncDisturbance.h"
 

@@ -9,6 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/SyncDisturbance.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/LineJitterLanes.h"
@@ -21,15 +22,8 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
     for (int32_t p = 0; p < n; ++p) VerticalRoll<Kernel8>(ctx, s[p], s[p].t);
   if (ctx.fieldShiftEnabled)
     for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
-  if (SyncTearOn(ctx)) {
-    const SyncTearTerms terms = SyncTearTermsOf(ctx);
-    LineSpanMemo<2, SyncTearDraw> draw;
-    for (int32_t p = 0; p < n; ++p) {
-      SyncTearWith(terms, s[p], [&](int32_t idx, float tb) {
-        return draw.Get({InputBits(idx), InputBits(tb)}, [&] { return SyncTearDrawAt<Kernel8>(ctx, idx, tb); });
-      });
-    }
-  }
+  SyncTearOverSpan<Kernel8>(ctx, s, n);
+#if KOVA_HAVE_HWY
   if (LineJitterOn(ctx)) {
     const LineJitterTerms terms = LineJitterTermsOf(ctx);
     const SyncKickTerms kickTerms = SyncKickTermsOf(ctx);
@@ -41,7 +35,6 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
     auto kickAt = [&](int32_t k2) {
       return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<Kernel8>(ctx, k2); });
     };
-#if KOVA_HAVE_HWY
     // The jitter's arithmetic in lanes around its draws, then each pixel's kick.
     LineJitterSpanValues v{};
     for (int32_t p = 0; p < n; ++p) {
@@ -70,21 +63,12 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
                      [&] { return SyncKickStrikeOf(kickTerms, q, kickAt); });
       if (k.strikes) SyncKickMove(kickTerms, q, k.d);
     }
+  }
 #else
-    for (int32_t p = 0; p < n; ++p) {
-      LineJitterWith(terms, s[p], drawsAt);
-      SyncKickWith(kickTerms, s[p], kickAt);
-    }
+  LineJitterOverSpan<Kernel8>(ctx, s, n);
 #endif
-  }
   for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
-  {
-    LineSpanMemo<2, float> shift;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      q.fx = q.fx + shift.Get({InputBits(q.py), InputBits(q.pf)}, [&] { return SyncNoiseShift<Kernel8>(ctx, q.py, q.pf); });
-    }
-  }
+  SyncNoiseOverSpan<Kernel8>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
   for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);
   {
@@ -100,15 +84,7 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
   for (int32_t p = 0; p < n; ++p) DegaussWobble(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) ResolutionQuantise(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) FieldOffset(s[p], ctx.fieldShiftEnabled);
-  {
-    LineSpanMemo<2, float> draw;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      QualityJitterWith(ctx, q, draw.Get({InputBits(q.py), InputBits(q.t)}, [&] {
-        return QualityJitterDraw<Kernel8>(ctx, q.py, q.t);
-      }));
-    }
-  }
+  QualityJitterOverSpan<Kernel8>(ctx, s, n);
 }
 
 }  // namespace kova

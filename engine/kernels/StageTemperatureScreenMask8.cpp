@@ -14,9 +14,6 @@
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
-#if KOVA_HAVE_HWY
-#include "engine/lanes/ColourTemperatureLanes.h"
-#endif
 
 namespace kova {
 
@@ -46,11 +43,7 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
 // samples read together, the camera shutter's exponentials and the screen
 // mask's powers in lanes, the rest pixel by pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-#if KOVA_HAVE_HWY
-  ColourTemperatureLanes(ctx, s, n);
-#else
   ColourTemperatureOverSpan(ctx, s, n);
-#endif
   LocalVignetteOverSpan<Kernel8>(ctx, s, n);
   CameraShutterOverSpan(ctx, s, n);
   if (DamperWiresOn(ctx)) {

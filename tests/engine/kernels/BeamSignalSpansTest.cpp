@@ -9,18 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
-#include "KernelFrameFixture.h"
+#include "SpanFrameCases.h"
 #include "engine/kernels/RenderPixel8.h"
 #include "shell/ParamIndex.h"
 
 namespace kova {
 namespace {
 
-using kova_test::KernelFrame;
-using kova_test::KernelSettings;
+using kova_test::ExpectSpanFramesGiveTheOnePixelBytes;
+using kova_test::SpanFrameCase;
 
 // 61 = 3 x 16 + 13: three full spans and a partial one in every row.
 constexpr int32_t kBeamSignalW = 61, kBeamSignalH = 45;
@@ -32,13 +30,8 @@ void BeamSignalPicture(int32_t x, int32_t y, float rgb[3]) {
   rgb[2] = float(x % 9) / 8.0f;
 }
 
-struct BeamSignalCase {
-  const char* name;
-  KernelSettings settings;
-};
-
 TEST(BeamSignalSpans, SpanFormsGiveTheOnePixelBytesWhereTheGatesChangeWithinASpan) {
-  const BeamSignalCase cases[] = {
+  const SpanFrameCase cases[] = {
       {"RGB, defocused rim, astigmatism below 0",
        {{kParamConnectionType, 4}, {kParamDynamicFocus, 2}, {kParamAstigmatism, -30}}},
       {"S-Video, defocused rim, astigmatism above 0",
@@ -48,16 +41,8 @@ TEST(BeamSignalSpans, SpanFormsGiveTheOnePixelBytesWhereTheGatesChangeWithinASpa
       {"RF, curvature, edge brightness, dynamic focus",
        {{kParamConnectionType, 1}, {kParamCRTCurvature, 60}, {kParamEdgeBrightness, 10}, {kParamDynamicFocus, 20}}},
   };
-  for (const BeamSignalCase& c : cases) {
-    KernelFrame frame(kBeamSignalW, kBeamSignalH, 8, 1.37, c.settings, BeamSignalPicture);
-    std::vector<PF_Pixel8> spanForms(kBeamSignalW), onePixel(kBeamSignalW);
-    for (int32_t y = 0; y < kBeamSignalH; ++y) {
-      RenderSpan8(frame.ctx, 0, y, kBeamSignalW, spanForms.data(), StageForms::kSpan);
-      RenderSpan8(frame.ctx, 0, y, kBeamSignalW, onePixel.data(), StageForms::kOnePixel);
-      EXPECT_EQ(std::memcmp(spanForms.data(), onePixel.data(), spanForms.size() * sizeof(PF_Pixel8)), 0)
-          << c.name << ", row " << y;
-    }
-  }
+  ExpectSpanFramesGiveTheOnePixelBytes<PF_Pixel8>(cases, {1.37}, 8, kBeamSignalW, kBeamSignalH, BeamSignalPicture,
+                                                  RenderSpan8);
 }
 
 }  // namespace

@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
-#include "KernelFrameFixture.h"
+#include "SpanFrameCases.h"
 #include "engine/kernels/RenderPixel16.h"
 #include "shell/ParamIndex.h"
 
@@ -20,8 +18,8 @@ namespace kova {
 namespace stage_spans16_test {
 namespace {
 
-using kova_test::KernelFrame;
-using kova_test::KernelSettings;
+using kova_test::ExpectSpanFramesGiveTheOnePixelBytes;
+using kova_test::SpanFrameCase;
 
 // 61 = 3 x 16 + 13: three full spans and a partial one in every row.
 constexpr int32_t kSpans16W = 61, kSpans16H = 37;
@@ -35,13 +33,8 @@ void Spans16Picture(int32_t x, int32_t y, float rgb[3]) {
   if (x % 13 < 4) rgb[0] = rgb[1] = rgb[2] = 1.3f + 0.2f * float(x % 4);
 }
 
-struct Spans16Case {
-  const char* name;
-  KernelSettings settings;
-};
-
 TEST(StageSpans16, SpanFormsGiveTheOnePixelBytesWhereGatesAndDrawsChangeWithinASpan) {
-  const Spans16Case cases[] = {
+  const SpanFrameCase cases[] = {
       {"RF, bleed, dot crawl", {{kParamConnectionType, 1}, {kParamColorBleed, 80}, {kParamDotCrawlStrength, 60}}},
       {"composite, halation, beam gain",
        {{kParamConnectionType, 2}, {kParamHalation, 70}, {kParamBeamSpreadGain, 2.5}, {kParamBloom, 80}}},
@@ -55,18 +48,8 @@ TEST(StageSpans16, SpanFormsGiveTheOnePixelBytesWhereGatesAndDrawsChangeWithinAS
       {"signal loss under the blue screen",
        {{kParamSignalLoss, 90}, {kParamBlueScreenOnSignalLoss, 1}, {kParamConnectionType, 2}}},
   };
-  for (const Spans16Case& c : cases) {
-    for (double seconds : {0.37, 1.37, 4.2}) {
-      KernelFrame frame(kSpans16W, kSpans16H, 16, seconds, c.settings, Spans16Picture);
-      std::vector<PF_Pixel16> spanForms(kSpans16W), onePixel(kSpans16W);
-      for (int32_t y = 0; y < kSpans16H; ++y) {
-        RenderSpan16(frame.ctx, 0, y, kSpans16W, spanForms.data(), StageForms::kSpan);
-        RenderSpan16(frame.ctx, 0, y, kSpans16W, onePixel.data(), StageForms::kOnePixel);
-        EXPECT_EQ(std::memcmp(spanForms.data(), onePixel.data(), spanForms.size() * sizeof(PF_Pixel16)), 0)
-            << c.name << ", " << seconds << " s, row " << y;
-      }
-    }
-  }
+  ExpectSpanFramesGiveTheOnePixelBytes<PF_Pixel16>(cases, {0.37, 1.37, 4.2}, 16, kSpans16W, kSpans16H, Spans16Picture,
+                                                   RenderSpan16);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/lanes/ColourTemperatureLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/stages/ColourTemperature.h"
@@ -15,7 +19,7 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-#include "engine/lanes/SpanFloatLanes-inl.h"
+#include "engine/lanes/LaneTypes-inl.h"
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/ColourTemperatureForm-inl.h"
 

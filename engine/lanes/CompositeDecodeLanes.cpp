@@ -1,6 +1,11 @@
 #include "engine/lanes/CompositeDecodeLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/CompositeDecode.h"
 
@@ -16,7 +21,7 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // The lane type of the formulas: a vector of at most a span's width of floats.
-#include "engine/lanes/SpanFloatLanes-inl.h"
+#include "engine/lanes/LaneTypes-inl.h"
 using LaneTag = SpanLaneTag;
 using FloatLanes = SpanLanes;
 

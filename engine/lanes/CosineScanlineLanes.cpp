@@ -26,11 +26,8 @@ namespace cosine_scanline {
 #include "engine/kernels/CosineScanlineFormula.inc"
 }  // namespace cosine_scanline
 
-// The formula's operations on a vector (its F and Val are the lane's V and C).
-struct LaneCosineScanlineOps : VectorLane<ScanlineTag> {
-  using F = V;
-  static HWY_INLINE F Val(float c) { return C(c); }
-};
+// The formula's operations on a vector.
+using LaneCosineScanlineOps = VectorLane<ScanlineTag>;
 
 void CosineScanlineFactorVectors(const CosineScanlineSettings& k, const float* row, const float* t, const float* r,
                                  const float* g, const float* b, size_t n, float* factor) {

@@ -27,15 +27,11 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/stages/InlineExposureForm-inl.h"
 
 void InlineExposure8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const SpanLaneTag df;
   const hn::RebindToUnsigned<SpanLaneTag> du;
-  const size_t N = hn::Lanes(df);
   const InlineExposureTerms k = InlineExposureTermsOf(ctx);
   uint32_t cMix[3];
   for (int32_t c = 0; c < 3; ++c)
     cMix[c] = (uint32_t(kSensorNoiseSalts[c]) ^ (uint32_t(ctx.wireSeed) * kHashPrimeC)) * kHashPrimeC;
-  SpanColourArrays c;
-  TakeSpanColour(c, s, n);
   alignas(64) float vg[kPixelSpanWidth] = {};
   alignas(64) uint32_t px[kPixelSpanWidth] = {}, py[kPixelSpanWidth] = {};
   for (int32_t i = 0; i < n; ++i) {
@@ -43,17 +39,13 @@ void InlineExposure8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t
     px[i] = uint32_t(s[i].px);
     py[i] = uint32_t(s[i].py);
   }
-  for (size_t p = 0; p < size_t(n); p += N) {
-    const auto a = hn::Load(du, px + p), b = hn::Load(du, py + p);
-    SpanLanes r = LoadSpanLanes(c.R + p), g = LoadSpanLanes(c.G + p), bl = LoadSpanLanes(c.B + p);
-    HWY_NAMESPACE::InlineExposureOf<SpanLaneOps>(k, SpanLanes(hn::Load(df, vg + p)),
-                                                 SpanLanes(hash_lanes::MixedHash(du, a, b, hn::Set(du, cMix[0]))),
-                                                 SpanLanes(hash_lanes::MixedHash(du, a, b, hn::Set(du, cMix[1]))),
-                                                 SpanLanes(hash_lanes::MixedHash(du, a, b, hn::Set(du, cMix[2]))), r, g,
-                                                 bl);
-    StoreSpanColour(c, p, r, g, bl);
-  }
-  GiveSpanColour(c, s, n);
+  OverSpanLanes(s, n, [&](size_t p, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
+    const auto x = hn::Load(du, px + p), y = hn::Load(du, py + p);
+    const auto hash = [&](int32_t c) HWY_ATTR {
+      return SpanLanes(hash_lanes::MixedHash(du, x, y, hn::Set(du, cMix[c])));
+    };
+    HWY_NAMESPACE::InlineExposureOf<SpanLaneOps>(k, LoadSpanLanes(vg + p), hash(0), hash(1), hash(2), r, g, b);
+  });
 }
 
 }  // namespace HWY_NAMESPACE

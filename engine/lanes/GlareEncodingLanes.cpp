@@ -24,7 +24,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 // operation lane by lane as GlareEncodingScalarLane does it.
 using GlareEncodingTag = SpanLaneTag;
 using GlareEncodingValue = SpanLanes;
-using GlareEncodingVectorLane = VectorLane<GlareEncodingTag, GlareEncodingValue>;
+using GlareEncodingVectorLane = SpanLaneOps;
 
 // The written-once formulas, compiled here for this target (the copies in
 // namespace kova are the one-float ones).

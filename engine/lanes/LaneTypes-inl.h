@@ -46,15 +46,14 @@ HWY_INLINE V LaneVector(V x) {
 }
 
 // The operations on lanes of descriptor D, the lane value V (a Highway vector
-// or SpanLanes).
+// or SpanLanes); Int, And, Or and the bit operations from vmath::LaneMathOps.
 template <class D, class Value = hn::Vec<D>>
-struct VectorLane {
+struct VectorLane : vmath::LaneMathOps<D> {
   using V = Value;
-  using M = hn::Mask<D>;
-  using DI = hn::RebindToSigned<D>;
-  using I = hn::Vec<DI>;
+  using typename vmath::LaneMathOps<D>::M;
+  using typename vmath::LaneMathOps<D>::DI;
+  using typename vmath::LaneMathOps<D>::I;
   static HWY_INLINE V C(float c) { return V(hn::Set(D(), c)); }
-  static HWY_INLINE I Int(int32_t c) { return hn::Set(DI(), c); }
   static HWY_INLINE V Floor(V v) { return V(hn::Floor(LaneVector(v))); }
   static HWY_INLINE V Abs(V v) { return V(hn::Abs(LaneVector(v))); }
   static HWY_INLINE V Neg(V v) { return V(hn::Neg(LaneVector(v))); }
@@ -65,8 +64,6 @@ struct VectorLane {
   static HWY_INLINE M Eq(V a, V b) { return hn::Eq(LaneVector(a), LaneVector(b)); }
   // a != b as C++ has it: true where either is NaN (Highway's Ne is ordered on some targets).
   static HWY_INLINE M Ne(V a, V b) { return hn::Not(hn::Eq(LaneVector(a), LaneVector(b))); }
-  static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
-  static HWY_INLINE M Or(M a, M b) { return hn::Or(a, b); }
   static HWY_INLINE M IntLt(I a, I b) { return hn::RebindMask(D(), hn::Lt(a, b)); }
   static HWY_INLINE bool AnyTrue(M m) { return !hn::AllFalse(D(), m); }
   static HWY_INLINE V Select(M m, V yes, V no) { return V(hn::IfThenElse(m, LaneVector(yes), LaneVector(no))); }
@@ -183,6 +180,21 @@ HWY_INLINE void GiveSpanColour(const Arrays& c, PixelState* s, int32_t n) {
     s[i].G = c.G[i];
     s[i].B = c.B[i];
   }
+}
+
+// draw(p, R, G, B) on the colour of s[0 .. n − 1] as SpanLanes, from pixel p
+// on (lanes past the span 0); the colours written back to the states
+// afterwards.
+template <class Draw>
+HWY_INLINE void OverSpanLanes(PixelState* s, int32_t n, Draw draw) {
+  SpanColourArrays c;
+  TakeSpanColour(c, s, n);
+  for (size_t p = 0; p < size_t(n); p += hn::Lanes(SpanLaneTag())) {
+    SpanLanes r = LoadSpanLanes(c.R + p), g = LoadSpanLanes(c.G + p), b = LoadSpanLanes(c.B + p);
+    draw(p, r, g, b);
+    StoreSpanColour(c, p, r, g, b);
+  }
+  GiveSpanColour(c, s, n);
 }
 
 // R, G, B of one vector's lanes stored into the states of pixels first .. of

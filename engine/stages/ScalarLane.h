@@ -18,12 +18,10 @@
 
 namespace kova {
 
-struct ScalarLane {
+// (Int, ToFloat, Select, And, Or and the bit operations from ScalarMathOps.)
+struct ScalarLane : ScalarMathOps {
   using V = float;
-  using M = bool;
-  using I = int32_t;
   static V C(float c) { return c; }
-  static I Int(int32_t c) { return c; }
   static V Floor(V v) { return std::floor(v); }
   static V Abs(V v) { return std::fabs(v); }
   static V Neg(V v) { return -v; }
@@ -33,18 +31,14 @@ struct ScalarLane {
   static M Ge(V a, V b) { return a >= b; }
   static M Eq(V a, V b) { return a == b; }
   static M Ne(V a, V b) { return a != b; }
-  static M And(M a, M b) { return a && b; }
-  static M Or(M a, M b) { return a || b; }
   static M IntLt(I a, I b) { return a < b; }
   static bool AnyTrue(M m) { return m; }
-  static V Select(M m, V yes, V no) { return m ? yes : no; }
   static V Min(V a, V b) { return std::min(a, b); }
   static V Max(V a, V b) { return std::max(a, b); }
   static V Clamp01(V v) { return kova::Clamp01(v); }
   static I Trunc(V v) { return TruncToInt32(v); }
   // TruncToInt32(row) & 1 of a floored row.
   static M OddRow(V row) { return (TruncToInt32(double(row)) & 1) != 0; }
-  static V ToFloat(I v) { return float(v); }
   static I Half(I v) { return v >> 1; }
   static V Exp(V v) { return vmath::Exp(v); }
   static V Sin(V v) { return vmath::Sin(v); }

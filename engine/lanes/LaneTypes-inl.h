@@ -170,15 +170,25 @@ HWY_INLINE void StoreLaneColour(Arrays& c, D d, size_t p, hn::Vec<D> r, hn::Vec<
   hn::Store(g, d, c.G + p);
   hn::Store(b, d, c.B + p);
 }
-HWY_INLINE void StoreSpanColour(SpanColourArrays& c, size_t p, SpanLanes r, SpanLanes g, SpanLanes b) {
-  StoreLaneColour(c, SpanLaneTag(), p, r.v, g.v, b.v);
-}
 template <class Arrays>
 HWY_INLINE void GiveSpanColour(const Arrays& c, PixelState* s, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     s[i].R = c.R[i];
     s[i].G = c.G[i];
     s[i].B = c.B[i];
+  }
+}
+
+// draw(i, R, G, B) on arrays r, g, b of n values (a whole number of vectors
+// long), a vector of descriptor D as Value at a time from value i on, in place.
+template <class Value, class D, class Draw>
+HWY_INLINE void OverColourArrays(D d, float* r, float* g, float* b, int32_t n, Draw draw) {
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
+    Value R = hn::Load(d, r + i), G = hn::Load(d, g + i), B = hn::Load(d, b + i);
+    draw(i, R, G, B);
+    hn::Store(LaneVector(R), d, r + i);
+    hn::Store(LaneVector(G), d, g + i);
+    hn::Store(LaneVector(B), d, b + i);
   }
 }
 
@@ -189,11 +199,7 @@ template <class Draw>
 HWY_INLINE void OverSpanLanes(PixelState* s, int32_t n, Draw draw) {
   SpanColourArrays c;
   TakeSpanColour(c, s, n);
-  for (size_t p = 0; p < size_t(n); p += hn::Lanes(SpanLaneTag())) {
-    SpanLanes r = LoadSpanLanes(c.R + p), g = LoadSpanLanes(c.G + p), b = LoadSpanLanes(c.B + p);
-    draw(p, r, g, b);
-    StoreSpanColour(c, p, r, g, b);
-  }
+  OverColourArrays<SpanLanes>(SpanLaneTag(), c.R, c.G, c.B, n, draw);
   GiveSpanColour(c, s, n);
 }
 

@@ -38,15 +38,7 @@ struct LineGainVectorLane : VectorLane<LineTag> {
 // R, G, B: their colour, read and written).
 template <class Draw>
 HWY_INLINE void OverLineColour(LineGainSpanFields& f, int32_t n, Draw draw) {
-  const LineTag df;
-  const size_t N = hn::Lanes(df);
-  for (size_t i = 0; i < size_t(n); i += N) {
-    LineGainVectorLane::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
-    draw(i, R, G, B);
-    hn::Store(R, df, f.R + i);
-    hn::Store(G, df, f.G + i);
-    hn::Store(B, df, f.B + i);
-  }
+  OverColourArrays<LineGainVectorLane::V>(LineTag(), f.R, f.G, f.B, n, draw);
 }
 
 void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {

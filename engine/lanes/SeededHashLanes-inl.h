@@ -2,8 +2,8 @@
 // on a vector of lanes, for the lane forms of the glass, line gain, noise and
 // glow groups and the inline exposure: the wrapping products and the
 // polynomial in 32-bit lanes, the 31-bit result to float as HashUnitFloat
-// does; the same bits as the one-value forms in every lane. Include it, after hwy/highway.h, from code
-// compiled once per target (hwy/foreach_target.h).
+// does; the same bits as the one-value forms in every lane. Include it, after
+// hwy/highway.h, from code compiled once per target (hwy/foreach_target.h).
 #if defined(KOVA_ENGINE_LANES_SEEDED_HASH_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef KOVA_ENGINE_LANES_SEEDED_HASH_LANES_INL_H_
 #undef KOVA_ENGINE_LANES_SEEDED_HASH_LANES_INL_H_

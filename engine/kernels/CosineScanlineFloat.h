@@ -16,6 +16,7 @@
 #include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
@@ -45,15 +46,7 @@ inline CosineScanlineSettings CosineScanlineSettingsOf(const KOVARenderContext& 
 }
 
 // The operations the formula uses on one float.
-struct ScalarCosineScanlineOps {
-  using F = float;
-  static F Val(float c) { return c; }
-  static F Min(F a, F b) { return std::min(a, b); }  // b < a ? b : a
-  static F Max(F a, F b) { return std::max(a, b); }  // a < b ? b : a
-  static F Sin(F x) { return vmath::Sin(x); }
-  static F Cos(F x) { return vmath::Cos(x); }
-  static F Pow(F x, F y) { return vmath::Pow(x, y); }
-};
+using ScalarCosineScanlineOps = ScalarLane;
 
 namespace cosine_scanline {
 #include "engine/kernels/CosineScanlineFormula.inc"

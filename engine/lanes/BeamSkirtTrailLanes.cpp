@@ -14,7 +14,6 @@
 #include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
-#include "engine/lanes/BeamVectorLane-inl.h"
 #include "engine/stages/BeamSkirtForm-inl.h"
 #include "engine/stages/DiffusionForm-inl.h"
 #include "engine/stages/RfColourForm-inl.h"
@@ -22,8 +21,10 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using SkirtTag = BeamTag;
-using SkirtVectorLane = BeamVectorLane;
+#include "engine/lanes/LaneTypes-inl.h"
+
+using SkirtTag = SpanLaneTag;
+using SkirtVectorLane = VectorLane<SkirtTag>;
 
 // Pixels i .. i + N − 1 of row[0 .. n − 1]; lanes past n repeat row[n − 1].
 HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n) {
@@ -33,35 +34,6 @@ HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n
   HWY_ALIGN float padded[kPixelSpanWidth];
   for (size_t k = 0; k < N; ++k) padded[k] = row[std::min(i + k, n - 1)];
   return hn::Load(d, padded);
-}
-
-// Stores R, G, B of lanes 0 .. N − 1 into s[i ..] for the pixels below n.
-HWY_INLINE void StoreSpanColour(PixelState* s, size_t i, size_t n, SkirtVectorLane::V R, SkirtVectorLane::V G,
-                                SkirtVectorLane::V B) {
-  const SkirtTag d;
-  HWY_ALIGN float outR[kPixelSpanWidth], outG[kPixelSpanWidth], outB[kPixelSpanWidth];
-  hn::Store(R, d, outR);
-  hn::Store(G, d, outG);
-  hn::Store(B, d, outB);
-  for (size_t k = 0; k < hn::Lanes(d) && i + k < n; ++k) {
-    s[i + k].R = outR[k];
-    s[i + k].G = outG[k];
-    s[i + k].B = outB[k];
-  }
-}
-
-// Pixel i .. i + N − 1's index in words of a span's states (lanes past n at pixel n − 1).
-HWY_INLINE hn::Vec<hn::RebindToSigned<SkirtTag>> SpanStateWords(size_t i, int32_t n) {
-  const hn::RebindToSigned<SkirtTag> di;
-  static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
-  constexpr int32_t kStateStride = int32_t(sizeof(PixelState) / sizeof(float));
-  return hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStateStride));
-}
-
-// A float field of the states at those indices.
-HWY_INLINE SkirtVectorLane::V SpanStateField(const PixelState* s, hn::Vec<hn::RebindToSigned<SkirtTag>> words,
-                                             size_t offset) {
-  return hn::GatherIndex(SkirtTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), words);
 }
 
 // Row k's pixels i .. i + N − 1 of rows laid n apart, summed (from 0, in row order).
@@ -76,13 +48,13 @@ void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float
   using V = SkirtVectorLane::V;
   const size_t N = hn::Lanes(SkirtTag());
   for (size_t i = 0; i < size_t(n); i += N) {
-    const auto words = SpanStateWords(i, n);
-    V R = SpanStateField(s, words, offsetof(PixelState, R)), G = SpanStateField(s, words, offsetof(PixelState, G)),
-      B = SpanStateField(s, words, offsetof(PixelState, B));
-    MixDiffusionOf<SkirtVectorLane>(df, SpanStateField(s, words, offsetof(PixelState, spotGain)),
+    const SpanStateLanes<SkirtTag> states(s, n, i);
+    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
+      B = states.At(offsetof(PixelState, B));
+    MixDiffusionOf<SkirtVectorLane>(df, states.At(offsetof(PixelState, spotGain)),
                                     SpanRowsSum(reds, taps, i, size_t(n)), SpanRowsSum(greens, taps, i, size_t(n)),
                                     SpanRowsSum(blues, taps, i, size_t(n)), R, G, B);
-    StoreSpanColour(s, i, size_t(n), R, G, B);
+    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
   }
 }
 
@@ -92,11 +64,11 @@ void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, 
   const size_t N = hn::Lanes(d);
   HWY_ALIGN float pushes[kPixelSpanWidth];
   for (size_t i = 0; i < size_t(n); i += N) {
-    const auto words = SpanStateWords(i, n);
+    const SpanStateLanes<SkirtTag> states(s, n, i);
     const auto push = RfColourPushOf<SkirtVectorLane>(
-        f, SpanStateField(s, words, byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
-        SpanStateField(s, words, offsetof(PixelState, tubeX)), SpanStateField(s, words, offsetof(PixelState, tubeY)),
-        SpanStateField(s, words, offsetof(PixelState, edgeGrad)));
+        f, states.At(byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
+        states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)),
+        states.At(offsetof(PixelState, edgeGrad)));
     hn::Store(push, d, pushes);
     for (size_t k = 0; k < N && i + k < size_t(n); ++k) o[i + k] = pushes[k];
   }
@@ -114,16 +86,16 @@ void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, const
   constexpr int32_t kCrossStride = int32_t(sizeof(SourceCross) / sizeof(float));
   const float* crosses = reinterpret_cast<const float*>(cross);
   for (size_t i = 0; i < size_t(n); i += N) {
-    const auto words = SpanStateWords(i, n);
-    const auto crossAt = hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kCrossStride));
+    const SpanStateLanes<SkirtTag> states(s, n, i);
+    const auto crossAt = hn::Mul(states.pixel, hn::Set(di, kCrossStride));
     auto side = [&](size_t offset) {
       const float* c = crosses + offset / sizeof(float);
       return Colour{hn::GatherIndex(d, c + offsetof(WorkPixel, r) / sizeof(float), crossAt),
                     hn::GatherIndex(d, c + offsetof(WorkPixel, g) / sizeof(float), crossAt),
                     hn::GatherIndex(d, c + offsetof(WorkPixel, b) / sizeof(float), crossAt)};
     };
-    V R = SpanStateField(s, words, offsetof(PixelState, R)), G = SpanStateField(s, words, offsetof(PixelState, G)),
-      B = SpanStateField(s, words, offsetof(PixelState, B));
+    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
+      B = states.At(offsetof(PixelState, B));
     const Colour l = side(offsetof(SourceCross, l)), r = side(offsetof(SourceCross, r));
     V k, g;
     BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, side(offsetof(SourceCross, u)), side(offsetof(SourceCross, d)), k, g);
@@ -134,7 +106,7 @@ void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, const
       left = Colour{SkirtRowLanes(farR + next, i, size_t(n)), SkirtRowLanes(farG + next, i, size_t(n)),
                     SkirtRowLanes(farB + next, i, size_t(n))};
     });
-    StoreSpanColour(s, i, size_t(n), R, G, B);
+    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
   }
 }
 

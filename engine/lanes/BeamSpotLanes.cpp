@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/base/Samplers.h"
+#include "engine/kernels/PixelSpans.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/BeamSpotLanes.cpp"
@@ -15,13 +16,14 @@
 
 HWY_BEFORE_NAMESPACE();
 #include "engine/base/GaussianTapsForm-inl.h"
-#include "engine/lanes/BeamVectorLane-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using SpotTag = BeamTag;
-using SpotVectorLane = BeamVectorLane;
+#include "engine/lanes/LaneTypes-inl.h"
+
+using SpotTag = SpanLaneTag;
+using SpotVectorLane = VectorLane<SpotTag>;
 
 void DefocusedSpotsOverSpanVectors(DefocusedSpanSpots& spots, int32_t n) {
   using V = SpotVectorLane::V;

@@ -1,6 +1,11 @@
 #include "engine/lanes/CompositeDecodeLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/base/PixelShared.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/CompositeDecode.h"
 
@@ -15,10 +20,8 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The lane type of the formulas: a vector of at most a span's width of floats.
-#include "engine/lanes/SpanFloatLanes-inl.h"
-using LaneTag = SpanLaneTag;
-using FloatLanes = SpanLanes;
+// The lane type of the formulas: SpanLanes, a vector of at most a span's width of floats.
+#include "engine/lanes/LaneTypes-inl.h"
 
 // The written-once formulas, compiled here for this target (the copies in
 // namespace kova are the scalar ones).
@@ -26,20 +29,20 @@ using FloatLanes = SpanLanes;
 #include "engine/stages/CompositeDecodeLaneFormulas-inl.h"
 
 void DecodeCompositeSpanVectors(const CompositeSpanTaps& t, size_t n, float* outR, float* outG, float* outB) {
-  const LaneTag df;
+  const SpanLaneTag df;
   const size_t N = hn::Lanes(df);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
   for (size_t p = 0; p < n; p += N) {
-    FloatLanes y[kCompositeTaps], i[kCompositeTaps], q[kCompositeTaps];
+    SpanLanes y[kCompositeTaps], i[kCompositeTaps], q[kCompositeTaps];
     for (int32_t j = 0; j < kCompositeTaps; ++j)
-      ToYIQOf(FloatLanes(hn::LoadU(df, t.r[j] + p)), FloatLanes(hn::LoadU(df, t.g[j] + p)),
-              FloatLanes(hn::LoadU(df, t.b[j] + p)), y[j], i[j], q[j]);
-    FloatLanes y0, i0, q0;
-    ToYIQOf(FloatLanes(hn::LoadU(df, t.r0 + p)), FloatLanes(hn::LoadU(df, t.g0 + p)),
-            FloatLanes(hn::LoadU(df, t.b0 + p)), y0, i0, q0);
-    hn::Vec<LaneTag> sinC, cosC;
+      ToYIQOf(SpanLanes(hn::LoadU(df, t.r[j] + p)), SpanLanes(hn::LoadU(df, t.g[j] + p)),
+              SpanLanes(hn::LoadU(df, t.b[j] + p)), y[j], i[j], q[j]);
+    SpanLanes y0, i0, q0;
+    ToYIQOf(SpanLanes(hn::LoadU(df, t.r0 + p)), SpanLanes(hn::LoadU(df, t.g0 + p)),
+            SpanLanes(hn::LoadU(df, t.b0 + p)), y0, i0, q0);
+    hn::Vec<SpanLaneTag> sinC, cosC;
     vmath::SinCos(df, hn::LoadU(df, t.phase + p), sinC, cosC);
-    FloatLanes r, g, b;
-    DecodeCompositeTaps(y, i, q, t.weight, FloatLanes(cosC), FloatLanes(sinC), y0, i0, q0, r, g, b);
+    SpanLanes r, g, b;
+    DecodeCompositeTaps(y, i, q, t.weight, SpanLanes(cosC), SpanLanes(sinC), y0, i0, q0, r, g, b);
     hn::StoreU(r.v, df, outR + p);
     hn::StoreU(g.v, df, outG + p);
     hn::StoreU(b.v, df, outB + p);

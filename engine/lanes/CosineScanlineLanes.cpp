@@ -1,5 +1,8 @@
 #include "engine/lanes/CosineScanlineLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/kernels/PixelSpans.h"
@@ -15,24 +18,16 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using ScanlineTag = hn::CappedTag<float, kPixelSpanWidth>;
+#include "engine/lanes/LaneTypes-inl.h"
+
+using ScanlineTag = SpanLaneTag;
 
 namespace cosine_scanline {
 #include "engine/kernels/CosineScanlineFormula.inc"
 }  // namespace cosine_scanline
 
-// The formula's operations on a vector: plain (never fused) arithmetic through
-// Highway's operators, and Min and Max that pick as std::min and std::max do
-// (NaN included).
-struct LaneCosineScanlineOps {
-  using F = hn::Vec<ScanlineTag>;
-  static HWY_INLINE F Val(float c) { return hn::Set(ScanlineTag(), c); }
-  static HWY_INLINE F Min(F a, F b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
-  static HWY_INLINE F Max(F a, F b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
-  static HWY_INLINE F Sin(F x) { return vmath::Sin(ScanlineTag(), x); }
-  static HWY_INLINE F Cos(F x) { return vmath::Cos(ScanlineTag(), x); }
-  static HWY_INLINE F Pow(F x, F y) { return vmath::Pow(ScanlineTag(), x, y); }
-};
+// The formula's operations on a vector.
+using LaneCosineScanlineOps = VectorLane<ScanlineTag>;
 
 void CosineScanlineFactorVectors(const CosineScanlineSettings& k, const float* row, const float* t, const float* r,
                                  const float* g, const float* b, size_t n, float* factor) {

@@ -1,6 +1,10 @@
 #include "engine/lanes/GlareEncodingLanes.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/GlareEncodingLanes.cpp"
@@ -14,45 +18,13 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// At most a span's width of lanes, so that whole vectors fit the span's arrays.
-using GlareEncodingTag = hn::CappedTag<float, kPixelSpanWidth>;
+#include "engine/lanes/LaneTypes-inl.h"
 
-// A vector of floats as the formulas' value: + − × ÷ and negation on vectors,
-// a float constant on either side taken as that value in every lane. Plain
-// adds and multiplies (never fused), so each lane rounds as the one-float
-// formula does.
-struct GlareEncodingValue {
-  hn::Vec<GlareEncodingTag> v;
-  GlareEncodingValue(hn::Vec<GlareEncodingTag> x);  // NOLINT(google-explicit-constructor)
-  GlareEncodingValue(float c);                 // NOLINT(google-explicit-constructor)
-};
-// (Defined out of the class: the target's compile options reach only functions
-// defined at namespace scope here.)
-HWY_INLINE GlareEncodingValue::GlareEncodingValue(hn::Vec<GlareEncodingTag> x) : v(x) {}
-HWY_INLINE GlareEncodingValue::GlareEncodingValue(float c) : v(hn::Set(GlareEncodingTag(), c)) {}
-HWY_INLINE GlareEncodingValue operator+(GlareEncodingValue a, GlareEncodingValue b) { return hn::Add(a.v, b.v); }
-HWY_INLINE GlareEncodingValue operator-(GlareEncodingValue a, GlareEncodingValue b) { return hn::Sub(a.v, b.v); }
-HWY_INLINE GlareEncodingValue operator*(GlareEncodingValue a, GlareEncodingValue b) { return hn::Mul(a.v, b.v); }
-HWY_INLINE GlareEncodingValue operator/(GlareEncodingValue a, GlareEncodingValue b) { return hn::Div(a.v, b.v); }
-HWY_INLINE GlareEncodingValue operator-(GlareEncodingValue a) { return hn::Neg(a.v); }
-
-// The vector lane of the formulas: every operation lane by lane as
-// GlareEncodingScalarLane does it.
-struct GlareEncodingVectorLane {
-  using V = GlareEncodingValue;
-  using M = hn::Mask<GlareEncodingTag>;
-  static HWY_INLINE V C(float c) { return V(c); }
-  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a.v, b.v); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes.v, no.v); }
-  // std::min(a, b): b where b < a, else a; std::max(a, b): b where a < b, else a.
-  static HWY_INLINE V Min(V a, V b) { return hn::IfThenElse(hn::Lt(b.v, a.v), b.v, a.v); }
-  static HWY_INLINE V Max(V a, V b) { return hn::IfThenElse(hn::Lt(a.v, b.v), b.v, a.v); }
-  static HWY_INLINE V Floor(V v) { return hn::Floor(v.v); }
-  static HWY_INLINE V Abs(V v) { return hn::Abs(v.v); }
-  static HWY_INLINE V Sqrt(V v) { return hn::Sqrt(v.v); }
-  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(GlareEncodingTag(), v.v, hn::Set(GlareEncodingTag(), e)); }
-  static HWY_INLINE V Exp(V v) { return vmath::Exp(GlareEncodingTag(), v.v); }
-};
+// The formulas' value (a vector of floats with + − × ÷), and their lane: every
+// operation lane by lane as GlareEncodingScalarLane does it.
+using GlareEncodingTag = SpanLaneTag;
+using GlareEncodingValue = SpanLanes;
+using GlareEncodingVectorLane = SpanLaneOps;
 
 // The written-once formulas, compiled here for this target (the copies in
 // namespace kova are the one-float ones).

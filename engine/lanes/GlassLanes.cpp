@@ -28,66 +28,16 @@ namespace hn = hwy::HWY_NAMESPACE;
 using GlassTag = hn::ScalableTag<float>;
 using GlassIntTag = hn::RebindToSigned<GlassTag>;
 
-// The most lanes any target has, and the arrays a span's values are laid out in
-// (a whole number of vectors, as a span is at most kPixelSpanWidth pixels).
-constexpr size_t kGlassLaneArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+#include "engine/lanes/LaneTypes-inl.h"
 
-// The vector lane of the glass formulas: every operation lane by lane as the
-// one-float lane does it; the 8-bit kernel's seeded hash.
-struct GlassVectorLane {
-  using V = hn::Vec<GlassTag>;
-  using M = hn::Mask<GlassTag>;
-  using I = hn::Vec<GlassIntTag>;
-  static HWY_INLINE V C(float c) { return hn::Set(GlassTag(), c); }
-  static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
-  static HWY_INLINE V Sqrt(V v) { return hn::Sqrt(v); }
-  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
-  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-  static HWY_INLINE I Trunc(V v) { return hash_lanes::TruncLanes(GlassTag(), v); }
+// The vector lane of the glass formulas, with the 8-bit kernel's seeded hash.
+struct GlassVectorLane : VectorLane<GlassTag> {
   static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, int32_t c) {
     const GlassIntTag di;
     return hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c));
   }
-  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(GlassTag(), v, C(e)); }
-  static HWY_INLINE V Sin(V v) { return vmath::Sin(GlassTag(), v); }
 };
-
-// The fields of a vector of the span's states (the pixels from `first` on;
-// lanes past the span repeat its last pixel) gathered, and the colour stored
-// back to the pixels of the span.
-struct GlassStateLanes {
-  const PixelState* s;
-  int32_t n;
-  hn::Vec<GlassIntTag> index;
-  GlassStateLanes(const PixelState* states, int32_t count, size_t first) : s(states), n(count) {
-    static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
-    const GlassIntTag di;
-    index = hn::Mul(hn::Min(hn::Iota(di, int32_t(first)), hn::Set(di, n - 1)),
-                    hn::Set(di, int32_t(sizeof(PixelState) / sizeof(float))));
-  }
-  HWY_INLINE GlassVectorLane::V At(size_t offset) const {
-    return hn::GatherIndex(GlassTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float), index);
-  }
-  HWY_INLINE GlassVectorLane::I AtInt(size_t offset) const {
-    return hn::GatherIndex(GlassIntTag(), reinterpret_cast<const int32_t*>(s) + offset / sizeof(float), index);
-  }
-};
-
-HWY_INLINE void StoreGlassColour(GlassVectorLane::V R, GlassVectorLane::V G, GlassVectorLane::V B, PixelState* s,
-                                 int32_t n, size_t first) {
-  const GlassTag df;
-  HWY_ALIGN float r[kGlassLaneArray], g[kGlassLaneArray], b[kGlassLaneArray];
-  hn::Store(R, df, r);
-  hn::Store(G, df, g);
-  hn::Store(B, df, b);
-  const size_t end = std::min(size_t(n), first + hn::Lanes(df));
-  for (size_t i = first; i < end; ++i) {
-    s[i].R = r[i - first];
-    s[i].G = g[i - first];
-    s[i].B = b[i - first];
-  }
-}
+using GlassStateLanes = SpanStateLanes<GlassTag>;
 
 // The glass group and the fine grain on s[0 .. n - 1] (n >= 1).
 void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -110,7 +60,7 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   const bool dirt = glass && GlassDirtScratchesOn(ctx);
   const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
   // Each pixel's refresh flicker (a frame constant for the pixels at the frame's times).
-  HWY_ALIGN float fl[kGlassLaneArray];
+  HWY_ALIGN float fl[kLaneArray];
   if (glass) {
     const size_t count = (size_t(n) + N - 1) / N * N;
     for (size_t i = 0; i < count; ++i) {
@@ -142,7 +92,7 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
           ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
                               f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
       }
-      StoreGlassColour(R, G, B, s, n, i);
+      StoreStateColour(GlassTag(), s, n, i, R, G, B);
     }
   };
   pass(glass, dirt && !tintDegauss, !tintDegauss && !map);

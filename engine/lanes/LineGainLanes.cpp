@@ -1,5 +1,6 @@
 #include "engine/lanes/LineGainLanes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,45 +25,20 @@ using LineIntTag = hn::RebindToSigned<LineTag>;
 static_assert(HWY_MAX_BYTES / sizeof(float) <= size_t(kLineGainLaneArray) && kPixelSpanWidth <= kLineGainLaneArray,
               "a span's fields fill whole vectors");
 
-// The vector lane of the line gain formulas: every operation lane by lane as
-// the one-float lane does it; the 8-bit kernel's seeded hash.
-struct LineGainVectorLane {
-  using V = hn::Vec<LineTag>;
-  using M = hn::Mask<LineTag>;
-  using I = hn::Vec<LineIntTag>;
-  static HWY_INLINE V C(float c) { return hn::Set(LineTag(), c); }
-  static HWY_INLINE I Int(int32_t c) { return hn::Set(LineIntTag(), c); }
-  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
-  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
-  static HWY_INLINE M Or(M a, M b) { return hn::Or(a, b); }
-  static HWY_INLINE M IntLt(I a, I b) { return hn::RebindMask(LineTag(), hn::Lt(a, b)); }
-  static HWY_INLINE V Neg(V v) { return hn::Neg(v); }
-  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
-  static HWY_INLINE I Trunc(V v) { return hash_lanes::TruncLanes(LineTag(), v); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-  static HWY_INLINE V ToFloat(I v) { return hn::ConvertTo(LineTag(), v); }
-  static HWY_INLINE I Half(I v) { return hn::ShiftRight<1>(v); }
+#include "engine/lanes/LaneTypes-inl.h"
+
+// The vector lane of the line gain formulas, with the 8-bit kernel's seeded hash.
+struct LineGainVectorLane : VectorLane<LineTag> {
   static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, I c) {
     return hash_lanes::SeededHash(LineIntTag(), ctx.wireSeed, a, b, c);
   }
-  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(LineTag(), v, C(e)); }
-  static HWY_INLINE V Sin(V v) { return vmath::Sin(LineTag(), v); }
-  static HWY_INLINE V Exp(V v) { return vmath::Exp(LineTag(), v); }
 };
 
 // draw(i, R, G, B) for each vector of the first n pixels (i: its first pixel;
 // R, G, B: their colour, read and written).
 template <class Draw>
 HWY_INLINE void OverLineColour(LineGainSpanFields& f, int32_t n, Draw draw) {
-  const LineTag df;
-  const size_t N = hn::Lanes(df);
-  for (size_t i = 0; i < size_t(n); i += N) {
-    LineGainVectorLane::V R = hn::Load(df, f.R + i), G = hn::Load(df, f.G + i), B = hn::Load(df, f.B + i);
-    draw(i, R, G, B);
-    hn::Store(R, df, f.R + i);
-    hn::Store(G, df, f.G + i);
-    hn::Store(B, df, f.B + i);
-  }
+  OverColourArrays<LineGainVectorLane::V>(LineTag(), f.R, f.G, f.B, n, draw);
 }
 
 void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {

@@ -1,16 +1,24 @@
 #include "engine/lanes/LineJitterLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/PixelSpans.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/LineJitterLanes.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
+
+#include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-#include "engine/lanes/SpanFloatLanes-inl.h"
+#include "engine/lanes/LaneTypes-inl.h"
 #include "engine/stages/LineJitterForm-inl.h"
 
 void LineJitterSlotsVectors(const LineJitterTerms& k, LineJitterSpanValues& v, size_t n) {

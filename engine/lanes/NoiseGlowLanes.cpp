@@ -14,6 +14,7 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/SeededHashLanes-inl.h"
 #include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -24,100 +25,50 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using GlowTag = hn::ScalableTag<float>;
 
-// The most lanes any target has, and the arrays a span's colours are written
-// back from (a whole number of vectors, as a span is at most kPixelSpanWidth).
-constexpr size_t kGlowLaneArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+#include "engine/lanes/LaneTypes-inl.h"
 
-// The vector lane of the group's formulas: every operation lane by lane as
-// the one-float lane does it.
-struct GlowVectorLane {
-  using V = hn::Vec<GlowTag>;
-  using M = hn::Mask<GlowTag>;
-  static HWY_INLINE V C(float c) { return hn::Set(GlowTag(), c); }
-  static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
-  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
-  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
-  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
-  static HWY_INLINE M Eq(V a, V b) { return hn::Eq(a, b); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-};
+// The vector lane of the group's formulas.
+using GlowVectorLane = VectorLane<GlowTag>;
 using GlowV = GlowVectorLane::V;
 using GlowLaneColour = GlowColourOf<GlowVectorLane>;
 
-// A vector of the span's pixels from pixel i on: lanes past the span repeat
-// its last pixel. Reads fields of the states and entries of per-pixel arrays.
-struct GlowSpanVector {
-  const PixelState* s;
-  size_t first;                                // the pixel of the first lane
-  hn::Vec<hn::RebindToSigned<GlowTag>> pixel;  // the pixel of each lane
-
-  GlowSpanVector(const PixelState* states, int32_t n, size_t i) : s(states), first(i) {
-    const hn::RebindToSigned<GlowTag> di;
-    pixel = hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1));
-  }
-  HWY_INLINE GlowV Field(size_t offset) const {
-    static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
-    const hn::RebindToSigned<GlowTag> di;
-    return hn::GatherIndex(GlowTag(), reinterpret_cast<const float*>(s) + offset / sizeof(float),
-                           hn::Mul(pixel, hn::Set(di, int32_t(sizeof(PixelState) / sizeof(float)))));
-  }
-  HWY_INLINE hn::Vec<hn::RebindToSigned<GlowTag>> IntField(size_t offset) const {
-    const hn::RebindToSigned<GlowTag> di;
-    return hn::GatherIndex(di, reinterpret_cast<const int32_t*>(s) + offset / sizeof(int32_t),
-                           hn::Mul(pixel, hn::Set(di, int32_t(sizeof(PixelState) / sizeof(int32_t)))));
-  }
+// A vector of the span's pixels from pixel i on (lanes past the span repeat
+// its last pixel): fields of the states, entries of per-pixel arrays, and the
+// colours of the states and their samples.
+struct GlowSpanVector : SpanStateLanes<GlowTag> {
+  GlowSpanVector(const PixelState* states, int32_t n, size_t i);
   HWY_INLINE GlowLaneColour Sample(size_t offset) const {
-    return GlowLaneColour{Field(offset + offsetof(WorkPixel, r)), Field(offset + offsetof(WorkPixel, g)),
-                  Field(offset + offsetof(WorkPixel, b))};
+    return GlowLaneColour{At(offset + offsetof(WorkPixel, r)), At(offset + offsetof(WorkPixel, g)),
+                          At(offset + offsetof(WorkPixel, b))};
   }
   HWY_INLINE GlowLaneColour State() const {
-    return GlowLaneColour{Field(offsetof(PixelState, R)), Field(offsetof(PixelState, G)), Field(offsetof(PixelState, B))};
-  }
-  // a[pixel × stride + first].
-  HWY_INLINE GlowV Entry(const float* a, int32_t stride = 1, int32_t first = 0) const {
-    const hn::RebindToSigned<GlowTag> di;
-    return hn::GatherIndex(GlowTag(), a + first, hn::Mul(pixel, hn::Set(di, stride)));
+    return GlowLaneColour{At(offsetof(PixelState, R)), At(offsetof(PixelState, G)), At(offsetof(PixelState, B))};
   }
 };
+
+HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
+    : SpanStateLanes<GlowTag>(states, n, i) {}
 
 // draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time; the
 // colours written back to the states, the lanes past the span not.
 template <class Draw>
 HWY_INLINE void OverGlowSpan(PixelState* s, int32_t n, Draw draw) {
-  const GlowTag df;
-  const size_t N = hn::Lanes(df);
-  HWY_ALIGN float R[kGlowLaneArray], G[kGlowLaneArray], B[kGlowLaneArray];
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const GlowSpanVector pixels(s, n, i);
-    GlowLaneColour c = pixels.State();
-    draw(pixels, c);
-    hn::Store(c.r, df, R + i);
-    hn::Store(c.g, df, G + i);
-    hn::Store(c.b, df, B + i);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = R[i];
-    s[i].G = G[i];
-    s[i].B = B[i];
-  }
+  OverSpanColour<GlowTag, GlowSpanVector>(GlowTag(), s, n,
+                                          [&](size_t, const GlowSpanVector& p, GlowV& r, GlowV& g, GlowV& b) {
+                                            GlowLaneColour c{r, g, b};
+                                            draw(p, c);
+                                            r = c.r;
+                                            g = c.g;
+                                            b = c.b;
+                                          });
 }
 
 using GlowHashTag = hn::RebindToUnsigned<GlowTag>;
 using GlowHashV = hn::Vec<GlowHashTag>;
 
-// HashNoiseWithSeed(seed, a, b, c) in every lane: the same wrapping 32-bit
-// products, shifts and masks, the 31-bit value to float as the one-value form
-// rounds it (it fits a signed int), times 2^-31.
+// HashNoiseWithSeed(seed, a, b, c) in every lane.
 HWY_INLINE GlowV SeededHashLanes(int32_t seed, GlowHashV a, GlowHashV b, GlowHashV c) {
-  const GlowHashTag du;
-  const hn::RebindToSigned<GlowTag> di;
-  const GlowHashV cs = hn::Xor(c, hn::Set(du, uint32_t(seed) * kHashPrimeC));
-  GlowHashV v = hn::Xor(hn::Xor(hn::Mul(a, hn::Set(du, kHashPrimeA)), hn::Mul(b, hn::Set(du, kHashPrimeB))),
-                        hn::Mul(cs, hn::Set(du, kHashPrimeC)));
-  v = hn::Xor(v, hn::ShiftLeft<13>(v));
-  const GlowHashV poly = hn::Add(hn::Mul(hn::Mul(v, v), hn::Set(du, 15731u)), hn::Set(du, 789221u));
-  const GlowHashV r = hn::And(hn::Sub(hn::Mul(v, poly), hn::Set(du, 771171059u)), hn::Set(du, 0x7FFFFFFFu));
-  return hn::Mul(hn::ConvertTo(GlowTag(), hn::BitCast(di, r)), hn::Set(GlowTag(), 4.656613e-10f));
+  return hash_lanes::SeededHash(GlowHashTag(), seed, a, b, c);
 }
 
 // The pixels' column, row and posterised time as unsigned lanes, each moved by
@@ -129,15 +80,15 @@ struct GlowHashPlace {
 };
 HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
   const GlowHashTag du;
-  return GlowHashPlace{hn::BitCast(du, p.IntField(offsetof(PixelState, px))),
-                       hn::BitCast(du, p.IntField(offsetof(PixelState, py))),
-                       hn::BitCast(du, p.IntField(offsetof(PixelState, pf)))};
+  return GlowHashPlace{hn::BitCast(du, p.AtInt(offsetof(PixelState, px))),
+                       hn::BitCast(du, p.AtInt(offsetof(PixelState, py))),
+                       hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
 }
 
 void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                               float* lumaHash) {
   const GlowTag df;
-  HWY_ALIGN float luma[kGlowLaneArray];
+  HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     const GlowHashPlace at = HashPlaceOf(p);
     const GlowV zero = hn::Zero(df);
@@ -146,8 +97,8 @@ void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, c
     SignalNoiseOf<GlowVectorLane>(c, k, h1,
                                   SeededHashLanes(seed, at.X(h.iDx), at.Y(h.iDy), at.pf),
                                   SeededHashLanes(seed, at.X(h.qDx), at.Y(h.qDy), at.pf), hn::Lt(zero, zero), zero,
-                                  zero, p.Field(offsetof(PixelState, noiseFlicker)),
-                                  p.Field(offsetof(PixelState, rfPattern)));
+                                  zero, p.At(offsetof(PixelState, noiseFlicker)),
+                                  p.At(offsetof(PixelState, rfPattern)));
   });
   std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
 }
@@ -155,11 +106,11 @@ void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, c
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
-  HWY_ALIGN float x[kGlowSpreadTaps][kGlowLaneArray], y[kGlowSpreadTaps][kGlowLaneArray];
+  HWY_ALIGN float x[kGlowSpreadTaps][kLaneArray], y[kGlowSpreadTaps][kLaneArray];
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
-    GlowSpreadPlacesOf<GlowVectorLane>(p.Field(offsetof(PixelState, fx)), p.Field(offsetof(PixelState, fy)),
+    GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)),
                                        p.Entry(hash), d, px, py);
     for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
       hn::Store(px[k], df, x[k] + i);
@@ -176,14 +127,14 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
                        float* xs, float* ys, float* skirtX) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
-  HWY_ALIGN float x[kGlowTaps][kGlowLaneArray], y[kGlowTaps][kGlowLaneArray], r[kGlowLaneArray];
-  HWY_ALIGN float left[kGlowLaneArray], right[kGlowLaneArray];
+  HWY_ALIGN float x[kGlowTaps][kLaneArray], y[kGlowTaps][kLaneArray], r[kLaneArray];
+  HWY_ALIGN float left[kLaneArray], right[kLaneArray];
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
-    const GlowV fx = p.Field(offsetof(PixelState, fx));
+    const GlowV fx = p.At(offsetof(PixelState, fx));
     GlowV px[kGlowTaps], py[kGlowTaps];
-    GlowPlacesOf<GlowVectorLane>(fx, p.Field(offsetof(PixelState, fy)), rv, px, py);
+    GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
     hn::Store(rv, df, r + i);
     if (skirtX) {
       GlowV l, rt;
@@ -213,9 +164,9 @@ void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, c
   const ChromaCombFrame f = ChromaCombFrameOf(ctx);
   const float W = float(ctx.width);
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.IntField(offsetof(PixelState, px))),
-                                                          p.Field(offsetof(PixelState, tubeY)),
-                                                          p.Field(offsetof(PixelState, fieldRate)), W);
+    const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.AtInt(offsetof(PixelState, px))),
+                                                          p.At(offsetof(PixelState, tubeY)),
+                                                          p.At(offsetof(PixelState, fieldRate)), W);
     const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
     ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
                                  p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
@@ -228,8 +179,8 @@ void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, cons
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     SignalNoiseOf<GlowVectorLane>(c, k, p.Entry(h1), p.Entry(h2), p.Entry(h3),
                                   hn::Gt(p.Entry(chew), hn::Zero(GlowTag())), p.Entry(chewI), p.Entry(chewQ),
-                                  p.Field(offsetof(PixelState, noiseFlicker)),
-                                  p.Field(offsetof(PixelState, rfPattern)));
+                                  p.At(offsetof(PixelState, noiseFlicker)),
+                                  p.At(offsetof(PixelState, rfPattern)));
   });
 }
 
@@ -265,9 +216,9 @@ void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
   const GlowTag df;
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     const GlowV size = p.Entry(e);
-    const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.Field(offsetof(PixelState, tubeX)),
-                                                                                 p.Field(offsetof(PixelState, tubeY)),
-                                                                                 p.Field(offsetof(PixelState, t)))),
+    const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.At(offsetof(PixelState, tubeX)),
+                                                                                 p.At(offsetof(PixelState, tubeY)),
+                                                                                 p.At(offsetof(PixelState, t)))),
                             size);
     GlowV sa, ca;
     vmath::SinCos(df, a, sa, ca);
@@ -282,7 +233,7 @@ void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
 void CurvatureShadingVectors(PixelState* s, int32_t n, float k) {
   const GlowTag df;
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.Field(offsetof(PixelState, tubeR)));
+    const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
     CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
   });
 }
@@ -290,7 +241,7 @@ void CurvatureShadingVectors(PixelState* s, int32_t n, float k) {
 void TieWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const TieWireFrame f = TieWireFrameOf(ctx);
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV m = TieWireFactorOf<GlowVectorLane>(f, p.Field(offsetof(PixelState, fy)));
+    const GlowV m = TieWireFactorOf<GlowVectorLane>(f, p.At(offsetof(PixelState, fy)));
     c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
   });
 }
@@ -299,8 +250,8 @@ void VoltageRippleVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n
   const GlowTag df;
   const VoltageRippleFrame f = VoltageRippleFrameOf(ctx);
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, p.Field(offsetof(PixelState, tBase)),
-                                                             p.Field(offsetof(PixelState, tubeY)));
+    const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, p.At(offsetof(PixelState, tBase)),
+                                                             p.At(offsetof(PixelState, tubeY)));
     VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
   });
 }

@@ -31,93 +31,11 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using MaskTag = hn::ScalableTag<float>;
 
-// The most lanes any target has, and the arrays a span's values are laid out in
-// (a whole number of vectors, as a span is at most kPixelSpanWidth pixels).
-constexpr size_t kMaskLaneArray = std::max<size_t>(size_t(kPixelSpanWidth), HWY_MAX_BYTES / sizeof(float));
+#include "engine/lanes/LaneTypes-inl.h"
 
-// The vector lane of the mask formulas: every operation lane by lane as the
-// one-float lane does it.
-struct MaskVectorLane {
-  using V = hn::Vec<MaskTag>;
-  using M = hn::Mask<MaskTag>;
-  static HWY_INLINE V C(float c) { return hn::Set(MaskTag(), c); }
-  static HWY_INLINE V Floor(V v) { return hn::Floor(v); }
-  static HWY_INLINE V Abs(V v) { return hn::Abs(v); }
-  static HWY_INLINE V Neg(V v) { return hn::Neg(v); }
-  static HWY_INLINE M Lt(V a, V b) { return hn::Lt(a, b); }
-  static HWY_INLINE M Gt(V a, V b) { return hn::Gt(a, b); }
-  static HWY_INLINE M Ge(V a, V b) { return hn::Ge(a, b); }
-  // a != b as C++ has it: true where either is NaN (Highway's Ne is ordered on some targets).
-  static HWY_INLINE M Ne(V a, V b) { return hn::Not(hn::Eq(a, b)); }
-  static HWY_INLINE M Eq(V a, V b) { return hn::Eq(a, b); }
-  static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
-  static HWY_INLINE V Select(M m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
-  static HWY_INLINE bool AnyTrue(M m) { return !hn::AllFalse(MaskTag(), m); }
-  // TruncToInt32(row) & 1: rows inside the int32 range by their own parity,
-  // from 2^31 up odd (the saturated maximum), the rest (NaN too) even.
-  static HWY_INLINE M OddRow(V row) {
-    const MaskTag df;
-    const hn::RebindToSigned<MaskTag> di;
-    const M inside = hn::And(hn::Gt(row, C(-2147483648.0f)), hn::Lt(row, C(2147483648.0f)));
-    const auto parity = hn::And(hn::ConvertTo(di, hn::IfThenElseZero(inside, row)), hn::Set(di, 1));
-    const M odd = hn::RebindMask(df, hn::Ne(parity, hn::Zero(di)));
-    return hn::Or(hn::And(inside, odd), hn::Ge(row, C(2147483648.0f)));
-  }
-  // The colour's exp, sin, pow and atan2: the lane form of the budgeted maths,
-  // the one-float lane's bits in every lane.
-  static HWY_INLINE V Exp(V v) { return vmath::Exp(MaskTag(), v); }
-  static HWY_INLINE V Sin(V v) { return vmath::Sin(MaskTag(), v); }
-  static HWY_INLINE V Pow(V v, float e) { return vmath::Pow(MaskTag(), v, C(e)); }
-  static HWY_INLINE V Atan2Sin(V y, V x, float turn) {
-    return vmath::Sin(MaskTag(), hn::Add(vmath::Atan2(MaskTag(), y, x), C(turn)));
-  }
-};
-
-// Fields of a vector of the span's states: float fields as they are, int
-// fields converted to float; lanes past the span repeat its last pixel.
-struct SpanStateLanes {
-  const float* words;
-  const int32_t* intWords;
-  hn::Vec<hn::RebindToSigned<MaskTag>> index;
-  HWY_INLINE MaskVectorLane::V At(size_t offset) const {
-    return hn::GatherIndex(MaskTag(), words + offset / sizeof(float), index);
-  }
-  HWY_INLINE MaskVectorLane::V AtInt(size_t offset) const {
-    const hn::RebindToSigned<MaskTag> di;
-    return hn::ConvertTo(MaskTag(), hn::GatherIndex(di, intWords + offset / sizeof(float), index));
-  }
-};
-
-// draw(i, fields, R, G, B) on s[0 .. n - 1] a vector of pixels at a time (i:
-// the vector's first pixel; R, G, B: their colour, read and written); the
-// colours are written back to the states, the lanes past the span not.
-template <class Draw>
-HWY_INLINE void OverSpanVectors(PixelState* s, int32_t n, Draw draw) {
-  using V = MaskVectorLane::V;
-  static_assert(sizeof(PixelState) % sizeof(float) == 0, "states gathered as words");
-  constexpr int32_t kStride = int32_t(sizeof(PixelState) / sizeof(float));
-  const MaskTag df;
-  const hn::RebindToSigned<MaskTag> di;
-  const size_t N = hn::Lanes(df);
-  const size_t count = (size_t(n) + N - 1) / N * N;
-  HWY_ALIGN float R[kMaskLaneArray], G[kMaskLaneArray], B[kMaskLaneArray];
-  for (size_t i = 0; i < count; i += N) {
-    const SpanStateLanes fields{
-        reinterpret_cast<const float*>(s), reinterpret_cast<const int32_t*>(s),
-        hn::Mul(hn::Min(hn::Iota(di, int32_t(i)), hn::Set(di, n - 1)), hn::Set(di, kStride))};
-    V r = fields.At(offsetof(PixelState, R)), g = fields.At(offsetof(PixelState, G)),
-      b = fields.At(offsetof(PixelState, B));
-    draw(i, fields, r, g, b);
-    hn::Store(r, df, R + i);
-    hn::Store(g, df, G + i);
-    hn::Store(b, df, B + i);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].R = R[i];
-    s[i].G = G[i];
-    s[i].B = B[i];
-  }
-}
+// The vector lane of the mask formulas.
+using MaskVectorLane = VectorLane<MaskTag>;
+using MaskStateLanes = SpanStateLanes<MaskTag>;
 
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
 // withMask (the span shares the mask's per-frame values).
@@ -126,7 +44,7 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
   const MaskTag df;
   const size_t N = hn::Lanes(df);
   const size_t count = (size_t(n) + N - 1) / N * N;
-  HWY_ALIGN float detail[kMaskLaneArray];
+  HWY_ALIGN float detail[kLaneArray];
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
   if (withMask) {
@@ -137,7 +55,7 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
-  OverSpanVectors(s, n, [&](size_t i, const SpanStateLanes& f, V& R, V& G, V& B) {
+  OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
     auto colour = [&](size_t offset) {
       return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
                                       f.At(offset + offsetof(WorkPixel, b))};
@@ -152,7 +70,7 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
                                        f.At(offsetof(PixelState, tubeX)),
                                        f.At(offsetof(PixelState, tubeY)),
                                        f.At(offsetof(PixelState, tubeR)),
-                                       f.AtInt(offsetof(PixelState, px)),
+                                       f.AtIntAsFloat(offsetof(PixelState, px)),
                                        f.At(offsetof(PixelState, tBase)),
                                        f.At(offsetof(PixelState, fieldRate))};
     NeighbourFiltersOf<MaskVectorLane>(ctx, p);
@@ -180,12 +98,13 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
   ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
   const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
                                               PreparedMoireDriftOf(ctx));
-  OverSpanVectors(s, n, [&](size_t i, const SpanStateLanes& f, V& R, V& G, V& B) {
+  OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
     const V d = hn::Load(df, detail + i);
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.AtInt(offsetof(PixelState, px)),
-                                            f.AtInt(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R, G, B);
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.AtIntAsFloat(offsetof(PixelState, px)),
+                                            f.AtIntAsFloat(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R,
+                                            G, B);
     } else {
       const V tubeR = f.At(offsetof(PixelState, tubeR));
       ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),

@@ -1,9 +1,9 @@
 // The 8-bit kernel's seeded hash (HashNoiseWithSeed of engine/base/HashNoise.h)
-// and TruncToInt32 on a vector of lanes, for the lane forms of the glass and
-// line gain groups: the wrapping products and the polynomial in 32-bit lanes,
-// the 31-bit result to float as HashUnitFloat does; the same bits as the
-// one-value forms in every lane. Include it, after hwy/highway.h, from code
-// compiled once per target (hwy/foreach_target.h).
+// on a vector of lanes, for the lane forms of the glass, line gain, noise and
+// glow groups and the inline exposure: the wrapping products and the
+// polynomial in 32-bit lanes, the 31-bit result to float as HashUnitFloat
+// does; the same bits as the one-value forms in every lane. Include it, after
+// hwy/highway.h, from code compiled once per target (hwy/foreach_target.h).
 #if defined(KOVA_ENGINE_LANES_SEEDED_HASH_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef KOVA_ENGINE_LANES_SEEDED_HASH_LANES_INL_H_
 #undef KOVA_ENGINE_LANES_SEEDED_HASH_LANES_INL_H_
@@ -22,30 +22,29 @@ namespace HWY_NAMESPACE {
 namespace hash_lanes {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// HashNoiseWithSeed(seed, a, b, c) in every lane.
-template <class DI>
-HWY_INLINE hn::Vec<hn::RebindToFloat<DI>> SeededHash(DI di, int32_t seed, hn::Vec<DI> a, hn::Vec<DI> b,
-                                                     hn::Vec<DI> c) {
-  const hn::Vec<DI> seeded = hn::Xor(c, hn::Set(di, int32_t(uint32_t(seed) * kHashPrimeC)));
-  hn::Vec<DI> v = hn::Xor(hn::Xor(hn::Mul(a, hn::Set(di, int32_t(kHashPrimeA))),
-                                  hn::Mul(b, hn::Set(di, int32_t(kHashPrimeB)))),
-                          hn::Mul(seeded, hn::Set(di, int32_t(kHashPrimeC))));
+// HashNoiseWithSeed(seed, a, b, c) in every lane, the third input's share
+// (c ^ seed × C) × C given as cMix: the wrapping 32-bit products, the
+// polynomial's low 31 bits, then the float mapping. DU: signed or unsigned
+// 32-bit lanes (the same bits either way).
+template <class DU>
+HWY_INLINE hn::Vec<hn::RebindToFloat<DU>> MixedHash(DU du, hn::Vec<DU> a, hn::Vec<DU> b, hn::Vec<DU> cMix) {
+  using T = hn::TFromD<DU>;
+  hn::Vec<DU> v = hn::Xor(hn::Xor(hn::Mul(a, hn::Set(du, T(kHashPrimeA))), hn::Mul(b, hn::Set(du, T(kHashPrimeB)))),
+                          cMix);
   v = hn::Xor(v, hn::ShiftLeft<13>(v));
-  const hn::Vec<DI> poly = hn::Add(hn::Mul(hn::Mul(v, v), hn::Set(di, 15731)), hn::Set(di, 789221));
-  const hn::Vec<DI> r = hn::And(hn::Sub(hn::Mul(v, poly), hn::Set(di, 771171059)), hn::Set(di, 0x7FFFFFFF));
-  const hn::RebindToFloat<DI> df;
-  return hn::Mul(hn::ConvertTo(df, r), hn::Set(df, 4.656613e-10f));
+  const hn::Vec<DU> poly = hn::Add(hn::Mul(hn::Mul(v, v), hn::Set(du, T(15731))), hn::Set(du, T(789221)));
+  const hn::Vec<DU> r = hn::And(hn::Sub(hn::Mul(v, poly), hn::Set(du, T(771171059))), hn::Set(du, T(0x7FFFFFFF)));
+  const hn::RebindToFloat<DU> df;
+  return hn::Mul(hn::ConvertTo(df, hn::BitCast(hn::RebindToSigned<DU>(), r)), hn::Set(df, 4.656613e-10f));
 }
 
-// TruncToInt32 in every lane: toward zero, NaN to 0, from 2^31 up the largest
-// int32, at or below -2^31 the smallest.
-template <class DF>
-HWY_INLINE hn::Vec<hn::RebindToSigned<DF>> TruncLanes(DF df, hn::Vec<DF> v) {
-  const hn::RebindToSigned<DF> di;
-  const hn::Vec<DF> inside =
-      hn::Min(hn::IfThenElseZero(hn::Eq(v, v), v), hn::Set(df, 2147483520.0f));  // the largest float below 2^31
-  const hn::Vec<decltype(di)> whole = hn::ConvertTo(di, hn::Max(inside, hn::Set(df, -2147483648.0f)));
-  return hn::IfThenElse(hn::RebindMask(di, hn::Ge(v, hn::Set(df, 2147483648.0f))), hn::Set(di, INT32_MAX), whole);
+// HashNoiseWithSeed(seed, a, b, c) in every lane.
+template <class DU>
+HWY_INLINE hn::Vec<hn::RebindToFloat<DU>> SeededHash(DU du, int32_t seed, hn::Vec<DU> a, hn::Vec<DU> b,
+                                                     hn::Vec<DU> c) {
+  using T = hn::TFromD<DU>;
+  const hn::Vec<DU> seeded = hn::Xor(c, hn::Set(du, T(uint32_t(seed) * kHashPrimeC)));
+  return MixedHash(du, a, b, hn::Mul(seeded, hn::Set(du, T(kHashPrimeC))));
 }
 
 }  // namespace hash_lanes

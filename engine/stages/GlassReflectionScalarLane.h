@@ -1,39 +1,22 @@
 // The one-float lane of the glass group's formulas (GlassReflectionForm-inl.h):
-// plain float arithmetic, TruncToInt32 and the kernel K's own hash, and the
-// colour's pow and sin from the one-value form of the budgeted maths. The
-// reference that the lane form must match; below it, the one-pixel forms of
+// ScalarLane with the kernel K's own hash. The reference that the lane form
+// must match; below it, the one-pixel forms of
 // the glass group and the fine grain over it. (Kept apart from
 // GlassReflection.h so that the lane form's file, which includes the formulas
 // once per vector target, need not see them first as the one-float form.)
 #pragma once
-#include <cmath>
 #include <cstdint>
 
-#include "engine/base/FloatToInt.h"
 #include "engine/frame/KOVARenderContext.h"
-#include "engine/lanes/VectorMath.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/GlassReflection.h"
 #include "engine/stages/GlassReflectionForm-inl.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
 template <typename K>
-struct GlassScalarLane {
-  using V = float;
-  using M = bool;
-  using I = int32_t;
-  static V C(float c) { return c; }
-  static V Abs(V v) { return std::fabs(v); }
-  static V Sqrt(V v) { return std::sqrt(v); }
-  static M Lt(V a, V b) { return a < b; }
-  static M Gt(V a, V b) { return a > b; }
-  static V Select(M m, V yes, V no) { return m ? yes : no; }
-  static I Trunc(V v) { return TruncToInt32(v); }
-  static V H(const KOVARenderContext& ctx, I a, I b, int32_t c) { return K::H(ctx, a, b, c); }
-  static V Pow(V v, float e) { return vmath::Pow(v, e); }
-  static V Sin(V v) { return vmath::Sin(v); }
-};
+using GlassScalarLane = ScalarHashLane<K>;
 
 // The room mirrored in the glass (sr = surface reflection / 100 > 0.0001):
 // a blotchy, slowly shimmering, slightly cool light, strongest at the centre.

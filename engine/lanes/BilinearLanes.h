@@ -1,13 +1,14 @@
-// The 8-bit and 16-bit bilinear source reads over many positions at once, a
-// lane per position: the first step of the lane-wide kernels. The lanes run on
-// the widest vector unit the processor has (chosen at run time among the
-// targets built in: the portable 128-bit form, SSSE3, SSE4, AVX2 and wider);
-// every target gives, for every position, exactly the values the one-position
-// read SampleViewUnits<Depth8> or SampleViewUnits<Depth16> gives: the same
-// operations in the same order on each lane, truncated (16-bit: into 0..32768)
-// and scaled alike. Positions that are not strictly inside the image (edges,
-// mirrors, NaN) and views the lanes cannot gather from take the one-position
-// read itself.
+// The 8-bit, 16-bit and float bilinear source reads over many positions at
+// once, a lane per position. The lanes run on the widest vector unit the
+// processor has (chosen at run time among the targets built in: the portable
+// 128-bit form, SSSE3, SSE4, AVX2 and wider). No gathers: each position's two
+// neighbouring pixels on its upper and lower row come with plain loads and are
+// regrouped into lanes, then blended there. Every target gives, for every
+// position, exactly the values the one-position read SampleViewUnits of the
+// depth gives: the same operations in the same order on each lane, truncated
+// (16-bit: into 0..32768) and scaled alike (float: as blended). Positions that
+// are not strictly inside the image (edges, the last column, mirrors, NaN) and
+// views the lanes cannot address take the one-position read itself.
 #pragma once
 #include <cstddef>
 
@@ -31,5 +32,13 @@ void SampleUnits16Reference(const SamplerView& view, const float* xs, const floa
                             float* g, float* b);
 void SampleUnits16Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                         float* g, float* b);
+
+
+// The float reads (view prepared at float), one position at a time and a
+// vector of positions at a time.
+void SampleUnitsFloatReference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
+                               float* r, float* g, float* b);
+void SampleUnitsFloatLanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                           float* g, float* b);
 
 }  // namespace kova

@@ -56,11 +56,11 @@ void BM_BilinearRow(benchmark::State& state) {
   state.counters["reads"] = benchmark::Counter(double(state.iterations()) * kW, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Reference)->Name("BM_BilinearRow8_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleViewUnitsAt<Depth8>)->Name("BM_BilinearRow8_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Lanes)->Name("BM_BilinearRow8_Lanes");
-BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Reference)->Name("BM_BilinearRow16_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleViewUnitsAt<Depth16>)->Name("BM_BilinearRow16_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Lanes)->Name("BM_BilinearRow16_Lanes");
-BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleUnitsFloatReference)->Name("BM_BilinearRowFloat_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleViewUnitsAt<DepthFloat>)->Name("BM_BilinearRowFloat_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleUnitsFloatLanes)->Name("BM_BilinearRowFloat_Lanes");
 
 }  // namespace

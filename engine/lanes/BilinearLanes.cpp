@@ -96,15 +96,6 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
   return L::ToUnit(df, hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy)));
 }
 
-// The one-position reads of depth D (built once, outside the targets).
-template <typename D>
-HWY_INLINE void ReferenceReads(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                               float* g, float* b) {
-  if constexpr (std::is_same_v<D, Depth8>) SampleUnits8Reference(view, xs, ys, n, a, r, g, b);
-  else if constexpr (std::is_same_v<D, Depth16>) SampleUnits16Reference(view, xs, ys, n, a, r, g, b);
-  else SampleUnitsFloatReference(view, xs, ys, n, a, r, g, b);
-}
-
 // The corners' words of a vector of positions, fetched without gathers: each
 // position's two pixels side by side on its upper row and on its lower row
 // come with plain loads into one array a corner (its words one after the
@@ -174,7 +165,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
       // in the row (on the last column the one-position read takes over).
       const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
       if (!hn::AllTrue(df, inside)) {
-        ReferenceReads<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
+        SampleViewUnitsAt<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
         continue;
       }
       const auto ix = hn::ConvertTo(di, x), iy = hn::ConvertTo(di, y);
@@ -192,7 +183,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
       hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + i);
     }
   }
-  ReferenceReads<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
+  SampleViewUnitsAt<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
 }
 
 void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
@@ -221,29 +212,14 @@ HWY_EXPORT(SampleUnits8Vectors);
 HWY_EXPORT(SampleUnits16Vectors);
 HWY_EXPORT(SampleUnitsFloatVectors);
 
-void SampleUnits8Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                           float* g, float* b) {
-  SampleViewUnitsAt<Depth8>(view, xs, ys, n, a, r, g, b);
-}
-
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b) {
   HWY_DYNAMIC_DISPATCH(SampleUnits8Vectors)(view, xs, ys, n, a, r, g, b);
 }
 
-void SampleUnits16Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                            float* g, float* b) {
-  SampleViewUnitsAt<Depth16>(view, xs, ys, n, a, r, g, b);
-}
-
 void SampleUnits16Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                         float* g, float* b) {
   HWY_DYNAMIC_DISPATCH(SampleUnits16Vectors)(view, xs, ys, n, a, r, g, b);
-}
-
-void SampleUnitsFloatReference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
-                               float* r, float* g, float* b) {
-  SampleViewUnitsAt<DepthFloat>(view, xs, ys, n, a, r, g, b);
 }
 
 void SampleUnitsFloatLanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,

@@ -17,27 +17,17 @@
 namespace kova {
 
 // The channels (alpha, red, green, blue on 0..1) of the 8-bit reads at
-// (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], one position at
-// a time: the reference of the lane form.
-void SampleUnits8Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                           float* g, float* b);
-
-// The same reads, a vector of positions at a time.
+// (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], a vector of
+// positions at a time: the values SampleViewUnitsAt<Depth8> (the one-position
+// reference) gives.
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b);
 
-// The 16-bit reads (view prepared at 16 bits), one position at a time and a
-// vector of positions at a time.
-void SampleUnits16Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                            float* g, float* b);
+// The 16-bit reads (view prepared at 16 bits), as SampleViewUnitsAt<Depth16>.
 void SampleUnits16Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                         float* g, float* b);
 
-
-// The float reads (view prepared at float), one position at a time and a
-// vector of positions at a time.
-void SampleUnitsFloatReference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
-                               float* r, float* g, float* b);
+// The float reads (view prepared at float), as SampleViewUnitsAt<DepthFloat>.
 void SampleUnitsFloatLanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                            float* g, float* b);
 

@@ -107,9 +107,9 @@ struct DepthReads {
   ReadsFn reference, lanes;
 };
 const DepthReads kDepths[] = {
-    {"8-bit", 4, sampler_detail::ResolveView<Depth8>, SampleUnits8Reference, SampleUnits8Lanes},
-    {"16-bit", 8, sampler_detail::ResolveView<Depth16>, SampleUnits16Reference, SampleUnits16Lanes},
-    {"float", 16, sampler_detail::ResolveView<DepthFloat>, SampleUnitsFloatReference, SampleUnitsFloatLanes},
+    {"8-bit", 4, sampler_detail::ResolveView<Depth8>, SampleViewUnitsAt<Depth8>, SampleUnits8Lanes},
+    {"16-bit", 8, sampler_detail::ResolveView<Depth16>, SampleViewUnitsAt<Depth16>, SampleUnits16Lanes},
+    {"float", 16, sampler_detail::ResolveView<DepthFloat>, SampleViewUnitsAt<DepthFloat>, SampleUnitsFloatLanes},
 };
 
 // The reads through the lanes on each target against the one-position reads.
@@ -135,6 +135,15 @@ void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) 
     }
   }
   hwy::SetSupportedTargetsForTest(0);
+}
+
+// Sixteen reads at one position through a lane form: whole vectors on every
+// target.
+Channels ReadSixteenAt(ReadsFn lanes, const SamplerView& view, float x, float y) {
+  std::vector<float> xs(16, x), ys(16, y);
+  Channels out(16);
+  lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+  return out;
 }
 
 SamplerView ViewOf(const DepthReads& depth, const TestImage& image, int32_t edgeMode, bool subtractOrigin) {
@@ -185,9 +194,7 @@ TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
   image.SetPixel<uint8_t>(4, 7, 255, 0, 0, 20);
   image.SetPixel<uint8_t>(5, 7, 255, 255, 0, 20);
   const SamplerView view = ViewOf(kDepths[0], image, kEdgeOpaqueBlack, false);
-  std::vector<float> xs(16, 4.5f), ys(16, 6.25f);
-  Channels out(16);
-  SampleUnits8Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+  const Channels out = ReadSixteenAt(SampleUnits8Lanes, view, 4.5f, 6.25f);
   for (size_t i = 0; i < 16; ++i) {
     EXPECT_EQ(out.a[i], 1.0f);
     EXPECT_EQ(out.r[i], 127.0f / 255.0f);
@@ -218,9 +225,7 @@ TEST(BilinearLanes, SixteenBitReadsTruncateAndCapBeforeTheScale) {
   for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
     for (size_t c = 0; c < std::size(cases); ++c) {
-      std::vector<float> xs(16, 4.0f + cases[c].fx), ys(16, float(2 * c + 1));
-      Channels out(16);
-      SampleUnits16Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+      const Channels out = ReadSixteenAt(SampleUnits16Lanes, view, 4.0f + cases[c].fx, float(2 * c + 1));
       for (size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(out.a[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
         EXPECT_EQ(out.r[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
@@ -256,9 +261,7 @@ TEST(BilinearLanes, FloatReadsBlendStoredValuesAsTheyAre) {
   for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
     for (size_t c = 0; c < std::size(cases); ++c) {
-      std::vector<float> xs(16, 4.0f + cases[c].fx), ys(16, float(2 * c + 1));
-      Channels out(16);
-      SampleUnitsFloatLanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+      const Channels out = ReadSixteenAt(SampleUnitsFloatLanes, view, 4.0f + cases[c].fx, float(2 * c + 1));
       for (size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(out.a[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
         EXPECT_EQ(out.r[i], 0.5f);
@@ -266,10 +269,8 @@ TEST(BilinearLanes, FloatReadsBlendStoredValuesAsTheyAre) {
         EXPECT_EQ(out.b[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
       }
     }
-    std::vector<float> xs(16, 4.0f), ys(16, 20.0f);
-    Channels out(16);
-    SampleUnitsFloatLanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
-    for (size_t i = 0; i < 16; ++i) EXPECT_TRUE(std::isnan(out.a[i])) << hwy::TargetName(target);
+    const Channels centre = ReadSixteenAt(SampleUnitsFloatLanes, view, 4.0f, 20.0f);
+    for (size_t i = 0; i < 16; ++i) EXPECT_TRUE(std::isnan(centre.a[i])) << hwy::TargetName(target);
   }
   hwy::SetSupportedTargetsForTest(0);
 }

@@ -96,10 +96,44 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
   return L::ToUnit(df, hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy)));
 }
 
+#if HWY_TARGET != HWY_SCALAR
+// Four words a pixel on vectors of 4 or 8 lanes: each pixel is one 128-bit
+// block, loaded whole; four positions' blocks (two such sets side by side on
+// 8 lanes) transposed in registers into a vector a word. The left pixel of each
+// position's pair at its offset, the right one pixelBytes further.
+template <class DI>
+HWY_INLINE void TransposeBlockCorners(DI di, const uint8_t* data, const int32_t* offsets, size_t pixelBytes,
+                                      hn::Vec<DI>* left, hn::Vec<DI>* right) {
+  const hn::Full128<int32_t> dBlock;
+  const hn::RepartitionToWide<DI> dWide;
+  auto block = [&](size_t j, size_t extra) {
+    auto at = [&](size_t q) {
+      return hn::LoadU(dBlock, reinterpret_cast<const int32_t*>(data + offsets[q] + extra));
+    };
+    if constexpr (hn::MaxLanes(DI()) == 4) return at(j);
+    else return hn::Combine(di, at(j + 4), at(j));
+  };
+  auto corner = [&](size_t extra, hn::Vec<DI>* out) {
+    const auto v0 = block(0, extra), v1 = block(1, extra), v2 = block(2, extra), v3 = block(3, extra);
+    const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
+    const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
+    const auto t2 = hn::BitCast(dWide, hn::InterleaveUpper(di, v0, v1));
+    const auto t3 = hn::BitCast(dWide, hn::InterleaveUpper(di, v2, v3));
+    out[0] = hn::BitCast(di, hn::InterleaveLower(dWide, t0, t1));
+    out[1] = hn::BitCast(di, hn::InterleaveUpper(dWide, t0, t1));
+    out[2] = hn::BitCast(di, hn::InterleaveLower(dWide, t2, t3));
+    out[3] = hn::BitCast(di, hn::InterleaveUpper(dWide, t2, t3));
+  };
+  corner(0, left);
+  corner(pixelBytes, right);
+}
+#endif
+
 // The corners' words of a vector of positions, fetched without gathers: each
 // position's two pixels side by side on its upper row and on its lower row
-// come with plain loads into one array a corner (its words one after the
-// other), which the lanes then load and split by word.
+// come with plain loads. 8-bit and 16-bit pairs go into one array a row, which
+// the lanes load and split by word; float pixels are transposed in registers
+// (or, on wider vectors, go through one array a corner).
 template <int kWords, class DI>
 HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, const int32_t* lower, size_t count,
                             CornerWords<hn::Vec<DI>, kWords>& k) {
@@ -119,6 +153,12 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, co
       hn::LoadInterleaved4(di, top, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
       hn::LoadInterleaved4(di, bottom, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
     }
+#if HWY_TARGET != HWY_SCALAR
+  } else if constexpr (hn::MaxLanes(DI()) == 4 || hn::MaxLanes(DI()) == 8) {
+    (void)count;
+    TransposeBlockCorners(di, data, upper, kPixelBytes, k.p00, k.p10);
+    TransposeBlockCorners(di, data, lower, kPixelBytes, k.p01, k.p11);
+#endif
   } else {
     HWY_ALIGN int32_t p00[kMaxLanes * kWords], p10[kMaxLanes * kWords], p01[kMaxLanes * kWords],
         p11[kMaxLanes * kWords];

@@ -97,48 +97,61 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
 }
 
 #if HWY_TARGET != HWY_SCALAR
-// Four words a pixel on vectors of 4 or 8 lanes: each pixel is one 128-bit
-// block, loaded whole; four positions' blocks (two such sets side by side on
-// 8 lanes) transposed in registers into a vector a word. The left pixel of each
-// position's pair at its offset, the right one pixelBytes further.
+// Vectors of 4 or 8 lanes can take a position's words as one 128-bit block:
+// the 16 bytes at data + offsets[j] + extra for each lane j, four lanes' blocks
+// (two such sets side by side on 8 lanes) transposed in registers into four
+// vectors, the block's first word to its last.
 template <class DI>
-HWY_INLINE void TransposeBlockCorners(DI di, const uint8_t* data, const int32_t* offsets, size_t pixelBytes,
-                                      hn::Vec<DI>* left, hn::Vec<DI>* right) {
+HWY_INLINE void TransposeBlocks(DI di, const uint8_t* data, const int32_t* offsets, size_t extra,
+                                hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2, hn::Vec<DI>& w3) {
   const hn::Full128<int32_t> dBlock;
   const hn::RepartitionToWide<DI> dWide;
-  auto block = [&](size_t j, size_t extra) {
+  auto block = [&](size_t j) {
     auto at = [&](size_t q) {
       return hn::LoadU(dBlock, reinterpret_cast<const int32_t*>(data + offsets[q] + extra));
     };
     if constexpr (hn::MaxLanes(DI()) == 4) return at(j);
     else return hn::Combine(di, at(j + 4), at(j));
   };
-  auto corner = [&](size_t extra, hn::Vec<DI>* out) {
-    const auto v0 = block(0, extra), v1 = block(1, extra), v2 = block(2, extra), v3 = block(3, extra);
-    const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
-    const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
-    const auto t2 = hn::BitCast(dWide, hn::InterleaveUpper(di, v0, v1));
-    const auto t3 = hn::BitCast(dWide, hn::InterleaveUpper(di, v2, v3));
-    out[0] = hn::BitCast(di, hn::InterleaveLower(dWide, t0, t1));
-    out[1] = hn::BitCast(di, hn::InterleaveUpper(dWide, t0, t1));
-    out[2] = hn::BitCast(di, hn::InterleaveLower(dWide, t2, t3));
-    out[3] = hn::BitCast(di, hn::InterleaveUpper(dWide, t2, t3));
-  };
-  corner(0, left);
-  corner(pixelBytes, right);
+  const auto v0 = block(0), v1 = block(1), v2 = block(2), v3 = block(3);
+  const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
+  const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
+  const auto t2 = hn::BitCast(dWide, hn::InterleaveUpper(di, v0, v1));
+  const auto t3 = hn::BitCast(dWide, hn::InterleaveUpper(di, v2, v3));
+  w0 = hn::BitCast(di, hn::InterleaveLower(dWide, t0, t1));
+  w1 = hn::BitCast(di, hn::InterleaveUpper(dWide, t0, t1));
+  w2 = hn::BitCast(di, hn::InterleaveLower(dWide, t2, t3));
+  w3 = hn::BitCast(di, hn::InterleaveUpper(dWide, t2, t3));
 }
 #endif
 
 // The corners' words of a vector of positions, fetched without gathers: each
 // position's two pixels side by side on its upper row and on its lower row
-// come with plain loads. 8-bit and 16-bit pairs go into one array a row, which
-// the lanes load and split by word; float pixels are transposed in registers
-// (or, on wider vectors, go through one array a corner).
+// come with plain loads. On 4 and 8 lanes a 16-bit pair and a float pixel are
+// a 128-bit block each, transposed in registers; otherwise (and for 8-bit
+// pairs) they go through an array a row or a corner, which the lanes load and
+// split by word.
 template <int kWords, class DI>
 HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, const int32_t* lower, size_t count,
                             CornerWords<hn::Vec<DI>, kWords>& k) {
   constexpr size_t kPixelBytes = 4 * size_t(kWords);
   constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
+#if HWY_TARGET != HWY_SCALAR
+  constexpr bool kBlocks = hn::MaxLanes(DI()) == 4 || hn::MaxLanes(DI()) == 8;
+  if constexpr (kBlocks && kWords == 2) {  // a row's pair is one block
+    (void)count;
+    TransposeBlocks(di, data, upper, 0, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
+    TransposeBlocks(di, data, lower, 0, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
+    return;
+  } else if constexpr (kBlocks && kWords == 4) {  // a pixel is one block
+    (void)count;
+    TransposeBlocks(di, data, upper, 0, k.p00[0], k.p00[1], k.p00[2], k.p00[3]);
+    TransposeBlocks(di, data, upper, kPixelBytes, k.p10[0], k.p10[1], k.p10[2], k.p10[3]);
+    TransposeBlocks(di, data, lower, 0, k.p01[0], k.p01[1], k.p01[2], k.p01[3]);
+    TransposeBlocks(di, data, lower, kPixelBytes, k.p11[0], k.p11[1], k.p11[2], k.p11[3]);
+    return;
+  }
+#endif
   if constexpr (kWords <= 2) {
     // A row's pair as one run of words: left pixel's words, then the right's.
     HWY_ALIGN int32_t top[kMaxLanes * 2 * kWords], bottom[kMaxLanes * 2 * kWords];
@@ -153,12 +166,6 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, co
       hn::LoadInterleaved4(di, top, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
       hn::LoadInterleaved4(di, bottom, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
     }
-#if HWY_TARGET != HWY_SCALAR
-  } else if constexpr (hn::MaxLanes(DI()) == 4 || hn::MaxLanes(DI()) == 8) {
-    (void)count;
-    TransposeBlockCorners(di, data, upper, kPixelBytes, k.p00, k.p10);
-    TransposeBlockCorners(di, data, lower, kPixelBytes, k.p01, k.p11);
-#endif
   } else {
     HWY_ALIGN int32_t p00[kMaxLanes * kWords], p10[kMaxLanes * kWords], p01[kMaxLanes * kWords],
         p11[kMaxLanes * kWords];

@@ -98,22 +98,18 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
 
 #if HWY_TARGET != HWY_SCALAR
 // Vectors of 4 or 8 lanes can take a position's words as one 128-bit block:
-// the 16 bytes at data + offsets[j] + extra for each lane j, four lanes' blocks
-// (two such sets side by side on 8 lanes) transposed in registers into four
-// vectors, the block's first word to its last.
-template <class DI>
-HWY_INLINE void TransposeBlocks(DI di, const uint8_t* data, const int32_t* offsets, size_t extra,
-                                hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2, hn::Vec<DI>& w3) {
-  const hn::Full128<int32_t> dBlock;
+// block(j) for each lane j, four lanes' blocks (two such sets side by side on
+// 8 lanes) transposed in registers into four vectors, the block's first word to
+// its last.
+template <class DI, class Block>
+HWY_INLINE void TransposeBlocks(DI di, const Block& block, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
+                                hn::Vec<DI>& w3) {
   const hn::RepartitionToWide<DI> dWide;
-  auto block = [&](size_t j) {
-    auto at = [&](size_t q) {
-      return hn::LoadU(dBlock, reinterpret_cast<const int32_t*>(data + offsets[q] + extra));
-    };
-    if constexpr (hn::MaxLanes(DI()) == 4) return at(j);
-    else return hn::Combine(di, at(j + 4), at(j));
+  auto lanes = [&](size_t j) {
+    if constexpr (hn::MaxLanes(DI()) == 4) return block(j);
+    else return hn::Combine(di, block(j + 4), block(j));
   };
-  const auto v0 = block(0), v1 = block(1), v2 = block(2), v3 = block(3);
+  const auto v0 = lanes(0), v1 = lanes(1), v2 = lanes(2), v3 = lanes(3);
   const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
   const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
   const auto t2 = hn::BitCast(dWide, hn::InterleaveUpper(di, v0, v1));
@@ -127,28 +123,43 @@ HWY_INLINE void TransposeBlocks(DI di, const uint8_t* data, const int32_t* offse
 
 // The corners' words of a vector of positions, fetched without gathers: each
 // position's two pixels side by side on its upper row and on its lower row
-// come with plain loads. On 4 and 8 lanes a 16-bit pair and a float pixel are
-// a 128-bit block each, transposed in registers; otherwise (and for 8-bit
-// pairs) they go through an array a row or a corner, which the lanes load and
-// split by word.
+// come with plain loads. On 4 and 8 lanes they are regrouped as 128-bit blocks
+// transposed in registers (8-bit: a position's two pairs; 16-bit: a row's pair;
+// float: a pixel); on wider vectors they go through an array a row or a
+// corner, which the lanes load and split by word.
 template <int kWords, class DI>
 HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, const int32_t* lower, size_t count,
                             CornerWords<hn::Vec<DI>, kWords>& k) {
   constexpr size_t kPixelBytes = 4 * size_t(kWords);
   constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
 #if HWY_TARGET != HWY_SCALAR
-  constexpr bool kBlocks = hn::MaxLanes(DI()) == 4 || hn::MaxLanes(DI()) == 8;
-  if constexpr (kBlocks && kWords == 2) {  // a row's pair is one block
+  if constexpr (hn::MaxLanes(DI()) == 4 || hn::MaxLanes(DI()) == 8) {
     (void)count;
-    TransposeBlocks(di, data, upper, 0, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
-    TransposeBlocks(di, data, lower, 0, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
-    return;
-  } else if constexpr (kBlocks && kWords == 4) {  // a pixel is one block
-    (void)count;
-    TransposeBlocks(di, data, upper, 0, k.p00[0], k.p00[1], k.p00[2], k.p00[3]);
-    TransposeBlocks(di, data, upper, kPixelBytes, k.p10[0], k.p10[1], k.p10[2], k.p10[3]);
-    TransposeBlocks(di, data, lower, 0, k.p01[0], k.p01[1], k.p01[2], k.p01[3]);
-    TransposeBlocks(di, data, lower, kPixelBytes, k.p11[0], k.p11[1], k.p11[2], k.p11[3]);
+    const hn::Full128<int32_t> dBlock;
+    const hn::Full64<int32_t> dHalf;
+    auto at = [data](const int32_t* offsets, size_t j, size_t extra) {
+      return reinterpret_cast<const int32_t*>(data + offsets[j] + extra);
+    };
+    if constexpr (kWords == 1) {  // a block: the upper row's pair, then the lower row's
+      const auto pairs = [&](size_t j) {
+        return hn::Combine(dBlock, hn::LoadU(dHalf, at(lower, j, 0)), hn::LoadU(dHalf, at(upper, j, 0)));
+      };
+      TransposeBlocks(di, pairs, k.p00[0], k.p10[0], k.p01[0], k.p11[0]);
+    } else if constexpr (kWords == 2) {  // a block: a row's pair
+      const auto top = [&](size_t j) { return hn::LoadU(dBlock, at(upper, j, 0)); };
+      const auto bottom = [&](size_t j) { return hn::LoadU(dBlock, at(lower, j, 0)); };
+      TransposeBlocks(di, top, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
+      TransposeBlocks(di, bottom, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
+    } else {  // a block: a pixel
+      const auto topLeft = [&](size_t j) { return hn::LoadU(dBlock, at(upper, j, 0)); };
+      const auto topRight = [&](size_t j) { return hn::LoadU(dBlock, at(upper, j, kPixelBytes)); };
+      const auto bottomLeft = [&](size_t j) { return hn::LoadU(dBlock, at(lower, j, 0)); };
+      const auto bottomRight = [&](size_t j) { return hn::LoadU(dBlock, at(lower, j, kPixelBytes)); };
+      TransposeBlocks(di, topLeft, k.p00[0], k.p00[1], k.p00[2], k.p00[3]);
+      TransposeBlocks(di, topRight, k.p10[0], k.p10[1], k.p10[2], k.p10[3]);
+      TransposeBlocks(di, bottomLeft, k.p01[0], k.p01[1], k.p01[2], k.p01[3]);
+      TransposeBlocks(di, bottomRight, k.p11[0], k.p11[1], k.p11[2], k.p11[3]);
+    }
     return;
   }
 #endif

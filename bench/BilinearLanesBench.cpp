@@ -1,4 +1,4 @@
-// The 8-bit and 16-bit bilinear source reads over a row of 1920 positions of a
+// The 8-bit, 16-bit and float bilinear source reads over a row of 1920 positions of a
 // 1920x1080 picture, slightly off the pixel grid: one position at a time
 // (Reference) and a vector of positions at a time on the widest target the
 // processor has (Lanes).
@@ -7,6 +7,8 @@
 
 #if KOVA_HAVE_HWY
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/SamplerState.h"
@@ -27,6 +29,12 @@ struct RowReads {
   SamplerView view{};
   RowReads() : xs(kW), ys(kW), a(kW), r(kW), g(kW), b(kW) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 2654435761u >> 24);
+    if constexpr (std::is_same_v<D, DepthFloat>) {  // channels on 0..1, as a float picture holds them
+      for (size_t i = 0; i < bytes.size() / 4; ++i) {
+        const float v = float(i * 2654435761u >> 24) / 255.0f;
+        std::memcpy(&bytes[4 * i], &v, sizeof v);
+      }
+    }
     world.width = kW, world.height = kH, world.rowbytes = kW * D::kBytesPerPixel, world.data = bytes.data();
     view = sampler_detail::ResolveView<D>(SamplerThreadState{false, kEdgeOpaqueBlack}, &world, kW, kH);
     for (int32_t x = 0; x < kW; ++x) {
@@ -48,10 +56,12 @@ void BM_BilinearRow(benchmark::State& state) {
   state.counters["reads"] = benchmark::Counter(double(state.iterations()) * kW, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Reference)->Name("BM_BilinearRow8_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleViewUnitsAt<Depth8>)->Name("BM_BilinearRow8_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Lanes)->Name("BM_BilinearRow8_Lanes");
-BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Reference)->Name("BM_BilinearRow16_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleViewUnitsAt<Depth16>)->Name("BM_BilinearRow16_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Lanes)->Name("BM_BilinearRow16_Lanes");
+BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleViewUnitsAt<DepthFloat>)->Name("BM_BilinearRowFloat_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleUnitsFloatLanes)->Name("BM_BilinearRowFloat_Lanes");
 
 }  // namespace
 #endif  // KOVA_HAVE_HWY

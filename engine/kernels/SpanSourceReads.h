@@ -1,9 +1,9 @@
 // Source reads gathered over a span for the stage groups' span forms: a group
 // first lists every position its stages will read for the span's pixels, then
-// reads them all at once (8-bit and 16-bit sources a vector of positions at a
-// time where the lane-wide read is built in, float ones a position at a time),
-// then hands each stage the samples it asked for. Every value is the one the pixel's own
-// read gives (SampleViewUnits at the kernel's depth through the same view).
+// reads them all at once (a vector of positions at a time where the lane-wide
+// read is built in), then hands each stage the samples it asked for. Every
+// value is the one the pixel's own read gives (SampleViewUnits at the kernel's
+// depth through the same view).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +37,8 @@ inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const Pi
 }
 
 // The source units of depth D at (xs[i], ys[i]) through view, i < n, channel by
-// channel: 8-bit and 16-bit ones a vector of positions at a time where the
-// lane-wide read is built in, else one at a time (the same values).
+// channel: a vector of positions at a time where the lane-wide read is built
+// in, else one at a time (the same values).
 template <typename D>
 inline void ReadViewUnits(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                           float* g, float* b) {
@@ -48,6 +48,9 @@ inline void ReadViewUnits(const SamplerView& view, const float* xs, const float*
     return;
   } else if constexpr (std::is_same_v<D, Depth16>) {
     SampleUnits16Lanes(view, xs, ys, n, a, r, g, b);
+    return;
+  } else if constexpr (std::is_same_v<D, DepthFloat>) {
+    SampleUnitsFloatLanes(view, xs, ys, n, a, r, g, b);
     return;
   }
 #endif

@@ -1,6 +1,7 @@
 #include "engine/lanes/BilinearLanes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/base/Samplers.h"
@@ -63,6 +64,20 @@ struct LaneDepth<Depth16> {
   }
 };
 
+// Four words a pixel: alpha, red, green, blue as stored floats; the blend as it is.
+template <>
+struct LaneDepth<DepthFloat> {
+  static constexpr int kWordsShift = 2;
+  template <int kChannel, class DF, class VI>
+  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
+    return hn::BitCast(df, words[kChannel]);
+  }
+  template <class DF>
+  static HWY_INLINE hn::Vec<DF> ToUnit(DF, hn::Vec<DF> v) {
+    return v;
+  }
+};
+
 // The words of the four pixels around a vector of positions: each corner's
 // words, first to last.
 template <class VI, int kWords>
@@ -81,73 +96,152 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
   return L::ToUnit(df, hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy)));
 }
 
-// The one-position reads of depth D (built once, outside the targets).
-template <typename D>
-HWY_INLINE void ReferenceReads(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                               float* g, float* b) {
-  if constexpr (std::is_same_v<D, Depth8>) SampleUnits8Reference(view, xs, ys, n, a, r, g, b);
-  else SampleUnits16Reference(view, xs, ys, n, a, r, g, b);
+#if HWY_TARGET != HWY_SCALAR
+// Vectors of 4 or 8 lanes can take a position's words as one 128-bit block:
+// block(j) for each lane j, four lanes' blocks (two such sets side by side on
+// 8 lanes) transposed in registers into four vectors, the block's first word to
+// its last.
+template <class DI, class Block>
+HWY_INLINE void TransposeBlocks(DI di, const Block& block, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
+                                hn::Vec<DI>& w3) {
+  const hn::RepartitionToWide<DI> dWide;
+  auto lanes = [&](size_t j) {
+    if constexpr (hn::MaxLanes(DI()) == 4) return block(j);
+    else return hn::Combine(di, block(j + 4), block(j));
+  };
+  const auto v0 = lanes(0), v1 = lanes(1), v2 = lanes(2), v3 = lanes(3);
+  const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
+  const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
+  const auto t2 = hn::BitCast(dWide, hn::InterleaveUpper(di, v0, v1));
+  const auto t3 = hn::BitCast(dWide, hn::InterleaveUpper(di, v2, v3));
+  w0 = hn::BitCast(di, hn::InterleaveLower(dWide, t0, t1));
+  w1 = hn::BitCast(di, hn::InterleaveUpper(dWide, t0, t1));
+  w2 = hn::BitCast(di, hn::InterleaveLower(dWide, t2, t3));
+  w3 = hn::BitCast(di, hn::InterleaveUpper(dWide, t2, t3));
+}
+#endif
+
+// The corners' words of a vector of positions, fetched without gathers: each
+// position's two pixels side by side on its upper row and on its lower row
+// come with plain loads. On 4 and 8 lanes they are regrouped as 128-bit blocks
+// transposed in registers (8-bit: a position's two pairs; 16-bit: a row's pair;
+// float: a pixel); on wider vectors they go through an array a row or a
+// corner, which the lanes load and split by word.
+template <int kWords, class DI>
+HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, const int32_t* lower, size_t count,
+                            CornerWords<hn::Vec<DI>, kWords>& k) {
+  constexpr size_t kPixelBytes = 4 * size_t(kWords);
+  constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
+#if HWY_TARGET != HWY_SCALAR
+  if constexpr (hn::MaxLanes(DI()) == 4 || hn::MaxLanes(DI()) == 8) {
+    (void)count;
+    const hn::Full128<int32_t> dBlock;
+    const hn::Full64<int32_t> dHalf;
+    auto at = [data](const int32_t* offsets, size_t j, size_t extra) {
+      return reinterpret_cast<const int32_t*>(data + offsets[j] + extra);
+    };
+    if constexpr (kWords == 1) {  // a block: the upper row's pair, then the lower row's
+      const auto pairs = [&](size_t j) {
+        return hn::Combine(dBlock, hn::LoadU(dHalf, at(lower, j, 0)), hn::LoadU(dHalf, at(upper, j, 0)));
+      };
+      TransposeBlocks(di, pairs, k.p00[0], k.p10[0], k.p01[0], k.p11[0]);
+    } else if constexpr (kWords == 2) {  // a block: a row's pair
+      const auto top = [&](size_t j) { return hn::LoadU(dBlock, at(upper, j, 0)); };
+      const auto bottom = [&](size_t j) { return hn::LoadU(dBlock, at(lower, j, 0)); };
+      TransposeBlocks(di, top, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
+      TransposeBlocks(di, bottom, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
+    } else {  // a block: a pixel
+      const auto topLeft = [&](size_t j) { return hn::LoadU(dBlock, at(upper, j, 0)); };
+      const auto topRight = [&](size_t j) { return hn::LoadU(dBlock, at(upper, j, kPixelBytes)); };
+      const auto bottomLeft = [&](size_t j) { return hn::LoadU(dBlock, at(lower, j, 0)); };
+      const auto bottomRight = [&](size_t j) { return hn::LoadU(dBlock, at(lower, j, kPixelBytes)); };
+      TransposeBlocks(di, topLeft, k.p00[0], k.p00[1], k.p00[2], k.p00[3]);
+      TransposeBlocks(di, topRight, k.p10[0], k.p10[1], k.p10[2], k.p10[3]);
+      TransposeBlocks(di, bottomLeft, k.p01[0], k.p01[1], k.p01[2], k.p01[3]);
+      TransposeBlocks(di, bottomRight, k.p11[0], k.p11[1], k.p11[2], k.p11[3]);
+    }
+    return;
+  }
+#endif
+  if constexpr (kWords <= 2) {
+    // A row's pair as one run of words: left pixel's words, then the right's.
+    HWY_ALIGN int32_t top[kMaxLanes * 2 * kWords], bottom[kMaxLanes * 2 * kWords];
+    for (size_t j = 0; j < count; ++j) {
+      std::memcpy(top + j * 2 * kWords, data + upper[j], 2 * kPixelBytes);
+      std::memcpy(bottom + j * 2 * kWords, data + lower[j], 2 * kPixelBytes);
+    }
+    if constexpr (kWords == 1) {
+      hn::LoadInterleaved2(di, top, k.p00[0], k.p10[0]);
+      hn::LoadInterleaved2(di, bottom, k.p01[0], k.p11[0]);
+    } else {
+      hn::LoadInterleaved4(di, top, k.p00[0], k.p00[1], k.p10[0], k.p10[1]);
+      hn::LoadInterleaved4(di, bottom, k.p01[0], k.p01[1], k.p11[0], k.p11[1]);
+    }
+  } else {
+    HWY_ALIGN int32_t p00[kMaxLanes * kWords], p10[kMaxLanes * kWords], p01[kMaxLanes * kWords],
+        p11[kMaxLanes * kWords];
+    for (size_t j = 0; j < count; ++j) {
+      const uint8_t* top = data + upper[j];
+      const uint8_t* bottom = data + lower[j];
+      std::memcpy(p00 + j * kWords, top, kPixelBytes);
+      std::memcpy(p10 + j * kWords, top + kPixelBytes, kPixelBytes);
+      std::memcpy(p01 + j * kWords, bottom, kPixelBytes);
+      std::memcpy(p11 + j * kWords, bottom + kPixelBytes, kPixelBytes);
+    }
+    hn::LoadInterleaved4(di, p00, k.p00[0], k.p00[1], k.p00[2], k.p00[3]);
+    hn::LoadInterleaved4(di, p10, k.p10[0], k.p10[1], k.p10[2], k.p10[3]);
+    hn::LoadInterleaved4(di, p01, k.p01[0], k.p01[1], k.p01[2], k.p01[3]);
+    hn::LoadInterleaved4(di, p11, k.p11[0], k.p11[1], k.p11[2], k.p11[3]);
+  }
 }
 
 template <typename D>
 HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
                                    float* r, float* g, float* b) {
   constexpr int kShift = LaneDepth<D>::kWordsShift, kWords = 1 << kShift;
-  static_assert(kWords == 1 || kWords == 2, "a pixel is one or two words");
   const hn::ScalableTag<float> df;
   const hn::RebindToSigned<decltype(df)> di;
   using VI = hn::Vec<decltype(di)>;
   const size_t N = hn::Lanes(df);
-  // The gathers read pixels as 32-bit words: rows and the start on a word
-  // boundary, and every word index within 32 bits (a pixel's last word lies
-  // within its row, so below h rows of words).
-  const bool gatherable = view.usable && (reinterpret_cast<uintptr_t>(view.data) % 4u) == 0 && view.rowbytes % 4 == 0 &&
-                          view.rowbytes / 4 * int64_t(view.h) < int64_t(INT32_MAX);
+  // The lanes work out byte offsets in 32 bits: every byte of the view's rows
+  // lies below 2^31 from its start.
+  const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX);
   size_t i = 0;
-  if (gatherable) {
-    const int32_t* words = reinterpret_cast<const int32_t*>(view.data);
-    const auto rowWords = hn::Set(di, int32_t(view.rowbytes / 4));
+  if (loadable) {
+    const auto rowBytes = hn::Set(di, int32_t(view.rowbytes));
     const auto W = hn::Set(df, view.W), H = hn::Set(df, view.H), zero = hn::Zero(df);
-    const auto one = hn::Set(di, 1), w = hn::Set(di, view.w), h = hn::Set(di, view.h);
+    const auto one = hn::Set(di, 1), h = hn::Set(di, view.h);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
+    HWY_ALIGN int32_t upper[HWY_MAX_BYTES / sizeof(int32_t)], lower[HWY_MAX_BYTES / sizeof(int32_t)];
     for (; i + N <= n; i += N) {
       auto x = hn::LoadU(df, xs + i), y = hn::LoadU(df, ys + i);
       if (view.subtractOrigin) {
         x = hn::Sub(x, originX);
         y = hn::Sub(y, originY);
       }
-      const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Le(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
+      // Strictly left of the last column, so both pixels of a row's pair lie
+      // in the row (on the last column the one-position read takes over).
+      const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
       if (!hn::AllTrue(df, inside)) {
-        ReferenceReads<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
+        SampleViewUnitsAt<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
         continue;
       }
       const auto ix = hn::ConvertTo(di, x), iy = hn::ConvertTo(di, y);
       const auto fx = hn::Sub(x, hn::ConvertTo(df, ix)), fy = hn::Sub(y, hn::ConvertTo(df, iy));
-      const auto ixNext = hn::Add(ix, one), iyNext = hn::Add(iy, one);
-      const auto ix1 = hn::IfThenElse(hn::Lt(ixNext, w), ixNext, ix);
+      const auto iyNext = hn::Add(iy, one);
       const auto iy1 = hn::IfThenElse(hn::Lt(iyNext, h), iyNext, iy);
-      const auto row0 = hn::Mul(iy, rowWords), row1 = hn::Mul(iy1, rowWords);
-      const auto col0 = hn::ShiftLeft<kShift>(ix), col1 = hn::ShiftLeft<kShift>(ix1);
-      const auto i00 = hn::Add(row0, col0), i10 = hn::Add(row0, col1);
-      const auto i01 = hn::Add(row1, col0), i11 = hn::Add(row1, col1);
+      const auto col = hn::ShiftLeft<kShift + 2>(ix);
+      hn::Store(hn::Add(hn::Mul(iy, rowBytes), col), di, upper);
+      hn::Store(hn::Add(hn::Mul(iy1, rowBytes), col), di, lower);
       CornerWords<VI, kWords> k;
-      k.p00[0] = hn::GatherIndex(di, words, i00);
-      k.p10[0] = hn::GatherIndex(di, words, i10);
-      k.p01[0] = hn::GatherIndex(di, words, i01);
-      k.p11[0] = hn::GatherIndex(di, words, i11);
-      if constexpr (kWords == 2) {
-        k.p00[1] = hn::GatherIndex(di, words, hn::Add(i00, one));
-        k.p10[1] = hn::GatherIndex(di, words, hn::Add(i10, one));
-        k.p01[1] = hn::GatherIndex(di, words, hn::Add(i01, one));
-        k.p11[1] = hn::GatherIndex(di, words, hn::Add(i11, one));
-      }
+      LoadCorners<kWords>(di, view.data, upper, lower, N, k);
       hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
       hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + i);
       hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + i);
       hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + i);
     }
   }
-  ReferenceReads<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
+  SampleViewUnitsAt<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
 }
 
 void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
@@ -160,6 +254,11 @@ void SampleUnits16Vectors(const SamplerView& view, const float* xs, const float*
   SampleUnitsVectors<Depth16>(view, xs, ys, n, a, r, g, b);
 }
 
+void SampleUnitsFloatVectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                             float* g, float* b) {
+  SampleUnitsVectors<DepthFloat>(view, xs, ys, n, a, r, g, b);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -169,25 +268,21 @@ namespace kova {
 
 HWY_EXPORT(SampleUnits8Vectors);
 HWY_EXPORT(SampleUnits16Vectors);
-
-void SampleUnits8Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                           float* g, float* b) {
-  SampleViewUnitsAt<Depth8>(view, xs, ys, n, a, r, g, b);
-}
+HWY_EXPORT(SampleUnitsFloatVectors);
 
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b) {
   HWY_DYNAMIC_DISPATCH(SampleUnits8Vectors)(view, xs, ys, n, a, r, g, b);
 }
 
-void SampleUnits16Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                            float* g, float* b) {
-  SampleViewUnitsAt<Depth16>(view, xs, ys, n, a, r, g, b);
-}
-
 void SampleUnits16Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                         float* g, float* b) {
   HWY_DYNAMIC_DISPATCH(SampleUnits16Vectors)(view, xs, ys, n, a, r, g, b);
+}
+
+void SampleUnitsFloatLanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                           float* g, float* b) {
+  HWY_DYNAMIC_DISPATCH(SampleUnitsFloatVectors)(view, xs, ys, n, a, r, g, b);
 }
 
 }  // namespace kova

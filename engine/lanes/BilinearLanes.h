@@ -1,13 +1,14 @@
-// The 8-bit and 16-bit bilinear source reads over many positions at once, a
-// lane per position: the first step of the lane-wide kernels. The lanes run on
-// the widest vector unit the processor has (chosen at run time among the
-// targets built in: the portable 128-bit form, SSSE3, SSE4, AVX2 and wider);
-// every target gives, for every position, exactly the values the one-position
-// read SampleViewUnits<Depth8> or SampleViewUnits<Depth16> gives: the same
-// operations in the same order on each lane, truncated (16-bit: into 0..32768)
-// and scaled alike. Positions that are not strictly inside the image (edges,
-// mirrors, NaN) and views the lanes cannot gather from take the one-position
-// read itself.
+// The 8-bit, 16-bit and float bilinear source reads over many positions at
+// once, a lane per position. The lanes run on the widest vector unit the
+// processor has (chosen at run time among the targets built in: the portable
+// 128-bit form, SSSE3, SSE4, AVX2 and wider). No gathers: each position's two
+// neighbouring pixels on its upper and lower row come with plain loads and are
+// regrouped into lanes, then blended there. Every target gives, for every
+// position, exactly the values the one-position read SampleViewUnits of the
+// depth gives: the same operations in the same order on each lane, truncated
+// (16-bit: into 0..32768) and scaled alike (float: as blended). Positions that
+// are not strictly inside the image (edges, the last column, mirrors, NaN) and
+// views the lanes cannot address take the one-position read itself.
 #pragma once
 #include <cstddef>
 
@@ -16,20 +17,18 @@
 namespace kova {
 
 // The channels (alpha, red, green, blue on 0..1) of the 8-bit reads at
-// (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], one position at
-// a time: the reference of the lane form.
-void SampleUnits8Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                           float* g, float* b);
-
-// The same reads, a vector of positions at a time.
+// (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], a vector of
+// positions at a time: the values SampleViewUnitsAt<Depth8> (the one-position
+// reference) gives.
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b);
 
-// The 16-bit reads (view prepared at 16 bits), one position at a time and a
-// vector of positions at a time.
-void SampleUnits16Reference(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
-                            float* g, float* b);
+// The 16-bit reads (view prepared at 16 bits), as SampleViewUnitsAt<Depth16>.
 void SampleUnits16Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                         float* g, float* b);
+
+// The float reads (view prepared at float), as SampleViewUnitsAt<DepthFloat>.
+void SampleUnitsFloatLanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
+                           float* g, float* b);
 
 }  // namespace kova

@@ -1,10 +1,11 @@
-// The lane-wide 8-bit and 16-bit reads against the one-position read of their
+// The lane-wide 8-bit, 16-bit and float reads against the one-position read of their
 // depth: on every vector target built in and supported by this processor (the
 // portable 128-bit form, SSSE3, SSE4, AVX2, ...), every position gives the same
 // bits, inside the image, on its last row and column, on and beyond the edges in
-// each edge mode, NaN and infinities, with the origin subtracted, and on a view
-// the gathers cannot use; 16-bit values above 32768 are capped as the
-// one-position read caps them.
+// each edge mode, NaN and infinities, with the origin subtracted, and on padded,
+// shifted and empty views; 16-bit values above 32768 are capped as the
+// one-position read caps them; stored float NaN, infinities and values beyond
+// 0..1 blend as the one-position read blends them.
 #include <gtest/gtest.h>
 
 #if KOVA_HAVE_HWY
@@ -64,6 +65,27 @@ void Positions(std::vector<float>& xs, std::vector<float>& ys) {
   }
 }
 
+// Float channels from the same kind of sequence, spread over -2..3, with a NaN,
+// infinities and a denormal among them.
+void FillFloatNoise(TestImage& image) {
+  uint32_t v = 40u;
+  const size_t count = image.bytes.size() / sizeof(float);
+  for (size_t i = 0; i < count; ++i) {
+    v = v * 1664525u + 1013904223u;
+    float f = float(v >> 8) / 16777216.0f * 5.0f - 2.0f;
+    if (i % 97 == 13) f = std::numeric_limits<float>::quiet_NaN();
+    if (i % 89 == 7) f = std::numeric_limits<float>::infinity();
+    if (i % 83 == 5) f = -std::numeric_limits<float>::infinity();
+    if (i % 79 == 3) f = std::numeric_limits<float>::denorm_min();
+    std::memcpy(image.bytes.data() + i * sizeof(float), &f, sizeof f);
+  }
+}
+
+void FillFor(const char* depthName, TestImage& image) {
+  if (std::string(depthName) == "float") FillFloatNoise(image);
+  else FillNoise(image);
+}
+
 struct Channels {
   std::vector<float> a, r, g, b;
   explicit Channels(size_t n) : a(n), r(n), g(n), b(n) {}
@@ -85,8 +107,9 @@ struct DepthReads {
   ReadsFn reference, lanes;
 };
 const DepthReads kDepths[] = {
-    {"8-bit", 4, sampler_detail::ResolveView<Depth8>, SampleUnits8Reference, SampleUnits8Lanes},
-    {"16-bit", 8, sampler_detail::ResolveView<Depth16>, SampleUnits16Reference, SampleUnits16Lanes},
+    {"8-bit", 4, sampler_detail::ResolveView<Depth8>, SampleViewUnitsAt<Depth8>, SampleUnits8Lanes},
+    {"16-bit", 8, sampler_detail::ResolveView<Depth16>, SampleViewUnitsAt<Depth16>, SampleUnits16Lanes},
+    {"float", 16, sampler_detail::ResolveView<DepthFloat>, SampleViewUnitsAt<DepthFloat>, SampleUnitsFloatLanes},
 };
 
 // The reads through the lanes on each target against the one-position reads.
@@ -114,6 +137,15 @@ void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) 
   hwy::SetSupportedTargetsForTest(0);
 }
 
+// Sixteen reads at one position through a lane form: whole vectors on every
+// target.
+Channels ReadSixteenAt(ReadsFn lanes, const SamplerView& view, float x, float y) {
+  std::vector<float> xs(16, x), ys(16, y);
+  Channels out(16);
+  lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+  return out;
+}
+
 SamplerView ViewOf(const DepthReads& depth, const TestImage& image, int32_t edgeMode, bool subtractOrigin) {
   return depth.resolve(SamplerThreadState{subtractOrigin, edgeMode}, &image.world, kW, kH);
 }
@@ -122,7 +154,7 @@ TEST(BilinearLanes, EveryTargetGivesTheOnePositionReadsInEachEdgeMode) {
   for (const DepthReads& depth : kDepths) {
     SCOPED_TRACE(depth.name);
     TestImage image(kW, kH, kW * depth.bytesPerPixel + 8);
-    FillNoise(image);
+    FillFor(depth.name, image);
     for (int32_t mode : {kEdgeTransparent, kEdgeOpaqueBlack, kEdgeMirror}) {
       SCOPED_TRACE(mode);
       ExpectEveryTargetMatches(depth, ViewOf(depth, image, mode, false));
@@ -139,10 +171,10 @@ TEST(BilinearLanes, ViewsTheGathersCannotUseGiveTheSameReads) {
   for (const DepthReads& depth : kDepths) {
     SCOPED_TRACE(depth.name);
     TestImage padded(kW, kH, kW * depth.bytesPerPixel + 3);
-    FillNoise(padded);
+    FillFor(depth.name, padded);
     ExpectEveryTargetMatches(depth, ViewOf(depth, padded, kEdgeOpaqueBlack, false));
     TestImage shifted(kW, kH, kW * depth.bytesPerPixel + 4);
-    FillNoise(shifted);
+    FillFor(depth.name, shifted);
     shifted.world.data = shifted.bytes.data() + 1;
     shifted.world.height = kH - 1;
     ExpectEveryTargetMatches(
@@ -162,9 +194,7 @@ TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
   image.SetPixel<uint8_t>(4, 7, 255, 0, 0, 20);
   image.SetPixel<uint8_t>(5, 7, 255, 255, 0, 20);
   const SamplerView view = ViewOf(kDepths[0], image, kEdgeOpaqueBlack, false);
-  std::vector<float> xs(16, 4.5f), ys(16, 6.25f);
-  Channels out(16);
-  SampleUnits8Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+  const Channels out = ReadSixteenAt(SampleUnits8Lanes, view, 4.5f, 6.25f);
   for (size_t i = 0; i < 16; ++i) {
     EXPECT_EQ(out.a[i], 1.0f);
     EXPECT_EQ(out.r[i], 127.0f / 255.0f);
@@ -195,9 +225,7 @@ TEST(BilinearLanes, SixteenBitReadsTruncateAndCapBeforeTheScale) {
   for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
     for (size_t c = 0; c < std::size(cases); ++c) {
-      std::vector<float> xs(16, 4.0f + cases[c].fx), ys(16, float(2 * c + 1));
-      Channels out(16);
-      SampleUnits16Lanes(view, xs.data(), ys.data(), 16, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+      const Channels out = ReadSixteenAt(SampleUnits16Lanes, view, 4.0f + cases[c].fx, float(2 * c + 1));
       for (size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(out.a[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
         EXPECT_EQ(out.r[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
@@ -205,6 +233,44 @@ TEST(BilinearLanes, SixteenBitReadsTruncateAndCapBeforeTheScale) {
         EXPECT_EQ(out.b[i], 7.0f / 32768.0f);
       }
     }
+  }
+  hwy::SetSupportedTargetsForTest(0);
+}
+
+// Worked by hand in float, a table of pairs side by side read between them:
+// a + (b - a) fx as it is, no bounds; an infinite neighbour read on the left
+// pixel's centre gives its weight 0 times infinity, NaN.
+TEST(BilinearLanes, FloatReadsBlendStoredValuesAsTheyAre) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float left, right, fx, expected;
+  } const cases[] = {
+      {0.25f, 1.0f, 0.5f, 0.625f},
+      {-1.0f, 3.0f, 0.25f, 0.0f},
+      {1.5f, 2.5f, 0.75f, 2.25f},
+      {-0.5f, -0.5f, 0.125f, -0.5f},
+  };
+  TestImage image(kW, kH, kW * 16);
+  for (size_t c = 0; c < std::size(cases); ++c) {  // case c on row 2c + 1, columns 4 and 5, alpha and blue
+    image.SetPixel<float>(4, int32_t(2 * c + 1), cases[c].left, 0.5f, 0.0f, cases[c].left);
+    image.SetPixel<float>(5, int32_t(2 * c + 1), cases[c].right, 0.5f, 0.0f, cases[c].right);
+  }
+  image.SetPixel<float>(4, 20, 2.0f, 0.5f, 0.0f, 2.0f);
+  image.SetPixel<float>(5, 20, inf, 0.5f, 0.0f, inf);
+  const SamplerView view = ViewOf(kDepths[2], image, kEdgeOpaqueBlack, false);
+  for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (size_t c = 0; c < std::size(cases); ++c) {
+      const Channels out = ReadSixteenAt(SampleUnitsFloatLanes, view, 4.0f + cases[c].fx, float(2 * c + 1));
+      for (size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(out.a[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
+        EXPECT_EQ(out.r[i], 0.5f);
+        EXPECT_EQ(out.g[i], 0.0f);
+        EXPECT_EQ(out.b[i], cases[c].expected) << hwy::TargetName(target) << ", case " << c;
+      }
+    }
+    const Channels centre = ReadSixteenAt(SampleUnitsFloatLanes, view, 4.0f, 20.0f);
+    for (size_t i = 0; i < 16; ++i) EXPECT_TRUE(std::isnan(centre.a[i])) << hwy::TargetName(target);
   }
   hwy::SetSupportedTargetsForTest(0);
 }

@@ -73,17 +73,35 @@ inline void FadeDisplacementAtBorder(PixelState& s) {
   s.fy = (s.fy - s.baseFy) * s.borderFade + s.baseFy;
 }
 
+// The focus drift's part of the defocus radius: with `withDrift` and
+// focusDrift/100 above 0.0001, a slow drift at t adds 3·z pixels (up to
+// 6·focusDrift/100); else nothing is added. Depends on the settings and t alone.
+struct FocusDrift {
+  bool on;
+  float add;  // 3·z
+};
+inline FocusDrift FocusDriftAt(const KOVARenderContext& ctx, float t, bool withDrift) {
+  const float fd = float(ctx.focusDrift) / 100.0f;
+  FocusDrift drift{withDrift && fd > 0.0001f, 0.0f};
+  if (drift.on) {
+    const float z = ((std::sin(t * 0.17f + 1.5f) * 0.4f + std::sin(t * 0.3f) * 0.6f) * 0.5f + 0.5f) * fd * 2.0f;
+    drift.add = 3.0f * z;
+  }
+  return drift;
+}
+
+// tubeR2 and the defocus radius with the drift worked out: dynamic focus grows
+// towards the tube edge, the drift added when it is on.
+inline void SetFocusRadiusWith(const KOVARenderContext& ctx, PixelState& s, FocusDrift drift) {
+  s.tubeR2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
+  s.focusRadius = std::max(0.0f, float(ctx.dynamicFocus) / 100.0f * (s.tubeR2 - 0.1f) * 4.0f);
+  if (drift.on) s.focusRadius = s.focusRadius + drift.add;
+}
+
 // tubeR2 and the defocus radius: dynamic focus grows towards the tube edge; with
 // `withDrift`, a slow focus drift (t) adds up to 6·focusDrift/100 pixels.
 inline void SetFocusRadius(const KOVARenderContext& ctx, PixelState& s, bool withDrift) {
-  s.tubeR2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
-  s.focusRadius = std::max(0.0f, float(ctx.dynamicFocus) / 100.0f * (s.tubeR2 - 0.1f) * 4.0f);
-  const float fd = float(ctx.focusDrift) / 100.0f;
-  if (withDrift && fd > 0.0001f) {
-    const float z =
-        ((std::sin(s.t * 0.17f + 1.5f) * 0.4f + std::sin(s.t * 0.3f) * 0.6f) * 0.5f + 0.5f) * fd * 2.0f;
-    s.focusRadius = s.focusRadius + 3.0f * z;
-  }
+  SetFocusRadiusWith(ctx, s, FocusDriftAt(ctx, s.t, withDrift));
 }
 
 }  // namespace kova

@@ -8,14 +8,17 @@
 
 namespace kova {
 
-void MapTubeCoordinates(const KOVARenderContext& ctx, PixelState& s, bool breathing) {
-  MapCurvature(ctx, s.nx, s.ny, s.tubeX, s.tubeY);
+TubeCoordinateConstants PrepareTubeCoordinates(const KOVARenderContext& ctx, bool breathing) {
+  TubeCoordinateConstants c;
+  c.curvature = PrepareCurvature(ctx);
   const float strength = float(ctx.breathingStr);
-  if (breathing && strength > 0.001f) {
-    const float k = 1.0f - strength / 100.0f * (1.0f - float(ctx.beamGain)) * 0.15f;
-    s.tubeX = s.tubeX * k;
-    s.tubeY = s.tubeY * k;
-  }
+  c.breathingOn = breathing && strength > 0.001f;
+  c.breathingScale = c.breathingOn ? 1.0f - strength / 100.0f * (1.0f - float(ctx.beamGain)) * 0.15f : 1.0f;
+  return c;
+}
+
+void MapTubeCoordinates(const KOVARenderContext& ctx, PixelState& s, bool breathing) {
+  MapPreparedTubeCoordinates(PrepareTubeCoordinates(ctx, breathing), s);
 }
 
 void TestTubeShape(const KOVARenderContext& ctx, PixelState& s) {

@@ -6,6 +6,7 @@
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/TubeGeometry.h"
 
 namespace kova {
 
@@ -13,6 +14,24 @@ namespace kova {
 // 0.001 both are scaled by 1 − breathingStr/100 × (1 − beamGain) × 0.15 (the
 // beam gain not clamped).
 void MapTubeCoordinates(const KOVARenderContext& ctx, PixelState& s, bool breathing);
+
+// MapTubeCoordinates' values that depend on the settings alone, worked out once
+// for a span of pixels: the curvature's constants and the breathing scale.
+struct TubeCoordinateConstants {
+  CurvatureConstants curvature;
+  bool breathingOn;
+  float breathingScale;
+};
+TubeCoordinateConstants PrepareTubeCoordinates(const KOVARenderContext& ctx, bool breathing);
+
+// MapTubeCoordinates with prepared constants.
+inline void MapPreparedTubeCoordinates(const TubeCoordinateConstants& c, PixelState& s) {
+  MapPreparedCurvature(c.curvature, s.nx, s.ny, s.tubeX, s.tubeY);
+  if (c.breathingOn) {
+    s.tubeX = s.tubeX * c.breathingScale;
+    s.tubeY = s.tubeY * c.breathingScale;
+  }
+}
 
 // The tube-shape test on the screen coordinates (cylindrical tubes scale the
 // axes by 0.8 and 1.2) and the vignette gain on the same scaled coordinates.

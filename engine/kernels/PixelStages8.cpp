@@ -25,7 +25,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {16, "glare and gammas", StageGlareGamma, StageGlareGammaSpan},
     {17, "noise and glow", StageNoiseGlow, StageNoiseGlowSpan},
     {18, "glass reflection", StageGlassReflection, StageGlassReflectionSpan},
-    {20, "final composition", StageFinalComposition},
+    {20, "final composition", StageFinalComposition, StageFinalCompositionSpan},
 };
 
 }  // namespace

@@ -86,6 +86,7 @@ void StageGlassReflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32
 // 20: edge shading, glitch events, trail add, glass speckle, scratch glints, phosphor colour,
 //     power cycle, screen-mask multiply.
 void StageFinalComposition(const KOVARenderContext& ctx, PixelState& s);
+void StageFinalCompositionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // One stage group: its number above, a short name and the function.
 struct PixelStageGroup8 {

@@ -1,7 +1,7 @@
 // The 8-bit kernel's beam deflection: bloom deflection, scan velocity
 // modulation, the border fade of every displacement and the focus radius with
-// the focus drift. Over a span, the focus drift is worked out once while t
-// keeps its bits.
+// the focus drift. Over a span, the settings' values are worked out once and
+// the focus drift once while t keeps its bits.
 #include <bit>
 #include <cstdint>
 
@@ -12,29 +12,41 @@ namespace kova {
 
 namespace {
 
-void BeamDeflectionWith(const KOVARenderContext& ctx, PixelState& s, FocusDrift drift) {
-  BloomDeflection(ctx, s);
-  ScanVelocityModulation<Kernel8>(ctx, s);
+// The group's values that depend on the settings alone.
+struct BeamDeflectionTerms {
+  BloomPull bloom;
+  float svm;
+};
+
+BeamDeflectionTerms BeamDeflectionTermsOf(const KOVARenderContext& ctx) {
+  return BeamDeflectionTerms{BloomPullOf(ctx), ScanVelocityAmount(ctx)};
+}
+
+inline void BeamDeflectionWith(const KOVARenderContext& ctx, const BeamDeflectionTerms& terms,
+                               const FocusRadiusTerms& focus, PixelState& s) {
+  BloomDeflectionWith(terms.bloom, s);
+  ScanVelocityShift<Kernel8>(ctx, s, terms.svm);
   FadeDisplacementAtBorder(s);
-  SetFocusRadiusWith(ctx, s, drift);
+  SetFocusRadiusWith(focus, s);
 }
 
 }  // namespace
 
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s) {
-  BeamDeflectionWith(ctx, s, FocusDriftAt(ctx, s.t, /*withDrift=*/true));
+  BeamDeflectionWith(ctx, BeamDeflectionTermsOf(ctx), FocusRadiusTermsAt(ctx, s.t, /*withDrift=*/true), s);
 }
 
 void StageBeamDeflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
-  uint32_t driftT = std::bit_cast<uint32_t>(s[0].t);
-  FocusDrift drift = FocusDriftAt(ctx, s[0].t, /*withDrift=*/true);
+  const BeamDeflectionTerms terms = BeamDeflectionTermsOf(ctx);
+  uint32_t focusT = std::bit_cast<uint32_t>(s[0].t);
+  FocusRadiusTerms focus = FocusRadiusTermsAt(ctx, s[0].t, /*withDrift=*/true);
   for (int32_t i = 0; i < n; ++i) {
-    if (std::bit_cast<uint32_t>(s[i].t) != driftT) {
-      driftT = std::bit_cast<uint32_t>(s[i].t);
-      drift = FocusDriftAt(ctx, s[i].t, /*withDrift=*/true);
+    if (std::bit_cast<uint32_t>(s[i].t) != focusT) {
+      focusT = std::bit_cast<uint32_t>(s[i].t);
+      focus = FocusRadiusTermsAt(ctx, s[i].t, /*withDrift=*/true);
     }
-    BeamDeflectionWith(ctx, s[i], drift);
+    BeamDeflectionWith(ctx, terms, focus, s[i]);
   }
 }
 

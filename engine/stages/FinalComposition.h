@@ -30,15 +30,23 @@ void ApplyEdgeShading(const KOVARenderContext& ctx, PixelState& s);
 // chance per 1/60 s slot, raised by signalLoss, of a flagging, jumped or bounced
 // frame (the raw source resampled), a colour kill, or digital noise; in a slot
 // where an event ran, some pixels also flash brighter.
+// Whether the glitch events' 1/60 s slot at t runs an event (g above 0.0001 and
+// the slot's draw under its chance): the same for every pixel of a frame.
 template <typename K>
-inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
+inline bool GlitchEventSlotRuns(const KOVARenderContext& ctx, float t) {
   const float g = float(ctx.glitchIntensity) / 100.0f;
-  if (!(g > 0.0001f)) return;
+  if (!(g > 0.0001f)) return false;
+  const int32_t k = TruncToInt32(std::floor(t * 60.0f));
+  return K::H(ctx, k, 0, 999) < (float(ctx.signalLoss) / 100.0f * 0.2f + 0.1f) * g;
+}
+
+// The glitch events on a pixel whose slot runs an event (GlitchEventSlotRuns).
+template <typename K>
+inline void ApplyGlitchEventsInSlot(const KOVARenderContext& ctx, PixelState& s) {
+  const float g = float(ctx.glitchIntensity) / 100.0f;
   const float t = s.t;
   const float f = std::floor(t * 60.0f);
   const int32_t k = TruncToInt32(f);
-  if (!(K::H(ctx, k, 0, 999) < (float(ctx.signalLoss) / 100.0f * 0.2f + 0.1f) * g)) return;
-
   const float v = K::H(ctx, k, 1, 888);
   const float W = float(ctx.width), Hgt = float(ctx.height);
   const float y = float(s.py);
@@ -77,6 +85,11 @@ inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
     s.G += add;
     s.B += add;
   }
+}
+
+template <typename K>
+inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
+  if (GlitchEventSlotRuns<K>(ctx, s.t)) ApplyGlitchEventsInSlot<K>(ctx, s);
 }
 
 // Trail add, when phosphorEnable and trailValid: the earlier frames at the

@@ -1,11 +1,5 @@
 #include "engine/stages/TubeFace.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/base/Smoothstep.h"
-#include "engine/stages/TubeGeometry.h"
-
 namespace kova {
 
 TubeCoordinateConstants PrepareTubeCoordinates(const KOVARenderContext& ctx, bool breathing) {
@@ -21,34 +15,33 @@ void MapTubeCoordinates(const KOVARenderContext& ctx, PixelState& s, bool breath
   MapPreparedTubeCoordinates(PrepareTubeCoordinates(ctx, breathing), s);
 }
 
-void TestTubeShape(const KOVARenderContext& ctx, PixelState& s) {
-  float ax = std::fabs(s.nx), ay = std::fabs(s.ny);
+TubeShapeConstants PrepareTubeShape(const KOVARenderContext& ctx) {
+  TubeShapeConstants c;
+  c.shapeX = c.shapeY = 1.0f;
   if (ctx.tubeShape == 2) {  // Cylindrical (Horizontal)
-    ax = ax * 0.8f;
-    ay = ay * 1.2f;
+    c.shapeX = 0.8f;
+    c.shapeY = 1.2f;
   } else if (ctx.tubeShape == 3) {  // Cylindrical (Vertical)
-    ax = ax * 1.2f;
-    ay = ay * 0.8f;
+    c.shapeX = 1.2f;
+    c.shapeY = 0.8f;
   }
-  s.insideTube = (ax <= 1.0f && ay <= 1.0f) ? 1.0f : 0.0f;
-  const float v = float(ctx.vignette) / 100.0f;
-  float factor = 1.0f;
-  if (v > 0.0001f && s.insideTube != 0.0f) factor = std::max(0.0f, 1.0f - (ay * ay + ax * ax) * 0.35f * v);
-  s.vignetteGain = factor * s.insideTube;
+  c.vignette = float(ctx.vignette) / 100.0f;
+  c.vignetteOn = c.vignette > 0.0001f;
+  c.hw = float(ctx.width) / 2.0f;
+  c.hh = float(ctx.height) / 2.0f;
+  c.lastColumn = float(ctx.width - 1);
+  c.lastRow = float(ctx.height - 1);
+  return c;
 }
 
+void TestTubeShape(const KOVARenderContext& ctx, PixelState& s) { TestPreparedTubeShape(PrepareTubeShape(ctx), s); }
+
 void SetGeometryPosition(const KOVARenderContext& ctx, PixelState& s) {
-  const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
-  s.baseFx = hw * s.tubeX + hw;
-  s.baseFy = hh * s.tubeY + hh;
-  s.fx = s.baseFx;
-  s.fy = s.baseFy;
+  SetPreparedGeometryPosition(PrepareTubeShape(ctx), s);
 }
 
 void SetBorderFade(const KOVARenderContext& ctx, PixelState& s, float fadeWidth) {
-  const float e = std::min(std::min(s.baseFy, float(ctx.height - 1) - s.baseFy),
-                           std::min(s.baseFx, float(ctx.width - 1) - s.baseFx));
-  s.borderFade = Smoothstep(0.0f, fadeWidth, e);
+  SetPreparedBorderFade(PrepareTubeShape(ctx), s, fadeWidth);
 }
 
 }  // namespace kova

@@ -5,6 +5,7 @@
 
 #include "engine/base/FieldRate.h"
 #include "engine/base/HostTime.h"
+#include "engine/stages/TubeFace.h"
 
 namespace kova {
 
@@ -53,7 +54,7 @@ WarpConstants PrepareWarp(const KOVARenderContext& ctx, float seconds) {
 }
 
 void WarpScreenPoint(const KOVARenderContext& ctx, float seconds, float x, float y, float& outX, float& outY) {
-  WarpPreparedPoint(PrepareWarp(ctx, seconds), x, y, outX, outY);
+  WarpPreparedPointOf<float, TubeScalarOps>(PrepareWarp(ctx, seconds), x, y, outX, outY);
 }
 
 CurvatureConstants PrepareCurvature(const KOVARenderContext& ctx) {
@@ -65,7 +66,7 @@ CurvatureConstants PrepareCurvature(const KOVARenderContext& ctx) {
 }
 
 void MapCurvature(const KOVARenderContext& ctx, float x, float y, float& outX, float& outY) {
-  MapPreparedCurvature(PrepareCurvature(ctx), x, y, outX, outY);
+  MapPreparedCurvatureOf<float, TubeScalarOps>(PrepareCurvature(ctx), x, y, outX, outY);
 }
 
 float FitScaleOfWarp(const KOVARenderContext& ctx, float seconds) {

@@ -1,7 +1,6 @@
 // The tube's geometry: where on the picture the beam lands for a point of the
 // screen, and the scale that keeps the warped screen inside the frame.
 #pragma once
-#include <cmath>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
@@ -29,48 +28,6 @@ struct WarpConstants {
 // The warp's constants for the context with the magnetic ripple at `seconds`.
 WarpConstants PrepareWarp(const KOVARenderContext& ctx, float seconds);
 
-// The warp of one screen point with prepared constants (see WarpScreenPoint).
-inline void WarpPreparedPoint(const WarpConstants& c, float x, float y, float& outX, float& outY) {
-  // Glass curvature and barrel distortion.
-  const float m = x * x + y * y;
-  const float o = c.barrel * m;
-  float ny = y / ((0.25f * (x * x) + c.gy * m) * c.k + 1.0f + o);
-  float nx = x / ((0.25f * (y * y) + c.gx * m) * c.k + 1.0f + o);
-
-  // Extra pincushion of the tube-physics group.
-  if (c.pincushionOn) {
-    const float u = 1.0f + (nx * nx + ny * ny) * 0.0004f * c.pincushion;
-    nx = nx * u;
-    ny = ny * u;
-  }
-
-  // Magnetic ripple of the mains (50 Hz for PAL and SECAM).
-  if (c.rippleOn) {
-    const float a = 0.5f * std::fabs(ny) + 0.5f;
-    ny = ny + c.rippleY * a;
-    nx = nx + c.rippleX * a;
-  }
-
-  // Keystone, driven by the unwarped point.
-  ny = ny * (1.0f + c.keystoneV * x);
-  nx = nx * (1.0f + c.keystoneH * y);
-
-  // Rotation.
-  if (c.rotationOn) {
-    const float rx = c.cosR * nx - c.sinR * ny;
-    const float ry = c.cosR * ny + c.sinR * nx;
-    nx = rx;
-    ny = ry;
-  }
-
-  // Overscan and raster breathing scale the result; glass tilt and linearity bend it.
-  float a = (1.0f - c.glassTilt * y) * nx;
-  a = a + c.hLinearity * (a * a * a);
-  outX = c.w > 0.0001f ? a / c.w : a;
-  ny = ny + c.vLinearity * (ny * ny * ny);
-  outY = c.w > 0.0001f ? ny / c.w : ny;
-}
-
 // The fit scale's part of MapCurvature: fitScale when it is above 0.0001 and
 // not within 0.0001 of 1, else 1 (no scaling).
 struct CurvatureConstants {
@@ -81,15 +38,6 @@ struct CurvatureConstants {
 
 // MapCurvature's constants for the context (the ripple at the context's time).
 CurvatureConstants PrepareCurvature(const KOVARenderContext& ctx);
-
-// MapCurvature with prepared constants.
-inline void MapPreparedCurvature(const CurvatureConstants& c, float x, float y, float& outX, float& outY) {
-  if (c.fitOn) {
-    x = x * c.fit;
-    y = y * c.fit;
-  }
-  WarpPreparedPoint(c.warp, x, y, outX, outY);
-}
 
 // Maps a screen point (normalised, edges at -1 and +1) to the picture point the
 // beam shows there: fit scale, glass curvature by tube shape, barrel/pincushion,

@@ -2,6 +2,14 @@
 
 namespace kova {
 
+// The one-pixel forms take the prepared constants and the formulas in line, so
+// the constants they do not need are never worked out.
+#if defined(__GNUC__)
+#define KOVA_TUBE_FACE_IN_LINE __attribute__((flatten))
+#else
+#define KOVA_TUBE_FACE_IN_LINE
+#endif
+
 TubeCoordinateConstants PrepareTubeCoordinates(const KOVARenderContext& ctx, bool breathing) {
   TubeCoordinateConstants c;
   c.curvature = PrepareCurvature(ctx);
@@ -11,36 +19,17 @@ TubeCoordinateConstants PrepareTubeCoordinates(const KOVARenderContext& ctx, boo
   return c;
 }
 
-void MapTubeCoordinates(const KOVARenderContext& ctx, PixelState& s, bool breathing) {
+KOVA_TUBE_FACE_IN_LINE void MapTubeCoordinates(const KOVARenderContext& ctx, PixelState& s, bool breathing) {
   MapPreparedTubeCoordinates(PrepareTubeCoordinates(ctx, breathing), s);
 }
 
-TubeShapeConstants PrepareTubeShape(const KOVARenderContext& ctx) {
-  TubeShapeConstants c;
-  c.shapeX = c.shapeY = 1.0f;
-  if (ctx.tubeShape == 2) {  // Cylindrical (Horizontal)
-    c.shapeX = 0.8f;
-    c.shapeY = 1.2f;
-  } else if (ctx.tubeShape == 3) {  // Cylindrical (Vertical)
-    c.shapeX = 1.2f;
-    c.shapeY = 0.8f;
-  }
-  c.vignette = float(ctx.vignette) / 100.0f;
-  c.vignetteOn = c.vignette > 0.0001f;
-  c.hw = float(ctx.width) / 2.0f;
-  c.hh = float(ctx.height) / 2.0f;
-  c.lastColumn = float(ctx.width - 1);
-  c.lastRow = float(ctx.height - 1);
-  return c;
-}
+KOVA_TUBE_FACE_IN_LINE void TestTubeShape(const KOVARenderContext& ctx, PixelState& s) { TestPreparedTubeShape(PrepareTubeShape(ctx), s); }
 
-void TestTubeShape(const KOVARenderContext& ctx, PixelState& s) { TestPreparedTubeShape(PrepareTubeShape(ctx), s); }
-
-void SetGeometryPosition(const KOVARenderContext& ctx, PixelState& s) {
+KOVA_TUBE_FACE_IN_LINE void SetGeometryPosition(const KOVARenderContext& ctx, PixelState& s) {
   SetPreparedGeometryPosition(PrepareTubeShape(ctx), s);
 }
 
-void SetBorderFade(const KOVARenderContext& ctx, PixelState& s, float fadeWidth) {
+KOVA_TUBE_FACE_IN_LINE void SetBorderFade(const KOVARenderContext& ctx, PixelState& s, float fadeWidth) {
   SetPreparedBorderFade(PrepareTubeShape(ctx), s, fadeWidth);
 }
 

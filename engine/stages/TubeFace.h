@@ -49,7 +49,25 @@ struct TubeShapeConstants {
   float hw, hh;          // half the width and height
   float lastColumn, lastRow;  // width − 1 and height − 1
 };
-TubeShapeConstants PrepareTubeShape(const KOVARenderContext& ctx);
+// (Inline, so a one-pixel step that needs a few of the values works out only those.)
+inline TubeShapeConstants PrepareTubeShape(const KOVARenderContext& ctx) {
+  TubeShapeConstants c;
+  c.shapeX = c.shapeY = 1.0f;
+  if (ctx.tubeShape == 2) {  // Cylindrical (Horizontal)
+    c.shapeX = 0.8f;
+    c.shapeY = 1.2f;
+  } else if (ctx.tubeShape == 3) {  // Cylindrical (Vertical)
+    c.shapeX = 1.2f;
+    c.shapeY = 0.8f;
+  }
+  c.vignette = float(ctx.vignette) / 100.0f;
+  c.vignetteOn = c.vignette > 0.0001f;
+  c.hw = float(ctx.width) / 2.0f;
+  c.hh = float(ctx.height) / 2.0f;
+  c.lastColumn = float(ctx.width - 1);
+  c.lastRow = float(ctx.height - 1);
+  return c;
+}
 
 // The one-float lane of the tube face's formulas written once over a lane type
 // L with its operations O (the span form runs them on vectors of floats with

@@ -44,7 +44,7 @@ struct SettingsCase {
 const SettingsCase kCases[] = {
     {"defaults", {}},
     {"rotation, ripple, pincushion",
-     {{kParamScreenRotation, 7.0}, {kParamMagneticRipple, 60.0}, {kParamPincushion, 40.0}}},
+     {{kParamScreenRotation, 4.0}, {kParamMagneticRipple, 60.0}, {kParamPincushion, 40.0}}},
     {"horizontal cylinder, keystone, linearity",
      {{kParamTubeShape, 2.0}, {kParamKeystoneHorizontal, 30.0}, {kParamKeystoneVertical, -25.0},
       {kParamHorizontalLinearity, 40.0}, {kParamVerticalLinearity, -30.0}}},

@@ -93,18 +93,29 @@ void MovePixelToColumn(const KOVARenderContext& ctx, int32_t x, PixelState& s) {
 }
 
 void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s) {
-  const float ox = float(ctx.outputOriginX) + float(x);
+  SetScreenSpaceMaskPositions(ctx, x, y, &s, 1);
+}
+
+void SetScreenSpaceMaskPositions(const KOVARenderContext& ctx, int32_t x0, int32_t y, PixelState* s, int32_t n) {
   const float oy = float(ctx.outputOriginY) + float(y);
-  s.maskX = ox;
-  s.maskY = oy;
-  s.maskW = std::max(1, ctx.width);
-  s.maskH = std::max(1, ctx.height);
-  if (ctx.screenSpaceEnabled && ctx.ssRenderScale > 0.001) {
-    const float k = float(1.0 / ctx.ssRenderScale);
-    s.maskX = k * ox + float(ctx.ssOffsetX);
-    s.maskY = k * oy + float(ctx.ssOffsetY);
-    if (ctx.ssOutputWidth > 1.0) s.maskW = std::max(1, FloorToInt32(ctx.ssOutputWidth + 0.5));
-    if (ctx.ssOutputHeight > 1.0) s.maskH = std::max(1, FloorToInt32(ctx.ssOutputHeight + 0.5));
+  const float originX = float(ctx.outputOriginX);
+  float maskY = oy;
+  int32_t maskW = std::max(1, ctx.width), maskH = std::max(1, ctx.height);
+  const bool screenSpace = ctx.screenSpaceEnabled && ctx.ssRenderScale > 0.001;
+  float k = 1.0f, offsetX = 0.0f;
+  if (screenSpace) {
+    k = float(1.0 / ctx.ssRenderScale);
+    offsetX = float(ctx.ssOffsetX);
+    maskY = k * oy + float(ctx.ssOffsetY);
+    if (ctx.ssOutputWidth > 1.0) maskW = std::max(1, FloorToInt32(ctx.ssOutputWidth + 0.5));
+    if (ctx.ssOutputHeight > 1.0) maskH = std::max(1, FloorToInt32(ctx.ssOutputHeight + 0.5));
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const float ox = originX + float(x0 + i);
+    s[i].maskX = screenSpace ? k * ox + offsetX : ox;
+    s[i].maskY = maskY;
+    s[i].maskW = maskW;
+    s[i].maskH = maskH;
   }
 }
 

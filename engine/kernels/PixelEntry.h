@@ -48,4 +48,8 @@ void MovePixelToColumn(const KOVARenderContext& ctx, int32_t x, PixelState& s);
 // d, or the screen-space mapping when that is enabled.
 void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s);
 
+// The mask positions of columns x0 .. x0 + n - 1 of row y (states s[0 .. n - 1]),
+// each as SetScreenSpaceMaskPosition sets it, the row's values worked out once.
+void SetScreenSpaceMaskPositions(const KOVARenderContext& ctx, int32_t x0, int32_t y, PixelState* s, int32_t n);
+
 }  // namespace kova

@@ -7,11 +7,11 @@ namespace kova {
 namespace {
 
 constexpr PixelStageGroup8 kGroups[] = {
-    {1, "tube geometry", StageTubeGeometry},
+    {1, "tube geometry", StageTubeGeometry, StageTubeGeometrySpan},
     {2, "line displacement", StageLineDisplacement},
-    {3, "wiring and glitch", StageWiringGlitch},
+    {3, "wiring and glitch", StageWiringGlitch, StageWiringGlitchSpan},
     {4, "sync disturbance", StageSyncDisturbance, StageSyncDisturbanceSpan},
-    {5, "beam deflection", StageBeamDeflection},
+    {5, "beam deflection", StageBeamDeflection, StageBeamDeflectionSpan},
     {6, "beam spot", StageBeamSpot, StageBeamSpotSpan},
     {7, "signal path", StageSignalPath, StageSignalPathSpan},
     {8, "signal loss", StageSignalLoss},
@@ -25,7 +25,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {16, "glare and gammas", StageGlareGamma, StageGlareGammaSpan},
     {17, "noise and glow", StageNoiseGlow, StageNoiseGlowSpan},
     {18, "glass reflection", StageGlassReflection, StageGlassReflectionSpan},
-    {20, "final composition", StageFinalComposition},
+    {20, "final composition", StageFinalComposition, StageFinalCompositionSpan},
 };
 
 }  // namespace

@@ -19,16 +19,19 @@ namespace kova {
 
 // 1: MapCurvature, breathing, tube-shape inside test, vignette gain, geometry position, border fade.
 void StageTubeGeometry(const KOVARenderContext& ctx, PixelState& s);
+void StageTubeGeometrySpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 2: head-switching, warp and circuit-bend displacement (Sync Mash, Chroma Warp, Analog Shred).
 void StageLineDisplacement(const KOVARenderContext& ctx, PixelState& s);
 // 3: wiring and sync-glitch state and displacement.
 void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s);
+void StageWiringGlitchSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 4: roll, field shift, tear, line jitter, warp sway, sync noise and chew, head-switch band,
 //    RF spikes, degauss wobble, resolution quantise, field offset, quality jitter.
 void StageSyncDisturbance(const KOVARenderContext& ctx, PixelState& s);
 void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 5: bloom deflection, scan velocity modulation, border-faded displacement, focus radius.
 void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s);
+void StageBeamDeflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 6: beam spot or composite decode; the centre sample.
 void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s);
 void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
@@ -83,6 +86,7 @@ void StageGlassReflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32
 // 20: edge shading, glitch events, trail add, glass speckle, scratch glints, phosphor colour,
 //     power cycle, screen-mask multiply.
 void StageFinalComposition(const KOVARenderContext& ctx, PixelState& s);
+void StageFinalCompositionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // One stage group: its number above, a short name and the function.
 struct PixelStageGroup8 {

@@ -23,7 +23,7 @@ void StartPixel8(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s
 // sampler settings already set.
 void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t groupCount, StageForms forms,
                  PixelState* s, int32_t n, PF_Pixel8* out) {
-  for (int32_t i = 0; i < n; ++i) SetScreenSpaceMaskPosition(ctx, x0 + i, y, s[i]);
+  SetScreenSpaceMaskPositions(ctx, x0, y, s, n);
   int32_t ran = 0;
   for (const PixelStageGroup8& group : PixelStageGroups8()) {
     if (ran == groupCount) break;

@@ -1,16 +1,53 @@
 // The 8-bit kernel's beam deflection: bloom deflection, scan velocity
 // modulation, the border fade of every displacement and the focus radius with
-// the focus drift.
+// the focus drift. Over a span, the settings' values are worked out once and
+// the focus drift once while t keeps its bits.
+#include <bit>
+#include <cstdint>
+
 #include "engine/stages/BeamDeflection.h"
 #include "engine/kernels/PixelStages8.h"
 
 namespace kova {
 
-void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s) {
-  BloomDeflection(ctx, s);
-  ScanVelocityModulation<Kernel8>(ctx, s);
+namespace {
+
+// The group's values that depend on the settings alone.
+struct BeamDeflectionTerms {
+  BloomPull bloom;
+  float svm;
+};
+
+BeamDeflectionTerms BeamDeflectionTermsOf(const KOVARenderContext& ctx) {
+  return BeamDeflectionTerms{BloomPullOf(ctx), ScanVelocityAmount(ctx)};
+}
+
+inline void BeamDeflectionWith(const KOVARenderContext& ctx, const BeamDeflectionTerms& terms,
+                               const FocusRadiusTerms& focus, PixelState& s) {
+  BloomDeflectionWith(terms.bloom, s);
+  ScanVelocityShift<Kernel8>(ctx, s, terms.svm);
   FadeDisplacementAtBorder(s);
-  SetFocusRadius(ctx, s, /*withDrift=*/true);
+  SetFocusRadiusWith(focus, s);
+}
+
+}  // namespace
+
+void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s) {
+  BeamDeflectionWith(ctx, BeamDeflectionTermsOf(ctx), FocusRadiusTermsAt(ctx, s.t, /*withDrift=*/true), s);
+}
+
+void StageBeamDeflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (n <= 0) return;
+  const BeamDeflectionTerms terms = BeamDeflectionTermsOf(ctx);
+  uint32_t focusT = std::bit_cast<uint32_t>(s[0].t);
+  FocusRadiusTerms focus = FocusRadiusTermsAt(ctx, s[0].t, /*withDrift=*/true);
+  for (int32_t i = 0; i < n; ++i) {
+    if (std::bit_cast<uint32_t>(s[i].t) != focusT) {
+      focusT = std::bit_cast<uint32_t>(s[i].t);
+      focus = FocusRadiusTermsAt(ctx, s[i].t, /*withDrift=*/true);
+    }
+    BeamDeflectionWith(ctx, terms, focus, s[i]);
+  }
 }
 
 }  // namespace kova

@@ -16,17 +16,7 @@ void ApplyWiringGlitchFloat(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void ApplyWiringGlitchFloatSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const PixelState* stateOf = nullptr;  // the last pixel whose state was worked out
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    if (stateOf && SameWiringInputs(*stateOf, p)) {
-      CopyWiringState(*stateOf, p);
-    } else {
-      WiringState<K>(ctx, p);
-      stateOf = &p;
-    }
-  }
-  for (int32_t i = 0; i < n; ++i) WiringDisplacement<K>(ctx, s[i], GlitchEventSet::kPlain);
+  WiringAndGlitchOverSpan<K>(ctx, s, n, GlitchEventSet::kPlain);
 }
 
 }  // namespace kova

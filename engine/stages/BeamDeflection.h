@@ -31,24 +31,40 @@ inline float BloomDeflectionPull(const KOVARenderContext& ctx) {
   return float(ctx.apl) * ((float(ctx.beamGain) * 0.5f + 1.0f) * (float(ctx.bloom) / 100.0f * 0.08f));
 }
 
-// Bloom deflection, when bloom is above 0.0001: the position is pulled towards
-// the picture centre by BloomDeflectionPull.
-inline void BloomDeflection(const KOVARenderContext& ctx, PixelState& s) {
-  const float bloom = float(ctx.bloom);
-  if (!(bloom > 0.0001f)) return;
-  const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
-  const float k = BloomDeflectionPull(ctx);
-  s.fy = s.fy - (s.fy - hh) * k;
-  s.fx = s.fx - (s.fx - hw) * k;
+// The bloom deflection's values for a context: whether it runs (bloom above
+// 0.0001), the picture's half sizes and the pull.
+struct BloomPull {
+  bool on;
+  float hw, hh, k;
+};
+inline BloomPull BloomPullOf(const KOVARenderContext& ctx) {
+  BloomPull b{float(ctx.bloom) > 0.0001f, 0.0f, 0.0f, 0.0f};
+  if (b.on) {
+    b.hw = float(ctx.width) / 2.0f;
+    b.hh = float(ctx.height) / 2.0f;
+    b.k = BloomDeflectionPull(ctx);
+  }
+  return b;
 }
 
-// Scan velocity modulation, when svmStrength is above 0.0001: the beam slows on
-// rising brightness, by connection (RF 2.5, Composite 1.5, S-Video 0.5, RGB 0,
-// else 1); the shift is at most 8 pixels, none when the difference is not a number.
-template <typename K>
-inline void ScanVelocityModulation(const KOVARenderContext& ctx, PixelState& s) {
+// Bloom deflection with its values worked out: the position pulled towards the
+// picture centre when it runs.
+inline void BloomDeflectionWith(const BloomPull& b, PixelState& s) {
+  if (!b.on) return;
+  s.fy = s.fy - (s.fy - b.hh) * b.k;
+  s.fx = s.fx - (s.fx - b.hw) * b.k;
+}
+
+// Bloom deflection, when bloom is above 0.0001: the position is pulled towards
+// the picture centre by BloomDeflectionPull.
+inline void BloomDeflection(const KOVARenderContext& ctx, PixelState& s) { BloomDeflectionWith(BloomPullOf(ctx), s); }
+
+// The scan velocity modulation's amount: strength/100 × the connection's factor
+// (RF 2.5, Composite 1.5, S-Video 0.5, RGB 0, else 1) clamped to 0..1; 0 when
+// svmStrength is not above 0.0001.
+inline float ScanVelocityAmount(const KOVARenderContext& ctx) {
   const float strength = float(ctx.svmStrength);
-  if (!(strength > 0.0001f)) return;
+  if (!(strength > 0.0001f)) return 0.0f;
   float mult = 1.0f;
   switch (ctx.connType) {
     case 1: mult = 2.5f; break;
@@ -57,13 +73,27 @@ inline void ScanVelocityModulation(const KOVARenderContext& ctx, PixelState& s) 
     case 4: mult = 0.0f; break;
     default: break;
   }
-  const float sv = ClampF(strength / 100.0f * mult, 0.0f, 1.0f);
+  return ClampF(strength / 100.0f * mult, 0.0f, 1.0f);
+}
+
+// The scan velocity modulation with amount sv, when sv is above 0.0001: the beam
+// slows on rising brightness; the shift is at most 8 pixels, none when the
+// difference is not a number.
+template <typename K>
+inline void ScanVelocityShift(const KOVARenderContext& ctx, PixelState& s, float sv) {
   if (!(sv > 0.0001f)) return;
   float dx = (beam_deflection_detail::SourceLuma601<K>(ctx, s, s.fx + 1.0f, s.fy) -
               beam_deflection_detail::SourceLuma601<K>(ctx, s, s.fx - 1.0f, s.fy)) *
              sv * 2.0f;
   if (std::isnan(dx)) dx = 0.0f;
   s.fx = s.fx - ClampF(dx, -8.0f, 8.0f);
+}
+
+// Scan velocity modulation, when svmStrength is above 0.0001: the beam slows on
+// rising brightness, by connection (ScanVelocityAmount).
+template <typename K>
+inline void ScanVelocityModulation(const KOVARenderContext& ctx, PixelState& s) {
+  ScanVelocityShift<K>(ctx, s, ScanVelocityAmount(ctx));
 }
 
 // Every displacement faded towards the border: 0 at the outermost pixels (the
@@ -73,17 +103,36 @@ inline void FadeDisplacementAtBorder(PixelState& s) {
   s.fy = (s.fy - s.baseFy) * s.borderFade + s.baseFy;
 }
 
+// The defocus radius's values that depend on the settings and t alone: the
+// dynamic focus dynamicFocus/100 and, with `withDrift` and focusDrift/100 above
+// 0.0001, the slow drift at t that adds 3·z pixels (up to 6·focusDrift/100).
+struct FocusRadiusTerms {
+  float dynamic;
+  bool driftOn;
+  float driftAdd;  // 3·z
+};
+inline FocusRadiusTerms FocusRadiusTermsAt(const KOVARenderContext& ctx, float t, bool withDrift) {
+  const float fd = float(ctx.focusDrift) / 100.0f;
+  FocusRadiusTerms terms{float(ctx.dynamicFocus) / 100.0f, withDrift && fd > 0.0001f, 0.0f};
+  if (terms.driftOn) {
+    const float z = ((std::sin(t * 0.17f + 1.5f) * 0.4f + std::sin(t * 0.3f) * 0.6f) * 0.5f + 0.5f) * fd * 2.0f;
+    terms.driftAdd = 3.0f * z;
+  }
+  return terms;
+}
+
+// tubeR2 and the defocus radius with its terms worked out: dynamic focus grows
+// towards the tube edge, the drift added when it is on.
+inline void SetFocusRadiusWith(const FocusRadiusTerms& terms, PixelState& s) {
+  s.tubeR2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
+  s.focusRadius = std::max(0.0f, terms.dynamic * (s.tubeR2 - 0.1f) * 4.0f);
+  if (terms.driftOn) s.focusRadius = s.focusRadius + terms.driftAdd;
+}
+
 // tubeR2 and the defocus radius: dynamic focus grows towards the tube edge; with
 // `withDrift`, a slow focus drift (t) adds up to 6·focusDrift/100 pixels.
 inline void SetFocusRadius(const KOVARenderContext& ctx, PixelState& s, bool withDrift) {
-  s.tubeR2 = s.tubeX * s.tubeX + s.tubeY * s.tubeY;
-  s.focusRadius = std::max(0.0f, float(ctx.dynamicFocus) / 100.0f * (s.tubeR2 - 0.1f) * 4.0f);
-  const float fd = float(ctx.focusDrift) / 100.0f;
-  if (withDrift && fd > 0.0001f) {
-    const float z =
-        ((std::sin(s.t * 0.17f + 1.5f) * 0.4f + std::sin(s.t * 0.3f) * 0.6f) * 0.5f + 0.5f) * fd * 2.0f;
-    s.focusRadius = s.focusRadius + 3.0f * z;
-  }
+  SetFocusRadiusWith(FocusRadiusTermsAt(ctx, s.t, withDrift), s);
 }
 
 }  // namespace kova

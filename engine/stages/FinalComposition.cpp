@@ -5,12 +5,7 @@
 namespace kova {
 
 void ApplyEdgeShading(const KOVARenderContext& ctx, PixelState& s) {
-  const float u = float(s.px) / float(ctx.width);
-  float b = u < 0.02f ? std::max(0.85f, 1.0f - float(ctx.overscan) * 0.001f) : 1.0f;
-  if (u > 0.98f) b = b * (1.0f - (std::sin(s.t * 0.4f * kTwoPi) * 0.02f + 1.0f) * 0.05f);
-  s.R = Clamp01(b * s.R);
-  s.G = Clamp01(b * s.G);
-  s.B = Clamp01(b * s.B);
+  ApplyEdgeShadingWith(EdgeShadingTermsAt(ctx, s.t), s);
 }
 
 void AddTrail(const KOVARenderContext& ctx, PixelState& s) {

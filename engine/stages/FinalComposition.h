@@ -26,19 +26,47 @@ namespace kova {
 // overscan × 0.001), the rightmost 2 % × a slowly breathing 0.95; clamped.
 void ApplyEdgeShading(const KOVARenderContext& ctx, PixelState& s);
 
+// The edge shading's values that depend on the settings and t alone: the width,
+// the left columns' gain and the right columns' breathing gain at t.
+struct EdgeShadingTerms {
+  float width, left, right;
+};
+inline EdgeShadingTerms EdgeShadingTermsAt(const KOVARenderContext& ctx, float t) {
+  return EdgeShadingTerms{float(ctx.width), std::max(0.85f, 1.0f - float(ctx.overscan) * 0.001f),
+                          1.0f - (std::sin(t * 0.4f * kTwoPi) * 0.02f + 1.0f) * 0.05f};
+}
+
+// The edge shading with its values worked out.
+inline void ApplyEdgeShadingWith(const EdgeShadingTerms& e, PixelState& s) {
+  const float u = float(s.px) / e.width;
+  float b = u < 0.02f ? e.left : 1.0f;
+  if (u > 0.98f) b = b * e.right;
+  s.R = Clamp01(b * s.R);
+  s.G = Clamp01(b * s.G);
+  s.B = Clamp01(b * s.B);
+}
+
 // Picture-wide glitch events, when g = glitchIntensity / 100 > 0.0001: one
 // chance per 1/60 s slot, raised by signalLoss, of a flagging, jumped or bounced
 // frame (the raw source resampled), a colour kill, or digital noise; in a slot
 // where an event ran, some pixels also flash brighter.
+// Whether the glitch events' 1/60 s slot at t runs an event (g above 0.0001 and
+// the slot's draw under its chance): the same for every pixel of a frame.
 template <typename K>
-inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
+inline bool GlitchEventSlotRuns(const KOVARenderContext& ctx, float t) {
   const float g = float(ctx.glitchIntensity) / 100.0f;
-  if (!(g > 0.0001f)) return;
+  if (!(g > 0.0001f)) return false;
+  const int32_t k = TruncToInt32(std::floor(t * 60.0f));
+  return K::H(ctx, k, 0, 999) < (float(ctx.signalLoss) / 100.0f * 0.2f + 0.1f) * g;
+}
+
+// The glitch events on a pixel whose slot runs an event (GlitchEventSlotRuns).
+template <typename K>
+inline void ApplyGlitchEventsInSlot(const KOVARenderContext& ctx, PixelState& s) {
+  const float g = float(ctx.glitchIntensity) / 100.0f;
   const float t = s.t;
   const float f = std::floor(t * 60.0f);
   const int32_t k = TruncToInt32(f);
-  if (!(K::H(ctx, k, 0, 999) < (float(ctx.signalLoss) / 100.0f * 0.2f + 0.1f) * g)) return;
-
   const float v = K::H(ctx, k, 1, 888);
   const float W = float(ctx.width), Hgt = float(ctx.height);
   const float y = float(s.py);
@@ -79,6 +107,11 @@ inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
   }
 }
 
+template <typename K>
+inline void ApplyGlitchEvents(const KOVARenderContext& ctx, PixelState& s) {
+  if (GlitchEventSlotRuns<K>(ctx, s.t)) ApplyGlitchEventsInSlot<K>(ctx, s);
+}
+
 // Trail add, when phosphorEnable and trailValid: the earlier frames at the
 // pixel's own integer position, × phosphorWeightR, G, B, added (no clamp).
 void AddTrail(const KOVARenderContext& ctx, PixelState& s);
@@ -115,6 +148,8 @@ inline void AddScratchGlints(const KOVARenderContext& ctx, PixelState& s, float 
 // The phosphor's own colour, by phosphorType, from the Rec. 601 luma: 2 P31
 // green, 3 P4 grey, 4 amber, 5 white P4; 1 and 6 (and others) unchanged.
 void ApplyPhosphorColour(const KOVARenderContext& ctx, PixelState& s);
+// Whether the phosphor type changes the colour at all (2 to 5).
+inline bool PhosphorColourChanges(const KOVARenderContext& ctx) { return ctx.phosphorType >= 2 && ctx.phosphorType <= 5; }
 
 // When screenMaskEnabled, the colour × screenMaskCover.
 inline void ApplyScreenMaskMultiply(const KOVARenderContext& ctx, PixelState& s) {

@@ -9,7 +9,9 @@
 //                            and float kernels;
 //   ApplyWiringTear        — the tear faded out at the left and right edges;
 //   WiringDisplacement     — the tear wave, the event and the faded tear;
-//   WiringAndGlitch        — the whole stage in that order, the event set chosen.
+//   WiringAndGlitch        — the whole stage in that order, the event set chosen;
+//   WiringAndGlitchOverSpan — the same over a span, the state taken once while
+//                            its inputs keep their bits.
 // Templated on the kernel traits for the hash.
 #pragma once
 #include <algorithm>
@@ -231,6 +233,25 @@ template <typename K>
 inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
   WiringState<K>(ctx, s);
   WiringDisplacement<K>(ctx, s, events);
+}
+
+// The stage over the states of a span (neighbouring pixels, in order): the
+// state worked out once for each run of pixels whose inputs keep their bits and
+// copied to the rest of the run, then the displacement on each pixel. Every
+// state ends as WiringAndGlitch leaves it.
+template <typename K>
+inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, GlitchEventSet events) {
+  const PixelState* stateOf = nullptr;  // the last pixel whose state was worked out
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (stateOf && SameWiringInputs(*stateOf, p)) {
+      CopyWiringState(*stateOf, p);
+    } else {
+      WiringState<K>(ctx, p);
+      stateOf = &p;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) WiringDisplacement<K>(ctx, s[i], events);
 }
 
 }  // namespace kova

@@ -34,16 +34,7 @@ using K16 = Kernel16;
 #endif
 
 void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p) {
-    const PixelState* prev = p > 0 ? &s[p - 1] : nullptr;
-    if (prev && InputBits(prev->fieldRate) == InputBits(s[p].fieldRate) && InputBits(prev->t) == InputBits(s[p].t) &&
-        InputBits(prev->tBase) == InputBits(s[p].tBase)) {
-      CopyWiringState(*prev, s[p]);
-    } else {
-      WiringState<K16>(ctx, s[p]);
-    }
-  }
-  for (int32_t p = 0; p < n; ++p) WiringDisplacement<K16>(ctx, s[p], GlitchEventSet::kPlain);
+  WiringAndGlitchOverSpan<K16>(ctx, s, n, GlitchEventSet::kPlain);
 }
 
 KOVA_SPAN16_IN_LINE void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

@@ -59,6 +59,7 @@ struct VectorLane : vmath::LaneMathOps<D> {
   static HWY_INLINE V Neg(V v) { return V(hn::Neg(LaneVector(v))); }
   static HWY_INLINE V Sqrt(V v) { return V(hn::Sqrt(LaneVector(v))); }
   static HWY_INLINE M Lt(V a, V b) { return hn::Lt(LaneVector(a), LaneVector(b)); }
+  static HWY_INLINE M Le(V a, V b) { return hn::Le(LaneVector(a), LaneVector(b)); }
   static HWY_INLINE M Gt(V a, V b) { return hn::Gt(LaneVector(a), LaneVector(b)); }
   static HWY_INLINE M Ge(V a, V b) { return hn::Ge(LaneVector(a), LaneVector(b)); }
   static HWY_INLINE M Eq(V a, V b) { return hn::Eq(LaneVector(a), LaneVector(b)); }

@@ -5,20 +5,16 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/VectorMath-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-#include "engine/lanes/SpanFloatLanes-inl.h"
+#include "engine/lanes/LaneTypes-inl.h"
 #include "engine/stages/TubeFaceForm-inl.h"
 
-// The tube face's lane operations beyond SpanLaneOps: |v|, <= and both of two masks.
-struct TubeLaneOps : SpanLaneOps {
-  static HWY_INLINE SpanLanes Abs(SpanLanes v) { return hn::Abs(v.v); }
-  static HWY_INLINE M Le(SpanLanes a, SpanLanes b) { return hn::Le(a.v, b.v); }
-  static HWY_INLINE M And(M a, M b) { return hn::And(a, b); }
-};
 
 void TubeGeometryVectors(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape,
                          TubeGeometrySpanValues& v, size_t n) {
@@ -27,11 +23,11 @@ void TubeGeometryVectors(const TubeCoordinateConstants& coords, const TubeShapeC
   for (size_t p = 0; p < n; p += N) {
     const SpanLanes nx = LoadSpanLanes(v.nx + p), ny = LoadSpanLanes(v.ny + p);
     SpanLanes tubeX, tubeY, inside, gain, baseFx, baseFy;
-    HWY_NAMESPACE::MapPreparedTubeCoordinatesOf<SpanLanes, TubeLaneOps>(coords, nx, ny, tubeX, tubeY);
-    HWY_NAMESPACE::TubeShapeOf<SpanLanes, TubeLaneOps>(shape, nx, ny, inside, gain);
+    HWY_NAMESPACE::MapPreparedTubeCoordinatesOf<SpanLanes, SpanLaneOps>(coords, nx, ny, tubeX, tubeY);
+    HWY_NAMESPACE::TubeShapeOf<SpanLanes, SpanLaneOps>(shape, nx, ny, inside, gain);
     HWY_NAMESPACE::GeometryPositionOf<SpanLanes>(shape, tubeX, tubeY, baseFx, baseFy);
     const SpanLanes fade =
-        HWY_NAMESPACE::BorderFadeOf<SpanLanes, TubeLaneOps>(shape, baseFx, baseFy, LoadSpanLanes(v.fadeWidth + p));
+        HWY_NAMESPACE::BorderFadeOf<SpanLanes, SpanLaneOps>(shape, baseFx, baseFy, LoadSpanLanes(v.fadeWidth + p));
     hn::Store(tubeX.v, df, v.tubeX + p);
     hn::Store(tubeY.v, df, v.tubeY + p);
     hn::Store(inside.v, df, v.insideTube + p);

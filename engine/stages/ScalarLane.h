@@ -27,6 +27,7 @@ struct ScalarLane : ScalarMathOps {
   static V Neg(V v) { return -v; }
   static V Sqrt(V v) { return std::sqrt(v); }
   static M Lt(V a, V b) { return a < b; }
+  static M Le(V a, V b) { return a <= b; }
   static M Gt(V a, V b) { return a > b; }
   static M Ge(V a, V b) { return a >= b; }
   static M Eq(V a, V b) { return a == b; }

@@ -9,7 +9,7 @@
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/stages/SpanScalarLane.h"
+#include "engine/stages/ScalarLane.h"
 #include "engine/stages/TubeGeometry.h"
 
 namespace kova {
@@ -69,15 +69,9 @@ inline TubeShapeConstants PrepareTubeShape(const KOVARenderContext& ctx) {
   return c;
 }
 
-// The one-float lane of the tube face's formulas written once over a lane type
-// L with its operations O (the span form runs them on vectors of floats with
-// the same operations, engine/lanes/TubeGeometryLanes.cpp): |v|, the
-// comparisons as bools, both of two conditions, the choice and the clamp to 0..1.
-struct TubeScalarOps : SpanScalarLane {
-  static float Abs(float v) { return std::fabs(v); }
-  static bool Le(float a, float b) { return a <= b; }
-  static bool And(bool a, bool b) { return a && b; }
-};
+// The one-float lane of the tube face's formulas (the span form runs them on
+// vectors of floats, engine/lanes/TubeGeometryLanes.cpp).
+using TubeScalarOps = ScalarLane;
 
 #include "engine/stages/TubeFaceForm-inl.h"
 

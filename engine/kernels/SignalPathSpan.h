@@ -28,55 +28,66 @@ namespace kova {
 // the compiler inlines as it would the file's own functions.
 
 // The reads of one pixel: smear left and right, the four ringing taps, the
-// fringe's red and blue places, the edge brightness's left and right.
+// fringe's red and blue places, the edge brightness's left and right. Read k
+// of the span's pixel i sits at k × kPixelSpanWidth + i; the places past the
+// span repeat its last pixel's, so whole vectors of them are read.
 inline constexpr int32_t kSignalPathReads = 10;
-
-// Where pixel i's reads sit among the span's reads.
-struct SignalPathReadsOf {
-  size_t smearL, smearR;
-  size_t ring[4];
-  size_t fringeR, fringeB;
-  size_t edgeL, edgeR;
-  float fringeA;
-  bool fringe;
-};
+inline constexpr size_t kSignalPathSmearL = 0, kSignalPathSmearR = 1, kSignalPathRing = 2;
 
 // The signal path on s[0 .. n - 1]: ghost(ctx, p) the kernel's ghost, then the
 // smear, ringing, phase jitter (composite connections), left-edge tint, fringe
 // and, when withEdgeBrightness, the source edge brightness. Spans without the
-// prepared view run onePixel(ctx, p) on each pixel.
+// prepared view, and a pixel alone, run onePixel(ctx, p) on each pixel.
 template <typename K, typename Ghost, typename OnePixel>
 static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Ghost ghost,
                         bool withEdgeBrightness, OnePixel onePixel) {
-  const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n);
+  const SamplerView* view = n > 1 ? SpanSourceView<typename K::Depth>(ctx, s, n) : nullptr;
   if (!view) {
     for (int32_t i = 0; i < n; ++i) onePixel(ctx, s[i]);
     return;
   }
+  constexpr size_t W = size_t(kPixelSpanWidth);
   const float smearOff = ChromaSmearOffset(ctx.connType);
   const float fringeStrength = CurvatureFringeStrength(ctx);
   const bool edgeOn = withEdgeBrightness && SourceEdgeBrightnessOn(ctx);
-  SpanSourceReads<typename K::Depth, size_t(kPixelSpanWidth) * kSignalPathReads> reads;
-  SignalPathReadsOf at[kPixelSpanWidth];
+  SpanSourceReads<typename K::Depth, W * kSignalPathReads> reads;
+  auto last = [&](size_t i) -> const PixelState& { return s[i < size_t(n) ? i : size_t(n) - 1]; };
+  for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx - smearOff, last(i).fy);
+  for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx + smearOff, last(i).fy);
+  for (int32_t j = 0; j < 4; ++j)
+    for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx + kRingingTapOffsets[j], last(i).fy);
+  // The fringe's places where it reaches (the others read the pixel's own place).
+  alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
+  float fringeX[2][kPixelSpanWidth], fringeY[2][kPixelSpanWidth];
+  bool fringe = false;
   for (int32_t i = 0; i < n; ++i) {
     const PixelState& p = s[i];
-    SignalPathReadsOf& r = at[i];
-    r.smearL = reads.Add(p.fx - smearOff, p.fy);
-    r.smearR = reads.Add(p.fx + smearOff, p.fy);
-    for (int32_t j = 0; j < 4; ++j) r.ring[j] = reads.Add(p.fx + kRingingTapOffsets[j], p.fy);
-    r.fringe = CurvatureFringeReaches(fringeStrength, p);
-    if (r.fringe) {
-      const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
-      r.fringeA = place.a;
-      r.fringeR = reads.Add(place.rx, place.ry);
-      r.fringeB = reads.Add(place.bx, place.by);
-    }
-    if (edgeOn) {
-      r.edgeL = reads.Add(p.fx - 1.5f, p.fy);
-      r.edgeR = reads.Add(p.fx + 2.0f, p.fy);
-    }
+    fringeX[0][i] = fringeX[1][i] = p.fx;
+    fringeY[0][i] = fringeY[1][i] = p.fy;
+    if (!CurvatureFringeReaches(fringeStrength, p)) continue;
+    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
+    fringe = true;
+    fringeOn[i] = 1.0f;
+    fringeA[i] = place.a;
+    fringeX[0][i] = place.rx;
+    fringeY[0][i] = place.ry;
+    fringeX[1][i] = place.bx;
+    fringeY[1][i] = place.by;
+  }
+  const size_t fringeAt = reads.Count() / W;
+  if (fringe)
+    for (size_t k = 0; k < 2; ++k)
+      for (size_t i = 0; i < W; ++i) {
+        const size_t at = i < size_t(n) ? i : size_t(n) - 1;
+        reads.Add(fringeX[k][at], fringeY[k][at]);
+      }
+  const size_t edgeAt = reads.Count() / W;
+  if (edgeOn) {
+    for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx - 1.5f, last(i).fy);
+    for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx + 2.0f, last(i).fy);
   }
   reads.ReadAll(*view);
+  auto signal = [&](int32_t i, size_t k) { return reads.Signal(s[i], k * W + size_t(i)); };
 
   // The jitter's turn, kept for the pixels of the line and time it was worked out for.
   const bool jitterOn = ctx.connType <= 2;
@@ -93,73 +104,53 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   };
 
 #if KOVA_HAVE_HWY
-  bool tinted = false;
-  for (int32_t i = 0; i < n; ++i) tinted = tinted || LeftEdgeTintReaches(ctx, s[i]);
-  if (!tinted) {
+  // The tint reaches the span's first columns only (its place grows with the
+  // column), and the blue screen's reads go the scalar way.
+  bool scalar = LeftEdgeTintReaches(ctx, s[0]);
+  for (int32_t i = 0; i < n && !scalar; ++i) scalar = s[i].blueWeight > 0.0f;
+  if (!scalar) {
     SignalPathSpanValues v{};
+    v.red = reads.Reds();
+    v.green = reads.Greens();
+    v.blue = reads.Blues();
+    v.fringeAt = fringeAt;
+    v.edgeAt = edgeAt;
+    v.fringeOn = fringeOn;
+    v.fringeA = fringeA;
     v.smearMix = ChromaSmearMix(ctx.connType);
     v.ringStrength = RingingStrength(ctx.connType);
     v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
     v.jitter = jitterOn;
+    v.fringe = fringe;
     v.edge = edgeOn;
-    auto put = [](float (&to)[3][kPixelSpanWidth], int32_t i, const WorkPixel& c) {
-      to[0][i] = c.r;
-      to[1][i] = c.g;
-      to[2][i] = c.b;
-    };
     for (int32_t i = 0; i < n; ++i) {
       PixelState& p = s[i];
-      const SignalPathReadsOf& r = at[i];
       ghost(ctx, p);
-      v.R[i] = p.R;
-      v.G[i] = p.G;
-      v.B[i] = p.B;
-      put(v.smearL, i, reads.Signal(p, r.smearL));
-      put(v.smearR, i, reads.Signal(p, r.smearR));
-      for (int32_t j = 0; j < 4; ++j) put(v.ring[j], i, reads.Signal(p, r.ring[j]));
       if (jitterOn) {
         keepJitterTurn(p);
         v.jitterCos[i] = jitterCos;
         v.jitterSin[i] = jitterSin;
       }
-      if (r.fringe) {
-        v.fringe = true;
-        v.fringeOn[i] = 1.0f;
-        v.fringeA[i] = r.fringeA;
-        v.fringeRed[i] = reads.Signal(p, r.fringeR).r;
-        v.fringeBlue[i] = reads.Signal(p, r.fringeB).b;
-      }
-      if (edgeOn) {
-        put(v.centre, i, p.centerSample);
-        put(v.edgeL, i, reads.Signal(p, r.edgeL));
-        put(v.edgeR, i, reads.Signal(p, r.edgeR));
-      }
     }
-    SignalPathSpanInLanes(v, size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-      s[i].R = v.R[i];
-      s[i].G = v.G[i];
-      s[i].B = v.B[i];
-    }
+    SignalPathSpanInLanes(v, s, n);
     return;
   }
 #endif
 
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    const SignalPathReadsOf& r = at[i];
     ghost(ctx, p);
-    ChromaSmearFrom(ctx, p, reads.Signal(p, r.smearL), reads.Signal(p, r.smearR));
-    const WorkPixel ring[4] = {reads.Signal(p, r.ring[0]), reads.Signal(p, r.ring[1]), reads.Signal(p, r.ring[2]),
-                               reads.Signal(p, r.ring[3])};
+    ChromaSmearFrom(ctx, p, signal(i, kSignalPathSmearL), signal(i, kSignalPathSmearR));
+    const WorkPixel ring[4] = {signal(i, kSignalPathRing), signal(i, kSignalPathRing + 1),
+                               signal(i, kSignalPathRing + 2), signal(i, kSignalPathRing + 3)};
     RingingFrom(ctx, p, ring);
     if (jitterOn) {
       keepJitterTurn(p);
       TurnByPhaseJitter(p, jitterCos, jitterSin);
     }
     ApplyLeftEdgeTint(ctx, p);
-    if (r.fringe) CurvatureFringeFrom(p, r.fringeA, reads.Signal(p, r.fringeR), reads.Signal(p, r.fringeB));
-    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, reads.Signal(p, r.edgeL), reads.Signal(p, r.edgeR));
+    if (fringeOn[i] > 0.0f) CurvatureFringeFrom(p, fringeA[i], signal(i, fringeAt), signal(i, fringeAt + 1));
+    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, signal(i, edgeAt), signal(i, edgeAt + 1));
   }
 }
 

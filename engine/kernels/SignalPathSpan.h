@@ -50,44 +50,60 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   const float smearOff = ChromaSmearOffset(ctx.connType);
   const float fringeStrength = CurvatureFringeStrength(ctx);
   const bool edgeOn = withEdgeBrightness && SourceEdgeBrightnessOn(ctx);
-  SpanSourceReads<typename K::Depth, W * kSignalPathReads> reads;
-  auto last = [&](size_t i) -> const PixelState& { return s[i < size_t(n) ? i : size_t(n) - 1]; };
-  for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx - smearOff, last(i).fy);
-  for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx + smearOff, last(i).fy);
-  for (int32_t j = 0; j < 4; ++j)
-    for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx + kRingingTapOffsets[j], last(i).fy);
-  // The fringe's places where it reaches (the others read the pixel's own place).
+  // The places read: block k holds read k of each pixel (the places past the
+  // span its last pixel's).
+  constexpr size_t kReads = W * kSignalPathReads;
+  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  for (size_t i = 0; i < W; ++i) {
+    const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
+    fx[i] = p.fx;
+    fy[i] = p.fy;
+  }
+  size_t blocks = 0;
+  auto along = [&](float dx) {  // a block of the places dx along each pixel's line
+    float* x = xs + blocks * W;
+    float* y = ys + blocks * W;
+    for (size_t i = 0; i < W; ++i) {
+      x[i] = fx[i] + dx;
+      y[i] = fy[i];
+    }
+    ++blocks;
+  };
+  along(-smearOff);
+  along(smearOff);
+  for (int32_t j = 0; j < 4; ++j) along(kRingingTapOffsets[j]);
+  // The fringe's red and blue places where it reaches (the other pixels read
+  // their own place).
   alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
-  float fringeX[2][kPixelSpanWidth], fringeY[2][kPixelSpanWidth];
+  const size_t fringeAt = blocks;
   bool fringe = false;
   for (int32_t i = 0; i < n; ++i) {
     const PixelState& p = s[i];
-    fringeX[0][i] = fringeX[1][i] = p.fx;
-    fringeY[0][i] = fringeY[1][i] = p.fy;
     if (!CurvatureFringeReaches(fringeStrength, p)) continue;
+    if (!fringe) {
+      along(0.0f);
+      along(0.0f);
+      fringe = true;
+    }
     const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
-    fringe = true;
     fringeOn[i] = 1.0f;
     fringeA[i] = place.a;
-    fringeX[0][i] = place.rx;
-    fringeY[0][i] = place.ry;
-    fringeX[1][i] = place.bx;
-    fringeY[1][i] = place.by;
+    xs[fringeAt * W + size_t(i)] = place.rx;
+    ys[fringeAt * W + size_t(i)] = place.ry;
+    xs[(fringeAt + 1) * W + size_t(i)] = place.bx;
+    ys[(fringeAt + 1) * W + size_t(i)] = place.by;
   }
-  const size_t fringeAt = reads.Count() / W;
-  if (fringe)
-    for (size_t k = 0; k < 2; ++k)
-      for (size_t i = 0; i < W; ++i) {
-        const size_t at = i < size_t(n) ? i : size_t(n) - 1;
-        reads.Add(fringeX[k][at], fringeY[k][at]);
-      }
-  const size_t edgeAt = reads.Count() / W;
+  const size_t edgeAt = blocks;
   if (edgeOn) {
-    for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx - 1.5f, last(i).fy);
-    for (size_t i = 0; i < W; ++i) reads.Add(last(i).fx + 2.0f, last(i).fy);
+    along(-1.5f);
+    along(2.0f);
   }
-  reads.ReadAll(*view);
-  auto signal = [&](int32_t i, size_t k) { return reads.Signal(s[i], k * W + size_t(i)); };
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, a, r, g, b);
+  auto signal = [&](int32_t i, size_t k) {
+    const size_t at = k * W + size_t(i);
+    return UnderBlueScreen(s[i], WorkPixel{a[at], r[at], g[at], b[at]});
+  };
 
   // The jitter's turn, kept for the pixels of the line and time it was worked out for.
   const bool jitterOn = ctx.connType <= 2;
@@ -110,9 +126,9 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = 0; i < n && !scalar; ++i) scalar = s[i].blueWeight > 0.0f;
   if (!scalar) {
     SignalPathSpanValues v{};
-    v.red = reads.Reds();
-    v.green = reads.Greens();
-    v.blue = reads.Blues();
+    v.red = r;
+    v.green = g;
+    v.blue = b;
     v.fringeAt = fringeAt;
     v.edgeAt = edgeAt;
     v.fringeOn = fringeOn;

@@ -5,9 +5,9 @@
 // (none of their positions depends on the colour); the composite phase jitter's
 // angle, its cosine and sine worked out once for the pixels of one line and
 // time; then the ghost runs on each pixel and the stages' colour arithmetic
-// a pixel a lane (SignalPathSpanInLanes), or, in a span that holds columns of
-// the left-edge tint, each pixel runs the ghost and the stages in order from
-// those. Every pixel ends as the kernel's one-pixel form leaves it.
+// a pixel a lane (SignalPathSpanInLanes) straight from the read blocks, or, in
+// a span that holds columns of the left-edge tint or pixels under the blue
+// screen, each pixel runs the ghost and the stages in order from those. Every pixel ends as the kernel's one-pixel form leaves it.
 #pragma once
 #include <bit>
 #include <cmath>
@@ -125,20 +125,11 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   bool scalar = LeftEdgeTintReaches(ctx, s[0]);
   for (int32_t i = 0; i < n && !scalar; ++i) scalar = s[i].blueWeight > 0.0f;
   if (!scalar) {
-    SignalPathSpanValues v{};
-    v.red = r;
-    v.green = g;
-    v.blue = b;
-    v.fringeAt = fringeAt;
-    v.edgeAt = edgeAt;
-    v.fringeOn = fringeOn;
-    v.fringeA = fringeA;
-    v.smearMix = ChromaSmearMix(ctx.connType);
-    v.ringStrength = RingingStrength(ctx.connType);
-    v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
-    v.jitter = jitterOn;
-    v.fringe = fringe;
-    v.edge = edgeOn;
+    SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeAt = edgeAt,
+                           .jitterCos = {}, .jitterSin = {}, .fringeOn = fringeOn, .fringeA = fringeA,
+                           .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
+                           .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .fringe = fringe,
+                           .edge = edgeOn};
     for (int32_t i = 0; i < n; ++i) {
       PixelState& p = s[i];
       ghost(ctx, p);

@@ -6,8 +6,8 @@
 // angle, its cosine and sine worked out once for the pixels of one line and
 // time; then the ghost runs on each pixel and the stages' colour arithmetic
 // a pixel a lane (SignalPathSpanInLanes) straight from the read blocks, or, in
-// a span that holds columns of the left-edge tint or pixels under the blue
-// screen, each pixel runs the ghost and the stages in order from those. Every pixel ends as the kernel's one-pixel form leaves it.
+// a span that holds pixels under the blue screen, each pixel runs the ghost and
+// the stages in order from those. Every pixel ends as the kernel's one-pixel form leaves it.
 #pragma once
 #include <bit>
 #include <cmath>
@@ -120,15 +120,21 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   };
 
 #if KOVA_HAVE_HWY
-  // The tint reaches the span's first columns only (its place grows with the
-  // column), and the blue screen's reads go the scalar way.
-  bool scalar = LeftEdgeTintReaches(ctx, s[0]);
-  for (int32_t i = 0; i < n && !scalar; ++i) scalar = s[i].blueWeight > 0.0f;
-  if (!scalar) {
+  // The blue screen's reads go the scalar way.
+  bool blue = false;
+  for (int32_t i = 0; i < n && !blue; ++i) blue = s[i].blueWeight > 0.0f;
+  if (!blue) {
+    // The tint reaches the span's first columns only (its place grows with the column).
+    alignas(64) float tintOn[kPixelSpanWidth] = {}, tintK[kPixelSpanWidth] = {}, tintE[kPixelSpanWidth] = {};
+    for (int32_t i = 0; i < n && LeftEdgeTintReaches(ctx, s[i]); ++i) {
+      tintOn[i] = 1.0f;
+      LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
+    }
     SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeAt = edgeAt,
-                           .jitterCos = {}, .jitterSin = {}, .fringeOn = fringeOn, .fringeA = fringeA,
+                           .jitterCos = {}, .jitterSin = {}, .tintOn = tintOn, .tintK = tintK, .tintE = tintE,
+                           .fringeOn = fringeOn, .fringeA = fringeA,
                            .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
-                           .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .fringe = fringe,
+                           .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .tint = tintOn[0] > 0.0f, .fringe = fringe,
                            .edge = edgeOn};
     for (int32_t i = 0; i < n; ++i) {
       PixelState& p = s[i];

@@ -45,6 +45,10 @@ void SignalPathSpanVectors(const SignalPathSpanValues& v, PixelState* s, int32_t
                                 R, G, B);
     if (v.jitter)
       HWY_NAMESPACE::TurnChromaOf<L>(LoadSpanLanes(v.jitterCos + p), LoadSpanLanes(v.jitterSin + p), R, G, B);
+    if (v.tint)
+      HWY_NAMESPACE::LeftEdgeTintOf<L>(hn::Gt(hn::LoadU(df, v.tintOn + p), hn::Zero(df)),
+                                       SpanLanes(hn::LoadU(df, v.tintK + p)), SpanLanes(hn::LoadU(df, v.tintE + p)),
+                                       R, G, B);
     if (v.fringe) {
       const auto on = hn::Gt(hn::LoadU(df, v.fringeOn + p), hn::Zero(df));
       HWY_NAMESPACE::CurvatureFringeOf<L>(on, SpanLanes(hn::LoadU(df, v.fringeA + p)), ReadAt(v.red, v.fringeAt, p),

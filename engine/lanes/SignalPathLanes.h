@@ -21,14 +21,17 @@ struct SignalPathSpanValues {
   const float* blue;
   size_t fringeAt, edgeAt;  // the fringe's red and blue reads, the edge's left and right: k and k + 1
   alignas(64) float jitterCos[kPixelSpanWidth], jitterSin[kPixelSpanWidth];
+  const float* tintOn;  // 1 where the left-edge tint reaches the pixel, else 0
+  const float* tintK;
+  const float* tintE;
   const float* fringeOn;  // 1 where the fringe reaches the pixel, else 0
   const float* fringeA;
   float smearMix, ringStrength, edgeStrength;
-  bool jitter, fringe, edge;
+  bool jitter, tint, fringe, edge;
 };
 
-// The smear, the ringing, then (where on) the jitter's turn, the fringe and
-// the edge brightness on the colour of s[0 .. n - 1], none of whose reads the
+// The smear, the ringing, then (where on) the jitter's turn, the left-edge
+// tint, the fringe and the edge brightness on the colour of s[0 .. n - 1], none of whose reads the
 // blue screen changes.
 void SignalPathSpanInLanes(const SignalPathSpanValues& v, PixelState* s, int32_t n);
 

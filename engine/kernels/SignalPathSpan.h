@@ -5,9 +5,9 @@
 // (none of their positions depends on the colour); the composite phase jitter's
 // angle, its cosine and sine worked out once for the pixels of one line and
 // time; then the ghost runs on each pixel and the stages' colour arithmetic
-// a pixel a lane (SignalPathSpanInLanes), or, in a span that holds columns of
-// the left-edge tint, each pixel runs the ghost and the stages in order from
-// those. Every pixel ends as the kernel's one-pixel form leaves it.
+// a pixel a lane (SignalPathSpanInLanes) straight from the read blocks, or, in
+// a span that holds pixels under the blue screen, each pixel runs the ghost and
+// the stages in order from those. Every pixel ends as the kernel's one-pixel form leaves it.
 #pragma once
 #include <bit>
 #include <cmath>
@@ -28,55 +28,82 @@ namespace kova {
 // the compiler inlines as it would the file's own functions.
 
 // The reads of one pixel: smear left and right, the four ringing taps, the
-// fringe's red and blue places, the edge brightness's left and right.
+// fringe's red and blue places, the edge brightness's left and right. Read k
+// of the span's pixel i sits at k × kPixelSpanWidth + i; the places past the
+// span repeat its last pixel's, so whole vectors of them are read.
 inline constexpr int32_t kSignalPathReads = 10;
-
-// Where pixel i's reads sit among the span's reads.
-struct SignalPathReadsOf {
-  size_t smearL, smearR;
-  size_t ring[4];
-  size_t fringeR, fringeB;
-  size_t edgeL, edgeR;
-  float fringeA;
-  bool fringe;
-};
+inline constexpr size_t kSignalPathSmearL = 0, kSignalPathSmearR = 1, kSignalPathRing = 2;
 
 // The signal path on s[0 .. n - 1]: ghost(ctx, p) the kernel's ghost, then the
 // smear, ringing, phase jitter (composite connections), left-edge tint, fringe
 // and, when withEdgeBrightness, the source edge brightness. Spans without the
-// prepared view run onePixel(ctx, p) on each pixel.
+// prepared view, and a pixel alone, run onePixel(ctx, p) on each pixel.
 template <typename K, typename Ghost, typename OnePixel>
 static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, Ghost ghost,
                         bool withEdgeBrightness, OnePixel onePixel) {
-  const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n);
+  const SamplerView* view = n > 1 ? SpanSourceView<typename K::Depth>(ctx, s, n) : nullptr;
   if (!view) {
     for (int32_t i = 0; i < n; ++i) onePixel(ctx, s[i]);
     return;
   }
+  constexpr size_t W = size_t(kPixelSpanWidth);
   const float smearOff = ChromaSmearOffset(ctx.connType);
   const float fringeStrength = CurvatureFringeStrength(ctx);
   const bool edgeOn = withEdgeBrightness && SourceEdgeBrightnessOn(ctx);
-  SpanSourceReads<typename K::Depth, size_t(kPixelSpanWidth) * kSignalPathReads> reads;
-  SignalPathReadsOf at[kPixelSpanWidth];
+  // The places read: block k holds read k of each pixel (the places past the
+  // span its last pixel's).
+  constexpr size_t kReads = W * kSignalPathReads;
+  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  for (size_t i = 0; i < W; ++i) {
+    const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
+    fx[i] = p.fx;
+    fy[i] = p.fy;
+  }
+  size_t blocks = 0;
+  auto along = [&](float dx) {  // a block of the places dx along each pixel's line
+    float* x = xs + blocks * W;
+    float* y = ys + blocks * W;
+    for (size_t i = 0; i < W; ++i) {
+      x[i] = fx[i] + dx;
+      y[i] = fy[i];
+    }
+    ++blocks;
+  };
+  along(-smearOff);
+  along(smearOff);
+  for (int32_t j = 0; j < 4; ++j) along(kRingingTapOffsets[j]);
+  // The fringe's red and blue places where it reaches (the other pixels read
+  // their own place).
+  alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
+  const size_t fringeAt = blocks;
+  bool fringe = false;
   for (int32_t i = 0; i < n; ++i) {
     const PixelState& p = s[i];
-    SignalPathReadsOf& r = at[i];
-    r.smearL = reads.Add(p.fx - smearOff, p.fy);
-    r.smearR = reads.Add(p.fx + smearOff, p.fy);
-    for (int32_t j = 0; j < 4; ++j) r.ring[j] = reads.Add(p.fx + kRingingTapOffsets[j], p.fy);
-    r.fringe = CurvatureFringeReaches(fringeStrength, p);
-    if (r.fringe) {
-      const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
-      r.fringeA = place.a;
-      r.fringeR = reads.Add(place.rx, place.ry);
-      r.fringeB = reads.Add(place.bx, place.by);
+    if (!CurvatureFringeReaches(fringeStrength, p)) continue;
+    if (!fringe) {
+      along(0.0f);
+      along(0.0f);
+      fringe = true;
     }
-    if (edgeOn) {
-      r.edgeL = reads.Add(p.fx - 1.5f, p.fy);
-      r.edgeR = reads.Add(p.fx + 2.0f, p.fy);
-    }
+    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
+    fringeOn[i] = 1.0f;
+    fringeA[i] = place.a;
+    xs[fringeAt * W + size_t(i)] = place.rx;
+    ys[fringeAt * W + size_t(i)] = place.ry;
+    xs[(fringeAt + 1) * W + size_t(i)] = place.bx;
+    ys[(fringeAt + 1) * W + size_t(i)] = place.by;
   }
-  reads.ReadAll(*view);
+  const size_t edgeAt = blocks;
+  if (edgeOn) {
+    along(-1.5f);
+    along(2.0f);
+  }
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, a, r, g, b);
+  auto signal = [&](int32_t i, size_t k) {
+    const size_t at = k * W + size_t(i);
+    return UnderBlueScreen(s[i], WorkPixel{a[at], r[at], g[at], b[at]});
+  };
 
   // The jitter's turn, kept for the pixels of the line and time it was worked out for.
   const bool jitterOn = ctx.connType <= 2;
@@ -93,73 +120,50 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   };
 
 #if KOVA_HAVE_HWY
-  bool tinted = false;
-  for (int32_t i = 0; i < n; ++i) tinted = tinted || LeftEdgeTintReaches(ctx, s[i]);
-  if (!tinted) {
-    SignalPathSpanValues v{};
-    v.smearMix = ChromaSmearMix(ctx.connType);
-    v.ringStrength = RingingStrength(ctx.connType);
-    v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
-    v.jitter = jitterOn;
-    v.edge = edgeOn;
-    auto put = [](float (&to)[3][kPixelSpanWidth], int32_t i, const WorkPixel& c) {
-      to[0][i] = c.r;
-      to[1][i] = c.g;
-      to[2][i] = c.b;
-    };
+  // The blue screen's reads go the scalar way.
+  bool blue = false;
+  for (int32_t i = 0; i < n && !blue; ++i) blue = s[i].blueWeight > 0.0f;
+  if (!blue) {
+    // The tint reaches the span's first columns only (its place grows with the column).
+    alignas(64) float tintOn[kPixelSpanWidth] = {}, tintK[kPixelSpanWidth] = {}, tintE[kPixelSpanWidth] = {};
+    for (int32_t i = 0; i < n && LeftEdgeTintReaches(ctx, s[i]); ++i) {
+      tintOn[i] = 1.0f;
+      LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
+    }
+    SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeAt = edgeAt,
+                           .jitterCos = {}, .jitterSin = {}, .tintOn = tintOn, .tintK = tintK, .tintE = tintE,
+                           .fringeOn = fringeOn, .fringeA = fringeA,
+                           .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
+                           .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .tint = tintOn[0] > 0.0f, .fringe = fringe,
+                           .edge = edgeOn};
     for (int32_t i = 0; i < n; ++i) {
       PixelState& p = s[i];
-      const SignalPathReadsOf& r = at[i];
       ghost(ctx, p);
-      v.R[i] = p.R;
-      v.G[i] = p.G;
-      v.B[i] = p.B;
-      put(v.smearL, i, reads.Signal(p, r.smearL));
-      put(v.smearR, i, reads.Signal(p, r.smearR));
-      for (int32_t j = 0; j < 4; ++j) put(v.ring[j], i, reads.Signal(p, r.ring[j]));
       if (jitterOn) {
         keepJitterTurn(p);
         v.jitterCos[i] = jitterCos;
         v.jitterSin[i] = jitterSin;
       }
-      if (r.fringe) {
-        v.fringe = true;
-        v.fringeOn[i] = 1.0f;
-        v.fringeA[i] = r.fringeA;
-        v.fringeRed[i] = reads.Signal(p, r.fringeR).r;
-        v.fringeBlue[i] = reads.Signal(p, r.fringeB).b;
-      }
-      if (edgeOn) {
-        put(v.centre, i, p.centerSample);
-        put(v.edgeL, i, reads.Signal(p, r.edgeL));
-        put(v.edgeR, i, reads.Signal(p, r.edgeR));
-      }
     }
-    SignalPathSpanInLanes(v, size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-      s[i].R = v.R[i];
-      s[i].G = v.G[i];
-      s[i].B = v.B[i];
-    }
+    SignalPathSpanInLanes(v, s, n);
     return;
   }
 #endif
 
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    const SignalPathReadsOf& r = at[i];
     ghost(ctx, p);
-    ChromaSmearFrom(ctx, p, reads.Signal(p, r.smearL), reads.Signal(p, r.smearR));
-    const WorkPixel ring[4] = {reads.Signal(p, r.ring[0]), reads.Signal(p, r.ring[1]), reads.Signal(p, r.ring[2]),
-                               reads.Signal(p, r.ring[3])};
+    ChromaSmearFrom(ctx, p, signal(i, kSignalPathSmearL), signal(i, kSignalPathSmearR));
+    const WorkPixel ring[4] = {signal(i, kSignalPathRing), signal(i, kSignalPathRing + 1),
+                               signal(i, kSignalPathRing + 2), signal(i, kSignalPathRing + 3)};
     RingingFrom(ctx, p, ring);
     if (jitterOn) {
       keepJitterTurn(p);
       TurnByPhaseJitter(p, jitterCos, jitterSin);
     }
     ApplyLeftEdgeTint(ctx, p);
-    if (r.fringe) CurvatureFringeFrom(p, r.fringeA, reads.Signal(p, r.fringeR), reads.Signal(p, r.fringeB));
-    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, reads.Signal(p, r.edgeL), reads.Signal(p, r.edgeR));
+    if (fringeOn[i] > 0.0f) CurvatureFringeFrom(p, fringeA[i], signal(i, fringeAt), signal(i, fringeAt + 1));
+    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, signal(i, edgeAt), signal(i, edgeAt + 1));
   }
 }
 

@@ -23,35 +23,49 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/SignalPathForm-inl.h"
 
-HWY_INLINE SpanLanes LumaAt(const float (&c)[3][kPixelSpanWidth], size_t p) {
-  return L709Of(LoadSpanLanes(c[0] + p), LoadSpanLanes(c[1] + p), LoadSpanLanes(c[2] + p));
+using SignalStateLanes = SpanStateLanes<SpanLaneTag>;
+
+// The span's read k at pixels p on, a channel.
+HWY_INLINE SpanLanes ReadAt(const float* c, size_t k, size_t p) {
+  return hn::LoadU(SpanLaneTag(), c + k * size_t(kPixelSpanWidth) + p);
+}
+HWY_INLINE SpanLanes LumaAt(const SignalPathSpanValues& v, size_t k, size_t p) {
+  return L709Of(ReadAt(v.red, k, p), ReadAt(v.green, k, p), ReadAt(v.blue, k, p));
 }
 
-void SignalPathSpanVectors(SignalPathSpanValues& v, size_t n) {
+void SignalPathSpanVectors(const SignalPathSpanValues& v, PixelState* s, int32_t n) {
   const SpanLaneTag df;
-  const size_t N = hn::Lanes(df);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
   using L = SpanLaneOps;
-  for (size_t p = 0; p < n; p += N) {
-    SpanLanes R = LoadSpanLanes(v.R + p), G = LoadSpanLanes(v.G + p), B = LoadSpanLanes(v.B + p);
-    HWY_NAMESPACE::ChromaSmearOf<L>(v.smearMix, LoadSpanLanes(v.smearL[0] + p), LoadSpanLanes(v.smearL[1] + p),
-                                    LoadSpanLanes(v.smearL[2] + p), LoadSpanLanes(v.smearR[0] + p),
-                                    LoadSpanLanes(v.smearR[1] + p), LoadSpanLanes(v.smearR[2] + p), R, G, B);
-    HWY_NAMESPACE::RingingOf<L>(v.ringStrength, LumaAt(v.ring[0], p), LumaAt(v.ring[1], p), LumaAt(v.ring[2], p),
-                                LumaAt(v.ring[3], p), R, G, B);
+  using VF = hn::Vec<SpanLaneTag>;
+  OverSpanColour(df, s, n, [&](size_t p, const SignalStateLanes& f, VF& r, VF& g, VF& b) {
+    SpanLanes R = r, G = g, B = b;
+    HWY_NAMESPACE::ChromaSmearOf<L>(v.smearMix, ReadAt(v.red, 0, p), ReadAt(v.green, 0, p), ReadAt(v.blue, 0, p),
+                                    ReadAt(v.red, 1, p), ReadAt(v.green, 1, p), ReadAt(v.blue, 1, p), R, G, B);
+    HWY_NAMESPACE::RingingOf<L>(v.ringStrength, LumaAt(v, 2, p), LumaAt(v, 3, p), LumaAt(v, 4, p), LumaAt(v, 5, p),
+                                R, G, B);
     if (v.jitter)
       HWY_NAMESPACE::TurnChromaOf<L>(LoadSpanLanes(v.jitterCos + p), LoadSpanLanes(v.jitterSin + p), R, G, B);
+    if (v.tint)
+      HWY_NAMESPACE::LeftEdgeTintOf<L>(hn::Gt(hn::LoadU(df, v.tintOn + p), hn::Zero(df)),
+                                       SpanLanes(hn::LoadU(df, v.tintK + p)), SpanLanes(hn::LoadU(df, v.tintE + p)),
+                                       R, G, B);
     if (v.fringe) {
-      const auto on = hn::Gt(LoadSpanLanes(v.fringeOn + p).v, hn::Zero(df));
-      HWY_NAMESPACE::CurvatureFringeOf<L>(on, LoadSpanLanes(v.fringeA + p), LoadSpanLanes(v.fringeRed + p),
-                                          LoadSpanLanes(v.fringeBlue + p), R, B);
+      const auto on = hn::Gt(hn::LoadU(df, v.fringeOn + p), hn::Zero(df));
+      HWY_NAMESPACE::CurvatureFringeOf<L>(on, SpanLanes(hn::LoadU(df, v.fringeA + p)), ReadAt(v.red, v.fringeAt, p),
+                                          ReadAt(v.blue, v.fringeAt + 1, p), R, B);
     }
-    if (v.edge)
-      HWY_NAMESPACE::SourceEdgeBrightnessOf<L>(v.edgeStrength, LumaAt(v.centre, p), LumaAt(v.edgeL, p),
-                                               LumaAt(v.edgeR, p), R, G, B);
-    hn::Store(R.v, df, v.R + p);
-    hn::Store(G.v, df, v.G + p);
-    hn::Store(B.v, df, v.B + p);
-  }
+    if (v.edge) {
+      constexpr size_t c = offsetof(PixelState, centerSample);
+      const SpanLanes centre = L709Of(SpanLanes(f.At(c + offsetof(WorkPixel, r))),
+                                      SpanLanes(f.At(c + offsetof(WorkPixel, g))),
+                                      SpanLanes(f.At(c + offsetof(WorkPixel, b))));
+      HWY_NAMESPACE::SourceEdgeBrightnessOf<L>(v.edgeStrength, centre, LumaAt(v, v.edgeAt, p),
+                                               LumaAt(v, v.edgeAt + 1, p), R, G, B);
+    }
+    r = R.v;
+    g = G.v;
+    b = B.v;
+  });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -63,7 +77,9 @@ namespace kova {
 
 HWY_EXPORT(SignalPathSpanVectors);
 
-void SignalPathSpanInLanes(SignalPathSpanValues& v, size_t n) { HWY_DYNAMIC_DISPATCH(SignalPathSpanVectors)(v, n); }
+void SignalPathSpanInLanes(const SignalPathSpanValues& v, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(SignalPathSpanVectors)(v, s, n);
+}
 
 }  // namespace kova
 #endif  // HWY_ONCE

@@ -4,28 +4,35 @@
 // span read. Each lane gives the bits the one-float formulas give.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
 
 namespace kova {
 
-// Structure of arrays over up to kPixelSpanWidth pixels (lanes past the span
-// hold any finite values). Channel c of a sample is [c][p] with c = 0 red,
-// 1 green, 2 blue.
+// What the span's lanes take: the span's source reads (read k of pixel i at
+// [k × kPixelSpanWidth + i] of each channel, whole vectors of them set), the
+// jitter's turn a pixel, where the fringe reaches and its weight, and which of
+// the optional steps run. Lanes past the span hold any finite values.
 struct SignalPathSpanValues {
-  alignas(64) float R[kPixelSpanWidth], G[kPixelSpanWidth], B[kPixelSpanWidth];
-  alignas(64) float smearL[3][kPixelSpanWidth], smearR[3][kPixelSpanWidth];
-  alignas(64) float ring[4][3][kPixelSpanWidth];  // the ringing's taps, in kRingingTapOffsets' order
+  const float* red;
+  const float* green;
+  const float* blue;
+  size_t fringeAt, edgeAt;  // the fringe's red and blue reads, the edge's left and right: k and k + 1
   alignas(64) float jitterCos[kPixelSpanWidth], jitterSin[kPixelSpanWidth];
-  alignas(64) float fringeOn[kPixelSpanWidth];  // 1 where the fringe reaches the pixel, else 0
-  alignas(64) float fringeA[kPixelSpanWidth], fringeRed[kPixelSpanWidth], fringeBlue[kPixelSpanWidth];
-  alignas(64) float centre[3][kPixelSpanWidth], edgeL[3][kPixelSpanWidth], edgeR[3][kPixelSpanWidth];
+  const float* tintOn;  // 1 where the left-edge tint reaches the pixel, else 0
+  const float* tintK;
+  const float* tintE;
+  const float* fringeOn;  // 1 where the fringe reaches the pixel, else 0
+  const float* fringeA;
   float smearMix, ringStrength, edgeStrength;
-  bool jitter, fringe, edge;  // which of the optional steps run
+  bool jitter, tint, fringe, edge;
 };
 
-// The smear, the ringing, then (where on) the jitter's turn, the fringe and
-// the edge brightness on v.R, v.G, v.B, pixels 0 .. n - 1.
-void SignalPathSpanInLanes(SignalPathSpanValues& v, size_t n);
+// The smear, the ringing, then (where on) the jitter's turn, the left-edge
+// tint, the fringe and the edge brightness on the colour of s[0 .. n - 1], none of whose reads the
+// blue screen changes.
+void SignalPathSpanInLanes(const SignalPathSpanValues& v, PixelState* s, int32_t n);
 
 }  // namespace kova

@@ -163,15 +163,18 @@ inline float LeftEdgeTintPlace(const KOVARenderContext& ctx, const PixelState& s
 inline bool LeftEdgeTintReaches(const KOVARenderContext& ctx, const PixelState& s) {
   return LeftEdgeTintPlace(ctx, s) < 0.03f;
 }
+// The tint's gain k and lift e at place u (below 0.03).
+inline void LeftEdgeTintTerms(float u, float& k, float& e) {
+  const float sm = SmoothS(u / 0.03f);
+  k = sm * 0.12f + 0.88f;
+  e = (1.0f - sm) * 0.02f;
+}
 inline void ApplyLeftEdgeTint(const KOVARenderContext& ctx, PixelState& s) {
   const float u = LeftEdgeTintPlace(ctx, s);
   if (!(u < 0.03f)) return;
-  const float sm = SmoothS(u / 0.03f);
-  const float k = sm * 0.12f + 0.88f;
-  const float e = (1.0f - sm) * 0.02f;
-  s.G = k * s.G;
-  s.R = std::min(1.0f, k * s.R + e);
-  s.B = std::max(0.0f, k * s.B - e * 0.5f);
+  float k, e;
+  LeftEdgeTintTerms(u, k, e);
+  LeftEdgeTintOf<SpanScalarLane>(true, k, e, s.R, s.G, s.B);
 }
 
 // Curvature fringe: towards the rim of a curved tube red and blue are read from

@@ -46,6 +46,14 @@ inline void TurnChromaOf(V ca, V sa, V& R, V& G, V& B) {
   B = L::Clamp01(B);
 }
 
+// The left-edge tint where `on`, of gain k and lift e.
+template <typename L, typename V, typename M>
+inline void LeftEdgeTintOf(M on, V k, V e, V& R, V& G, V& B) {
+  G = L::Select(on, k * G, G);
+  R = L::Select(on, L::Min(L::C(1.0f), k * R + e), R);
+  B = L::Select(on, L::Max(L::C(0.0f), k * B - e * 0.5f), B);
+}
+
 // The curvature fringe where `on`, of weight a, from the red of the signal at
 // its red place (pr) and the blue at its blue place (pb).
 template <typename L, typename V, typename M>

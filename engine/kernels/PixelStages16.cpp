@@ -57,6 +57,7 @@
 #include "engine/stages/SourceBlends.h"
 #include "engine/kernels/StageSpans16.h"
 #include "engine/stages/SyncDisturbance.h"
+#include "engine/kernels/TubeGeometrySpan.h"
 #include "engine/stages/TubeFace.h"
 #include "engine/stages/TubePowerEffects.h"
 #include "engine/stages/WiringGlitch.h"
@@ -74,14 +75,20 @@ constexpr void (*kPhosphorMask16Span)(const KOVARenderContext&, PixelState*, int
 
 using K = Kernel16;
 
+// The tube radius the temperature, vignette and mask read (the 8-bit kernel
+// writes it in its radial defocus, which this kernel does not run).
+inline void SetTubeRadius(PixelState& s) { s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY); }
+
+inline float FadeOverSixD16(const PixelState& s) { return 6.0f * float(s.d); }
+
 void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
-  MapTubeCoordinates(ctx, s, /*breathing=*/false);
-  TestTubeShape(ctx, s);
-  SetGeometryPosition(ctx, s);
-  SetBorderFade(ctx, s, 6.0f * float(s.d));
-  // The tube radius the temperature, vignette and mask read (the 8-bit kernel
-  // writes it in its radial defocus, which this kernel does not run).
-  s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
+  TubeGeometryWith(PrepareTubeCoordinates(ctx, /*breathing=*/false), PrepareTubeShape(ctx), s, FadeOverSixD16(s));
+  SetTubeRadius(s);
+}
+
+void TubeGeometrySpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  TubeGeometryOverSpan(ctx, s, n, /*breathing=*/false, FadeOverSixD16);
+  for (int32_t i = 0; i < n; ++i) SetTubeRadius(s[i]);
 }
 
 void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
@@ -381,7 +388,7 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 constexpr PixelStage16 kStages[] = {
-    {1, "tube geometry", TubeGeometry},
+    {1, "tube geometry", TubeGeometry, TubeGeometrySpan16},
     {2, "line displacement", LineDisplacements},
     {3, "wiring and glitch", WiringGlitch, WiringGlitchSpan16},
     {4, "vertical roll", Roll},

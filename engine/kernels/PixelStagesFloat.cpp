@@ -11,6 +11,7 @@
 #include "engine/lanes/PhosphorMaskLanes.h"
 #endif
 #include "engine/kernels/PixelEndFloat.h"
+#include "engine/kernels/TubeGeometrySpan.h"
 #include "engine/stages/TubeFace.h"
 
 namespace kova {
@@ -27,11 +28,14 @@ constexpr void (*kPhosphorMaskFloatSpan)(const KOVARenderContext&, PixelState*, 
 using K = KernelFloat;
 
 // No breathing; the border fade over 6 pixels (no reduction).
+inline float FadeOverSix(const PixelState&) { return 6.0f; }
+
 void TubeGeometry(const KOVARenderContext& ctx, PixelState& s) {
-  MapTubeCoordinates(ctx, s, /*breathing=*/false);
-  TestTubeShape(ctx, s);
-  SetGeometryPosition(ctx, s);
-  SetBorderFade(ctx, s, 6.0f);
+  TubeGeometryWith(PrepareTubeCoordinates(ctx, /*breathing=*/false), PrepareTubeShape(ctx), s, 6.0f);
+}
+
+void TubeGeometrySpanFloat(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  TubeGeometryOverSpan(ctx, s, n, /*breathing=*/false, FadeOverSix);
 }
 
 void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
@@ -41,7 +45,7 @@ void LineDisplacements(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 constexpr PixelStageFloat kStages[] = {
-    {1, "tube geometry", TubeGeometry},
+    {1, "tube geometry", TubeGeometry, TubeGeometrySpanFloat},
     {2, "line displacement", LineDisplacements},
     {3, "wiring and glitch", ApplyWiringGlitchFloat, ApplyWiringGlitchFloatSpan},
     {4, "sync disturbances", ApplySyncDisturbancesFloat, ApplySyncDisturbancesFloatSpan},

@@ -25,10 +25,6 @@ KOVA_TUBE_FACE_IN_LINE void MapTubeCoordinates(const KOVARenderContext& ctx, Pix
 
 KOVA_TUBE_FACE_IN_LINE void TestTubeShape(const KOVARenderContext& ctx, PixelState& s) { TestPreparedTubeShape(PrepareTubeShape(ctx), s); }
 
-KOVA_TUBE_FACE_IN_LINE void SetGeometryPosition(const KOVARenderContext& ctx, PixelState& s) {
-  SetPreparedGeometryPosition(PrepareTubeShape(ctx), s);
-}
-
 KOVA_TUBE_FACE_IN_LINE void SetBorderFade(const KOVARenderContext& ctx, PixelState& s, float fadeWidth) {
   SetPreparedBorderFade(PrepareTubeShape(ctx), s, fadeWidth);
 }

@@ -32,9 +32,6 @@ TubeCoordinateConstants PrepareTubeCoordinates(const KOVARenderContext& ctx, boo
 // axes by 0.8 and 1.2) and the vignette gain on the same scaled coordinates.
 void TestTubeShape(const KOVARenderContext& ctx, PixelState& s);
 
-// baseFx, baseFy from the tube coordinates; fx, fy start there.
-void SetGeometryPosition(const KOVARenderContext& ctx, PixelState& s);
-
 // borderFade = Smoothstep(0, fadeWidth, e), e the distance of the geometry
 // position from the nearest picture border (the 8-bit kernel fades over 6·d
 // pixels, the float kernel over 6).
@@ -85,7 +82,7 @@ inline void TestPreparedTubeShape(const TubeShapeConstants& c, PixelState& s) {
   TubeShapeOf<float, TubeScalarOps>(c, s.nx, s.ny, s.insideTube, s.vignetteGain);
 }
 
-// SetGeometryPosition with prepared constants.
+// baseFx, baseFy from the tube coordinates, with prepared constants; fx, fy start there.
 inline void SetPreparedGeometryPosition(const TubeShapeConstants& c, PixelState& s) {
   GeometryPositionOf<float>(c, s.tubeX, s.tubeY, s.baseFx, s.baseFy);
   s.fx = s.baseFx;

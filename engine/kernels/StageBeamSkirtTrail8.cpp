@@ -62,7 +62,11 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
 
   ApplyDiffusionOverSpan<Kernel8>(ctx, s, n, reads);
+#if KOVA_HAVE_HWY
+  RadialDefocusOverSpan(RadialDefocusGain(ctx), s, cross, n);
+#else
   for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], cross[i]);
+#endif
   ApplyPowerUpColourSplitOverSpan<Kernel8>(ctx, s, n, reads);
 
   for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i], cross[i]);

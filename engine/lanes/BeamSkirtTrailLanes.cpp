@@ -16,6 +16,7 @@
 HWY_BEFORE_NAMESPACE();
 #include "engine/stages/BeamSkirtForm-inl.h"
 #include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/RadialDefocusForm-inl.h"
 #include "engine/stages/RfColourForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
@@ -74,26 +75,52 @@ void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, 
   }
 }
 
+// One side of the crosses of a vector of the span's pixels (cross[pixel]'s
+// side at byte offset `side`) as a lane colour.
+HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SourceCross* cross,
+                                                         const SpanStateLanes<SkirtTag>& states, size_t side) {
+  const SkirtTag d;
+  const hn::RebindToSigned<SkirtTag> di;
+  static_assert(sizeof(SourceCross) % sizeof(float) == 0, "crosses gathered as words");
+  constexpr int32_t kCrossStride = int32_t(sizeof(SourceCross) / sizeof(float));
+  const auto at = hn::Mul(states.pixel, hn::Set(di, kCrossStride));
+  const float* c = reinterpret_cast<const float*>(cross) + side / sizeof(float);
+  return {hn::GatherIndex(d, c + offsetof(WorkPixel, r) / sizeof(float), at),
+          hn::GatherIndex(d, c + offsetof(WorkPixel, g) / sizeof(float), at),
+          hn::GatherIndex(d, c + offsetof(WorkPixel, b) / sizeof(float), at)};
+}
+
+void RadialDefocusOverSpanVectors(float gain, PixelState* s, const SourceCross* cross, int32_t n) {
+  using L = SkirtVectorLane;
+  using V = L::V;
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d);
+  HWY_ALIGN float radius[kPixelSpanWidth];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const SpanStateLanes<SkirtTag> states(s, n, i);
+    const V tubeR =
+        RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
+    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
+      B = states.At(offsetof(PixelState, B));
+    RadialDefocusMixOf<L>(gain, tubeR, CrossSideLanes(cross, states, offsetof(SourceCross, l)),
+                          CrossSideLanes(cross, states, offsetof(SourceCross, r)),
+                          CrossSideLanes(cross, states, offsetof(SourceCross, u)),
+                          CrossSideLanes(cross, states, offsetof(SourceCross, d)), R, G, B);
+    StoreStateColour(d, s, n, i, R, G, B);
+    hn::Store(tubeR, d, radius);
+    for (size_t k = 0; k < N && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
+  }
+}
+
 void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
                               const float* farR, const float* farG, const float* farB) {
   using L = SkirtVectorLane;
   using V = L::V;
   using Colour = SkirtColourOf<L>;
-  const SkirtTag d;
-  const hn::RebindToSigned<SkirtTag> di;
-  const size_t N = hn::Lanes(d);
-  static_assert(sizeof(SourceCross) % sizeof(float) == 0, "crosses gathered as words");
-  constexpr int32_t kCrossStride = int32_t(sizeof(SourceCross) / sizeof(float));
-  const float* crosses = reinterpret_cast<const float*>(cross);
+  const size_t N = hn::Lanes(SkirtTag());
   for (size_t i = 0; i < size_t(n); i += N) {
     const SpanStateLanes<SkirtTag> states(s, n, i);
-    const auto crossAt = hn::Mul(states.pixel, hn::Set(di, kCrossStride));
-    auto side = [&](size_t offset) {
-      const float* c = crosses + offset / sizeof(float);
-      return Colour{hn::GatherIndex(d, c + offsetof(WorkPixel, r) / sizeof(float), crossAt),
-                    hn::GatherIndex(d, c + offsetof(WorkPixel, g) / sizeof(float), crossAt),
-                    hn::GatherIndex(d, c + offsetof(WorkPixel, b) / sizeof(float), crossAt)};
-    };
+    auto side = [&](size_t offset) { return CrossSideLanes(cross, states, offset); };
     V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
       B = states.At(offsetof(PixelState, B));
     const Colour l = side(offsetof(SourceCross, l)), r = side(offsetof(SourceCross, r));
@@ -136,6 +163,11 @@ HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
 HWY_EXPORT(RfColourPushesOverSpanVectors);
+HWY_EXPORT(RadialDefocusOverSpanVectors);
+
+void RadialDefocusOverSpan(float gain, PixelState* s, const SourceCross* cross, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, cross, n);
+}
 
 void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o) {
   HWY_DYNAMIC_DISPATCH(RfColourPushesOverSpanVectors)(f, s, n, byBaseTime, o);

@@ -49,6 +49,11 @@ void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const Source
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                           const float* blues, size_t taps);
 
+// The radial defocus over s[0 .. n − 1] in lanes (gain: RadialDefocusGain of
+// the frame), cross[i] pixel i's cross: every pixel's tubeR and colour as
+// ApplyRadialDefocus leaves them.
+void RadialDefocusOverSpan(float gain, PixelState* s, const SourceCross* cross, int32_t n);
+
 // The RF colour's push o[i] of each pixel s[i] in lanes (time: t, or tBase
 // when byBaseTime), as RfColourPushOf's one-float form gives it.
 void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o);

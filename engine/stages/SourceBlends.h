@@ -14,6 +14,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/RadialDefocusForm-inl.h"
 #include "engine/stages/PhosphorMaskScalarLane.h"
 
 namespace kova {
@@ -86,13 +87,19 @@ inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
   MixDiffusion(s, df, r, g, b);
 }
 
+// beamGain · 0.4 + 0.6: the frame's gain of the radial defocus.
+inline float RadialDefocusGain(const KOVARenderContext& ctx) { return float(ctx.beamGain) * 0.4f + 0.6f; }
+
 // Writes tubeR = sqrt(tubeX² + tubeY²), then mixes the mean of the four samples
-// around (fx, fy) (cross) in by up to 0.12 towards the tube edge.
+// around (fx, fy) (cross) in by up to 0.12 towards the tube edge (the formulas
+// in RadialDefocusForm-inl.h).
 inline void ApplyRadialDefocus(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross) {
-  s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
-  const float a = std::min(0.12f, (float(ctx.beamGain) * 0.4f + 0.6f) * std::min(1.0f, s.tubeR) * 0.18f);
-  if (!(a > 0.0001f)) return;
-  MixTowardsMeanOf4(s, cross.l, cross.r, cross.u, cross.d, a);
+  using L = PhosphorMaskScalarLane;
+  using Colour = scalar_form::SkirtColourOf<L>;
+  s.tubeR = scalar_form::RadialDefocusRadiusOf<L>(s.tubeX, s.tubeY);
+  const auto colour = [](const WorkPixel& p) { return Colour{p.r, p.g, p.b}; };
+  scalar_form::RadialDefocusMixOf<L>(RadialDefocusGain(ctx), s.tubeR, colour(cross.l), colour(cross.r),
+                                     colour(cross.u), colour(cross.d), s.R, s.G, s.B);
 }
 
 // Red drawn from inwards and blue from outwards along the tube radius, strongest

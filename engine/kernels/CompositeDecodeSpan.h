@@ -101,10 +101,15 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
       for (int32_t i = 0; i < n && plain; ++i)
         plain = std::bit_cast<uint32_t>(s[i].fx + k.offset[j]) != std::bit_cast<uint32_t>(s[i].fx);
       if (plain) {
+        // A whole span's width copied (the reads hold it: at most 6n + 16 of
+        // them), the lanes past n set below.
         const size_t at = tapRead[j][0];
-        std::memcpy(taps.r[j], reads.Reds() + at, sizeof(float) * size_t(n));
-        std::memcpy(taps.g[j], reads.Greens() + at, sizeof(float) * size_t(n));
-        std::memcpy(taps.b[j], reads.Blues() + at, sizeof(float) * size_t(n));
+        static_assert(size_t(kPixelSpanWidth) * kCompositeSpanTaps >=
+                          size_t(kPixelSpanWidth) * (kCompositeSpanTaps - 1) + kPixelSpanWidth,
+                      "the reads (CompositeSpanReads) hold a span's width past every row");
+        std::memcpy(taps.r[j], reads.Reds() + at, sizeof taps.r[j]);
+        std::memcpy(taps.g[j], reads.Greens() + at, sizeof taps.g[j]);
+        std::memcpy(taps.b[j], reads.Blues() + at, sizeof taps.b[j]);
         continue;
       }
       for (int32_t i = 0; i < n; ++i) {

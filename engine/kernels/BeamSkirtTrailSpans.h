@@ -6,6 +6,7 @@
 // the budgeted maths over the span's arrays; every pixel ends as the one-pixel
 // form leaves it.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -137,9 +138,15 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
   bool on[kPixelSpanWidth];
   size_t first[kPixelSpanWidth];
   reads.Clear();
+  // The reach and mix hang on tBase alone: taken again only where it changes.
+  bool reach = false;
+  float z = 0.0f, a = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
-    on[i] = PowerUpSplitOf(ctx, s[i], split[i]);
+    if (i == 0 || std::bit_cast<uint32_t>(s[i].tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
+      reach = PowerUpSplitReach(ctx, s[i].tBase, z, a);
+    on[i] = reach;
     if (!on[i]) continue;
+    PowerUpSplitAlong(s[i], z, a, split[i]);
     first[i] = reads.Add(i, s[i].fx - split[i].zc, s[i].fy - split[i].zs);
     reads.Add(i, s[i].fx + split[i].zc, s[i].fy + split[i].zs);
   }

@@ -109,15 +109,29 @@ struct PowerUpSplit {
   float zc, zs, a;
 };
 
-// The pixel's split; false (and nothing to do) when its reach z is 0.0001 or less.
-inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
-  const float q = PowerUpSplitFade(ctx.preparedConstants, s.tBase);
-  const float z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
+// The split's reach z and mix a at base time tBase; false (and nothing to do)
+// when z is 0.0001 or less.
+inline bool PowerUpSplitReach(const KOVARenderContext& ctx, float tBase, float& z, float& a) {
+  const float q = PowerUpSplitFade(ctx.preparedConstants, tBase);
+  z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
   if (!(z > 0.0001f)) return false;
+  a = std::min(0.1f, q * 0.06f);
+  return true;
+}
+
+// The split of the pixel along its tube radius, its reach z and mix a.
+inline void PowerUpSplitAlong(const PixelState& s, float z, float a, PowerUpSplit& split) {
   const float th = std::atan2(s.tubeY, s.tubeX);
   split.zc = z * std::cos(th);
   split.zs = z * std::sin(th);
-  split.a = std::min(0.1f, q * 0.06f);
+  split.a = a;
+}
+
+// The pixel's split; false (and nothing to do) when its reach z is 0.0001 or less.
+inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
+  float z, a;
+  if (!PowerUpSplitReach(ctx, s.tBase, z, a)) return false;
+  PowerUpSplitAlong(s, z, a, split);
   return true;
 }
 

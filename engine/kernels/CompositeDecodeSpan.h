@@ -90,17 +90,15 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
   for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
   if (!anyBlue) {
     // No blue screen: every read is as the signal carries it, and each tap's
-    // row of reads (pixel i at tapRead[j][0] + i) is the tap's row of colours
-    // wherever no pixel's tap falls on its own x.
+    // row of reads off the centre (pixel i at tapRead[j][0] + i) is the tap's
+    // row of colours (a tap falling on its pixel's own x read there too, as
+    // the centre is).
     for (int32_t i = 0; i < n; ++i) {
       if (centre == CompositeSpanCentre::kSourceSample) s[i].centerSample = reads.Source(size_t(i));
       taps.phase[i] = CompositePhaseAt(k, s[i].fx, CompositeLinePhase(s[i]));
     }
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
-      bool plain = j != kCompositeSpanCentreTap;
-      for (int32_t i = 0; i < n && plain; ++i)
-        plain = std::bit_cast<uint32_t>(s[i].fx + k.offset[j]) != std::bit_cast<uint32_t>(s[i].fx);
-      if (plain) {
+      if (j != kCompositeSpanCentreTap) {
         // A whole span's width copied (the reads hold it: at most 6n + 16 of
         // them), the lanes past n set below.
         const size_t at = tapRead[j][0];
@@ -112,13 +110,13 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
         std::memcpy(taps.b[j], reads.Blues() + at, sizeof taps.b[j]);
         continue;
       }
+      // The centre tap: the centre read where it falls on x, else sampled.
       for (int32_t i = 0; i < n; ++i) {
         const PixelState& p = s[i];
         const float xs = p.fx + k.offset[j];
-        WorkPixel c;
-        if (std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(p.fx)) c = reads.Source(size_t(i));
-        else if (j != kCompositeSpanCentreTap) c = reads.Source(tapRead[j][i]);
-        else c = SampleSignal<K>(ctx, p, xs, p.fy);
+        const WorkPixel c = std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(p.fx)
+                                ? reads.Source(size_t(i))
+                                : SampleSignal<K>(ctx, p, xs, p.fy);
         taps.r[j][i] = c.r;
         taps.g[j][i] = c.g;
         taps.b[j][i] = c.b;

@@ -6,6 +6,7 @@
 // the budgeted maths over the span's arrays; every pixel ends as the one-pixel
 // form leaves it.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +26,8 @@ namespace kova {
 // The span forms here are static: each kernel's file gets its own copy, which
 // the compiler inlines as it would the file's own functions.
 
-// The crosses of the span's pixels at (fx, fy), those not kept read together.
+// The crosses of the span's pixels at (fx, fy), those not kept read together:
+// each kept by its pixel (and copied to cross[i] unless cross is null).
 template <typename K>
 static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
                      SourceCross* cross) {
@@ -48,22 +50,23 @@ static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t
       const size_t k = first[i];
       KeepCross(s[i], SourceCross{reads.At(k), reads.At(k + 1), reads.At(k + 2), reads.At(k + 3)}, s[i].fx, s[i].fy);
     }
-    cross[i] = KeptCross(s[i]);
+    if (cross) cross[i] = KeptCross(s[i]);
   }
 }
 
-// The beam skirt with the kernel's options over the span, its far taps read
+// The beam skirt with the kernel's options over the span (each pixel's cross
+// the one it keeps, as TakeSpanCrosses leaves it), its far taps read
 // together (tap by tap: right tap j of pixel i at row 2(j − 2), left at row
 // 2(j − 2) + 1, pixel i of a row at its start + i) and its arithmetic in lanes.
 template <typename K>
 static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
-                            const SourceCross* cross, const BeamSkirtShape& options) {
+                            const BeamSkirtShape& options) {
   const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, options);
   if (f.reach < 1) return;
   const size_t rows = size_t(f.reach - 1) * 2;
   reads.Clear();
   if (!reads.HasRoomFor(rows * size_t(n))) {
-    for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], cross[i], options);
+    for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], KeptCross(s[i]), options);
     return;
   }
   const size_t first = reads.AddSpanRows(n, rows);
@@ -81,12 +84,12 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   reads.Read<K>(ctx, s, n);
   const float *farR = reads.Reds() + first, *farG = reads.Greens() + first, *farB = reads.Blues() + first;
 #if KOVA_HAVE_HWY
-  BeamSkirtOverSpan(f, s, cross, n, farR, farG, farB);
+  BeamSkirtOverSpan(f, s, n, farR, farG, farB);
 #else
   using L = PhosphorMaskScalarLane;
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    const SourceCross& c = cross[i];
+    const SourceCross c = KeptCross(p);
     float k, g;
     scalar_form::BeamSkirtSpreadAndGainOf<L>(f, p.R, p.G, p.B, SkirtColour(c.l), SkirtColour(c.r), SkirtColour(c.u),
                                              SkirtColour(c.d), k, g);
@@ -137,9 +140,15 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
   bool on[kPixelSpanWidth];
   size_t first[kPixelSpanWidth];
   reads.Clear();
+  // The reach and mix hang on tBase alone: taken again only where it changes.
+  bool reach = false;
+  float z = 0.0f, a = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
-    on[i] = PowerUpSplitOf(ctx, s[i], split[i]);
+    if (i == 0 || std::bit_cast<uint32_t>(s[i].tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
+      reach = PowerUpSplitReach(ctx, s[i].tBase, z, a);
+    on[i] = reach;
     if (!on[i]) continue;
+    PowerUpSplitAlong(s[i], z, a, split[i]);
     first[i] = reads.Add(i, s[i].fx - split[i].zc, s[i].fy - split[i].zs);
     reads.Add(i, s[i].fx + split[i].zc, s[i].fy + split[i].zs);
   }

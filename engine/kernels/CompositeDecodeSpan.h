@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
@@ -48,16 +49,21 @@ inline const SamplerView* CompositeSpanView(const KOVARenderContext& ctx, const 
 }
 
 // Lists the span's reads at (fx, fy) and its taps (the carrier of each pixel's
-// field rate) and reads them through view.
+// field rate) and reads them through view: the centres at 0 .. n − 1, then
+// each tap off the centre for the pixels in order (tapRead[j][i] =
+// tapRead[j][0] + i).
 template <typename D>
 inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
                               CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
-  for (int32_t i = 0; i < n; ++i) reads.Add(s[i].fx, s[i].fy);
+  const CompositeCarrier* k[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
-    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, s[i].fieldRate == 50.0f);
-    for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
-      if (j != kCompositeSpanCentreTap) tapRead[j][i] = reads.Add(s[i].fx + k.offset[j], s[i].fy);
+    reads.Add(s[i].fx, s[i].fy);
+    k[i] = &ContextCarrier(ctx, ctx.width, s[i].fieldRate == 50.0f);
   }
+  // Tap by tap: tap j of the span's pixels read one after another.
+  for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
+    if (j != kCompositeSpanCentreTap)
+      for (int32_t i = 0; i < n; ++i) tapRead[j][i] = reads.Add(s[i].fx + k[i]->offset[j], s[i].fy);
   reads.ReadAll(view);
 }
 
@@ -80,7 +86,49 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
   if (k.offset[kCompositeSpanCentreTap] != 0.0f) return false;
   alignas(64) CompositeSpanTaps taps;
   for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.weight[j] = k.weight[j];
-  for (int32_t i = 0; i < n; ++i) {
+  bool anyBlue = false;
+  for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
+  if (!anyBlue) {
+    // No blue screen: every read is as the signal carries it, and each tap's
+    // row of reads off the centre (pixel i at tapRead[j][0] + i) is the tap's
+    // row of colours (a tap falling on its pixel's own x read there too, as
+    // the centre is).
+    for (int32_t i = 0; i < n; ++i) {
+      if (centre == CompositeSpanCentre::kSourceSample) s[i].centerSample = reads.Source(size_t(i));
+      taps.phase[i] = CompositePhaseAt(k, s[i].fx, CompositeLinePhase(s[i]));
+    }
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
+      if (j != kCompositeSpanCentreTap) {
+        // A whole span's width copied (the reads hold it: at most 6n + 16 of
+        // them), the lanes past n set below.
+        const size_t at = tapRead[j][0];
+        static_assert(size_t(kPixelSpanWidth) * kCompositeSpanTaps >=
+                          size_t(kPixelSpanWidth) * (kCompositeSpanTaps - 1) + kPixelSpanWidth,
+                      "the reads (CompositeSpanReads) hold a span's width past every row");
+        std::memcpy(taps.r[j], reads.Reds() + at, sizeof taps.r[j]);
+        std::memcpy(taps.g[j], reads.Greens() + at, sizeof taps.g[j]);
+        std::memcpy(taps.b[j], reads.Blues() + at, sizeof taps.b[j]);
+        continue;
+      }
+      // The centre tap: the centre read where it falls on x, else sampled.
+      for (int32_t i = 0; i < n; ++i) {
+        const PixelState& p = s[i];
+        const float xs = p.fx + k.offset[j];
+        const WorkPixel c = std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(p.fx)
+                                ? reads.Source(size_t(i))
+                                : SampleSignal<K>(ctx, p, xs, p.fy);
+        taps.r[j][i] = c.r;
+        taps.g[j][i] = c.g;
+        taps.b[j][i] = c.b;
+      }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      taps.r0[i] = taps.r[kCompositeSpanCentreTap][i];
+      taps.g0[i] = taps.g[kCompositeSpanCentreTap][i];
+      taps.b0[i] = taps.b[kCompositeSpanCentreTap][i];
+    }
+  }
+  for (int32_t i = 0; i < n && anyBlue; ++i) {
     PixelState& p = s[i];
     WorkPixel atCentre;
     if (centre == CompositeSpanCentre::kSourceSample) {

@@ -233,9 +233,8 @@ void BeamSkirt(const KOVARenderContext& ctx, PixelState& s) {
 // The span's crosses not kept taken together, then the far taps.
 void BeamSkirtSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   BeamSkirtTrailSpanReads reads;
-  SourceCross cross[kPixelSpanWidth];
-  TakeSpanCrosses<K>(ctx, s, n, reads, cross);
-  ApplyBeamSkirtOverSpan<K>(ctx, s, n, reads, cross, kBeamSkirt16);
+  TakeSpanCrosses<K>(ctx, s, n, reads, nullptr);
+  ApplyBeamSkirtOverSpan<K>(ctx, s, n, reads, kBeamSkirt16);
 }
 void Diffusion(const KOVARenderContext& ctx, PixelState& s) { ApplyDiffusion<K>(ctx, s); }
 void DiffusionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

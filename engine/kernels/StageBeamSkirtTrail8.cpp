@@ -37,9 +37,9 @@ void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyBendScrambleAndClamp<Kernel8>(ctx, s, bend);
 }
 
-// The neighbour samples and their edge gradient.
-void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross) {
-  SetNeighbourSamples(s, cross);
+// The neighbour samples (the cross the pixel keeps) and their edge gradient.
+void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s) {
+  SetNeighbourSamples(s, KeptCross(s));
   s.edgeGrad = ctx.rfEnabled ? NeighbourEdgeGradient(s) : 0.0f;
 }
 
@@ -52,20 +52,24 @@ void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
 // The group over at most kPixelSpanWidth pixels.
 void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   BeamSkirtTrailSpanReads reads;
-  SourceCross cross[kPixelSpanWidth];
 
+  // The crosses kept by the pixels (nothing below takes another).
   for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
-  TakeSpanCrosses<Kernel8>(ctx, s, n, reads, cross);
-  ApplyBeamSkirtOverSpan<Kernel8>(ctx, s, n, reads, cross, kBeamSkirt8);
+  TakeSpanCrosses<Kernel8>(ctx, s, n, reads, nullptr);
+  ApplyBeamSkirtOverSpan<Kernel8>(ctx, s, n, reads, kBeamSkirt8);
 
   if (ctx.bendMode > kBendOff)
     for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
 
   ApplyDiffusionOverSpan<Kernel8>(ctx, s, n, reads);
-  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], cross[i]);
+#if KOVA_HAVE_HWY
+  RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+#endif
   ApplyPowerUpColourSplitOverSpan<Kernel8>(ctx, s, n, reads);
 
-  for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i], cross[i]);
+  for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i]);
   ApplyChromaticAberrationOverSpan<Kernel8>(ctx, s, n, reads, 1.0f);
   ApplyRfColourOverSpan(ctx, s, n, false);
   ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kPowerBlend);
@@ -88,7 +92,7 @@ void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
   ApplyRadialDefocus(ctx, s, cross);
   ApplyPowerUpColourSplit<Kernel8>(ctx, s);
 
-  SetNeighbours8(ctx, s, cross);
+  SetNeighbours8(ctx, s);
   ApplyChromaticAberration<Kernel8>(ctx, s, 1.0f);
   ApplyRfColourAndTrail8(ctx, s);
 }

@@ -41,10 +41,12 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     return;
   }
   constexpr int32_t kTaps = kDefocusedSpots * kGaussianTaps;
-  // Pixel i's taps from first[i] on, spot by spot.
-  SpanSourceReads8<size_t(kPixelSpanWidth) * kTaps> reads;
-  size_t first[kPixelSpanWidth];
-  bool defocused[kPixelSpanWidth];
+  // Pixel i's taps from first[i] on, spot by spot; its centre sample at
+  // centre[i] where it is the plain bilinear read (no reduction, as for the
+  // composite span decode), else taken now.
+  SpanSourceReads8<size_t(kPixelSpanWidth) * (kTaps + 1)> reads;
+  size_t first[kPixelSpanWidth], centre[kPixelSpanWidth];
+  bool defocused[kPixelSpanWidth], centreRead[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     defocused[i] = p.focusRadius > 0.05f;
@@ -52,7 +54,9 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
       StageBeamSpot(ctx, p);
       continue;
     }
-    p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
+    centreRead[i] = ctx.width >= 1 && p.d <= 1;
+    if (centreRead[i]) centre[i] = reads.Add(p.fx, p.fy);
+    else p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
     const AstigmaticOffsets h = AstigmaticOffsetsBySign(float(ctx.astigmatism) / 100.0f, p.focusRadius);
     float cx[kDefocusedSpots], cy[kDefocusedSpots];
     DefocusedSpotCentres(p.fx, p.fy, h, cx, cy);
@@ -65,6 +69,8 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   }
   if (reads.Count() == 0) return;
   reads.ReadAll(*view);
+  for (int32_t i = 0; i < n; ++i)
+    if (defocused[i] && centreRead[i]) s[i].centerSample = reads.Source(centre[i]);
 #if KOVA_HAVE_HWY
   // The five Gaussians of every defocused pixel in lanes (the others' lanes
   // sum the first pixel's taps, and are not used).

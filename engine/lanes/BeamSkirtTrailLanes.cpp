@@ -16,6 +16,7 @@
 HWY_BEFORE_NAMESPACE();
 #include "engine/stages/BeamSkirtForm-inl.h"
 #include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/RadialDefocusForm-inl.h"
 #include "engine/stages/RfColourForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
@@ -74,31 +75,50 @@ void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, 
   }
 }
 
-void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
-                              const float* farR, const float* farG, const float* farB) {
+// One side of the kept crosses of a vector of the span's pixels (the state's
+// WorkPixel at byte offset `side`: crossL, crossR, crossU or crossD) as a lane
+// colour.
+HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<SkirtTag>& states, size_t side) {
+  return {states.At(side + offsetof(WorkPixel, r)), states.At(side + offsetof(WorkPixel, g)),
+          states.At(side + offsetof(WorkPixel, b))};
+}
+
+void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
+  using L = SkirtVectorLane;
+  using V = L::V;
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d);
+  HWY_ALIGN float radius[kPixelSpanWidth];
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const SpanStateLanes<SkirtTag> states(s, n, i);
+    const V tubeR =
+        RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
+    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
+      B = states.At(offsetof(PixelState, B));
+    RadialDefocusMixOf<L>(gain, tubeR, CrossSideLanes(states, offsetof(PixelState, crossL)),
+                          CrossSideLanes(states, offsetof(PixelState, crossR)),
+                          CrossSideLanes(states, offsetof(PixelState, crossU)),
+                          CrossSideLanes(states, offsetof(PixelState, crossD)), R, G, B);
+    StoreStateColour(d, s, n, i, R, G, B);
+    hn::Store(tubeR, d, radius);
+    for (size_t k = 0; k < N && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
+  }
+}
+
+void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR, const float* farG, const float* farB) {
   using L = SkirtVectorLane;
   using V = L::V;
   using Colour = SkirtColourOf<L>;
-  const SkirtTag d;
-  const hn::RebindToSigned<SkirtTag> di;
-  const size_t N = hn::Lanes(d);
-  static_assert(sizeof(SourceCross) % sizeof(float) == 0, "crosses gathered as words");
-  constexpr int32_t kCrossStride = int32_t(sizeof(SourceCross) / sizeof(float));
-  const float* crosses = reinterpret_cast<const float*>(cross);
+  const size_t N = hn::Lanes(SkirtTag());
   for (size_t i = 0; i < size_t(n); i += N) {
     const SpanStateLanes<SkirtTag> states(s, n, i);
-    const auto crossAt = hn::Mul(states.pixel, hn::Set(di, kCrossStride));
-    auto side = [&](size_t offset) {
-      const float* c = crosses + offset / sizeof(float);
-      return Colour{hn::GatherIndex(d, c + offsetof(WorkPixel, r) / sizeof(float), crossAt),
-                    hn::GatherIndex(d, c + offsetof(WorkPixel, g) / sizeof(float), crossAt),
-                    hn::GatherIndex(d, c + offsetof(WorkPixel, b) / sizeof(float), crossAt)};
-    };
+    auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
     V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
       B = states.At(offsetof(PixelState, B));
-    const Colour l = side(offsetof(SourceCross, l)), r = side(offsetof(SourceCross, r));
+    const Colour l = side(offsetof(PixelState, crossL)), r = side(offsetof(PixelState, crossR));
     V k, g;
-    BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, side(offsetof(SourceCross, u)), side(offsetof(SourceCross, d)), k, g);
+    BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)),
+                                k, g);
     BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
       const size_t at = size_t(2 * (j - 2)) * size_t(n), next = at + size_t(n);
       right = Colour{SkirtRowLanes(farR + at, i, size_t(n)), SkirtRowLanes(farG + at, i, size_t(n)),
@@ -136,6 +156,11 @@ HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
 HWY_EXPORT(RfColourPushesOverSpanVectors);
+HWY_EXPORT(RadialDefocusOverSpanVectors);
+
+void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, n);
+}
 
 void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o) {
   HWY_DYNAMIC_DISPATCH(RfColourPushesOverSpanVectors)(f, s, n, byBaseTime, o);
@@ -146,9 +171,9 @@ void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds,
   HWY_DYNAMIC_DISPATCH(MixDiffusionOverSpanVectors)(s, n, df, reds, greens, blues, taps);
 }
 
-void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
-                       const float* farR, const float* farG, const float* farB) {
-  HWY_DYNAMIC_DISPATCH(BeamSkirtOverSpanVectors)(f, s, cross, n, farR, farG, farB);
+void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR, const float* farG,
+                       const float* farB) {
+  HWY_DYNAMIC_DISPATCH(BeamSkirtOverSpanVectors)(f, s, n, farR, farG, farB);
 }
 
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,

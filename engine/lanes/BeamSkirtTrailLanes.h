@@ -36,18 +36,24 @@ inline void SumSpanTapRowsFrom(size_t i0, const float* v, size_t n, size_t taps,
 }
 
 #if KOVA_HAVE_HWY
-// The beam skirt over s[0 .. n − 1] (f.reach 1 or more) in lanes, cross[i]
-// pixel i's cross, the far taps' channels tap by tap: right tap j of pixel i
-// at far[2(j − 2)·n + i], left at far[(2(j − 2) + 1)·n + i] (far: farR, farG,
-// farB). Every pixel as ApplyBeamSkirt leaves it.
-void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, const SourceCross* cross, int32_t n,
-                       const float* farR, const float* farG, const float* farB);
+// The beam skirt over s[0 .. n − 1] (f.reach 1 or more) in lanes, each
+// pixel's cross its kept one (crossL .. crossD), the far taps' channels tap by
+// tap: right tap j of pixel i at far[2(j − 2)·n + i], left at
+// far[(2(j − 2) + 1)·n + i] (far: farR, farG, farB). Every pixel as
+// ApplyBeamSkirt leaves it.
+void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR, const float* farG,
+                       const float* farB);
 
 // The diffusion's rings mixed into s[0 .. n − 1] in lanes, their channels
 // tap by tap (tap k of pixel i at reds[k·n + i], greens, blues), each summed
 // from 0 in tap order: every pixel as MixDiffusion leaves it.
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                           const float* blues, size_t taps);
+
+// The radial defocus over s[0 .. n − 1] in lanes (gain: RadialDefocusGain of
+// the frame), each pixel's cross its kept one (crossL .. crossD): every
+// pixel's tubeR and colour as ApplyRadialDefocus leaves them.
+void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n);
 
 // The RF colour's push o[i] of each pixel s[i] in lanes (time: t, or tBase
 // when byBaseTime), as RfColourPushOf's one-float form gives it.

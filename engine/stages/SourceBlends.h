@@ -14,6 +14,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/DiffusionForm-inl.h"
+#include "engine/stages/RadialDefocusForm-inl.h"
 #include "engine/stages/PhosphorMaskScalarLane.h"
 
 namespace kova {
@@ -86,13 +87,19 @@ inline void ApplyDiffusion(const KOVARenderContext& ctx, PixelState& s) {
   MixDiffusion(s, df, r, g, b);
 }
 
+// beamGain · 0.4 + 0.6: the frame's gain of the radial defocus.
+inline float RadialDefocusGain(const KOVARenderContext& ctx) { return float(ctx.beamGain) * 0.4f + 0.6f; }
+
 // Writes tubeR = sqrt(tubeX² + tubeY²), then mixes the mean of the four samples
-// around (fx, fy) (cross) in by up to 0.12 towards the tube edge.
+// around (fx, fy) (cross) in by up to 0.12 towards the tube edge (the formulas
+// in RadialDefocusForm-inl.h).
 inline void ApplyRadialDefocus(const KOVARenderContext& ctx, PixelState& s, const SourceCross& cross) {
-  s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY);
-  const float a = std::min(0.12f, (float(ctx.beamGain) * 0.4f + 0.6f) * std::min(1.0f, s.tubeR) * 0.18f);
-  if (!(a > 0.0001f)) return;
-  MixTowardsMeanOf4(s, cross.l, cross.r, cross.u, cross.d, a);
+  using L = PhosphorMaskScalarLane;
+  using Colour = scalar_form::SkirtColourOf<L>;
+  s.tubeR = scalar_form::RadialDefocusRadiusOf<L>(s.tubeX, s.tubeY);
+  const auto colour = [](const WorkPixel& p) { return Colour{p.r, p.g, p.b}; };
+  scalar_form::RadialDefocusMixOf<L>(RadialDefocusGain(ctx), s.tubeR, colour(cross.l), colour(cross.r),
+                                     colour(cross.u), colour(cross.d), s.R, s.G, s.B);
 }
 
 // Red drawn from inwards and blue from outwards along the tube radius, strongest
@@ -102,15 +109,29 @@ struct PowerUpSplit {
   float zc, zs, a;
 };
 
-// The pixel's split; false (and nothing to do) when its reach z is 0.0001 or less.
-inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
-  const float q = PowerUpSplitFade(ctx.preparedConstants, s.tBase);
-  const float z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
+// The split's reach z and mix a at base time tBase; false (and nothing to do)
+// when z is 0.0001 or less.
+inline bool PowerUpSplitReach(const KOVARenderContext& ctx, float tBase, float& z, float& a) {
+  const float q = PowerUpSplitFade(ctx.preparedConstants, tBase);
+  z = (float(ctx.beamGain) * 0.4f + 0.6f) * q * 0.5f;
   if (!(z > 0.0001f)) return false;
+  a = std::min(0.1f, q * 0.06f);
+  return true;
+}
+
+// The split of the pixel along its tube radius, its reach z and mix a.
+inline void PowerUpSplitAlong(const PixelState& s, float z, float a, PowerUpSplit& split) {
   const float th = std::atan2(s.tubeY, s.tubeX);
   split.zc = z * std::cos(th);
   split.zs = z * std::sin(th);
-  split.a = std::min(0.1f, q * 0.06f);
+  split.a = a;
+}
+
+// The pixel's split; false (and nothing to do) when its reach z is 0.0001 or less.
+inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
+  float z, a;
+  if (!PowerUpSplitReach(ctx, s.tBase, z, a)) return false;
+  PowerUpSplitAlong(s, z, a, split);
   return true;
 }
 

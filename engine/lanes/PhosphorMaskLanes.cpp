@@ -42,16 +42,9 @@ using MaskStateLanes = SpanStateLanes<MaskTag>;
 void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
   const MaskTag df;
-  const size_t N = hn::Lanes(df);
-  const size_t count = (size_t(n) + N - 1) / N * N;
-  HWY_ALIGN float detail[kLaneArray];
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
   if (withMask) {
-    for (size_t i = 0; i < count; ++i) {
-      const PixelState& p = s[std::min(i, size_t(n) - 1)];
-      detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
-    }
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
@@ -73,12 +66,18 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
                                        f.AtIntAsFloat(offsetof(PixelState, px)),
                                        f.At(offsetof(PixelState, tBase)),
                                        f.At(offsetof(PixelState, fieldRate))};
+    V detail = hn::Zero(df);
+    if (withMask) {
+      const V l[3] = {p.nL.r, p.nL.g, p.nL.b}, r[3] = {p.nR.r, p.nR.g, p.nR.b}, u[3] = {p.nU.r, p.nU.g, p.nU.b},
+              d[3] = {p.nD.r, p.nD.g, p.nD.b};
+      detail = LumaDetailOf<MaskVectorLane>(l, r, u, d);
+    }
     NeighbourFiltersOf<MaskVectorLane>(ctx, p);
     if (withMask) {
       const V tubeR = p.tubeR;
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
                                             f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
-                                            hn::Load(df, detail + i), false, p.R, p.G, p.B);
+                                            detail, false, p.R, p.G, p.B);
     }
     R = p.R;
     G = p.G;

@@ -47,18 +47,15 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   }
   if (m == 0) return;
   // Tap j of the k-th pixel reached is read j·m + k.
-  SpanSourceReads<typename K::Depth, size_t(kPixelSpanWidth) * 4 + kSlack> reads;
+  constexpr size_t kMost = size_t(kPixelSpanWidth) * 4 + kSlack;
+  float xs[kMost], ys[kMost], a[kMost], r[kMost], g[kMost], b[kMost];
   for (int32_t j = 0; j < 4; ++j)
-    for (size_t k = 0; k < m; ++k) {
-      float x, y;
-      LocalVignetteTapAt(s[reached[k]], j, x, y);
-      reads.Add(x, y);
-    }
-  reads.ReadAll(*view);
+    for (size_t k = 0; k < m; ++k) LocalVignetteTapAt(s[reached[k]], j, xs[j * m + k], ys[j * m + k]);
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, 4 * m, a, r, g, b);
 #if KOVA_HAVE_HWY
   if (!blue) {
     float v[kPixelSpanWidth + kSlack];
-    LocalVignetteFactorLanes(reads.Reds(), reads.Greens(), reads.Blues(), m, q, amount, v);
+    LocalVignetteFactorLanes(r, g, b, m, q, amount, v);
     for (size_t k = 0; k < m; ++k) {
       PixelState& p = s[reached[k]];
       p.R *= v[k];
@@ -68,10 +65,10 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
     return;
   }
 #endif
+  auto signal = [&](const PixelState& p, size_t i) { return UnderBlueScreen(p, WorkPixel{a[i], r[i], g[i], b[i]}); };
   for (size_t k = 0; k < m; ++k) {
     PixelState& p = s[reached[k]];
-    LocalVignetteFrom(p, q[k], amount, reads.Signal(p, k), reads.Signal(p, m + k), reads.Signal(p, 2 * m + k),
-                      reads.Signal(p, 3 * m + k));
+    LocalVignetteFrom(p, q[k], amount, signal(p, k), signal(p, m + k), signal(p, 2 * m + k), signal(p, 3 * m + k));
   }
 }
 

@@ -1,7 +1,8 @@
 // The local-contrast vignette over the pixels of a span: the four samples of
 // every pixel the vignette reaches listed and read together (their positions
-// do not depend on the colour), then each pixel's vignette from its own.
-// Every pixel ends as ApplyLocalVignette leaves it.
+// do not depend on the colour), then the factors of those pixels in lanes
+// (each pixel's own where a blue screen shows through). Every pixel ends as
+// ApplyLocalVignette leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/LocalVignette.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/LocalVignetteLanes.h"
+#endif
 
 namespace kova {
 
@@ -23,29 +27,48 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
     for (int32_t i = 0; i < n; ++i) ApplyLocalVignette<K>(ctx, s[i]);
     return;
   }
-  SpanSourceReads<typename K::Depth, size_t(kPixelSpanWidth) * 4> reads;
-  float q[kPixelSpanWidth];
-  size_t first[kPixelSpanWidth];
-  bool reaches[kPixelSpanWidth];
+#if KOVA_HAVE_HWY
+  constexpr size_t kSlack = kLocalVignetteLaneSlack;
+#else
+  constexpr size_t kSlack = 0;
+#endif
+  // The pixels the vignette reaches, in order, and their rings (the lanes past
+  // them 0).
+  int32_t reached[kPixelSpanWidth];
+  float q[kPixelSpanWidth + kSlack] = {};
+  size_t m = 0;
+  [[maybe_unused]] bool blue = false;
   for (int32_t i = 0; i < n; ++i) {
-    q[i] = LocalVignetteRing(s[i]);
-    reaches[i] = LocalVignetteReaches(q[i], amount);
-    if (!reaches[i]) continue;
-    for (int32_t j = 0; j < 4; ++j) {
-      float x, y;
-      LocalVignetteTapAt(s[i], j, x, y);
-      const size_t at = reads.Add(x, y);
-      if (j == 0) first[i] = at;
-    }
+    const float ring = LocalVignetteRing(s[i]);
+    if (!LocalVignetteReaches(ring, amount)) continue;
+    q[m] = ring;
+    reached[m++] = i;
+    blue = blue || s[i].blueWeight > 0.0f;
   }
-  if (reads.Count() == 0) return;
-  reads.ReadAll(*view);
-  for (int32_t i = 0; i < n; ++i) {
-    if (!reaches[i]) continue;
-    const PixelState& p = s[i];
-    const size_t f = first[i];
-    LocalVignetteFrom(s[i], q[i], amount, reads.Signal(p, f), reads.Signal(p, f + 1), reads.Signal(p, f + 2),
-                      reads.Signal(p, f + 3));
+  if (m == 0) return;
+  // Tap j of the k-th pixel reached is read j·m + k.
+  constexpr size_t kMost = size_t(kPixelSpanWidth) * 4 + kSlack;
+  float xs[kMost], ys[kMost], a[kMost], r[kMost], g[kMost], b[kMost];
+  for (int32_t j = 0; j < 4; ++j)
+    for (size_t k = 0; k < m; ++k) LocalVignetteTapAt(s[reached[k]], j, xs[j * m + k], ys[j * m + k]);
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, 4 * m, a, r, g, b);
+#if KOVA_HAVE_HWY
+  if (!blue) {
+    float v[kPixelSpanWidth + kSlack];
+    LocalVignetteFactorLanes(r, g, b, m, q, amount, v);
+    for (size_t k = 0; k < m; ++k) {
+      PixelState& p = s[reached[k]];
+      p.R *= v[k];
+      p.G *= v[k];
+      p.B *= v[k];
+    }
+    return;
+  }
+#endif
+  auto signal = [&](const PixelState& p, size_t i) { return UnderBlueScreen(p, WorkPixel{a[i], r[i], g[i], b[i]}); };
+  for (size_t k = 0; k < m; ++k) {
+    PixelState& p = s[reached[k]];
+    LocalVignetteFrom(p, q[k], amount, signal(p, k), signal(p, m + k), signal(p, 2 * m + k), signal(p, 3 * m + k));
   }
 }
 

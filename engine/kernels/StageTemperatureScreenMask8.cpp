@@ -14,6 +14,9 @@
 #include "engine/kernels/PixelStages8.h"
 #include "engine/formats/Quantize.h"
 #include "engine/stages/ScreenMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/DamperWiresLanes.h"
+#endif
 
 namespace kova {
 
@@ -39,19 +42,18 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // The span form: the colour temperature (its drift's sines included) and the
-// damper wires' two exponentials of every pixel in lanes, the vignette's
-// samples read together, the camera shutter's exponentials and the screen
+// damper wires of every pixel in lanes, the vignette's samples read together
+// and its factors in lanes, the camera shutter's exponentials and the screen
 // mask's powers in lanes, the rest pixel by pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ColourTemperatureOverSpan(ctx, s, n);
   LocalVignetteOverSpan<Kernel8>(ctx, s, n);
   CameraShutterOverSpan(ctx, s, n);
-  if (DamperWiresOn(ctx)) {
-    float a[2 * kPixelSpanWidth] = {}, out[2 * kPixelSpanWidth];
-    for (int32_t i = 0; i < n; ++i) DamperWireExponents(ctx, s[i], a + 2 * i);
-    VectorMathOver(VectorMathOp::kExp, a, nullptr, size_t(2 * n), out);
-    for (int32_t i = 0; i < n; ++i) ApplyDamperWiresWith(s[i], out + 2 * i);
-  }
+#if KOVA_HAVE_HWY
+  DamperWiresLanes(ctx, s, n);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyDamperWires(ctx, s[i]);
+#endif
   ScreenMaskOverSpan(ctx, s, n, kFull8);
   for (int32_t i = 0; i < n; ++i) ApplyPhosphorGrain<Kernel8>(ctx, s[i], kPhosphorGrainTaps8);
 }

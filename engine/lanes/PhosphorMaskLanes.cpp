@@ -37,48 +37,54 @@ using MaskTag = hn::ScalableTag<float>;
 using MaskVectorLane = VectorLane<MaskTag>;
 using MaskStateLanes = SpanStateLanes<MaskTag>;
 
+// The colour at offset (a WorkPixel's) in the pixels' states.
+HWY_INLINE ColourOf<MaskVectorLane> StateColourOf(const MaskStateLanes& f, size_t offset) {
+  return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
+                                  f.At(offset + offsetof(WorkPixel, b))};
+}
+
+// The luma detail of the neighbour samples l, r, u, d.
+HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>& l,
+                                                 const ColourOf<MaskVectorLane>& r,
+                                                 const ColourOf<MaskVectorLane>& u,
+                                                 const ColourOf<MaskVectorLane>& d) {
+  const MaskVectorLane::V cl[3] = {l.r, l.g, l.b}, cr[3] = {r.r, r.g, r.b}, cu[3] = {u.r, u.g, u.b},
+                          cd[3] = {d.r, d.g, d.b};
+  return LumaDetailOf<MaskVectorLane>(cl, cr, cu, cd);
+}
+
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
 // withMask (the span shares the mask's per-frame values).
 void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
   const MaskTag df;
-  const size_t N = hn::Lanes(df);
-  const size_t count = (size_t(n) + N - 1) / N * N;
-  HWY_ALIGN float detail[kLaneArray];
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
   if (withMask) {
-    for (size_t i = 0; i < count; ++i) {
-      const PixelState& p = s[std::min(i, size_t(n) - 1)];
-      detail[i] = LumaDetail(p.nL, p.nR, p.nU, p.nD);
-    }
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
-  OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
-    auto colour = [&](size_t offset) {
-      return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
-                                      f.At(offset + offsetof(WorkPixel, b))};
-    };
+  OverSpanColour(MaskTag(), s, n, [&](size_t, const MaskStateLanes& f, V& R, V& G, V& B) {
     NeighbourPixelOf<MaskVectorLane> p{R,
                                        G,
                                        B,
-                                       colour(offsetof(PixelState, nL)),
-                                       colour(offsetof(PixelState, nR)),
-                                       colour(offsetof(PixelState, nU)),
-                                       colour(offsetof(PixelState, nD)),
+                                       StateColourOf(f, offsetof(PixelState, nL)),
+                                       StateColourOf(f, offsetof(PixelState, nR)),
+                                       StateColourOf(f, offsetof(PixelState, nU)),
+                                       StateColourOf(f, offsetof(PixelState, nD)),
                                        f.At(offsetof(PixelState, tubeX)),
                                        f.At(offsetof(PixelState, tubeY)),
                                        f.At(offsetof(PixelState, tubeR)),
                                        f.AtIntAsFloat(offsetof(PixelState, px)),
                                        f.At(offsetof(PixelState, tBase)),
                                        f.At(offsetof(PixelState, fieldRate))};
+    const V detail = withMask ? LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD) : hn::Zero(df);
     NeighbourFiltersOf<MaskVectorLane>(ctx, p);
     if (withMask) {
       const V tubeR = p.tubeR;
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
                                             f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
-                                            hn::Load(df, detail + i), false, p.R, p.G, p.B);
+                                            detail, false, p.R, p.G, p.B);
     }
     R = p.R;
     G = p.G;
@@ -89,7 +95,8 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
 // The 16-bit kernel's mask (floatKernel false) or the float kernel's on
 // s[0 .. n - 1], the span sharing the mask's per-frame values; detail[i] is
 // pixel i's luma detail (a whole number of vectors, the lanes past the span
-// repeating the last pixel's).
+// repeating the last pixel's), or null for the luma detail of the pixels'
+// neighbour samples.
 void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
                               const float* detail) {
   using V = MaskVectorLane::V;
@@ -99,7 +106,11 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
   const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
                                               PreparedMoireDriftOf(ctx));
   OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
-    const V d = hn::Load(df, detail + i);
+    const V d = detail ? hn::Load(df, detail + i)
+                       : LumaDetailOfColours(StateColourOf(f, offsetof(PixelState, nL)),
+                                             StateColourOf(f, offsetof(PixelState, nR)),
+                                             StateColourOf(f, offsetof(PixelState, nU)),
+                                             StateColourOf(f, offsetof(PixelState, nD)));
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.AtIntAsFloat(offsetof(PixelState, px)),
@@ -147,9 +158,10 @@ constexpr size_t kMaskDetailArray = std::max<size_t>(size_t(kPixelSpanWidth), HW
 // The 16-bit or the float kernel's mask over a span (the caller has checked the
 // mask is on): in lanes where the span shares the per-frame values (the time,
 // and for the 16-bit kernel the scale), else pixel by pixel.
-template <typename OnePixel, typename Detail>
+// detailOf: each pixel's luma detail, or null for its neighbour samples'.
+template <typename OnePixel>
 void PhosphorMaskOtherLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool floatKernel,
-                            OnePixel onePixel, Detail detailOf) {
+                            OnePixel onePixel, const float* detailOf) {
   bool shared = n > 1;
   for (int32_t i = 1; i < n && shared; ++i)
     shared = (floatKernel || s[i].d == s[0].d) &&
@@ -158,8 +170,12 @@ void PhosphorMaskOtherLanes(const KOVARenderContext& ctx, PixelState* s, int32_t
     for (int32_t i = 0; i < n; ++i) onePixel(ctx, s[i]);
     return;
   }
+  if (!detailOf) {
+    HWY_DYNAMIC_DISPATCH(PhosphorMaskOtherVectors)(ctx, s, n, floatKernel, nullptr);
+    return;
+  }
   alignas(64) float detail[kMaskDetailArray];
-  for (int32_t i = 0; i < n; ++i) detail[i] = detailOf(s[i]);
+  for (int32_t i = 0; i < n; ++i) detail[i] = detailOf[i];
   for (size_t i = size_t(n); i < kMaskDetailArray; ++i) detail[i] = detail[n - 1];
   HWY_DYNAMIC_DISPATCH(PhosphorMaskOtherVectors)(ctx, s, n, floatKernel, detail);
 }
@@ -168,8 +184,7 @@ void PhosphorMaskOtherLanes(const KOVARenderContext& ctx, PixelState* s, int32_t
 
 void PhosphorMask16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0 || !PhosphorMaskOn(ctx)) return;
-  PhosphorMaskOtherLanes(ctx, s, n, false, ApplyPhosphorMask16,
-                         [](const PixelState& p) { return LumaDetail(p.nL, p.nR, p.nU, p.nD); });
+  PhosphorMaskOtherLanes(ctx, s, n, false, ApplyPhosphorMask16, nullptr);
 }
 
 void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -197,8 +212,7 @@ void PhosphorMaskFloatLanes(const KOVARenderContext& ctx, PixelState* s, int32_t
       detail[i] = LumaDetail(c.l, c.r, c.u, c.d);
     }
   }
-  PhosphorMaskOtherLanes(ctx, s, n, true, ApplyPhosphorMaskFloat,
-                         [&](const PixelState& p) { return detail[&p - s]; });
+  PhosphorMaskOtherLanes(ctx, s, n, true, ApplyPhosphorMaskFloat, detail);
 }
 
 }  // namespace kova

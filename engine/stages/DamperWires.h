@@ -11,11 +11,10 @@ namespace kova {
 // The wires' two exponentials are the budgeted maths (engine/lanes/VectorMath.h).
 void ApplyDamperWires(const KOVARenderContext& ctx, PixelState& s);
 
-// The pieces around the exponentials, for a span form that takes them in lanes:
-// whether the wires are there (settings only), the exponents of the upper and
-// the lower wire at the pixel, and the dimming given their exponentials.
+// Whether the wires are there (settings only), and their factor at sample row
+// fy (engine/stages/DamperWiresForm-inl.h over one float; a span form runs the
+// same formula in lanes, engine/lanes/DamperWiresLanes.h).
 inline bool DamperWiresOn(const KOVARenderContext& ctx) { return ctx.maskType == 2; }
-void DamperWireExponents(const KOVARenderContext& ctx, const PixelState& s, float exponents[2]);
-void ApplyDamperWiresWith(PixelState& s, const float gauss[2]);
+float DamperWireFactor(const KOVARenderContext& ctx, float fy);
 
 }  // namespace kova

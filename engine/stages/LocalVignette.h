@@ -10,6 +10,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
@@ -31,17 +32,14 @@ inline void LocalVignetteTapAt(const PixelState& s, int32_t i, float& x, float& 
   y = i < 2 ? s.fy : s.fy + kLocalVignetteTapY[i];
 }
 
+#include "engine/stages/LocalVignetteForm-inl.h"
+
 // The vignette (reaching the pixel) from the signal l, r, u, d four pixels left,
 // right, above and below.
 inline void LocalVignetteFrom(PixelState& s, float q, float amount, const WorkPixel& l, const WorkPixel& r,
                               const WorkPixel& u, const WorkPixel& d) {
-  const float g = std::fabs(r.r - l.r) + std::fabs(d.r - u.r) + std::fabs(r.g - l.g) + std::fabs(d.g - u.g) +
-                  std::fabs(r.b - l.b) + std::fabs(d.b - u.b);
-  const float a = L709((l.r + r.r + u.r + d.r) * 0.25f, (l.g + r.g + u.g + d.g) * 0.25f,
-                       (l.b + r.b + u.b + d.b) * 0.25f);
-  const float v = ClampF(
-      1.0f - (((1.0f - std::min(1.0f, g)) * 0.3f + 0.7f) * (1.0f - a) * 0.4f + 0.6f) * std::max(0.0f, q) * amount,
-      0.0f, 1.0f);
+  const float cl[3] = {l.r, l.g, l.b}, cr[3] = {r.r, r.g, r.b}, cu[3] = {u.r, u.g, u.b}, cd[3] = {d.r, d.g, d.b};
+  const float v = LocalVignetteFactorOf<ScalarLane>(q, amount, cl, cr, cu, cd);
   s.R *= v;
   s.G *= v;
   s.B *= v;

@@ -32,6 +32,10 @@
 namespace kova {
 namespace KOVA_NEIGHBOUR_FORM_NAMESPACE {
 
+#if defined(HWY_NAMESPACE)  // the one-float form lives in namespace kova (NeighbourSamples.h)
+#include "engine/stages/LumaDetailForm-inl.h"
+#endif
+
 template <class L>
 struct ColourOf {
   typename L::V r, g, b;

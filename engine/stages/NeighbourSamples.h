@@ -11,6 +11,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
@@ -99,9 +100,10 @@ inline float NeighbourEdgeGradient(const PixelState& s) {
 }
 
 // min(1, |L709(d) − L709(u)| + |L709(r) − L709(l)|): the luma detail around a pixel.
+#include "engine/stages/LumaDetailForm-inl.h"
 inline float LumaDetail(const WorkPixel& l, const WorkPixel& r, const WorkPixel& u, const WorkPixel& d) {
-  return std::min(1.0f, std::fabs(L709(d.r, d.g, d.b) - L709(u.r, u.g, u.b)) +
-                            std::fabs(L709(r.r, r.g, r.b) - L709(l.r, l.g, l.b)));
+  const float cl[3] = {l.r, l.g, l.b}, cr[3] = {r.r, r.g, r.b}, cu[3] = {u.r, u.g, u.b}, cd[3] = {d.r, d.g, d.b};
+  return LumaDetailOf<ScalarLane>(cl, cr, cu, cd);
 }
 
 }  // namespace kova

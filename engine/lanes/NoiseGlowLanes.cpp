@@ -23,7 +23,8 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using GlowTag = hn::ScalableTag<float>;
+// At most a span's width of lanes: whole vectors fit the span's tap blocks.
+using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 
 #include "engine/lanes/LaneTypes-inl.h"
 
@@ -106,20 +107,16 @@ void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, c
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
-  HWY_ALIGN float x[kGlowSpreadTaps][kLaneArray], y[kGlowSpreadTaps][kLaneArray];
+  constexpr size_t W = kPixelSpanWidth;
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
     GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)),
                                        p.Entry(hash), d, px, py);
-    for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
-      hn::Store(px[k], df, x[k] + i);
-      hn::Store(py[k], df, y[k] + i);
+    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
+      hn::Store(px[k], df, xs + k * W + i);
+      hn::Store(py[k], df, ys + k * W + i);
     }
-  }
-  for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
-    std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
-    std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
   }
 }
 
@@ -127,34 +124,24 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
                        float* xs, float* ys, float* skirtX) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
-  HWY_ALIGN float x[kGlowTaps][kLaneArray], y[kGlowTaps][kLaneArray], r[kLaneArray];
-  HWY_ALIGN float left[kLaneArray], right[kLaneArray];
+  constexpr size_t W = kPixelSpanWidth;
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
     const GlowV fx = p.At(offsetof(PixelState, fx));
     GlowV px[kGlowTaps], py[kGlowTaps];
     GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
-    hn::Store(rv, df, r + i);
+    hn::Store(rv, df, radius + i);
     if (skirtX) {
       GlowV l, rt;
       GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
-      hn::Store(l, df, left + i);
-      hn::Store(rt, df, right + i);
+      hn::Store(l, df, skirtX + i);
+      hn::Store(rt, df, skirtX + W + i);
     }
-    for (int32_t k = 0; k < kGlowTaps; ++k) {
-      hn::Store(px[k], df, x[k] + i);
-      hn::Store(py[k], df, y[k] + i);
+    for (size_t k = 0; k < size_t(kGlowTaps); ++k) {
+      hn::Store(px[k], df, xs + k * W + i);
+      hn::Store(py[k], df, ys + k * W + i);
     }
-  }
-  std::memcpy(radius, r, size_t(n) * sizeof(float));
-  if (skirtX) {
-    std::memcpy(skirtX, left, size_t(n) * sizeof(float));
-    std::memcpy(skirtX + n, right, size_t(n) * sizeof(float));
-  }
-  for (int32_t k = 0; k < kGlowTaps; ++k) {
-    std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
-    std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
   }
 }
 
@@ -184,37 +171,47 @@ void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, cons
   });
 }
 
-void GlowSpreadVectors(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
-                       const float* g, const float* b) {
+// Read k of the vector's pixels, straight from tap block k of r, g, b.
+HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const float* b, size_t k, size_t first) {
+  const GlowTag df;
+  const size_t at = k * size_t(kPixelSpanWidth) + first;
+  return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
+}
+
+void GlowSpreadVectors(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     GlowLaneColour t[kGlowSpreadTaps];
-    for (int32_t k = 0; k < kGlowSpreadTaps; ++k)
-      t[k] = GlowLaneColour{p.Entry(r, pixelStep, k * tapStep), p.Entry(g, pixelStep, k * tapStep),
-                            p.Entry(b, pixelStep, k * tapStep)};
+    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) t[k] = TapBlockColour(r, g, b, k, p.first);
     GlowSpreadLightOf<GlowVectorLane>(c, d, t);
   });
 }
 
-void GlowVectors(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-                 const float* b, float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
+void GlowVectors(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b,
+                 float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     GlowLaneColour t[kGlowTaps];
-    for (int32_t k = 0; k < kGlowTaps; ++k)
-      t[k] = GlowLaneColour{p.Entry(r + k * tapStep), p.Entry(gr + k * tapStep), p.Entry(b + k * tapStep)};
+    for (size_t k = 0; k < size_t(kGlowTaps); ++k) t[k] = TapBlockColour(r, gr, b, k, p.first);
     const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
     const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, bg, g);
     if (skirtR) {
-      AddGlowSkirtOf<GlowVectorLane>(c, GlowLaneColour{p.Entry(skirtR), p.Entry(skirtG), p.Entry(skirtB)},
-                                     GlowLaneColour{p.Entry(skirtR + n), p.Entry(skirtG + n), p.Entry(skirtB + n)},
-                                     sk, v);
+      AddGlowSkirtOf<GlowVectorLane>(c, TapBlockColour(skirtR, skirtG, skirtB, 0, p.first),
+                                     TapBlockColour(skirtR, skirtG, skirtB, 1, p.first), sk, v);
     }
     AddGlowColourOf<GlowVectorLane>(c, v, gc);
   });
 }
 
-void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
+// ApplyCurvatureShadingWith of strength k (where CurvatureShadingOn(k)), then
+// the warm-up hue drift of sizes e (where given), in one pass over the colour.
+void ShadingDriftVectors(PixelState* s, int32_t n, float k, const float* e) {
   const GlowTag df;
+  const bool shade = CurvatureShadingOn(k);
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    if (shade) {
+      const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
+      CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
+    }
+    if (!e) return;
     const GlowV size = p.Entry(e);
     const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.At(offsetof(PixelState, tubeX)),
                                                                                  p.At(offsetof(PixelState, tubeY)),
@@ -227,14 +224,6 @@ void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
     const auto on = hn::Gt(size, hn::Set(df, kWarmupHueDriftLeast));
     c = GlowLaneColour{hn::IfThenElse(on, turned.r, c.r), hn::IfThenElse(on, turned.g, c.g),
                        hn::IfThenElse(on, turned.b, c.b)};
-  });
-}
-
-void CurvatureShadingVectors(PixelState* s, int32_t n, float k) {
-  const GlowTag df;
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
-    CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
   });
 }
 
@@ -272,8 +261,7 @@ HWY_EXPORT(GlowPlacesVectors);
 HWY_EXPORT(SignalNoiseHashedVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
 HWY_EXPORT(TieWiresVectors);
-HWY_EXPORT(WarmupHueDriftVectors);
-HWY_EXPORT(CurvatureShadingVectors);
+HWY_EXPORT(ShadingDriftVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
@@ -285,22 +273,25 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
   HWY_DYNAMIC_DISPATCH(SignalNoiseVectors)(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
-                     const float* g, const float* b) {
-  HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, pixelStep, tapStep, r, g, b);
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
+  HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, r, g, b);
 }
 
-void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-               const float* b, float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
-  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, tapStep, r, gr, b, sk, skirtR, skirtG, skirtB);
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
+               const float* skirtR, const float* skirtG, const float* skirtB) {
+  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, r, gr, b, sk, skirtR, skirtG, skirtB);
 }
 
 void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
-  HWY_DYNAMIC_DISPATCH(WarmupHueDriftVectors)(s, n, e);
+  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, 0.0f, e);
 }
 
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
-  HWY_DYNAMIC_DISPATCH(CurvatureShadingVectors)(s, n, k);
+  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, k, nullptr);
+}
+
+void ShadingDriftLanes(PixelState* s, int32_t n, float k, const float* e) {
+  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, k, e);
 }
 
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

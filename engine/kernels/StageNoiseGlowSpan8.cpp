@@ -61,9 +61,10 @@ void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
   std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
 }
 
-// The warm-up hue drift over the span: its size taken once while the pixels'
-// times stay the same, the drift in lanes for every pixel where any is on.
-void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// The curvature shading and the warm-up hue drift over the span in one pass
+// of lanes: the drift's size taken once while the pixels' times stay the
+// same, the drift in lanes for every pixel where any is on.
+void ShadingDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float e[kPixelSpanWidth];
   bool any = false;
   for (int32_t p = 0; p < n; ++p) {
@@ -72,7 +73,8 @@ void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
                : WarmupHueDriftSize(ctx, s[p]);
     any = any || WarmupHueDriftOn(e[p]);
   }
-  if (any) WarmupHueDriftLanes(s, n, e);
+  const float k = CurvatureShadingStrength(ctx);
+  if (any || CurvatureShadingOn(k)) ShadingDriftLanes(s, n, k, any ? e : nullptr);
 }
 #endif
 
@@ -95,8 +97,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     RefreshFlickerGainOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true);
     const float g = GlowAmount(ctx);
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
-    ApplyCurvatureShadingOverSpan(ctx, s, n);
-    WarmupHueDriftOverSpan(ctx, s, n);
+    ShadingDriftOverSpan(ctx, s, n);
     if (VoltageRippleColourOn(ctx)) VoltageRippleLanes(ctx, s, n);
     return;
   }

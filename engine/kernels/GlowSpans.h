@@ -106,10 +106,12 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold),
 // its reads in tap blocks. hash, where given, holds each pixel's K::H(px, py,
-// pf) (the positions then taken in lanes).
+// pf) (the positions then taken in lanes). With vectors, tieWires and gain
+// (where given) go to GlowSpreadLanes: the tie wires and the refresh
+// flicker's gain after the spread in the same pass.
 template <typename K>
 static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
-                               const float* hash = nullptr) {
+                               const float* hash = nullptr, bool tieWires = false, const float* gain = nullptr) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
   at.Blocks();
 #if KOVA_HAVE_HWY
@@ -128,7 +130,7 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 #if KOVA_HAVE_HWY
   GlowSpanReads<kGlowSpreadTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-  GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b);
+  GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b, tieWires ? &ctx : nullptr, gain);
 #else
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
                                         [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });

@@ -86,24 +86,6 @@ HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
                        hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
 }
 
-void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
-                              float* lumaHash) {
-  const GlowTag df;
-  HWY_ALIGN float luma[kLaneArray];
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowHashPlace at = HashPlaceOf(p);
-    const GlowV zero = hn::Zero(df);
-    const GlowV h1 = SeededHashLanes(seed, at.px, at.py, at.pf);
-    hn::Store(h1, df, luma + p.first);
-    SignalNoiseOf<GlowVectorLane>(c, k, h1,
-                                  SeededHashLanes(seed, at.X(h.iDx), at.Y(h.iDy), at.pf),
-                                  SeededHashLanes(seed, at.X(h.qDx), at.Y(h.qDy), at.pf), hn::Lt(zero, zero), zero,
-                                  zero, p.At(offsetof(PixelState, noiseFlicker)),
-                                  p.At(offsetof(PixelState, rfPattern)));
-  });
-  std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
-}
-
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
@@ -145,20 +127,56 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
   }
 }
 
-void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
-                       const float* cb) {
+// The hashed signal noise's terms: the wire seed, the amount, the hashes'
+// offsets.
+struct GlowNoiseTerms {
+  int32_t seed;
+  float k;
+  const SignalNoiseHashes& h;
+};
+
+// The chroma comb on a vector of pixels, its centre cr, cg, cb where given,
+// else the pixels' own colour.
+HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p, GlowLaneColour& c,
+                               const float* cr, const float* cg, const float* cb) {
   const GlowTag df;
-  const ChromaCombFrame f = ChromaCombFrameOf(ctx);
-  const float W = float(ctx.width);
+  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.AtInt(offsetof(PixelState, px))),
+                                                        p.At(offsetof(PixelState, tubeY)),
+                                                        p.At(offsetof(PixelState, fieldRate)), width);
+  const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
+  ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
+                               p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
+                               vmath::Sin(df, phase));
+}
+
+// The signal noise on a vector of pixels, its hashes drawn in lanes; the
+// luma's stored at luma + the vector's first pixel.
+HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowLaneColour& c,
+                                      float* luma) {
+  const GlowTag df;
+  const GlowHashPlace at = HashPlaceOf(p);
+  const GlowV zero = hn::Zero(df);
+  const GlowV h1 = SeededHashLanes(t.seed, at.px, at.py, at.pf);
+  hn::Store(h1, df, luma + p.first);
+  SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
+                                SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), hn::Lt(zero, zero), zero,
+                                zero, p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
+}
+
+// In one pass over the colour: the chroma comb of context comb (where given;
+// centre cr, cg, cb where given, else the pixel's own), then the signal noise
+// with hashes drawn in lanes of offsets h, seed and amount k (where h is
+// given), the luma's hashes into lumaHash.
+void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, const float* cr, const float* cg,
+                      const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, float* lumaHash) {
+  const ChromaCombFrame f = comb ? ChromaCombFrameOf(*comb) : ChromaCombFrame{};
+  const float width = comb ? float(comb->width) : 0.0f;
+  HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.AtInt(offsetof(PixelState, px))),
-                                                          p.At(offsetof(PixelState, tubeY)),
-                                                          p.At(offsetof(PixelState, fieldRate)), W);
-    const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
-    ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
-                                 p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
-                                 vmath::Sin(df, phase));
+    if (comb) ChromaCombLane(f, width, p, c, cr, cg, cb);
+    if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, c, luma);
   });
+  if (h) std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
 }
 
 void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -178,11 +196,26 @@ HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const f
   return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
 }
 
-void GlowSpreadVectors(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
+// In one pass over the colour: the glow spread from its reads' tap blocks r,
+// g, b (where r is given), the tie wires of context tieWires (where given),
+// the refresh flicker's gain[i] (where given).
+void SpreadWiresGainVectors(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
+                            const KOVARenderContext* tieWires, const float* gain) {
+  const TieWireFrame wires = tieWires ? TieWireFrameOf(*tieWires) : TieWireFrame{};
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    GlowLaneColour t[kGlowSpreadTaps];
-    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) t[k] = TapBlockColour(r, g, b, k, p.first);
-    GlowSpreadLightOf<GlowVectorLane>(c, d, t);
+    if (r) {
+      GlowLaneColour t[kGlowSpreadTaps];
+      for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) t[k] = TapBlockColour(r, g, b, k, p.first);
+      GlowSpreadLightOf<GlowVectorLane>(c, d, t);
+    }
+    if (tieWires) {
+      const GlowV m = TieWireFactorOf<GlowVectorLane>(wires, p.At(offsetof(PixelState, fy)));
+      c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+    }
+    if (gain) {
+      const GlowV m = p.Entry(gain);
+      c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+    }
   });
 }
 
@@ -227,14 +260,6 @@ void ShadingDriftVectors(PixelState* s, int32_t n, float k, const float* e) {
   });
 }
 
-void TieWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const TieWireFrame f = TieWireFrameOf(ctx);
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV m = TieWireFactorOf<GlowVectorLane>(f, p.At(offsetof(PixelState, fy)));
-    c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
-  });
-}
-
 void VoltageRippleVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const GlowTag df;
   const VoltageRippleFrame f = VoltageRippleFrameOf(ctx);
@@ -252,20 +277,18 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kova {
 
-HWY_EXPORT(ChromaCombVectors);
+HWY_EXPORT(CombNoiseVectors);
 HWY_EXPORT(SignalNoiseVectors);
-HWY_EXPORT(GlowSpreadVectors);
+HWY_EXPORT(SpreadWiresGainVectors);
 HWY_EXPORT(GlowVectors);
 HWY_EXPORT(VoltageRippleVectors);
 HWY_EXPORT(GlowPlacesVectors);
-HWY_EXPORT(SignalNoiseHashedVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
-HWY_EXPORT(TieWiresVectors);
 HWY_EXPORT(ShadingDriftVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
-  HWY_DYNAMIC_DISPATCH(ChromaCombVectors)(ctx, s, n, cr, cg, cb);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -273,8 +296,9 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
   HWY_DYNAMIC_DISPATCH(SignalNoiseVectors)(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b) {
-  HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, r, g, b);
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
+                     const KOVARenderContext* tieWires, const float* gain) {
+  HWY_DYNAMIC_DISPATCH(SpreadWiresGainVectors)(s, n, d, r, g, b, tieWires, gain);
 }
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
@@ -295,12 +319,17 @@ void ShadingDriftLanes(PixelState* s, int32_t n, float k, const float* e) {
 }
 
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(TieWiresVectors)(ctx, s, n);
+  HWY_DYNAMIC_DISPATCH(SpreadWiresGainVectors)(s, n, 0.0f, nullptr, nullptr, nullptr, &ctx, nullptr);
 }
 
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash) {
-  HWY_DYNAMIC_DISPATCH(SignalNoiseHashedVectors)(s, n, seed, k, h, lumaHash);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, lumaHash);
+}
+
+void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                          const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash) {
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {

@@ -28,8 +28,12 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 // (the places past the span repeating its last pixel's), so that the lanes
 // load them directly.
 
-// GlowSpreadFrom on s[0 .. n − 1], its reads in tap blocks r, g, b.
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b);
+// GlowSpreadFrom on s[0 .. n − 1], its reads in tap blocks r, g, b (where r is
+// given); then, in the same pass, ApplyTieWires of context tieWires (where
+// given; the caller has checked TieWiresOn) and the refresh flicker's
+// ScaleByRefreshFlickerGain by gain[i] (where given).
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
+                     const KOVARenderContext* tieWires = nullptr, const float* gain = nullptr);
 
 // The glow's light (AddGlowLight of GlowLightAmount and GlowColourFrom) on
 // s[0 .. n − 1], its reads in tap blocks r, g, b; bg the beam gain, g = glow /
@@ -60,6 +64,10 @@ void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // hash of pixel i (at its own column, row and time) left in lumaHash[i].
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash);
+
+// ChromaCombLanes then SignalNoiseHashedLanes on s[0 .. n − 1], in one pass.
+void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                          const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash);
 
 // GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
 // in lanes, into tap blocks xs, ys (64-byte aligned; tap t of pixel i at

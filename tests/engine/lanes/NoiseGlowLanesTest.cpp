@@ -158,6 +158,19 @@ TEST(NoiseGlowLanes, GlowsFromTheirReadsGiveTheOnePixelFormsBits) {
         taps(i, kGlowSpreadTaps, t);
         GlowSpreadFrom(s, 0.37f, t);
       });
+  // With the tie wires and the refresh flicker's gains in the same pass.
+  alignas(64) float gain[W];
+  for (int32_t i = 0; i < W; ++i) gain[i] = 0.5f + ChannelAt(v);
+  ExpectLanesGiveOnePixelBits(
+      "glow spread, tie wires and flicker gain",
+      [&](PixelState* s, int32_t n) { GlowSpreadLanes(s, n, 0.37f, r, g, b, &ctx, gain); },
+      [&](PixelState& s, int32_t i, int32_t) {
+        WorkPixel t[kGlowSpreadTaps];
+        taps(i, kGlowSpreadTaps, t);
+        GlowSpreadFrom(s, 0.37f, t);
+        ApplyTieWires(ctx, s);
+        ScaleByRefreshFlickerGain(s, gain[i]);
+      });
   ExpectLanesGiveOnePixelBits(
       "glow", [&](PixelState* s, int32_t n) { GlowLanes(s, n, float(ctx.beamGain), 0.3f, r, g, b); },
       [&](PixelState& s, int32_t i, int32_t) {

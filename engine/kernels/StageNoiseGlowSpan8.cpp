@@ -2,9 +2,11 @@
 // the group runs over all the span's pixels before the next starts (a pixel's
 // stages only ever read its own state), the values the settings alone decide are
 // taken once for the span, the source reads of the glow spread and the glow
-// are gathered for the whole span and read a vector of positions at a time, and
-// the colour's sines and powers (comb, curvature shading, warm-up drift) are
-// the budgeted maths over the span's arrays.
+// are gathered for the whole span in tap blocks, read a vector of positions at
+// a time and loaded straight into the lanes; neighbouring colour steps share
+// one lane pass over the span's colour (comb and signal noise; glow spread, tie
+// wires and refresh flicker gain; curvature shading and warm-up drift), and
+// the colour's sines and powers are the budgeted maths in lanes.
 // Every pixel ends exactly as StageNoiseGlow leaves it.
 #include <bit>
 #include <cstddef>
@@ -15,7 +17,6 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/RowDrawSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"

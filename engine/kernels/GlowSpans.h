@@ -106,32 +106,34 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
 
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold),
 // its reads in tap blocks. hash, where given, holds each pixel's K::H(px, py,
-// pf) (the positions then taken in lanes). With vectors, tieWires and gain
-// (where given) go to GlowSpreadLanes: the tie wires and the refresh
-// flicker's gain after the spread in the same pass.
+// pf) (else drawn here). With vectors the positions are taken in lanes, and
+// tieWires and gain (where given) go to GlowSpreadLanes: the tie wires and the
+// refresh flicker's gain after the spread in the same pass.
 template <typename K>
 static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
                                const float* hash = nullptr, bool tieWires = false, const float* gain = nullptr) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
   at.Blocks();
 #if KOVA_HAVE_HWY
-  if (hash) {
-    GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
-  } else
-#endif
-  {
+  // The positions in lanes, the hashes drawn here where not given.
+  float drawn[kPixelSpanWidth];
+  if (!hash) {
     int32_t p = 0;
     do {  // a span has at least one pixel
-      float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
-      GlowSpreadTapPositions<K>(ctx, s[p], d, xs, ys);
-      for (int32_t i = 0; i < kGlowSpreadTaps; ++i) at.x[at.At(p, i)] = xs[i], at.y[at.At(p, i)] = ys[i];
+      drawn[p] = K::H(ctx, s[p].px, s[p].py, s[p].pf);
     } while (++p < n);
   }
-#if KOVA_HAVE_HWY
+  GlowSpreadPlacesLanes(s, n, d, hash ? hash : drawn, at.x, at.y);
   GlowSpanReads<kGlowSpreadTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
   GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b, tieWires ? &ctx : nullptr, gain);
 #else
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
+    GlowSpreadTapPositions<K>(ctx, s[p], d, xs, ys);
+    for (int32_t i = 0; i < kGlowSpreadTaps; ++i) at.x[at.At(p, i)] = xs[i], at.y[at.At(p, i)] = ys[i];
+  } while (++p < n);
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
                                         [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
 #endif

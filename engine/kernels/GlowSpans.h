@@ -32,14 +32,17 @@ struct GlowSpanReads {
 
 // The positions of a span's reads: read i of pixel p at (x[k], y[k]), k =
 // p × pixelStep + i × tapStep: pixel by pixel (the default: each pixel's taps
-// together) or, where the lanes lay them out, tap by tap (pixelStep 1, tapStep
-// the span's width).
+// together) or in tap blocks (Blocks(): pixelStep 1, tapStep the span's
+// width, so that block i holds read i of every pixel and feeds the lanes
+// directly).
 template <int32_t kTaps>
 struct GlowSpanPlaces {
   alignas(64) float x[GlowSpanReads<kTaps>::kReads];
   alignas(64) float y[GlowSpanReads<kTaps>::kReads];
   int32_t pixelStep = kTaps, tapStep = 1;
   size_t At(int32_t p, int32_t i) const { return size_t(p) * size_t(pixelStep) + size_t(i) * size_t(tapStep); }
+  void Blocks() { pixelStep = 1, tapStep = kPixelSpanWidth; }
+  bool InBlocks() const { return tapStep == kPixelSpanWidth; }
 };
 
 // The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the
@@ -49,13 +52,32 @@ struct GlowSpanPlaces {
 template <typename D, int32_t kTaps>
 static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32_t n, const GlowSpanPlaces<kTaps>& at,
                              GlowSpanReads<kTaps>& reads) {
-  ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
+  // Tap blocks of a partial span: each block's n reads (the places past them unset).
+  const bool partBlocks = at.InBlocks() && n < kPixelSpanWidth;
+  if (partBlocks) {
+    for (int32_t i = 0; i < kTaps; ++i) {
+      const size_t k = size_t(i) * size_t(kPixelSpanWidth);
+      ReadViewUnits<D>(view, at.x + k, at.y + k, size_t(n), reads.a + k, reads.r + k, reads.g + k, reads.b + k);
+    }
+  } else {
+    ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
+  }
   for (int32_t p = 0; p < n; ++p) {
     if (!(s[p].blueWeight > 0.0f)) continue;
     for (int32_t i = 0; i < kTaps; ++i) {
       const size_t k = at.At(p, i);
       const WorkPixel c = UnderBlueScreen(s[p], WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]});
       reads.a[k] = c.a, reads.r[k] = c.r, reads.g[k] = c.g, reads.b[k] = c.b;
+    }
+  }
+  if (!partBlocks) return;
+  // The blocks' places past the span repeat its last pixel's read, so that
+  // whole vectors of them are loaded.
+  for (int32_t i = 0; i < kTaps; ++i) {
+    const size_t last = at.At(n - 1, i);
+    for (int32_t p = n; p < kPixelSpanWidth; ++p) {
+      const size_t k = at.At(p, i);
+      reads.a[k] = reads.a[last], reads.r[k] = reads.r[last], reads.g[k] = reads.g[last], reads.b[k] = reads.b[last];
     }
   }
 }
@@ -82,30 +104,36 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
   for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, at, p});
 }
 
-// The glow spread over the span (d: GlowSpreadAmount, above its threshold).
-// hash, where given, holds each pixel's K::H(px, py, pf) (the positions then
-// taken in lanes).
+// The glow spread over the span (d: GlowSpreadAmount, above its threshold),
+// its reads in tap blocks. hash, where given, holds each pixel's K::H(px, py,
+// pf) (else drawn here). With vectors the positions are taken in lanes, and
+// tieWires and gain (where given) go to GlowSpreadLanes: the tie wires and the
+// refresh flicker's gain after the spread in the same pass.
 template <typename K>
 static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
-                               const float* hash = nullptr) {
+                               const float* hash = nullptr, bool tieWires = false, const float* gain = nullptr) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
+  at.Blocks();
 #if KOVA_HAVE_HWY
-  if (hash) {
-    GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
-    at.pixelStep = 1, at.tapStep = n;
-  } else
-#endif
-  {
+  // The positions in lanes, the hashes drawn here where not given.
+  float drawn[kPixelSpanWidth];
+  if (!hash) {
     int32_t p = 0;
     do {  // a span has at least one pixel
-      GlowSpreadTapPositions<K>(ctx, s[p], d, at.x + p * kGlowSpreadTaps, at.y + p * kGlowSpreadTaps);
+      drawn[p] = K::H(ctx, s[p].px, s[p].py, s[p].pf);
     } while (++p < n);
   }
-#if KOVA_HAVE_HWY
+  GlowSpreadPlacesLanes(s, n, d, hash ? hash : drawn, at.x, at.y);
   GlowSpanReads<kGlowSpreadTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-  GlowSpreadLanes(s, n, d, at.pixelStep, at.tapStep, reads.r, reads.g, reads.b);
+  GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b, tieWires ? &ctx : nullptr, gain);
 #else
+  int32_t p = 0;
+  do {  // a span has at least one pixel
+    float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
+    GlowSpreadTapPositions<K>(ctx, s[p], d, xs, ys);
+    for (int32_t i = 0; i < kGlowSpreadTaps; ++i) at.x[at.At(p, i)] = xs[i], at.y[at.At(p, i)] = ys[i];
+  } while (++p < n);
   ReadGlowSpanSignal<typename K::Depth>(view, s, n, at,
                                         [&](int32_t i, const auto& taps) { GlowSpreadFromTaps(s[i], d, taps); });
 #endif
@@ -115,33 +143,33 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 template <typename K>
 static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
   const float scale = GlowRadiusScale(ctx);
-  float radius[kPixelSpanWidth];
+  alignas(64) float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlowTaps> at;
 #if KOVA_HAVE_HWY
   // In lanes: the radii and positions, the skirt's side reads (where it is on)
   // read together as two more taps, the light.
+  // The reads in tap blocks.
   const float sk = GlowSkirtShare(ctx);
   const bool skirt = GlowSkirtOn(sk);
-  float tubePower[kPixelSpanWidth];
+  alignas(64) float tubePower[kPixelSpanWidth];
   int32_t p = 0;
   do {  // a span has at least one pixel
     tubePower[p] = GlowTubePower(s[p]);
   } while (++p < n);
   GlowSpanPlaces<2> side;
+  side.Blocks();
+  at.Blocks();
   GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y, skirt ? side.x : nullptr);
-  at.pixelStep = 1, at.tapStep = n;
   GlowSpanReads<kGlowTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
   if (!skirt) {
-    GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b);
+    GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b);
     return;
   }
-  side.pixelStep = 1, side.tapStep = n;
-  for (int32_t q = 0; q < n; ++q) side.y[q] = side.y[n + q] = s[q].fy;
+  for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
   GlowSpanReads<2> sideReads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
-  GlowLanes(s, n, float(ctx.beamGain), g, at.tapStep, reads.r, reads.g, reads.b, sk, sideReads.r, sideReads.g,
-            sideReads.b);
+  GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b, sk, sideReads.r, sideReads.g, sideReads.b);
 #else
   int32_t p = 0;
   do {  // a span has at least one pixel

@@ -2,9 +2,11 @@
 // the group runs over all the span's pixels before the next starts (a pixel's
 // stages only ever read its own state), the values the settings alone decide are
 // taken once for the span, the source reads of the glow spread and the glow
-// are gathered for the whole span and read a vector of positions at a time, and
-// the colour's sines and powers (comb, curvature shading, warm-up drift) are
-// the budgeted maths over the span's arrays.
+// are gathered for the whole span in tap blocks, read a vector of positions at
+// a time and loaded straight into the lanes; neighbouring colour steps share
+// one lane pass over the span's colour (comb and signal noise; glow spread, tie
+// wires and refresh flicker gain; curvature shading and warm-up drift), and
+// the colour's sines and powers are the budgeted maths in lanes.
 // Every pixel ends exactly as StageNoiseGlow leaves it.
 #include <bit>
 #include <cstddef>
@@ -15,7 +17,6 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/RowDrawSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
@@ -26,29 +27,29 @@ namespace kova {
 namespace {
 
 #if KOVA_HAVE_HWY
-// The chroma delay and comb over the span in lanes, the subcarrier's sines
-// too; where the delay is on, the delayed reads taken together first.
-void ChromaDelayCombOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n) {
-  if (!ChromaDelayOn(ctx)) {
-    ChromaCombLanes(ctx, s, n, nullptr, nullptr, nullptr);
-    return;
-  }
-  GlowSpanPlaces<1> at;
-  for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
-  GlowSpanReads<1> reads;
-  ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
-  ChromaCombLanes(ctx, s, n, reads.r, reads.g, reads.b);
-}
-
-// The signal noise over the span in lanes: the hashes drawn in lanes too, or
-// where the sync chew is on pixel by pixel; the luma's (which the glow
+// The chroma delay and comb, then the signal noise, over the span in lanes,
+// the subcarrier's sines too; where the delay is on, the delayed reads taken
+// together first. The noise's hashes drawn in lanes too (in the comb's pass),
+// or where the sync chew is on pixel by pixel; the luma's (which the glow
 // spread's jitter draws too) left in lumaHash.
-void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float* lumaHash) {
+void CombAndNoiseOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                          float* lumaHash) {
+  GlowSpanPlaces<1> at;
+  GlowSpanReads<1> reads;
+  const bool delay = ChromaDelayOn(ctx);
+  if (delay) {
+    for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
+    ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
+  }
+  const float* cr = delay ? reads.r : nullptr;
+  const float* cg = delay ? reads.g : nullptr;
+  const float* cb = delay ? reads.b : nullptr;
   const float k = SignalNoiseAmount8(ctx);
   if (!SignalNoiseChewOn(ctx)) {
-    SignalNoiseHashedLanes(s, n, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash);
+    ChromaCombNoiseLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash);
     return;
   }
+  ChromaCombLanes(ctx, s, n, cr, cg, cb);
   float h1[kPixelSpanWidth], h2[kPixelSpanWidth], h3[kPixelSpanWidth];
   float chew[kPixelSpanWidth], chewI[kPixelSpanWidth], chewQ[kPixelSpanWidth];
   for (int32_t p = 0; p < n; ++p) {
@@ -61,9 +62,20 @@ void SignalNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
   std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
 }
 
-// The warm-up hue drift over the span: its size taken once while the pixels'
-// times stay the same, the drift in lanes for every pixel where any is on.
-void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// The refresh flicker's gain of each pixel: worked out again only where the
+// pixel's times differ from the one before.
+void RefreshFlickerGains(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* gain) {
+  gain[0] = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
+  for (int32_t p = 1; p < n; ++p)
+    gain[p] = SameRefreshFlickerGainTimes(s[p], s[p - 1])
+                  ? gain[p - 1]
+                  : RefreshFlickerGainFactor<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
+}
+
+// The curvature shading and the warm-up hue drift over the span in one pass
+// of lanes: the drift's size taken once while the pixels' times stay the
+// same, the drift in lanes for every pixel where any is on.
+void ShadingDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float e[kPixelSpanWidth];
   bool any = false;
   for (int32_t p = 0; p < n; ++p) {
@@ -72,7 +84,8 @@ void WarmupHueDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t
                : WarmupHueDriftSize(ctx, s[p]);
     any = any || WarmupHueDriftOn(e[p]);
   }
-  if (any) WarmupHueDriftLanes(s, n, e);
+  const float k = CurvatureShadingStrength(ctx);
+  if (any || CurvatureShadingOn(k)) ShadingDriftLanes(s, n, k, any ? e : nullptr);
 }
 #endif
 
@@ -83,20 +96,23 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // The span's reads share one prepared view; without one (or should the
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
-    ChromaDelayCombOverSpan(ctx, *view, s, n);
     float lumaHash[kPixelSpanWidth];
-    SignalNoiseOverSpan(ctx, s, n, lumaHash);
+    CombAndNoiseOverSpan(ctx, *view, s, n, lumaHash);
+    // The glow spread, the tie wires and the refresh flicker's gain in one
+    // pass of lanes.
+    alignas(64) float gain[kPixelSpanWidth];
+    RefreshFlickerGains(ctx, s, n, gain);
+    const bool tieWires = TieWiresOn(ctx);
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) {
       // The spread's jitter draws the luma noise's hash.
-      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash);
+      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash, tieWires, gain);
+    } else {
+      GlowSpreadLanes(s, n, d, nullptr, nullptr, nullptr, tieWires ? &ctx : nullptr, gain);
     }
-    TieWiresOverSpan(ctx, s, n);
-    RefreshFlickerGainOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true);
     const float g = GlowAmount(ctx);
     if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
-    ApplyCurvatureShadingOverSpan(ctx, s, n);
-    WarmupHueDriftOverSpan(ctx, s, n);
+    ShadingDriftOverSpan(ctx, s, n);
     if (VoltageRippleColourOn(ctx)) VoltageRippleLanes(ctx, s, n);
     return;
   }

@@ -23,7 +23,8 @@ namespace kova {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using GlowTag = hn::ScalableTag<float>;
+// At most a span's width of lanes: whole vectors fit the span's tap blocks.
+using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 
 #include "engine/lanes/LaneTypes-inl.h"
 
@@ -85,41 +86,19 @@ HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
                        hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
 }
 
-void SignalNoiseHashedVectors(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
-                              float* lumaHash) {
-  const GlowTag df;
-  HWY_ALIGN float luma[kLaneArray];
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowHashPlace at = HashPlaceOf(p);
-    const GlowV zero = hn::Zero(df);
-    const GlowV h1 = SeededHashLanes(seed, at.px, at.py, at.pf);
-    hn::Store(h1, df, luma + p.first);
-    SignalNoiseOf<GlowVectorLane>(c, k, h1,
-                                  SeededHashLanes(seed, at.X(h.iDx), at.Y(h.iDy), at.pf),
-                                  SeededHashLanes(seed, at.X(h.qDx), at.Y(h.qDy), at.pf), hn::Lt(zero, zero), zero,
-                                  zero, p.At(offsetof(PixelState, noiseFlicker)),
-                                  p.At(offsetof(PixelState, rfPattern)));
-  });
-  std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
-}
-
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
-  HWY_ALIGN float x[kGlowSpreadTaps][kLaneArray], y[kGlowSpreadTaps][kLaneArray];
+  constexpr size_t W = kPixelSpanWidth;
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
     GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)),
                                        p.Entry(hash), d, px, py);
-    for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
-      hn::Store(px[k], df, x[k] + i);
-      hn::Store(py[k], df, y[k] + i);
+    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
+      hn::Store(px[k], df, xs + k * W + i);
+      hn::Store(py[k], df, ys + k * W + i);
     }
-  }
-  for (int32_t k = 0; k < kGlowSpreadTaps; ++k) {
-    std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
-    std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
   }
 }
 
@@ -127,51 +106,77 @@ void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, co
                        float* xs, float* ys, float* skirtX) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
-  HWY_ALIGN float x[kGlowTaps][kLaneArray], y[kGlowTaps][kLaneArray], r[kLaneArray];
-  HWY_ALIGN float left[kLaneArray], right[kLaneArray];
+  constexpr size_t W = kPixelSpanWidth;
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
     const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
     const GlowV fx = p.At(offsetof(PixelState, fx));
     GlowV px[kGlowTaps], py[kGlowTaps];
     GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
-    hn::Store(rv, df, r + i);
+    hn::Store(rv, df, radius + i);
     if (skirtX) {
       GlowV l, rt;
       GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
-      hn::Store(l, df, left + i);
-      hn::Store(rt, df, right + i);
+      hn::Store(l, df, skirtX + i);
+      hn::Store(rt, df, skirtX + W + i);
     }
-    for (int32_t k = 0; k < kGlowTaps; ++k) {
-      hn::Store(px[k], df, x[k] + i);
-      hn::Store(py[k], df, y[k] + i);
+    for (size_t k = 0; k < size_t(kGlowTaps); ++k) {
+      hn::Store(px[k], df, xs + k * W + i);
+      hn::Store(py[k], df, ys + k * W + i);
     }
-  }
-  std::memcpy(radius, r, size_t(n) * sizeof(float));
-  if (skirtX) {
-    std::memcpy(skirtX, left, size_t(n) * sizeof(float));
-    std::memcpy(skirtX + n, right, size_t(n) * sizeof(float));
-  }
-  for (int32_t k = 0; k < kGlowTaps; ++k) {
-    std::memcpy(xs + k * n, x[k], size_t(n) * sizeof(float));
-    std::memcpy(ys + k * n, y[k], size_t(n) * sizeof(float));
   }
 }
 
-void ChromaCombVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
-                       const float* cb) {
+// The hashed signal noise's terms: the wire seed, the amount, the hashes'
+// offsets.
+struct GlowNoiseTerms {
+  int32_t seed;
+  float k;
+  const SignalNoiseHashes& h;
+};
+
+// The chroma comb on a vector of pixels, its centre cr, cg, cb where given,
+// else the pixels' own colour.
+HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p, GlowLaneColour& c,
+                               const float* cr, const float* cg, const float* cb) {
   const GlowTag df;
-  const ChromaCombFrame f = ChromaCombFrameOf(ctx);
-  const float W = float(ctx.width);
+  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.AtInt(offsetof(PixelState, px))),
+                                                        p.At(offsetof(PixelState, tubeY)),
+                                                        p.At(offsetof(PixelState, fieldRate)), width);
+  const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
+  ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
+                               p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
+                               vmath::Sin(df, phase));
+}
+
+// The signal noise on a vector of pixels, its hashes drawn in lanes; the
+// luma's stored at luma + the vector's first pixel.
+HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowLaneColour& c,
+                                      float* luma) {
+  const GlowTag df;
+  const GlowHashPlace at = HashPlaceOf(p);
+  const GlowV zero = hn::Zero(df);
+  const GlowV h1 = SeededHashLanes(t.seed, at.px, at.py, at.pf);
+  hn::Store(h1, df, luma + p.first);
+  SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
+                                SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), hn::Lt(zero, zero), zero,
+                                zero, p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
+}
+
+// In one pass over the colour: the chroma comb of context comb (where given;
+// centre cr, cg, cb where given, else the pixel's own), then the signal noise
+// with hashes drawn in lanes of offsets h, seed and amount k (where h is
+// given), the luma's hashes into lumaHash.
+void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, const float* cr, const float* cg,
+                      const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, float* lumaHash) {
+  const ChromaCombFrame f = comb ? ChromaCombFrameOf(*comb) : ChromaCombFrame{};
+  const float width = comb ? float(comb->width) : 0.0f;
+  HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.AtInt(offsetof(PixelState, px))),
-                                                          p.At(offsetof(PixelState, tubeY)),
-                                                          p.At(offsetof(PixelState, fieldRate)), W);
-    const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
-    ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
-                                 p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
-                                 vmath::Sin(df, phase));
+    if (comb) ChromaCombLane(f, width, p, c, cr, cg, cb);
+    if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, c, luma);
   });
+  if (h) std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
 }
 
 void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -184,37 +189,62 @@ void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, cons
   });
 }
 
-void GlowSpreadVectors(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
-                       const float* g, const float* b) {
+// Read k of the vector's pixels, straight from tap block k of r, g, b.
+HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const float* b, size_t k, size_t first) {
+  const GlowTag df;
+  const size_t at = k * size_t(kPixelSpanWidth) + first;
+  return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
+}
+
+// In one pass over the colour: the glow spread from its reads' tap blocks r,
+// g, b (where r is given), the tie wires of context tieWires (where given),
+// the refresh flicker's gain[i] (where given).
+void SpreadWiresGainVectors(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
+                            const KOVARenderContext* tieWires, const float* gain) {
+  const TieWireFrame wires = tieWires ? TieWireFrameOf(*tieWires) : TieWireFrame{};
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    GlowLaneColour t[kGlowSpreadTaps];
-    for (int32_t k = 0; k < kGlowSpreadTaps; ++k)
-      t[k] = GlowLaneColour{p.Entry(r, pixelStep, k * tapStep), p.Entry(g, pixelStep, k * tapStep),
-                            p.Entry(b, pixelStep, k * tapStep)};
-    GlowSpreadLightOf<GlowVectorLane>(c, d, t);
+    if (r) {
+      GlowLaneColour t[kGlowSpreadTaps];
+      for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) t[k] = TapBlockColour(r, g, b, k, p.first);
+      GlowSpreadLightOf<GlowVectorLane>(c, d, t);
+    }
+    if (tieWires) {
+      const GlowV m = TieWireFactorOf<GlowVectorLane>(wires, p.At(offsetof(PixelState, fy)));
+      c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+    }
+    if (gain) {
+      const GlowV m = p.Entry(gain);
+      c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+    }
   });
 }
 
-void GlowVectors(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-                 const float* b, float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
+void GlowVectors(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b,
+                 float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     GlowLaneColour t[kGlowTaps];
-    for (int32_t k = 0; k < kGlowTaps; ++k)
-      t[k] = GlowLaneColour{p.Entry(r + k * tapStep), p.Entry(gr + k * tapStep), p.Entry(b + k * tapStep)};
+    for (size_t k = 0; k < size_t(kGlowTaps); ++k) t[k] = TapBlockColour(r, gr, b, k, p.first);
     const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
     const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, bg, g);
     if (skirtR) {
-      AddGlowSkirtOf<GlowVectorLane>(c, GlowLaneColour{p.Entry(skirtR), p.Entry(skirtG), p.Entry(skirtB)},
-                                     GlowLaneColour{p.Entry(skirtR + n), p.Entry(skirtG + n), p.Entry(skirtB + n)},
-                                     sk, v);
+      AddGlowSkirtOf<GlowVectorLane>(c, TapBlockColour(skirtR, skirtG, skirtB, 0, p.first),
+                                     TapBlockColour(skirtR, skirtG, skirtB, 1, p.first), sk, v);
     }
     AddGlowColourOf<GlowVectorLane>(c, v, gc);
   });
 }
 
-void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
+// ApplyCurvatureShadingWith of strength k (where CurvatureShadingOn(k)), then
+// the warm-up hue drift of sizes e (where given), in one pass over the colour.
+void ShadingDriftVectors(PixelState* s, int32_t n, float k, const float* e) {
   const GlowTag df;
+  const bool shade = CurvatureShadingOn(k);
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    if (shade) {
+      const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
+      CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
+    }
+    if (!e) return;
     const GlowV size = p.Entry(e);
     const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.At(offsetof(PixelState, tubeX)),
                                                                                  p.At(offsetof(PixelState, tubeY)),
@@ -227,22 +257,6 @@ void WarmupHueDriftVectors(PixelState* s, int32_t n, const float* e) {
     const auto on = hn::Gt(size, hn::Set(df, kWarmupHueDriftLeast));
     c = GlowLaneColour{hn::IfThenElse(on, turned.r, c.r), hn::IfThenElse(on, turned.g, c.g),
                        hn::IfThenElse(on, turned.b, c.b)};
-  });
-}
-
-void CurvatureShadingVectors(PixelState* s, int32_t n, float k) {
-  const GlowTag df;
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
-    CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
-  });
-}
-
-void TieWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const TieWireFrame f = TieWireFrameOf(ctx);
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV m = TieWireFactorOf<GlowVectorLane>(f, p.At(offsetof(PixelState, fy)));
-    c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
   });
 }
 
@@ -263,21 +277,18 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kova {
 
-HWY_EXPORT(ChromaCombVectors);
+HWY_EXPORT(CombNoiseVectors);
 HWY_EXPORT(SignalNoiseVectors);
-HWY_EXPORT(GlowSpreadVectors);
+HWY_EXPORT(SpreadWiresGainVectors);
 HWY_EXPORT(GlowVectors);
 HWY_EXPORT(VoltageRippleVectors);
 HWY_EXPORT(GlowPlacesVectors);
-HWY_EXPORT(SignalNoiseHashedVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
-HWY_EXPORT(TieWiresVectors);
-HWY_EXPORT(WarmupHueDriftVectors);
-HWY_EXPORT(CurvatureShadingVectors);
+HWY_EXPORT(ShadingDriftVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
-  HWY_DYNAMIC_DISPATCH(ChromaCombVectors)(ctx, s, n, cr, cg, cb);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -285,31 +296,40 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
   HWY_DYNAMIC_DISPATCH(SignalNoiseVectors)(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
-                     const float* g, const float* b) {
-  HWY_DYNAMIC_DISPATCH(GlowSpreadVectors)(s, n, d, pixelStep, tapStep, r, g, b);
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
+                     const KOVARenderContext* tieWires, const float* gain) {
+  HWY_DYNAMIC_DISPATCH(SpreadWiresGainVectors)(s, n, d, r, g, b, tieWires, gain);
 }
 
-void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-               const float* b, float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
-  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, tapStep, r, gr, b, sk, skirtR, skirtG, skirtB);
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
+               const float* skirtR, const float* skirtG, const float* skirtB) {
+  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, r, gr, b, sk, skirtR, skirtG, skirtB);
 }
 
 void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
-  HWY_DYNAMIC_DISPATCH(WarmupHueDriftVectors)(s, n, e);
+  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, 0.0f, e);
 }
 
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
-  HWY_DYNAMIC_DISPATCH(CurvatureShadingVectors)(s, n, k);
+  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, k, nullptr);
+}
+
+void ShadingDriftLanes(PixelState* s, int32_t n, float k, const float* e) {
+  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, k, e);
 }
 
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(TieWiresVectors)(ctx, s, n);
+  HWY_DYNAMIC_DISPATCH(SpreadWiresGainVectors)(s, n, 0.0f, nullptr, nullptr, nullptr, &ctx, nullptr);
 }
 
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash) {
-  HWY_DYNAMIC_DISPATCH(SignalNoiseHashedVectors)(s, n, seed, k, h, lumaHash);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, lumaHash);
+}
+
+void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                          const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash) {
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {

@@ -23,17 +23,24 @@ void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, con
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
                       const float* chew, const float* chewI, const float* chewQ);
 
-// GlowSpreadFrom on s[0 .. n − 1], read t of pixel i in
-// r, g, b[i × pixelStep + t × tapStep].
-void GlowSpreadLanes(PixelState* s, int32_t n, float d, int32_t pixelStep, int32_t tapStep, const float* r,
-                     const float* g, const float* b);
+// The reads below come in tap blocks: 64-byte aligned arrays, read t of
+// pixel i at [t × kPixelSpanWidth + i], each block filled to the span's width
+// (the places past the span repeating its last pixel's), so that the lanes
+// load them directly.
+
+// GlowSpreadFrom on s[0 .. n − 1], its reads in tap blocks r, g, b (where r is
+// given); then, in the same pass, ApplyTieWires of context tieWires (where
+// given; the caller has checked TieWiresOn) and the refresh flicker's
+// ScaleByRefreshFlickerGain by gain[i] (where given).
+void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
+                     const KOVARenderContext* tieWires = nullptr, const float* gain = nullptr);
 
 // The glow's light (AddGlowLight of GlowLightAmount and GlowColourFrom) on
-// s[0 .. n − 1], read t of pixel i in r, g, b[i + t × tapStep]; bg the beam
-// gain, g = glow / 100; with the skirt's side reads (share sk) where skirtR is
-// given: pixel i's left read in skirtR, skirtG, skirtB[i], its right in [n + i].
-void GlowLanes(PixelState* s, int32_t n, float bg, float g, int32_t tapStep, const float* r, const float* gr,
-               const float* b, float sk = 0.0f, const float* skirtR = nullptr, const float* skirtG = nullptr,
+// s[0 .. n − 1], its reads in tap blocks r, g, b; bg the beam gain, g = glow /
+// 100; with the skirt's side reads (share sk) where skirtR is given, also tap
+// blocks: the left read block 0, the right block 1.
+void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b,
+               float sk = 0.0f, const float* skirtR = nullptr, const float* skirtG = nullptr,
                const float* skirtB = nullptr);
 
 // The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
@@ -44,6 +51,11 @@ void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e);
 // budgeted power of each pixel's CurvatureShadingBase.
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k);
 
+// ApplyCurvatureShadingWith (strength k, where CurvatureShadingOn(k); the
+// budgeted power) then the warm-up hue drift (e[i] pixel i's
+// WarmupHueDriftSize, where e is given) on s[0 .. n − 1], in one pass.
+void ShadingDriftLanes(PixelState* s, int32_t n, float k, const float* e);
+
 // ApplyTieWires on s[0 .. n − 1] (the caller has checked TieWiresOn).
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
@@ -53,15 +65,23 @@ void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash);
 
+// ChromaCombLanes then SignalNoiseHashedLanes on s[0 .. n − 1], in one pass.
+void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                          const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash);
+
 // GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
-// tap t at xs, ys[t × n + i], in lanes.
+// in lanes, into tap blocks xs, ys (64-byte aligned; tap t of pixel i at
+// [t × kPixelSpanWidth + i], the places past the span up to a whole vector
+// written too).
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys);
 
 // GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
-// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions (tap t at
-// xs, ys[t × n + i]) for pixel i of s[0 .. n − 1], in lanes; where skirtX is
-// given, the skirt's side read columns (GlowSkirtPlaces): left in skirtX[i],
-// right in skirtX[n + i].
+// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions into tap
+// blocks xs, ys (tap t of pixel i at [t × kPixelSpanWidth + i]) for pixel i of
+// s[0 .. n − 1], in lanes; where skirtX is given, the skirt's side read columns
+// (GlowSkirtPlaces) into its tap blocks: left in skirtX[i], right in
+// skirtX[kPixelSpanWidth + i]. radius, xs, ys and skirtX are 64-byte aligned
+// and take whole vectors (up to the span's width).
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
                      float* xs, float* ys, float* skirtX = nullptr);
 

@@ -137,50 +137,59 @@ TEST(NoiseGlowLanes, ColourStagesGiveTheOnePixelFormsBits) {
       [&](PixelState& s, int32_t, int32_t) { ApplyCurvatureShadingWith(s, 0.05f, vmath::Pow(CurvatureShadingBase(s), 2.2f)); });
 }
 
-// The glow spread and the glow from reads laid out tap by tap (the spread's
-// also pixel by pixel), the reads from the sequence.
+// The glow spread and the glow from reads in tap blocks (read t of pixel i at
+// [t × kPixelSpanWidth + i]), the reads from the sequence.
 TEST(NoiseGlowLanes, GlowsFromTheirReadsGiveTheOnePixelFormsBits) {
+  constexpr int32_t W = kPixelSpanWidth;
   uint32_t v = 5u;
-  float r[kPixelSpanWidth * kGlowTaps], g[kPixelSpanWidth * kGlowTaps], b[kPixelSpanWidth * kGlowTaps];
-  for (int32_t k = 0; k < kPixelSpanWidth * kGlowTaps; ++k) r[k] = ChannelAt(v), g[k] = ChannelAt(v), b[k] = ChannelAt(v);
-  auto taps = [&](int32_t p, int32_t count, int32_t pixelStep, int32_t tapStep, WorkPixel* t) {
+  alignas(64) float r[W * kGlowTaps], g[W * kGlowTaps], b[W * kGlowTaps];
+  for (int32_t k = 0; k < W * kGlowTaps; ++k) r[k] = ChannelAt(v), g[k] = ChannelAt(v), b[k] = ChannelAt(v);
+  auto taps = [&](int32_t p, int32_t count, WorkPixel* t) {
     for (int32_t i = 0; i < count; ++i) {
-      const int32_t k = p * pixelStep + i * tapStep;
+      const int32_t k = p + i * W;
       t[i] = WorkPixel{1.0f, r[k], g[k], b[k]};
     }
   };
   const KOVARenderContext ctx = GroupContext(2);
-  for (bool tapMajor : {false, true}) {
-    auto pixelStep = [&](int32_t) { return tapMajor ? 1 : kGlowSpreadTaps; };
-    auto tapStep = [&](int32_t n) { return tapMajor ? n : 1; };
-    ExpectLanesGiveOnePixelBits(
-        "glow spread",
-        [&](PixelState* s, int32_t n) { GlowSpreadLanes(s, n, 0.37f, pixelStep(n), tapStep(n), r, g, b); },
-        [&](PixelState& s, int32_t i, int32_t n) {
-          WorkPixel t[kGlowSpreadTaps];
-          taps(i, kGlowSpreadTaps, pixelStep(n), tapStep(n), t);
-          GlowSpreadFrom(s, 0.37f, t);
-        });
-  }
   ExpectLanesGiveOnePixelBits(
-      "glow", [&](PixelState* s, int32_t n) { GlowLanes(s, n, float(ctx.beamGain), 0.3f, n, r, g, b); },
-      [&](PixelState& s, int32_t i, int32_t n) {
+      "glow spread", [&](PixelState* s, int32_t n) { GlowSpreadLanes(s, n, 0.37f, r, g, b); },
+      [&](PixelState& s, int32_t i, int32_t) {
+        WorkPixel t[kGlowSpreadTaps];
+        taps(i, kGlowSpreadTaps, t);
+        GlowSpreadFrom(s, 0.37f, t);
+      });
+  // With the tie wires and the refresh flicker's gains in the same pass.
+  alignas(64) float gain[W];
+  for (int32_t i = 0; i < W; ++i) gain[i] = 0.5f + ChannelAt(v);
+  ExpectLanesGiveOnePixelBits(
+      "glow spread, tie wires and flicker gain",
+      [&](PixelState* s, int32_t n) { GlowSpreadLanes(s, n, 0.37f, r, g, b, &ctx, gain); },
+      [&](PixelState& s, int32_t i, int32_t) {
+        WorkPixel t[kGlowSpreadTaps];
+        taps(i, kGlowSpreadTaps, t);
+        GlowSpreadFrom(s, 0.37f, t);
+        ApplyTieWires(ctx, s);
+        ScaleByRefreshFlickerGain(s, gain[i]);
+      });
+  ExpectLanesGiveOnePixelBits(
+      "glow", [&](PixelState* s, int32_t n) { GlowLanes(s, n, float(ctx.beamGain), 0.3f, r, g, b); },
+      [&](PixelState& s, int32_t i, int32_t) {
         WorkPixel t[kGlowTaps];
-        taps(i, kGlowTaps, 1, n, t);
+        taps(i, kGlowTaps, t);
         const WorkPixel gc = GlowColourFrom(t);
         AddGlowColour(s, GlowLightAmount(ctx, gc.r, gc.g, gc.b, 0.3f), gc.r, gc.g, gc.b);
       });
-  // With the skirt's side reads: pixel i's left at [64 + i], its right at [64 + n + i].
+  // With the skirt's side reads in blocks 4 (left) and 5 (right).
   ExpectLanesGiveOnePixelBits(
       "glow with its skirt",
       [&](PixelState* s, int32_t n) {
-        GlowLanes(s, n, float(ctx.beamGain), 0.3f, n, r, g, b, 0.45f, r + 64, g + 64, b + 64);
+        GlowLanes(s, n, float(ctx.beamGain), 0.3f, r, g, b, 0.45f, r + 4 * W, g + 4 * W, b + 4 * W);
       },
-      [&](PixelState& s, int32_t i, int32_t n) {
+      [&](PixelState& s, int32_t i, int32_t) {
         WorkPixel t[kGlowTaps], left, right;
-        taps(i, kGlowTaps, 1, n, t);
-        taps(64 + i, 1, 1, 1, &left);
-        taps(64 + n + i, 1, 1, 1, &right);
+        taps(i, kGlowTaps, t);
+        taps(4 * W + i, 1, &left);
+        taps(5 * W + i, 1, &right);
         const WorkPixel gc = GlowColourFrom(t);
         const float v = GlowLightAmount(ctx, gc.r, gc.g, gc.b, 0.3f);
         AddGlowSkirt(s, left, right, 0.45f, v);

@@ -179,18 +179,25 @@ KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, Pix
   }
 }
 
-// ApplyRefreshFlickerGain<K> on every pixel of a span of at least one, its
-// factor (which reads only the frame's times) taken once while they keep
-// their bits.
+// The refresh flicker's gain of every pixel of a span of at least one (the
+// factor ApplyRefreshFlickerGain<K> applies), worked out again only where the
+// pixel's times (all the factor reads of it) differ from the one before.
+template <typename K>
+inline void RefreshFlickerGainsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n,
+                                        bool withShutterFlicker, float* gain) {
+  gain[0] = RefreshFlickerGainFactor<K>(ctx, s[0], withShutterFlicker);
+  for (int32_t p = 1; p < n; ++p)
+    gain[p] = SameRefreshFlickerGainTimes(s[p], s[p - 1]) ? gain[p - 1]
+                                                         : RefreshFlickerGainFactor<K>(ctx, s[p], withShutterFlicker);
+}
+
+// ApplyRefreshFlickerGain<K> on every pixel of a span of at least one.
 template <typename K>
 inline void RefreshFlickerGainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                        bool withShutterFlicker) {
-  float gain = RefreshFlickerGainFactor<K>(ctx, s[0], withShutterFlicker);
-  for (int32_t p = 0; p < n; ++p) {
-    if (p > 0 && !SameRefreshFlickerGainTimes(s[p], s[p - 1]))
-      gain = RefreshFlickerGainFactor<K>(ctx, s[p], withShutterFlicker);
-    ScaleByRefreshFlickerGain(s[p], gain);
-  }
+  float gain[kPixelSpanWidth];
+  RefreshFlickerGainsOverSpan<K>(ctx, s, n, withShutterFlicker, gain);
+  for (int32_t p = 0; p < n; ++p) ScaleByRefreshFlickerGain(s[p], gain[p]);
 }
 
 // ApplyTieWires on every pixel, in lanes.

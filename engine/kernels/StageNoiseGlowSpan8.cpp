@@ -17,6 +17,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
@@ -62,16 +63,6 @@ void CombAndNoiseOverSpan(const KOVARenderContext& ctx, const SamplerView& view,
   std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
 }
 
-// The refresh flicker's gain of each pixel: worked out again only where the
-// pixel's times differ from the one before.
-void RefreshFlickerGains(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* gain) {
-  gain[0] = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
-  for (int32_t p = 1; p < n; ++p)
-    gain[p] = SameRefreshFlickerGainTimes(s[p], s[p - 1])
-                  ? gain[p - 1]
-                  : RefreshFlickerGainFactor<Kernel8>(ctx, s[p], /*withShutterFlicker=*/true);
-}
-
 // The curvature shading and the warm-up hue drift over the span in one pass
 // of lanes: the drift's size taken once while the pixels' times stay the
 // same, the drift in lanes for every pixel where any is on.
@@ -101,7 +92,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     // The glow spread, the tie wires and the refresh flicker's gain in one
     // pass of lanes.
     alignas(64) float gain[kPixelSpanWidth];
-    RefreshFlickerGains(ctx, s, n, gain);
+    RefreshFlickerGainsOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true, gain);
     const bool tieWires = TieWiresOn(ctx);
     const float d = GlowSpreadAmount(ctx);
     if (d > 0.0001f) {

@@ -325,13 +325,21 @@ void ScreenMask(const KOVARenderContext& ctx, PixelState& s) { ApplyScreenMask(c
 
 // The flicker and RF-pattern amounts, then the lift of dark areas by the
 // flicker: each channel + (1 - L709) × 0.15 × noiseFlicker, clamped to 0..1.
-void FlickerAndLift(const KOVARenderContext& ctx, PixelState& s) {
-  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
-  s.rfPattern = RfPatternAmount(ctx, s);
+inline void LiftByFlicker(PixelState& s) {
   const float lift = (1.0f - L709(s.R, s.G, s.B)) * 0.15f * s.noiseFlicker;
   s.R = Clamp01(s.R + lift);
   s.G = Clamp01(s.G + lift);
   s.B = Clamp01(s.B + lift);
+}
+void FlickerAndLift(const KOVARenderContext& ctx, PixelState& s) {
+  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
+  s.rfPattern = RfPatternAmount(ctx, s);
+  LiftByFlicker(s);
+}
+// The span's amounts as the 8-bit kernel's glare group takes them, then the lift.
+void FlickerAndLiftSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  FlickerAmountsOverSpan(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) LiftByFlicker(s[i]);
 }
 
 void RefreshFlicker(const KOVARenderContext& ctx, PixelState& s) {
@@ -408,7 +416,7 @@ constexpr PixelStage16 kStages[] = {
     {18, "phosphor trail", PhosphorTrail, PhosphorTrailLiftDarkOverSpan},
     {19, "halation to RF band", HalationToRfBand, HalationToRfBandSpan16},
     {20, "colour encoding", Encoding, EncodingSpan},
-    {21, "tube power effects", PowerEffects},
+    {21, "tube power effects", PowerEffects, TubePowerEffectsSpan16},
     {22, "scanline profile", ScanlineProfile, ScanlineProfileSpan},
     {23, "interlace", Interlace},
     {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
@@ -435,13 +443,13 @@ constexpr PixelStage16 kStages[] = {
     {44, "screen mask", ScreenMask, ScreenMaskSpan16},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
     {46, "phosphor grain", PhosphorGrain},
-    {47, "mask stripe ripple", ApplyMaskStripeRipple16},
-    {48, "flicker amounts and lift", FlickerAndLift},
+    {47, "mask stripe ripple", ApplyMaskStripeRipple16, ApplyMaskStripeRipple16OverSpan},
+    {48, "flicker amounts and lift", FlickerAndLift, FlickerAndLiftSpan},
     {49, "signal noise", SignalNoise},
     {50, "refresh flicker and gain", RefreshFlicker, RefreshFlickerSpan16},
     {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
-    {53, "reflectivity band", ReflectivityBand},
+    {53, "reflectivity band", ReflectivityBand, ReflectivityBandSpan16},
     {54, "glass speckle and glints", SpeckleAndGlints},
     {55, "glitch window", GlitchWindow},
     {56, "glow spread", GlowSpread, GlowSpreadSpan},

@@ -12,11 +12,13 @@
 #include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/CameraShutterChannels.h"
+#include "engine/stages/GlassReflection.h"
 #include "engine/stages/InlineExposure.h"
 #include "engine/stages/InterferenceBurst.h"
 #include "engine/stages/LineGain.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/SyncDisturbance.h"
+#include "engine/stages/TubePowerEffects.h"
 #include "engine/stages/WiringGlitch.h"
 
 namespace kova {
@@ -85,6 +87,27 @@ void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n
 
 void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ScreenMaskOverSpan(ctx, s, n, kFull16);
+}
+
+void TubePowerEffectsSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const TubePowerTerms terms = PrepareTubePowerEffects(ctx);
+  const float rows = ScanlineRows(ctx);
+  for (int32_t p = 0; p < n; ++p)
+    ApplyTubePowerEffectsWith(terms, ScanlineRow(ctx, s[p]), rows, L709(s[p].R, s[p].G, s[p].B), &s[p].R, &s[p].G,
+                              &s[p].B);
+}
+
+void ReflectivityBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float rf = float(ctx.reflectivity) / 100.0f;
+  if (ctx.fastMode || !(rf > 0.0001f)) return;
+  const GlassTiltAngle tilt = GlassTiltAngleOf(ctx);
+  LineSpanMemo<2, float> flicker;
+  for (int32_t p = 0; p < n; ++p) {
+    const float fl = flicker.Get({InputBits(s[p].fieldRate), InputBits(s[p].t)}, [&] {
+      return RefreshFlickerSine(ctx.preparedConstants, s[p].fieldRate, s[p].t);
+    });
+    AddReflectivityBand(s[p], rf, GlassTiltWith(tilt, fl, s[p]));
+  }
 }
 
 }  // namespace kova

@@ -47,4 +47,13 @@ void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n
 // The screen mask, the rectangle's powers in lanes.
 void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
+// The tube power faults at each pixel's scanline row, their settings' terms
+// and the row count taken once for the span.
+void TubePowerEffectsSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The glass's reflectivity band alone (no glass gate, skipped in fast mode):
+// the tilt's sine and cosine taken once, the refresh flicker once while the
+// pixels' field rate and time keep their bits.
+void ReflectivityBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
 }  // namespace kova

@@ -16,6 +16,7 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/VectorMathArrays.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/LineJitterLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
 #include "engine/stages/Halation.h"
@@ -50,7 +51,9 @@ KOVA_ROW_DRAW_IN_LINE void SyncTearOverSpan(const KOVARenderContext& ctx, PixelS
 }
 
 // LineJitter<K> (the jitter, then its sync kick) on every pixel, the terms the
-// settings decide taken once.
+// settings decide taken once; with Highway the jitter's arithmetic in lanes
+// around its draws, then each pixel's kick, its strike taken once while the
+// inputs it reads keep their bits.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (!LineJitterOn(ctx)) return;
@@ -58,6 +61,42 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
   const SyncKickTerms kickTerms = SyncKickTermsOf(ctx);
   LineSpanMemo<2, LineJitterDraws> draws;
   LineSpanMemo<1, SyncKickDraws> kick;
+#if KOVA_HAVE_HWY
+  auto drawsAt = [&](int32_t j, int32_t k) {
+    return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
+  };
+  auto kickAt = [&](int32_t k2) {
+    return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
+  };
+  // The jitter's arithmetic in lanes around its draws, then each pixel's kick.
+  LineJitterSpanValues v{};
+  for (int32_t p = 0; p < n; ++p) {
+    v.fy[p] = s[p].fy;
+    v.tBase[p] = s[p].tBase;
+    v.gL[p] = s[p].gL;
+    v.wireSeverity[p] = s[p].wireSeverity;
+    v.fx[p] = s[p].fx;
+  }
+  LineJitterSlotsInLanes(terms, v, size_t(n));
+  for (int32_t p = 0; p < n; ++p) {
+    const LineJitterDraws d = drawsAt(TruncToInt32(v.jf[p]), TruncToInt32(v.kf[p]));
+    v.h00[p] = d.h00;
+    v.h10[p] = d.h10;
+    v.h01[p] = d.h01;
+    v.h11[p] = d.h11;
+    v.glitch[p] = d.glitch;
+  }
+  LineJitterMovesInLanes(terms, v, size_t(n));
+  LineSpanMemo<4, SyncKickStrike> strike;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    q.fx = v.fx[p];
+    const SyncKickStrike& k =
+        strike.Get({InputBits(q.gL), InputBits(q.wireSeverity), InputBits(q.fieldRate), InputBits(q.tBase)},
+                   [&] { return SyncKickStrikeOf(kickTerms, q, kickAt); });
+    if (k.strikes) SyncKickMove(kickTerms, q, k.d);
+  }
+#else
   for (int32_t p = 0; p < n; ++p) {
     LineJitterWith(terms, s[p], [&](int32_t j, int32_t k) {
       return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
@@ -66,6 +105,7 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
       return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
     });
   }
+#endif
 }
 
 // SyncNoise<K> on every pixel.

@@ -108,6 +108,14 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
 #endif
 }
 
+// WarpSway on every pixel, the sway taken once while the pixels' t keeps its bits.
+inline void WarpSwayOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!WarpSwayOn(ctx)) return;
+  LineSpanMemo<1, float> sway;
+  for (int32_t p = 0; p < n; ++p)
+    s[p].fx = s[p].fx + sway.Get({InputBits(s[p].t)}, [&] { return WarpSwayMove(ctx, s[p].t); });
+}
+
 // SyncNoise<K> on every pixel.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

@@ -42,14 +42,16 @@ void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
 KOVA_SPAN16_IN_LINE void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   SyncTearOverSpan<K16>(ctx, s, n);
   LineJitterOverSpan<K16>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
+  WarpSwayOverSpan(ctx, s, n);
   SyncNoiseOverSpan<K16>(ctx, s, n);
 }
 
 void JitterAndDeflectionSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   QualityJitterOverSpan<K16>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) BloomDeflection(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) ScanVelocityModulation<K16>(ctx, s[p]);
+  const BloomPull bloom = BloomPullOf(ctx);
+  for (int32_t p = 0; p < n; ++p) BloomDeflectionWith(bloom, s[p]);
+  const float sv = ScanVelocityAmount(ctx);
+  for (int32_t p = 0; p < n; ++p) ScanVelocityShift<K16>(ctx, s[p], sv);
   for (int32_t p = 0; p < n; ++p) FadeDisplacementAtBorder(s[p]);
 }
 

@@ -21,7 +21,7 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
     for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
   SyncTearOverSpan<Kernel8>(ctx, s, n);
   LineJitterOverSpan<Kernel8>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
+  WarpSwayOverSpan(ctx, s, n);
   SyncNoiseOverSpan<Kernel8>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
   for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);

@@ -47,6 +47,7 @@
 #include "engine/kernels/PixelOutput.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelStagesOwn16.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/PowerCycle.h"
 #include "engine/stages/RfColour.h"
 #include "engine/stages/ScanlineProfile.h"
@@ -116,8 +117,10 @@ void ChewAndBand(const KOVARenderContext& ctx, PixelState& s) {
   HeadSwitchBand<K>(ctx, s, s.t);
 }
 
-void Spikes(const KOVARenderContext& ctx, PixelState& s) {
-  RfSpikes<K>(ctx, s, s.t, RfSpikePush{0.35f, /*edgeWeighted=*/true});
+constexpr RfSpikePush kRfSpikePush16{0.35f, /*edgeWeighted=*/true};
+void Spikes(const KOVARenderContext& ctx, PixelState& s) { RfSpikes<K>(ctx, s, s.t, kRfSpikePush16); }
+void SpikesSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  RfSpikesOverSpan<K>(ctx, s, n, &PixelState::t, kRfSpikePush16);
 }
 
 void Quantise(const KOVARenderContext& ctx, PixelState& s) { ResolutionQuantise(ctx, s); }
@@ -403,7 +406,7 @@ constexpr PixelStage16 kStages[] = {
     {5, "field shift", Shift},
     {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, TearJitterSwayNoiseSpan16},
     {7, "sync chew and head-switch band", ChewAndBand},
-    {8, "RF spikes", Spikes},
+    {8, "RF spikes", Spikes, SpikesSpan},
     {9, "resolution quantise", Quantise},
     {10, "field offset", AlwaysFieldOffset},
     {11, "quality jitter and deflection", JitterAndDeflection, JitterAndDeflectionSpan16},

@@ -116,6 +116,23 @@ inline void WarpSwayOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     s[p].fx = s[p].fx + sway.Get({InputBits(s[p].t)}, [&] { return WarpSwayMove(ctx, s[p].t); });
 }
 
+// RfSpikes<K> at each pixel's time (the member `time` of its state) on every
+// pixel, the chance taken once and a row's draws once while its row and time
+// keep their bits.
+template <typename K>
+inline void RfSpikesOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float PixelState::*time,
+                             RfSpikePush o = {}) {
+  const float chance = RfSpikeChance(ctx);
+  LineSpanMemo<2, RfSpikeDraws> draws;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    const float tq = q.*time;
+    RfSpikesWith<K>(ctx, q, chance,
+                    draws.Get({InputBits(q.py), InputBits(tq)}, [&] { return RfSpikeDrawsAt<K>(ctx, q.py, tq, chance); }),
+                    o);
+  }
+}
+
 // SyncNoise<K> on every pixel.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

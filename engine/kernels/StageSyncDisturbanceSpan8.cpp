@@ -25,16 +25,7 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
   SyncNoiseOverSpan<Kernel8>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
   for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);
-  {
-    const float chance = RfSpikeChance(ctx);
-    LineSpanMemo<2, RfSpikeDraws> draws;
-    for (int32_t p = 0; p < n; ++p) {
-      PixelState& q = s[p];
-      RfSpikesWith<Kernel8>(ctx, q, chance, draws.Get({InputBits(q.py), InputBits(q.tBase)}, [&] {
-        return RfSpikeDrawsAt<Kernel8>(ctx, q.py, q.tBase, chance);
-      }));
-    }
-  }
+  RfSpikesOverSpan<Kernel8>(ctx, s, n, &PixelState::tBase);
   for (int32_t p = 0; p < n; ++p) DegaussWobble(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) ResolutionQuantise(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) FieldOffset(s[p], ctx.fieldShiftEnabled);

@@ -41,6 +41,7 @@
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/stages/PhosphorMask.h"
 #if KOVA_HAVE_HWY
+#include "engine/kernels/SignalNoiseSpan.h"
 #include "engine/lanes/PhosphorMaskLanes.h"
 #endif
 #include "engine/stages/PhosphorTrail.h"
@@ -318,6 +319,15 @@ void PhosphorGrain(const KOVARenderContext& ctx, PixelState& s) { ApplyPhosphorG
 void SignalNoise(const KOVARenderContext& ctx, PixelState& s) {
   AddSignalNoise<K>(ctx, s, SignalNoiseAmount(ctx, s), kSignalNoiseHashes16);
 }
+#if KOVA_HAVE_HWY
+// The hashes pixel by pixel, the noise in lanes while the pixels' amounts agree.
+void SignalNoiseSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  SignalNoiseOverSpanBy<K>(ctx, s, n, kSignalNoiseHashes16,
+                           [&](const PixelState& p) { return SignalNoiseAmount(ctx, p); });
+}
+#else
+constexpr void (*SignalNoiseSpan)(const KOVARenderContext&, PixelState*, int32_t) = nullptr;
+#endif
 void SpeckleAndGlints(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGlassSpeckle<K>(ctx, s, s.vignetteGain);
   AddScratchGlints<K>(ctx, s, s.vignetteGain);
@@ -448,7 +458,7 @@ constexpr PixelStage16 kStages[] = {
     {46, "phosphor grain", PhosphorGrain},
     {47, "mask stripe ripple", ApplyMaskStripeRipple16, ApplyMaskStripeRipple16OverSpan},
     {48, "flicker amounts and lift", FlickerAndLift, FlickerAndLiftSpan},
-    {49, "signal noise", SignalNoise},
+    {49, "signal noise", SignalNoise, SignalNoiseSpan},
     {50, "refresh flicker and gain", RefreshFlicker, RefreshFlickerSpan16},
     {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},

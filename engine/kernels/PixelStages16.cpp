@@ -320,9 +320,9 @@ void SignalNoise(const KOVARenderContext& ctx, PixelState& s) {
   AddSignalNoise<K>(ctx, s, SignalNoiseAmount(ctx, s), kSignalNoiseHashes16);
 }
 #if KOVA_HAVE_HWY
-// The hashes pixel by pixel, the noise in lanes while the pixels' amounts agree.
+// The noise in lanes while the pixels' amounts agree (this kernel's hashes unseeded).
 void SignalNoiseSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  SignalNoiseOverSpanBy<K>(ctx, s, n, kSignalNoiseHashes16,
+  SignalNoiseOverSpanBy<K>(ctx, s, n, kSignalNoiseHashes16, /*seed=*/0,
                            [&](const PixelState& p) { return SignalNoiseAmount(ctx, p); });
 }
 #else

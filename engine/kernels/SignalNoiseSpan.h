@@ -29,11 +29,13 @@ inline void SignalNoiseDrawnOverSpan(const KOVARenderContext& ctx, PixelState* s
   SignalNoiseLanes(s, n, k, h1, h2, h3, chew, chewI, chewQ);
 }
 
-// The same with each pixel's own amount amount(s[i]): in lanes while every
-// pixel's amount has the same bits, else pixel by pixel.
+// The same with each pixel's own amount amount(s[i]), for a kernel whose
+// K::H is HashNoiseWithSeed(seed, ...): in lanes while every pixel's amount has
+// the same bits (the hashes in lanes too where the sync chew is off), else
+// pixel by pixel.
 template <typename K, typename Amount>
 inline void SignalNoiseOverSpanBy(const KOVARenderContext& ctx, PixelState* s, int32_t n, const SignalNoiseHashes& h,
-                                  Amount amount) {
+                                  int32_t seed, Amount amount) {
   if (n <= 0) return;
   const float k = amount(s[0]);
   for (int32_t p = 1; p < n; ++p) {
@@ -41,6 +43,11 @@ inline void SignalNoiseOverSpanBy(const KOVARenderContext& ctx, PixelState* s, i
       for (int32_t q = 0; q < n; ++q) AddSignalNoise<K>(ctx, s[q], amount(s[q]), h);
       return;
     }
+  }
+  if (!SignalNoiseChewOn(ctx)) {
+    float lumaHash[kPixelSpanWidth];
+    SignalNoiseHashedLanes(s, n, seed, k, h, lumaHash);
+    return;
   }
   SignalNoiseDrawnOverSpan<K>(ctx, s, n, k, h);
 }

@@ -9,6 +9,9 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/LocalVignetteSpan.h"
 #include "engine/kernels/RowDrawSpans.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ExposureLanes.h"
+#endif
 #include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/stages/BeamDeflection.h"
 #include "engine/stages/CameraShutterChannels.h"
@@ -58,7 +61,11 @@ void JitterAndDeflectionSpan16(const KOVARenderContext& ctx, PixelState* s, int3
 void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const SamplerView* view = SpanSourceView<K16::Depth>(ctx, s, n);
   HalationOverSpan<K16>(ctx, s, n, view);
+#if KOVA_HAVE_HWY
+  InlineExposure16Lanes(ctx, s, n);
+#else
   for (int32_t p = 0; p < n; ++p) ApplyInlineExposure<K16>(ctx, s[p]);
+#endif
   InterferenceBurstOverSpan<K16>(ctx, s, n, /*rotatePhaseError=*/false,
                                  [&](const PixelState& q) { return InterferenceBurstChance(ctx, q); });
   BeamSmearOverSpan<K16>(ctx, s, n, view);

@@ -228,6 +228,9 @@ void HumRippleSag(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void LineDropouts(const KOVARenderContext& ctx, PixelState& s) { Dropouts<K>(ctx, s, s.t, /*withWireDrop=*/false); }
+void LineDropoutsSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  DropoutsOverSpan<K>(ctx, s, n, /*withWireDrop=*/false, [s](int32_t p) -> float& { return s[p].lineGain; });
+}
 void SparkleDots(const KOVARenderContext& ctx, PixelState& s) { Sparkles<K>(ctx, s, s.t); }
 void Ripple(const KOVARenderContext& ctx, PixelState& s) { ApplyRippleAndLineGain(ctx, s, s.t); }
 void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); }
@@ -379,6 +382,10 @@ void ReflectivityBand(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void GlitchWindow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlitchWindow(ctx, s); }
+void GlitchWindowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!GlitchWindowOn(ctx)) return;
+  for (int32_t i = 0; i < n; ++i) ApplyGlitchWindow(ctx, s[i]);
+}
 
 void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.fastMode) ApplyGlowSpread<K>(ctx, s);
@@ -436,7 +443,7 @@ constexpr PixelStage16 kStages[] = {
     {25, "head-switch scan modulation", HeadSwitchModulation},
     {26, "warp scan modulation", WarpModulation},
     {27, "hum bars, ripple ghost, sag", HumRippleSag, HumRippleSagSpan16},
-    {28, "dropouts", LineDropouts},
+    {28, "dropouts", LineDropouts, LineDropoutsSpan},
     {29, "sparkles", SparkleDots},
     {30, "ripple", Ripple, RippleAtTSpan16},
     {31, "highlight knee", Knee, HighlightKneeSpan16},
@@ -464,7 +471,7 @@ constexpr PixelStage16 kStages[] = {
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
     {53, "reflectivity band", ReflectivityBand, ReflectivityBandSpan16},
     {54, "glass speckle and glints", SpeckleAndGlints},
-    {55, "glitch window", GlitchWindow},
+    {55, "glitch window", GlitchWindow, GlitchWindowSpan},
     {56, "glow spread", GlowSpread, GlowSpreadSpan},
     {57, "alpha decision", Alpha},
     {58, "highlight rolloff", Rolloff},

@@ -133,6 +133,22 @@ inline void RfSpikesOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   }
 }
 
+// Dropouts<K> at each pixel's t on every pixel: each struck pixel's lineGain
+// (gainOf(p), pixel p's) × the factor, the line's draw and the factor taken
+// once while their inputs keep their bits.
+template <typename K, typename GainOf>
+inline void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, bool withWireDrop,
+                             GainOf gainOf) {
+  LineSpanMemo<2, float> draw, factor;
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState& q = s[p];
+    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<K>(ctx, q.py, q.t); });
+    if (!DropoutStrikes(ctx, q, d, withWireDrop)) continue;
+    float& gain = gainOf(p);
+    gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
+  }
+}
+
 // SyncNoise<K> on every pixel.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void SyncNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

@@ -101,9 +101,17 @@ void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 void TubePowerEffectsSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const TubePowerTerms terms = PrepareTubePowerEffects(ctx);
   const float rows = ScanlineRows(ctx);
+#if KOVA_HAVE_HWY
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], row[kPixelSpanWidth] = {};
+  TakeSpanColours(s, n, r, g, b);
+  for (int32_t p = 0; p < n; ++p) row[p] = ScanlineRow(ctx, s[p]);
+  TubePowerEffectsLanes(terms, rows, row, r, g, b, size_t(n));
+  PutSpanColours(s, n, r, g, b);
+#else
   for (int32_t p = 0; p < n; ++p)
     ApplyTubePowerEffectsWith(terms, ScanlineRow(ctx, s[p]), rows, L709(s[p].R, s[p].G, s[p].B), &s[p].R, &s[p].G,
                               &s[p].B);
+#endif
 }
 
 void ReflectivityBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

@@ -11,6 +11,7 @@
 #include "engine/kernels/RowDrawSpans.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/ExposureLanes.h"
+#include "engine/lanes/LineGainLanes.h"
 #endif
 #include "engine/kernels/ScreenMaskSpan.h"
 #include "engine/stages/BeamDeflection.h"
@@ -75,7 +76,20 @@ void HalationToRfBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t
 void HumRippleSagSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);
   RippleGhostOverSpan<K16>(ctx, s, n);
+#if KOVA_HAVE_HWY
+  if (n <= 0) return;
+  LineGainSpanFields f;
+  LoadLineColour(s, n, f);
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
+    f.tubeY[i] = p.tubeY;
+    f.tBase[i] = p.tBase;
+    f.ws[i] = p.wireSeverity;
+  });
+  PictureLevelSagLanes(ctx, f, n);
+  StoreLineColour(f, s, n);
+#else
   for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
+#endif
 }
 
 void CurvatureShadingSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

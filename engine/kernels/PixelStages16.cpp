@@ -77,6 +77,14 @@ constexpr void (*kPhosphorMask16Span)(const KOVARenderContext&, PixelState*, int
 
 using K = Kernel16;
 
+// A step's form over a span with its one-pixel form taken in line: for the
+// steps whose settings' gates are most of what they do on most looks, the call
+// a pixel takes saved.
+template <void (*Run)(const KOVARenderContext&, PixelState&)>
+void EachPixel(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) Run(ctx, s[i]);
+}
+
 // The tube radius the temperature, vignette and mask read (the 8-bit kernel
 // writes it in its radial defocus, which this kernel does not run).
 inline void SetTubeRadius(PixelState& s) { s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY); }
@@ -417,52 +425,52 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 
 constexpr PixelStage16 kStages[] = {
     {1, "tube geometry", TubeGeometry, TubeGeometrySpan16},
-    {2, "line displacement", LineDisplacements},
+    {2, "line displacement", LineDisplacements, EachPixel<LineDisplacements>},
     {3, "wiring and glitch", WiringGlitch, WiringGlitchSpan16},
-    {4, "vertical roll", Roll},
-    {5, "field shift", Shift},
+    {4, "vertical roll", Roll, EachPixel<Roll>},
+    {5, "field shift", Shift, EachPixel<Shift>},
     {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, TearJitterSwayNoiseSpan16},
-    {7, "sync chew and head-switch band", ChewAndBand},
+    {7, "sync chew and head-switch band", ChewAndBand, EachPixel<ChewAndBand>},
     {8, "RF spikes", Spikes, SpikesSpan},
-    {9, "resolution quantise", Quantise},
-    {10, "field offset", AlwaysFieldOffset},
+    {9, "resolution quantise", Quantise, EachPixel<Quantise>},
+    {10, "field offset", AlwaysFieldOffset, EachPixel<AlwaysFieldOffset>},
     {11, "quality jitter and deflection", JitterAndDeflection, JitterAndDeflectionSpan16},
-    {12, "focus radius", FocusRadius},
+    {12, "focus radius", FocusRadius, EachPixel<FocusRadius>},
     {13, "beam spot", SpotAndCentre, SpotAndCentreSpan},
     {14, "signal path", SignalPath, SignalPathSpan},
-    {15, "circuit-bend colours", BendColours},
-    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
-    {17, "signal loss", ApplySignalLoss16},
+    {15, "circuit-bend colours", BendColours, EachPixel<BendColours>},
+    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16, EachPixel<ApplyEdgeBrightnessSharpness16>},
+    {17, "signal loss", ApplySignalLoss16, EachPixel<ApplySignalLoss16>},
     {18, "phosphor trail", PhosphorTrail, PhosphorTrailLiftDarkOverSpan},
     {19, "halation to RF band", HalationToRfBand, HalationToRfBandSpan16},
     {20, "colour encoding", Encoding, EncodingSpan},
     {21, "tube power effects", PowerEffects, TubePowerEffectsSpan16},
     {22, "scanline profile", ScanlineProfile, ScanlineProfileSpan},
-    {23, "interlace", Interlace},
-    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
-    {25, "head-switch scan modulation", HeadSwitchModulation},
-    {26, "warp scan modulation", WarpModulation},
+    {23, "interlace", Interlace, EachPixel<Interlace>},
+    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16, EachPixel<ApplyTrailSmearHighlightTint16>},
+    {25, "head-switch scan modulation", HeadSwitchModulation, EachPixel<HeadSwitchModulation>},
+    {26, "warp scan modulation", WarpModulation, EachPixel<WarpModulation>},
     {27, "hum bars, ripple ghost, sag", HumRippleSag, HumRippleSagSpan16},
     {28, "dropouts", LineDropouts, LineDropoutsSpan},
-    {29, "sparkles", SparkleDots},
+    {29, "sparkles", SparkleDots, EachPixel<SparkleDots>},
     {30, "ripple", Ripple, RippleAtTSpan16},
     {31, "highlight knee", Knee, HighlightKneeSpan16},
     {32, "beam skirt", BeamSkirt, BeamSkirtSpan},
     {33, "diffusion", Diffusion, DiffusionSpan},
     {34, "highlight smear", ApplyHighlightSmear16, ApplyHighlightSmear16OverSpan},
     {35, "chromatic aberration and fringe", AberrationAndFringe, AberrationAndFringeSpan},
-    {36, "second dropouts", PixelDropouts},
+    {36, "second dropouts", PixelDropouts, EachPixel<PixelDropouts>},
     {37, "RF colour", RfColour, RfColourAtBaseTimeOverSpan},
     {38, "second phosphor trail", SecondPhosphorTrail, PhosphorTrailPlainOverSpan},
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16,
      ApplyColourBleedSecondEncoding16OverSpan},
-    {40, "YIQ re-clamp", Reclamp},
+    {40, "YIQ re-clamp", Reclamp, EachPixel<Reclamp>},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
     {43, "tie wires", TieWires, TieWiresSpan16},
     {44, "screen mask", ScreenMask, ScreenMaskSpan16},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
-    {46, "phosphor grain", PhosphorGrain},
+    {46, "phosphor grain", PhosphorGrain, EachPixel<PhosphorGrain>},
     {47, "mask stripe ripple", ApplyMaskStripeRipple16, ApplyMaskStripeRipple16OverSpan},
     {48, "flicker amounts and lift", FlickerAndLift, FlickerAndLiftSpan},
     {49, "signal noise", SignalNoise, SignalNoiseSpan},
@@ -470,14 +478,14 @@ constexpr PixelStage16 kStages[] = {
     {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
     {53, "reflectivity band", ReflectivityBand, ReflectivityBandSpan16},
-    {54, "glass speckle and glints", SpeckleAndGlints},
+    {54, "glass speckle and glints", SpeckleAndGlints, EachPixel<SpeckleAndGlints>},
     {55, "glitch window", GlitchWindow, GlitchWindowSpan},
     {56, "glow spread", GlowSpread, GlowSpreadSpan},
-    {57, "alpha decision", Alpha},
-    {58, "highlight rolloff", Rolloff},
+    {57, "alpha decision", Alpha, EachPixel<Alpha>},
+    {58, "highlight rolloff", Rolloff, EachPixel<Rolloff>},
     {59, "grain to gammas", GrainToGammas, GrainToGammasSpan},
-    {60, "trail add", Trail},
-    {61, "power cycle and screen-mask multiply", PowerCycleAndMask},
+    {60, "trail add", Trail, EachPixel<Trail>},
+    {61, "power cycle and screen-mask multiply", PowerCycleAndMask, EachPixel<PowerCycleAndMask>},
 };
 
 }  // namespace

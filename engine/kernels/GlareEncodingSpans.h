@@ -20,6 +20,7 @@
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
+#include "engine/stages/FlickerAmounts.h"
 #include "engine/stages/Gammas.h"
 #include "engine/stages/GrainToGamma.h"
 #include "engine/stages/GlassGlare.h"
@@ -159,6 +160,17 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = 0.0f;
   GlassGlareOver(span, GlassGlareSoftness(ctx), flicker, r, gg, b, size_t(n));
   PutSpanColours(s, n, r, gg, b);
+}
+
+// The noise flicker (taken once while the pixels' tBase and field rate keep
+// their bits) and the RF pattern amounts of every pixel.
+inline void FlickerAmountsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  LineSpanMemo<2, float> flicker;
+  for (int32_t i = 0; i < n; ++i) {
+    s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
+                                    [&] { return NoiseFlickerAmount(ctx, s[i]); });
+    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
+  }
 }
 
 // CompressHighlights and DesaturateHighlights on every pixel, in lanes.

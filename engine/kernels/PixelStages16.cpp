@@ -41,12 +41,14 @@
 #include "engine/stages/PhosphorGrain.h"
 #include "engine/stages/PhosphorMask.h"
 #if KOVA_HAVE_HWY
+#include "engine/kernels/SignalNoiseSpan.h"
 #include "engine/lanes/PhosphorMaskLanes.h"
 #endif
 #include "engine/stages/PhosphorTrail.h"
 #include "engine/kernels/PixelOutput.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelStagesOwn16.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/PowerCycle.h"
 #include "engine/stages/RfColour.h"
 #include "engine/stages/ScanlineProfile.h"
@@ -74,6 +76,14 @@ constexpr void (*kPhosphorMask16Span)(const KOVARenderContext&, PixelState*, int
 #endif
 
 using K = Kernel16;
+
+// A step's form over a span with its one-pixel form taken in line: for the
+// steps whose settings' gates are most of what they do on most looks, the call
+// a pixel takes saved.
+template <void (*Run)(const KOVARenderContext&, PixelState&)>
+void EachPixel(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) Run(ctx, s[i]);
+}
 
 // The tube radius the temperature, vignette and mask read (the 8-bit kernel
 // writes it in its radial defocus, which this kernel does not run).
@@ -116,8 +126,10 @@ void ChewAndBand(const KOVARenderContext& ctx, PixelState& s) {
   HeadSwitchBand<K>(ctx, s, s.t);
 }
 
-void Spikes(const KOVARenderContext& ctx, PixelState& s) {
-  RfSpikes<K>(ctx, s, s.t, RfSpikePush{0.35f, /*edgeWeighted=*/true});
+constexpr RfSpikePush kRfSpikePush16{0.35f, /*edgeWeighted=*/true};
+void Spikes(const KOVARenderContext& ctx, PixelState& s) { RfSpikes<K>(ctx, s, s.t, kRfSpikePush16); }
+void SpikesSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  RfSpikesOverSpan<K>(ctx, s, n, &PixelState::t, kRfSpikePush16);
 }
 
 void Quantise(const KOVARenderContext& ctx, PixelState& s) { ResolutionQuantise(ctx, s); }
@@ -224,6 +236,9 @@ void HumRippleSag(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void LineDropouts(const KOVARenderContext& ctx, PixelState& s) { Dropouts<K>(ctx, s, s.t, /*withWireDrop=*/false); }
+void LineDropoutsSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  DropoutsOverSpan<K>(ctx, s, n, /*withWireDrop=*/false, [s](int32_t p) -> float& { return s[p].lineGain; });
+}
 void SparkleDots(const KOVARenderContext& ctx, PixelState& s) { Sparkles<K>(ctx, s, s.t); }
 void Ripple(const KOVARenderContext& ctx, PixelState& s) { ApplyRippleAndLineGain(ctx, s, s.t); }
 void Knee(const KOVARenderContext& ctx, PixelState& s) { HighlightKnee(ctx, s); }
@@ -314,6 +329,15 @@ void PhosphorGrain(const KOVARenderContext& ctx, PixelState& s) { ApplyPhosphorG
 void SignalNoise(const KOVARenderContext& ctx, PixelState& s) {
   AddSignalNoise<K>(ctx, s, SignalNoiseAmount(ctx, s), kSignalNoiseHashes16);
 }
+#if KOVA_HAVE_HWY
+// The noise in lanes while the pixels' amounts agree (this kernel's hashes unseeded).
+void SignalNoiseSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  SignalNoiseOverSpanBy<K>(ctx, s, n, kSignalNoiseHashes16, /*seed=*/0,
+                           [&](const PixelState& p) { return SignalNoiseAmount(ctx, p); });
+}
+#else
+constexpr void (*SignalNoiseSpan)(const KOVARenderContext&, PixelState*, int32_t) = nullptr;
+#endif
 void SpeckleAndGlints(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGlassSpeckle<K>(ctx, s, s.vignetteGain);
   AddScratchGlints<K>(ctx, s, s.vignetteGain);
@@ -324,13 +348,21 @@ void ScreenMask(const KOVARenderContext& ctx, PixelState& s) { ApplyScreenMask(c
 
 // The flicker and RF-pattern amounts, then the lift of dark areas by the
 // flicker: each channel + (1 - L709) × 0.15 × noiseFlicker, clamped to 0..1.
-void FlickerAndLift(const KOVARenderContext& ctx, PixelState& s) {
-  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
-  s.rfPattern = RfPatternAmount(ctx, s);
+inline void LiftByFlicker(PixelState& s) {
   const float lift = (1.0f - L709(s.R, s.G, s.B)) * 0.15f * s.noiseFlicker;
   s.R = Clamp01(s.R + lift);
   s.G = Clamp01(s.G + lift);
   s.B = Clamp01(s.B + lift);
+}
+void FlickerAndLift(const KOVARenderContext& ctx, PixelState& s) {
+  s.noiseFlicker = NoiseFlickerAmount(ctx, s);
+  s.rfPattern = RfPatternAmount(ctx, s);
+  LiftByFlicker(s);
+}
+// The span's amounts as the 8-bit kernel's glare group takes them, then the lift.
+void FlickerAndLiftSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  FlickerAmountsOverSpan(ctx, s, n);
+  for (int32_t i = 0; i < n; ++i) LiftByFlicker(s[i]);
 }
 
 void RefreshFlicker(const KOVARenderContext& ctx, PixelState& s) {
@@ -357,6 +389,10 @@ void ReflectivityBand(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void GlitchWindow(const KOVARenderContext& ctx, PixelState& s) { ApplyGlitchWindow(ctx, s); }
+void GlitchWindowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!GlitchWindowOn(ctx)) return;
+  for (int32_t i = 0; i < n; ++i) ApplyGlitchWindow(ctx, s[i]);
+}
 
 void GlowSpread(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.fastMode) ApplyGlowSpread<K>(ctx, s);
@@ -388,67 +424,67 @@ void PowerCycleAndMask(const KOVARenderContext& ctx, PixelState& s) {
 
 constexpr PixelStage16 kStages[] = {
     {1, "tube geometry", TubeGeometry, TubeGeometrySpan16},
-    {2, "line displacement", LineDisplacements},
+    {2, "line displacement", LineDisplacements, EachPixel<LineDisplacements>},
     {3, "wiring and glitch", WiringGlitch, WiringGlitchSpan16},
-    {4, "vertical roll", Roll},
-    {5, "field shift", Shift},
+    {4, "vertical roll", Roll, EachPixel<Roll>},
+    {5, "field shift", Shift, EachPixel<Shift>},
     {6, "sync tear, jitter, sway and noise", TearJitterSwayNoise, TearJitterSwayNoiseSpan16},
-    {7, "sync chew and head-switch band", ChewAndBand},
-    {8, "RF spikes", Spikes},
-    {9, "resolution quantise", Quantise},
-    {10, "field offset", AlwaysFieldOffset},
+    {7, "sync chew and head-switch band", ChewAndBand, EachPixel<ChewAndBand>},
+    {8, "RF spikes", Spikes, SpikesSpan},
+    {9, "resolution quantise", Quantise, EachPixel<Quantise>},
+    {10, "field offset", AlwaysFieldOffset, EachPixel<AlwaysFieldOffset>},
     {11, "quality jitter and deflection", JitterAndDeflection, JitterAndDeflectionSpan16},
-    {12, "focus radius", FocusRadius},
+    {12, "focus radius", FocusRadius, EachPixel<FocusRadius>},
     {13, "beam spot", SpotAndCentre, SpotAndCentreSpan},
     {14, "signal path", SignalPath, SignalPathSpan},
-    {15, "circuit-bend colours", BendColours},
-    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16},
-    {17, "signal loss", ApplySignalLoss16},
+    {15, "circuit-bend colours", BendColours, EachPixel<BendColours>},
+    {16, "edge brightness and sharpness", ApplyEdgeBrightnessSharpness16, EachPixel<ApplyEdgeBrightnessSharpness16>},
+    {17, "signal loss", ApplySignalLoss16, EachPixel<ApplySignalLoss16>},
     {18, "phosphor trail", PhosphorTrail, PhosphorTrailLiftDarkOverSpan},
     {19, "halation to RF band", HalationToRfBand, HalationToRfBandSpan16},
     {20, "colour encoding", Encoding, EncodingSpan},
-    {21, "tube power effects", PowerEffects},
+    {21, "tube power effects", PowerEffects, TubePowerEffectsSpan16},
     {22, "scanline profile", ScanlineProfile, ScanlineProfileSpan},
-    {23, "interlace", Interlace},
-    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16},
-    {25, "head-switch scan modulation", HeadSwitchModulation},
-    {26, "warp scan modulation", WarpModulation},
+    {23, "interlace", Interlace, EachPixel<Interlace>},
+    {24, "trail smear and highlight tint", ApplyTrailSmearHighlightTint16, EachPixel<ApplyTrailSmearHighlightTint16>},
+    {25, "head-switch scan modulation", HeadSwitchModulation, EachPixel<HeadSwitchModulation>},
+    {26, "warp scan modulation", WarpModulation, EachPixel<WarpModulation>},
     {27, "hum bars, ripple ghost, sag", HumRippleSag, HumRippleSagSpan16},
-    {28, "dropouts", LineDropouts},
-    {29, "sparkles", SparkleDots},
+    {28, "dropouts", LineDropouts, LineDropoutsSpan},
+    {29, "sparkles", SparkleDots, EachPixel<SparkleDots>},
     {30, "ripple", Ripple, RippleAtTSpan16},
     {31, "highlight knee", Knee, HighlightKneeSpan16},
     {32, "beam skirt", BeamSkirt, BeamSkirtSpan},
     {33, "diffusion", Diffusion, DiffusionSpan},
     {34, "highlight smear", ApplyHighlightSmear16, ApplyHighlightSmear16OverSpan},
     {35, "chromatic aberration and fringe", AberrationAndFringe, AberrationAndFringeSpan},
-    {36, "second dropouts", PixelDropouts},
+    {36, "second dropouts", PixelDropouts, EachPixel<PixelDropouts>},
     {37, "RF colour", RfColour, RfColourAtBaseTimeOverSpan},
     {38, "second phosphor trail", SecondPhosphorTrail, PhosphorTrailPlainOverSpan},
     {39, "colour bleed, comb and second encoding", ApplyColourBleedSecondEncoding16,
      ApplyColourBleedSecondEncoding16OverSpan},
-    {40, "YIQ re-clamp", Reclamp},
+    {40, "YIQ re-clamp", Reclamp, EachPixel<Reclamp>},
     {41, "phosphor mask", ApplyPhosphorMask16, kPhosphorMask16Span},
     {42, "temperature, vignette, shutter", TemperatureVignetteShutter, TemperatureVignetteShutterSpan16},
     {43, "tie wires", TieWires, TieWiresSpan16},
     {44, "screen mask", ScreenMask, ScreenMaskSpan16},
     {45, "glass glare", GlassGlare, GlassGlareSpan},
-    {46, "phosphor grain", PhosphorGrain},
-    {47, "mask stripe ripple", ApplyMaskStripeRipple16},
-    {48, "flicker amounts and lift", FlickerAndLift},
-    {49, "signal noise", SignalNoise},
+    {46, "phosphor grain", PhosphorGrain, EachPixel<PhosphorGrain>},
+    {47, "mask stripe ripple", ApplyMaskStripeRipple16, ApplyMaskStripeRipple16OverSpan},
+    {48, "flicker amounts and lift", FlickerAndLift, FlickerAndLiftSpan},
+    {49, "signal noise", SignalNoise, SignalNoiseSpan},
     {50, "refresh flicker and gain", RefreshFlicker, RefreshFlickerSpan16},
     {51, "glow", Glow, GlowSpan},
     {52, "curvature shading", CurvatureShading, CurvatureShadingSpan16},
-    {53, "reflectivity band", ReflectivityBand},
-    {54, "glass speckle and glints", SpeckleAndGlints},
-    {55, "glitch window", GlitchWindow},
+    {53, "reflectivity band", ReflectivityBand, ReflectivityBandSpan16},
+    {54, "glass speckle and glints", SpeckleAndGlints, EachPixel<SpeckleAndGlints>},
+    {55, "glitch window", GlitchWindow, GlitchWindowSpan},
     {56, "glow spread", GlowSpread, GlowSpreadSpan},
-    {57, "alpha decision", Alpha},
-    {58, "highlight rolloff", Rolloff},
+    {57, "alpha decision", Alpha, EachPixel<Alpha>},
+    {58, "highlight rolloff", Rolloff, EachPixel<Rolloff>},
     {59, "grain to gammas", GrainToGammas, GrainToGammasSpan},
-    {60, "trail add", Trail},
-    {61, "power cycle and screen-mask multiply", PowerCycleAndMask},
+    {60, "trail add", Trail, EachPixel<Trail>},
+    {61, "power cycle and screen-mask multiply", PowerCycleAndMask, EachPixel<PowerCycleAndMask>},
 };
 
 }  // namespace

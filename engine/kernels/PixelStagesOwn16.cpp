@@ -232,10 +232,21 @@ void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, Pixe
   }
 }
 
-void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {
+namespace {
+
+// The stripes' tilt sine and cosine and their pitch, the same for every pixel.
+struct MaskStripeTerms {
+  float ts, tc, pitch;
+};
+
+MaskStripeTerms MaskStripeTermsOf(const KOVARenderContext& ctx) {
   const float a = StripeTiltRadians(ctx.glassTilt);
-  const float stripe = std::cos((TiltSine(ctx.preparedConstants, a) * s.fy + TiltCosine(ctx.preparedConstants, a) * s.fx) /
-                                std::max(0.001f, float(ctx.maskPitch)) * 6.28318f);
+  return MaskStripeTerms{TiltSine(ctx.preparedConstants, a), TiltCosine(ctx.preparedConstants, a),
+                         std::max(0.001f, float(ctx.maskPitch))};
+}
+
+inline void ApplyMaskStripeRippleWith(const MaskStripeTerms& m, PixelState& s) {
+  const float stripe = std::cos((m.ts * s.fy + m.tc * s.fx) / m.pitch * 6.28318f);
   const float e = LumaDetail(s.nL, s.nR, s.nU, s.nD);
   const float L = Clamp01(L709(s.R, s.G, s.B));
   const float q = s.fieldRate == 60.0f ? 1.0f : 0.83f;
@@ -244,6 +255,17 @@ void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {
   s.R = Clamp01(f * s.R);
   s.G = Clamp01(f * s.G);
   s.B = Clamp01(f * s.B);
+}
+
+}  // namespace
+
+void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s) {
+  ApplyMaskStripeRippleWith(MaskStripeTermsOf(ctx), s);
+}
+
+void ApplyMaskStripeRipple16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const MaskStripeTerms m = MaskStripeTermsOf(ctx);
+  for (int32_t i = 0; i < n; ++i) ApplyMaskStripeRippleWith(m, s[i]);
 }
 
 }  // namespace kova

@@ -49,5 +49,7 @@ void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, Pixe
 // pitch, scaled by the neighbour luma detail, weaker at 50 fields and on even
 // rows; each channel × f, clamped.
 void ApplyMaskStripeRipple16(const KOVARenderContext& ctx, PixelState& s);
+// Its form over a span's states, the stripes' tilt and pitch taken once.
+void ApplyMaskStripeRipple16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 }  // namespace kova

@@ -16,6 +16,7 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/VectorMathArrays.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/LineJitterLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
 #include "engine/stages/Halation.h"
@@ -50,7 +51,9 @@ KOVA_ROW_DRAW_IN_LINE void SyncTearOverSpan(const KOVARenderContext& ctx, PixelS
 }
 
 // LineJitter<K> (the jitter, then its sync kick) on every pixel, the terms the
-// settings decide taken once.
+// settings decide taken once; with Highway the jitter's arithmetic in lanes
+// around its draws, then each pixel's kick, its strike taken once while the
+// inputs it reads keep their bits.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (!LineJitterOn(ctx)) return;
@@ -58,6 +61,42 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
   const SyncKickTerms kickTerms = SyncKickTermsOf(ctx);
   LineSpanMemo<2, LineJitterDraws> draws;
   LineSpanMemo<1, SyncKickDraws> kick;
+#if KOVA_HAVE_HWY
+  auto drawsAt = [&](int32_t j, int32_t k) {
+    return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
+  };
+  auto kickAt = [&](int32_t k2) {
+    return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
+  };
+  // The jitter's arithmetic in lanes around its draws, then each pixel's kick.
+  LineJitterSpanValues v{};
+  for (int32_t p = 0; p < n; ++p) {
+    v.fy[p] = s[p].fy;
+    v.tBase[p] = s[p].tBase;
+    v.gL[p] = s[p].gL;
+    v.wireSeverity[p] = s[p].wireSeverity;
+    v.fx[p] = s[p].fx;
+  }
+  LineJitterSlotsInLanes(terms, v, size_t(n));
+  for (int32_t p = 0; p < n; ++p) {
+    const LineJitterDraws d = drawsAt(TruncToInt32(v.jf[p]), TruncToInt32(v.kf[p]));
+    v.h00[p] = d.h00;
+    v.h10[p] = d.h10;
+    v.h01[p] = d.h01;
+    v.h11[p] = d.h11;
+    v.glitch[p] = d.glitch;
+  }
+  LineJitterMovesInLanes(terms, v, size_t(n));
+  LineSpanMemo<4, SyncKickStrike> strike;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    q.fx = v.fx[p];
+    const SyncKickStrike& k =
+        strike.Get({InputBits(q.gL), InputBits(q.wireSeverity), InputBits(q.fieldRate), InputBits(q.tBase)},
+                   [&] { return SyncKickStrikeOf(kickTerms, q, kickAt); });
+    if (k.strikes) SyncKickMove(kickTerms, q, k.d);
+  }
+#else
   for (int32_t p = 0; p < n; ++p) {
     LineJitterWith(terms, s[p], [&](int32_t j, int32_t k) {
       return draws.Get({InputBits(j), InputBits(k)}, [&] { return LineJitterDrawsAt<K>(ctx, j, k); });
@@ -65,6 +104,48 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
     SyncKickWith(kickTerms, s[p], [&](int32_t k2) {
       return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
     });
+  }
+#endif
+}
+
+// WarpSway on every pixel, the sway taken once while the pixels' t keeps its bits.
+inline void WarpSwayOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!WarpSwayOn(ctx)) return;
+  LineSpanMemo<1, float> sway;
+  for (int32_t p = 0; p < n; ++p)
+    s[p].fx = s[p].fx + sway.Get({InputBits(s[p].t)}, [&] { return WarpSwayMove(ctx, s[p].t); });
+}
+
+// RfSpikes<K> at each pixel's time (the member `time` of its state) on every
+// pixel, the chance taken once and a row's draws once while its row and time
+// keep their bits.
+template <typename K>
+inline void RfSpikesOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float PixelState::*time,
+                             RfSpikePush o = {}) {
+  const float chance = RfSpikeChance(ctx);
+  LineSpanMemo<2, RfSpikeDraws> draws;
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    const float tq = q.*time;
+    RfSpikesWith<K>(ctx, q, chance,
+                    draws.Get({InputBits(q.py), InputBits(tq)}, [&] { return RfSpikeDrawsAt<K>(ctx, q.py, tq, chance); }),
+                    o);
+  }
+}
+
+// Dropouts<K> at each pixel's t on every pixel: each struck pixel's lineGain
+// (gainOf(p), pixel p's) × the factor, the line's draw and the factor taken
+// once while their inputs keep their bits.
+template <typename K, typename GainOf>
+inline void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, bool withWireDrop,
+                             GainOf gainOf) {
+  LineSpanMemo<2, float> draw, factor;
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState& q = s[p];
+    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<K>(ctx, q.py, q.t); });
+    if (!DropoutStrikes(ctx, q, d, withWireDrop)) continue;
+    float& gain = gainOf(p);
+    gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
   }
 }
 

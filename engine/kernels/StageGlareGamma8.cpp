@@ -62,12 +62,7 @@ void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
   EdgeHueTwistOverSpan(ctx, s, n, g);
-  LineSpanMemo<2, float> flicker;
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
-                                    [&] { return NoiseFlickerAmount(ctx, s[i]); });
-    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
-  }
+  FlickerAmountsOverSpan(ctx, s, n);
   HighlightRolloffOverSpan(ctx, s, n);
   GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
 }

@@ -12,6 +12,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/HighlightKnee.h"
 #include "engine/stages/Interlace.h"
 #include "engine/stages/LineGain.h"
@@ -37,19 +38,6 @@ void ChromaDropoutOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t 
   }
 }
 
-// The dropouts: each struck pixel's lineGain (gainOf(p), pixel p's) × the factor.
-template <typename GainOf>
-void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, GainOf gainOf) {
-  LineSpanMemo<2, float> draw, factor;
-  for (int32_t p = 0; p < n; ++p) {
-    const PixelState& q = s[p];
-    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
-    if (!DropoutStrikes(ctx, q, d, true)) continue;
-    float& gain = gainOf(p);
-    gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
-  }
-}
-
 // The steps between the blanking and the ripple whose settings are their own.
 bool IfBarsOn(const KOVARenderContext& ctx) { return ctx.ifBarStrength > 0.0001; }
 bool RfBarOn(const KOVARenderContext& ctx) { return ctx.rfEnabled && float(ctx.rfStrength) / 100.0f > 0.0001f; }
@@ -72,7 +60,7 @@ void WireNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (IfBarsOn(ctx))
     for (int32_t p = 0; p < n; ++p) IfBars(ctx, s[p], s[p].t);
-  DropoutsOverSpan(ctx, s, n, [s](int32_t p) -> float& { return s[p].lineGain; });
+  DropoutsOverSpan<Kernel8>(ctx, s, n, /*withWireDrop=*/true, [s](int32_t p) -> float& { return s[p].lineGain; });
   WireNoiseOverSpan(ctx, s, n);
   if (RfBarOn(ctx))
     for (int32_t p = 0; p < n; ++p) RfBar(ctx, s[p], s[p].t);
@@ -130,7 +118,7 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const bool bars = IfBarsOn(ctx) || RfBarOn(ctx);
   if (bars || RetraceLeakOn(ctx)) LoadLinePositions(s, n, f);
   if (IfBarsOn(ctx)) IfBarsLanes(ctx, f, n);
-  DropoutsOverSpan(ctx, s, n, [&f](int32_t p) -> float& { return f.lineGain[p]; });
+  DropoutsOverSpan<Kernel8>(ctx, s, n, /*withWireDrop=*/true, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   if (RfBarOn(ctx)) RfBarLanes(ctx, f, n);
   if (ctx.sparkleEnabled || WireNoiseOn(s, n)) {
     StoreLineColour(f, s, n);

@@ -16,11 +16,12 @@ namespace kova {
 // bits), then the wiring displacement with this kernel's events.
 void WiringGlitchSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
-// Sync tear, line jitter with its kick, warp sway and sync noise.
+// Sync tear, line jitter with its kick (in lanes), warp sway (once while t
+// keeps its bits) and sync noise.
 void TearJitterSwayNoiseSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
-// Quality jitter (its row draw taken once), bloom deflection, scan velocity
-// modulation and the fade at the border.
+// Quality jitter (its row draw taken once), bloom deflection and scan velocity
+// modulation (their settings' terms taken once) and the fade at the border.
 void JitterAndDeflectionSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 // Halation, inline exposure, interference burst (no phase-error turn), beam
@@ -46,5 +47,14 @@ void RefreshFlickerSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n
 
 // The screen mask, the rectangle's powers in lanes.
 void ScreenMaskSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The tube power faults at each pixel's scanline row, their settings' terms
+// and the row count taken once for the span.
+void TubePowerEffectsSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
+
+// The glass's reflectivity band alone (no glass gate, skipped in fast mode):
+// the tilt's sine and cosine taken once, the refresh flicker once while the
+// pixels' field rate and time keep their bits.
+void ReflectivityBandSpan16(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 
 }  // namespace kova

@@ -53,7 +53,7 @@ void ApplySyncDisturbancesFloatSpan(const KOVARenderContext& ctx, PixelState* s,
   for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].t);
   SyncTearOverSpan<K>(ctx, s, n);
   LineJitterOverSpan<K>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) WarpSway(ctx, s[p]);
+  WarpSwayOverSpan(ctx, s, n);
   SyncNoiseOverSpan<K>(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) ChewBandSpikes(ctx, s[p]);
 }

@@ -26,12 +26,12 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/InlineExposureForm-inl.h"
 
-void InlineExposure8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+void InlineExposureVectors(const KOVARenderContext& ctx, int32_t seed, PixelState* s, int32_t n) {
   const hn::RebindToUnsigned<SpanLaneTag> du;
   const InlineExposureTerms k = InlineExposureTermsOf(ctx);
   uint32_t cMix[3];
   for (int32_t c = 0; c < 3; ++c)
-    cMix[c] = (uint32_t(kSensorNoiseSalts[c]) ^ (uint32_t(ctx.wireSeed) * kHashPrimeC)) * kHashPrimeC;
+    cMix[c] = (uint32_t(kSensorNoiseSalts[c]) ^ (uint32_t(seed) * kHashPrimeC)) * kHashPrimeC;
   alignas(64) float vg[kPixelSpanWidth] = {};
   alignas(64) uint32_t px[kPixelSpanWidth] = {}, py[kPixelSpanWidth] = {};
   for (int32_t i = 0; i < n; ++i) {
@@ -55,10 +55,14 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kova {
 
-HWY_EXPORT(InlineExposure8Vectors);
+HWY_EXPORT(InlineExposureVectors);
 
 void InlineExposure8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(InlineExposure8Vectors)(ctx, s, n);
+  HWY_DYNAMIC_DISPATCH(InlineExposureVectors)(ctx, ctx.wireSeed, s, n);
+}
+
+void InlineExposure16Lanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(InlineExposureVectors)(ctx, 0, s, n);
 }
 
 }  // namespace kova

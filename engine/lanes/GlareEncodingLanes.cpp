@@ -90,14 +90,26 @@ void BleedTurnVectors(float gain, BleedTurnSpan& s, size_t n) {
   });
 }
 
+// The tube power faults at row of rows (TubePowerRowFraction over the lanes),
+// with the colour's Rec. 709 luma.
+HWY_INLINE void TubePowerAtRow(const TubePowerTerms& p, float rows, Value row, Value& r, Value& g, Value& b) {
+  const Value y = rows <= 1.0f ? Value(0.0f) : TubePowerClamp01<Lane>(row / std::max(1.0f, rows - 1.0f));
+  HWY_NAMESPACE::TubePowerEffectsOf<Lane>(p, y, 0.2126f * r + 0.7152f * g + 0.0722f * b, r, g, b);
+}
+
+void TubePowerEffectsVectors(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
+                             size_t n) {
+  OverColourVectors(r, g, b, n, [&](auto at, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
+    TubePowerAtRow(p, rows, at(row), vr, vg, vb);
+  });
+}
+
 void EncodingColourStepsVectors(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
                                 EncodingColourSpan& s, size_t n) {
   OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
     ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
     const Value row = at(s.row);
-    // TubePowerRowFraction over the lanes.
-    const Value y = rows <= 1.0f ? Value(0.0f) : TubePowerClamp01<Lane>(row / std::max(1.0f, rows - 1.0f));
-    HWY_NAMESPACE::TubePowerEffectsOf<Lane>(p, y, 0.2126f * r + 0.7152f * g + 0.0722f * b, r, g, b);
+    TubePowerAtRow(p, rows, row, r, g, b);
     Value gain = 1.0f;
     if (profile) gain = HWY_NAMESPACE::ScanlineProfileFactorOf<Lane>(*profile, row, r, g, b, 0.0f);
     gain = HWY_NAMESPACE::EdgeReliefOf<Lane>(gain, at(s.grad), r, g, b);
@@ -145,6 +157,7 @@ HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
 HWY_EXPORT(BleedTurnVectors);
 HWY_EXPORT(EncodingColourStepsVectors);
+HWY_EXPORT(TubePowerEffectsVectors);
 HWY_EXPORT(ScanlineProfileFactorsVectors);
 HWY_EXPORT(GlassGlareVectors);
 HWY_EXPORT(HighlightRolloffVectors);
@@ -171,6 +184,11 @@ void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* ro
 
 void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n) {
   HWY_DYNAMIC_DISPATCH(GlassGlareVectors)(span, a, flicker, r, g, b, n);
+}
+
+void TubePowerEffectsLanes(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
+                           size_t n) {
+  HWY_DYNAMIC_DISPATCH(TubePowerEffectsVectors)(p, rows, row, r, g, b, n);
 }
 
 void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n) {

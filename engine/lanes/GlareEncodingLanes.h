@@ -71,6 +71,10 @@ void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_
 void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n);
 void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n);
 void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n);
+// ApplyTubePowerEffectsWith(p, row[i], rows, L709 of the colour) on pixels 0 .. n - 1 of the
+// arrays (each a whole number of vectors long: kPixelSpanWidth).
+void TubePowerEffectsLanes(const TubePowerTerms& p, float rows, const float* row, float* r, float* g, float* b,
+                           size_t n);
 void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
                                  const float* b, const float* halfLine, size_t n, float* factor);
 #endif

@@ -41,6 +41,23 @@ HWY_INLINE void OverLineColour(LineGainSpanFields& f, int32_t n, Draw draw) {
   OverColourArrays<LineGainVectorLane::V>(LineTag(), f.R, f.G, f.B, n, draw);
 }
 
+// The picture-level sag's lineGain of the vector at pixel i (wire severity ws).
+HWY_INLINE LineGainVectorLane::V SagGainAt(const KOVARenderContext& ctx, const LineGainSpanFields& f, size_t i,
+                                           LineGainVectorLane::V ws, LineGainVectorLane::V R, LineGainVectorLane::V G,
+                                           LineGainVectorLane::V B) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const L::V wave = PictureLevelSagWaveOf<L>(hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i));
+  return PictureLevelSagOf<L>(ctx, wave, ws, R, G, B, hn::Load(df, f.lineGain + i));
+}
+
+void PictureLevelSagVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  const LineTag df;
+  OverLineColour(f, n, [&](size_t i, LineGainVectorLane::V& R, LineGainVectorLane::V& G, LineGainVectorLane::V& B) {
+    hn::Store(SagGainAt(ctx, f, i, hn::Load(df, f.ws + i), R, G, B), df, f.lineGain + i);
+  });
+}
+
 void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   using L = LineGainVectorLane;
   const LineTag df;
@@ -51,8 +68,7 @@ void LineNoiseSagBlankingVectors(const KOVARenderContext& ctx, LineGainSpanField
     const L::V ws = hn::Load(df, f.ws + i);
     const L::I px = hn::Load(di, f.px + i);
     ChromaLumaNoiseOf<L>(ctx, ws, px, hn::Load(di, f.py + i), hn::Load(di, f.pf + i), R, G, B);
-    const L::V wave = PictureLevelSagWaveOf<L>(hn::Load(df, f.tubeY + i), hn::Load(df, f.tBase + i));
-    L::V gain = PictureLevelSagOf<L>(ctx, wave, ws, R, G, B, hn::Load(df, f.lineGain + i));
+    L::V gain = SagGainAt(ctx, f, i, ws, R, G, B);
     if (hb > 0.0001f) gain = gain * HorizontalBlankingOf<L>(ctx, hb, px);
     if (vertical) gain = gain * hn::Load(df, f.vertical + i);
     hn::Store(gain, df, f.lineGain + i);
@@ -124,6 +140,7 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {
 }
 
 HWY_EXPORT(LineNoiseSagBlankingVectors);
+HWY_EXPORT(PictureLevelSagVectors);
 HWY_EXPORT(RippleAndLineGainVectors);
 HWY_EXPORT(LineBarsVectors);
 HWY_EXPORT(RetraceLeakVectors);
@@ -132,6 +149,11 @@ HWY_EXPORT(HighlightKneeVectors);
 void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(LineNoiseSagBlankingVectors)(ctx, f, n);
 }
+
+void PictureLevelSagLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(PictureLevelSagVectors)(ctx, f, n);
+}
+
 void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RippleAndLineGainVectors)(ctx, f, n);
 }

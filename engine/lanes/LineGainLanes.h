@@ -41,6 +41,8 @@ void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n);
 // The luma and chroma noise, the picture-level sag and the blanking on the
 // first n pixels' fields.
 void LineNoiseSagBlankingLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
+// The picture-level sag alone on lineGain.
+void PictureLevelSagLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The ripple and lineGain applied to the colour.
 void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The IF bars (with ifBarStrength > 0.0001) and the RF bar (with RF on and

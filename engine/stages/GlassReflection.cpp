@@ -25,11 +25,18 @@ void ApplyPersistenceFloor(const KOVARenderContext& ctx, PixelState& s) {
   s.B = std::max(s.B, tb * k);
 }
 
-GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s) {
+GlassTiltAngle GlassTiltAngleOf(const KOVARenderContext& ctx) {
   const float a = GlassTiltRadians(ctx.glassTilt);
-  const auto t = scalar_form::GlassTiltLanes<GlassScalarLane<Kernel8>>(
-      TiltSine(ctx.preparedConstants, a), TiltCosine(ctx.preparedConstants, a), s.nx, s.ny);
-  return GlassTilt{t.p, t.band, RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, s.t), t.rr};
+  return GlassTiltAngle{TiltSine(ctx.preparedConstants, a), TiltCosine(ctx.preparedConstants, a)};
+}
+
+GlassTilt GlassTiltWith(const GlassTiltAngle& tilt, float fl, const PixelState& s) {
+  const auto t = scalar_form::GlassTiltLanes<GlassScalarLane<Kernel8>>(tilt.ts, tilt.tc, s.nx, s.ny);
+  return GlassTilt{t.p, t.band, fl, t.rr};
+}
+
+GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s) {
+  return GlassTiltWith(GlassTiltAngleOf(ctx), RefreshFlickerSine(ctx.preparedConstants, s.fieldRate, s.t), s);
 }
 
 void ApplyPhosphorTint(const KOVARenderContext& ctx, PixelState& s) {

@@ -39,6 +39,13 @@ struct GlassTilt {
   float p, band, fl, rr;
 };
 GlassTilt GlassTiltOf(const KOVARenderContext& ctx, const PixelState& s);
+// The glass tilt's sine and cosine, the same for every pixel of a frame.
+struct GlassTiltAngle {
+  float ts, tc;
+};
+GlassTiltAngle GlassTiltAngleOf(const KOVARenderContext& ctx);
+// GlassTiltOf with the tilt's sine and cosine and the refresh flicker fl taken already.
+GlassTilt GlassTiltWith(const GlassTiltAngle& tilt, float fl, const PixelState& s);
 
 // The phosphor's tint under the glass, by phosphorType: 1 P22 (a slight
 // per-channel curve, its powers the budgeted maths), 2 P31 green, 3 P4 black

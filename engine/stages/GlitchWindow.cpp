@@ -9,11 +9,14 @@
 
 namespace kova {
 
+bool GlitchWindowOn(const KOVARenderContext& ctx) {
+  return float(ctx.glitchIntensity) / 100.0f > 0.0001f && ctx.glitchHold > 0 && ctx.glitchMode != 0;
+}
+
 void ApplyGlitchWindow(const KOVARenderContext& ctx, PixelState& s) {
+  if (!GlitchWindowOn(ctx)) return;
   const float g = float(ctx.glitchIntensity) / 100.0f;
-  if (!(g > 0.0001f)) return;
   const float tb = PosterizeTime(&ctx, s.t);
-  if (!(ctx.glitchHold > 0) || ctx.glitchMode == 0) return;
 
   const float xn = float(s.px) / float(ctx.width);
   const float yn = float(s.py) / float(ctx.height);

@@ -13,5 +13,7 @@ namespace kova {
 // (su, sv limited to -0.2..1.2) into itself; outside, modes 2 and 4 multiply the
 // colour by 0.15 × (1 - g).
 void ApplyGlitchWindow(const KOVARenderContext& ctx, PixelState& s);
+// Whether the settings let the window change any pixel.
+bool GlitchWindowOn(const KOVARenderContext& ctx);
 
 }  // namespace kova

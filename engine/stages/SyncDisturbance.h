@@ -250,10 +250,15 @@ inline void LineJitter(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 // Warp sway, when warpStrength is above 0.0001: a slow sideways sway (t).
+// Whether the warp sways the picture at all.
+inline bool WarpSwayOn(const KOVARenderContext& ctx) { return float(ctx.warpStrength) > 0.0001f; }
+// The warp's sway at time t, the move every pixel of that time takes.
+inline float WarpSwayMove(const KOVARenderContext& ctx, float t) {
+  return (std::sin(t * 3.7f + 2.0f) * 0.5f + std::sin(t * 1.5f)) * float(ctx.warpStrength) * float(ctx.width) * 0.0005f;
+}
 inline void WarpSway(const KOVARenderContext& ctx, PixelState& s) {
-  const float strength = float(ctx.warpStrength);
-  if (!(strength > 0.0001f)) return;
-  s.fx = s.fx + (std::sin(s.t * 3.7f + 2.0f) * 0.5f + std::sin(s.t * 1.5f)) * strength * float(ctx.width) * 0.0005f;
+  if (!WarpSwayOn(ctx)) return;
+  s.fx = s.fx + WarpSwayMove(ctx, s.t);
 }
 
 // Sync noise, always: each row moves by a hash of the row and the posterised frame.

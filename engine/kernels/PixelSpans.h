@@ -23,6 +23,14 @@ namespace kova {
 
 inline constexpr int32_t kPixelSpanWidth = 16;
 
+// A step's form over a span with its one-pixel form taken in line: for the
+// steps whose settings' gates are most of what they do on most looks, the call
+// a pixel takes saved.
+template <void (*Run)(const KOVARenderContext&, PixelState&)>
+void EachPixel(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) Run(ctx, s[i]);
+}
+
 // Starts a pixel pass over a destination `width` pixels wide: gives the context a
 // new pass id, so no span kept from an earlier pass is served again.
 void PreparePixelPass(KOVARenderContext& ctx, int32_t width);

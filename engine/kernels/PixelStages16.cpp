@@ -77,14 +77,6 @@ constexpr void (*kPhosphorMask16Span)(const KOVARenderContext&, PixelState*, int
 
 using K = Kernel16;
 
-// A step's form over a span with its one-pixel form taken in line: for the
-// steps whose settings' gates are most of what they do on most looks, the call
-// a pixel takes saved.
-template <void (*Run)(const KOVARenderContext&, PixelState&)>
-void EachPixel(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) Run(ctx, s[i]);
-}
-
 // The tube radius the temperature, vignette and mask read (the 8-bit kernel
 // writes it in its radial defocus, which this kernel does not run).
 inline void SetTubeRadius(PixelState& s) { s.tubeR = std::sqrt(s.tubeX * s.tubeX + s.tubeY * s.tubeY); }

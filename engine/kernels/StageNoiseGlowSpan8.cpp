@@ -11,13 +11,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/kernels/GlowSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/RowDrawSpans.h"
+#include "engine/kernels/SignalNoiseSpan.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
@@ -51,16 +51,7 @@ void CombAndNoiseOverSpan(const KOVARenderContext& ctx, const SamplerView& view,
     return;
   }
   ChromaCombLanes(ctx, s, n, cr, cg, cb);
-  float h1[kPixelSpanWidth], h2[kPixelSpanWidth], h3[kPixelSpanWidth];
-  float chew[kPixelSpanWidth], chewI[kPixelSpanWidth], chewQ[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) {
-    chewI[p] = 0.0f, chewQ[p] = 0.0f;
-    chew[p] = SignalNoiseHashesOf<Kernel8>(ctx, s[p], k, kSignalNoiseHashes8, h1[p], h2[p], h3[p], chewI[p], chewQ[p])
-                  ? 1.0f
-                  : 0.0f;
-  }
-  SignalNoiseLanes(s, n, k, h1, h2, h3, chew, chewI, chewQ);
-  std::memcpy(lumaHash, h1, size_t(n) * sizeof(float));
+  SignalNoiseDrawnOverSpan<Kernel8>(ctx, s, n, k, kSignalNoiseHashes8, lumaHash);
 }
 
 // The curvature shading and the warm-up hue drift over the span in one pass

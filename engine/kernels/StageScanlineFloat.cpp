@@ -31,7 +31,9 @@ void ApplyCosineScanlineFloatSpan(const KOVARenderContext& ctx, PixelState* s, i
   const CosineScanlineSettings k = CosineScanlineSettingsOf(ctx);
   if (!k.on) return;
 #if KOVA_HAVE_HWY
-  float row[kPixelSpanWidth], t[kPixelSpanWidth], r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  // The lanes past the span's last pixel run on zeros; their factors are not used.
+  float row[kPixelSpanWidth] = {}, t[kPixelSpanWidth] = {}, r[kPixelSpanWidth] = {}, g[kPixelSpanWidth] = {},
+        b[kPixelSpanWidth] = {};
   float factor[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
     row[i] = s[i].fy;

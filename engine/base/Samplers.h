@@ -372,12 +372,20 @@ inline void SampleGaussianIn(const SamplerView& view, float x, float y, float si
 // The nine taps of the Gaussian around (x, y), row by row: tap (i + 1)·3 + (j + 1)
 // at (0.8·j + x, 0.8·i + y) for i, j in −1..1.
 inline constexpr int32_t kGaussianTaps = 9;
-inline void GaussianTapPositions(float x, float y, float* xs, float* ys) {
+// The taps of n Gaussians around (x[p], y[p]) in blocks: tap t of Gaussian p at
+// (xs[t·n + p], ys[t·n + p]).
+inline void GaussianTapPositionsInBlocks(const float* x, const float* y, size_t n, float* xs, float* ys) {
   for (int32_t i = -1; i <= 1; ++i)
     for (int32_t j = -1; j <= 1; ++j) {
-      xs[(i + 1) * 3 + (j + 1)] = 0.8f * float(j) + x;
-      ys[(i + 1) * 3 + (j + 1)] = 0.8f * float(i) + y;
+      const size_t at = size_t((i + 1) * 3 + (j + 1)) * n;
+      for (size_t p = 0; p < n; ++p) {
+        xs[at + p] = 0.8f * float(j) + x[p];
+        ys[at + p] = 0.8f * float(i) + y[p];
+      }
     }
+}
+inline void GaussianTapPositions(float x, float y, float* xs, float* ys) {
+  GaussianTapPositionsInBlocks(&x, &y, 1, xs, ys);
 }
 
 // The one-float lane of the Gaussian's sum (GaussianTapsForm-inl.h).

@@ -73,6 +73,17 @@ class SpanSourceReads {
     return count_++;
   }
   size_t Count() const { return count_; }
+  // width positions the caller writes in place from the index this gives (at
+  // Xs() and Ys() + index), e.g. one tap of every pixel of the span: reads laid
+  // out in blocks. Blocks of a multiple of 16 positions from a multiple of 16
+  // start on 64-byte boundaries.
+  size_t AddBlock(size_t width) {
+    const size_t at = count_;
+    count_ += width;
+    return at;
+  }
+  float* Xs() { return xs_; }
+  float* Ys() { return ys_; }
 
   void ReadAll(const SamplerView& view) { ReadViewUnits<D>(view, xs_, ys_, count_, a_, r_, g_, b_); }
 
@@ -88,8 +99,12 @@ class SpanSourceReads {
 
  private:
   size_t count_ = 0;
-  float xs_[kCapacity] = {}, ys_[kCapacity] = {};  // set in full: no read of an unset position
-  float a_[kCapacity], r_[kCapacity], g_[kCapacity], b_[kCapacity];
+  alignas(64) float xs_[kCapacity] = {};  // set in full: no read of an unset position
+  alignas(64) float ys_[kCapacity] = {};
+  alignas(64) float a_[kCapacity];
+  alignas(64) float r_[kCapacity];
+  alignas(64) float g_[kCapacity];
+  alignas(64) float b_[kCapacity];
 };
 template <size_t kCapacity>
 using SpanSourceReads8 = SpanSourceReads<Depth8, kCapacity>;

@@ -41,80 +41,87 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     return;
   }
   constexpr int32_t kTaps = kDefocusedSpots * kGaussianTaps;
-  // Pixel i's taps from first[i] on, spot by spot; its centre sample at
-  // centre[i] where it is the plain bilinear read (no reduction, as for the
-  // composite span decode), else taken now.
-  SpanSourceReads8<size_t(kPixelSpanWidth) * (kTaps + 1)> reads;
-  size_t first[kPixelSpanWidth], centre[kPixelSpanWidth];
-  bool defocused[kPixelSpanWidth], centreRead[kPixelSpanWidth];
+  constexpr size_t W = kPixelSpanWidth;
+  // The defocused pixels, place j for pixel at[j], j < m; the places past m
+  // repeat place m − 1 so that every read and sum of the 16 is of set values.
+  int32_t at[kPixelSpanWidth];
+  int32_t m = 0;
   for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    defocused[i] = p.focusRadius > 0.05f;
-    if (!defocused[i]) {
-      StageBeamSpot(ctx, p);
+    if (s[i].focusRadius > 0.05f) at[m++] = i;
+    else StageBeamSpot(ctx, s[i]);
+  }
+  if (m == 0) return;
+  // Spot k's centres in cx[k], cy[k], place by place.
+  alignas(64) float cx[kDefocusedSpots][kPixelSpanWidth], cy[kDefocusedSpots][kPixelSpanWidth];
+  bool centreRead[kPixelSpanWidth];
+  DefocusedSpanSpots spots;
+  const float astigmatism = float(ctx.astigmatism) / 100.0f;
+  for (size_t j = 0; j < W; ++j) {
+    if (j >= size_t(m)) {
+      for (int32_t k = 0; k < kDefocusedSpots; ++k) cx[k][j] = cx[k][m - 1], cy[k][j] = cy[k][m - 1];
+      spots.w0[j] = spots.w0[m - 1], spots.w1[j] = spots.w1[m - 1], spots.w2[j] = spots.w2[m - 1];
       continue;
     }
-    centreRead[i] = ctx.width >= 1 && p.d <= 1;
-    if (centreRead[i]) centre[i] = reads.Add(p.fx, p.fy);
-    else p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
-    const AstigmaticOffsets h = AstigmaticOffsetsBySign(float(ctx.astigmatism) / 100.0f, p.focusRadius);
-    float cx[kDefocusedSpots], cy[kDefocusedSpots];
-    DefocusedSpotCentres(p.fx, p.fy, h, cx, cy);
-    first[i] = reads.Count();
-    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
-      float xs[kGaussianTaps], ys[kGaussianTaps];
-      GaussianTapPositions(cx[k], cy[k], xs, ys);
-      for (int32_t t = 0; t < kGaussianTaps; ++t) reads.Add(xs[t], ys[t]);
-    }
+    const PixelState& p = s[at[j]];
+    const AstigmaticOffsets h = AstigmaticOffsetsBySign(astigmatism, p.focusRadius);
+    float x[kDefocusedSpots], y[kDefocusedSpots];
+    DefocusedSpotCentres(p.fx, p.fy, h, x, y);
+    for (int32_t k = 0; k < kDefocusedSpots; ++k) cx[k][j] = x[k], cy[k][j] = y[k];
+    const GaussianWeights w = GaussianWeightsOf(DefocusedSpotSigma(p.focusRadius));
+    spots.w0[j] = w.w[0];
+    spots.w1[j] = w.w[1];
+    spots.w2[j] = w.w[2];
   }
-  if (reads.Count() == 0) return;
+  // Tap t of spot k of every place in block 9k + t, then the centre samples'
+  // block: the plain bilinear read (no reduction, as for the composite span
+  // decode) where it is one, else taken now.
+  SpanSourceReads8<W * (kTaps + 1)> reads;
+  for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+    const size_t first = reads.AddBlock(W * kGaussianTaps);
+    GaussianTapPositionsInBlocks(cx[k], cy[k], W, reads.Xs() + first, reads.Ys() + first);
+  }
+  const size_t centre = reads.AddBlock(W);
+  for (size_t j = 0; j < W; ++j) {
+    reads.Xs()[centre + j] = cx[0][j];
+    reads.Ys()[centre + j] = cy[0][j];
+  }
+  for (int32_t j = 0; j < m; ++j) {
+    PixelState& p = s[at[j]];
+    centreRead[j] = ctx.width >= 1 && p.d <= 1;
+    if (!centreRead[j]) p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
+  }
   reads.ReadAll(*view);
-  for (int32_t i = 0; i < n; ++i)
-    if (defocused[i] && centreRead[i]) s[i].centerSample = reads.Source(centre[i]);
-#if KOVA_HAVE_HWY
-  // The five Gaussians of every defocused pixel in lanes (the others' lanes
-  // sum the first pixel's taps, and are not used).
-  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
-  DefocusedSpanSpots spots;
+  for (int32_t j = 0; j < m; ++j)
+    if (centreRead[j]) s[at[j]].centerSample = reads.Source(centre + size_t(j));
   spots.reds = reads.Reds();
   spots.greens = reads.Greens();
   spots.blues = reads.Blues();
-  for (int32_t i = 0; i < n; ++i) {
-    const GaussianWeights w =
-        defocused[i] ? GaussianWeightsOf(DefocusedSpotSigma(s[i].focusRadius)) : GaussianWeights{{1.0f, 1.0f, 1.0f}};
-    spots.first[i] = defocused[i] ? int32_t(first[i]) : 0;
-    spots.w0[i] = w.w[0];
-    spots.w1[i] = w.w[1];
-    spots.w2[i] = w.w[2];
+#if KOVA_HAVE_HWY
+  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
+  DefocusedSpotsOverSpan(spots, m);
+#else
+  for (int32_t j = 0; j < m; ++j) {
+    const GaussianWeights w{{spots.w0[j], spots.w1[j], spots.w2[j]}};
+    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
+      float tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
+      for (int32_t t = 0; t < kGaussianTaps; ++t) {
+        const size_t tap = size_t(k * kGaussianTaps + t) * W + size_t(j);
+        tr[t] = spots.reds[tap], tg[t] = spots.greens[tap], tb[t] = spots.blues[tap];
+      }
+      GaussianFromTaps(w, tr, tg, tb, &spots.spotR[k][j], &spots.spotG[k][j], &spots.spotB[k][j]);
+    }
   }
-  DefocusedSpotsOverSpan(spots, n);
-  for (int32_t i = 0; i < n; ++i) {
-    if (!defocused[i]) continue;
+#endif
+  for (int32_t j = 0; j < m; ++j) {
     DefocusedTaps taps;
     for (int32_t k = 0; k < kDefocusedSpots; ++k)
-      DefocusedSpot(taps, k) = BeamColour{spots.spotR[k][i], spots.spotG[k][i], spots.spotB[k][i]};
+      DefocusedSpot(taps, k) = BeamColour{spots.spotR[k][j], spots.spotG[k][j], spots.spotB[k][j]};
     const BeamColour c = MixDefocusedTaps(taps);
-    s[i].R = c.r;
-    s[i].G = c.g;
-    s[i].B = c.b;
-  }
-#else
-  for (int32_t i = 0; i < n; ++i) {
-    if (!defocused[i]) continue;
-    PixelState& p = s[i];
-    const GaussianWeights w = GaussianWeightsOf(DefocusedSpotSigma(p.focusRadius));
-    DefocusedTaps taps;
-    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
-      BeamColour& c = DefocusedSpot(taps, k);
-      const size_t at = first[i] + size_t(k * kGaussianTaps);
-      GaussianFromTaps(w, reads.Reds() + at, reads.Greens() + at, reads.Blues() + at, &c.r, &c.g, &c.b);
-    }
-    const BeamColour c = MixDefocusedTaps(taps);
+    PixelState& p = s[at[j]];
     p.R = c.r;
     p.G = c.g;
     p.B = c.b;
   }
-#endif
 }
 
 }  // namespace

@@ -9,21 +9,23 @@
 
 namespace kova {
 
-// A span's defocused spots: pixel i's spot k has its nine taps (in the order of
-// GaussianTapPositions) at first[i] + 9k (kGaussianTaps · k) of the reads' channels, and its
-// Gaussian weights w0[i], w1[i], w2[i]; spot k's colour of pixel i goes to
-// spotR[k][i], spotG[k][i], spotB[k][i]. Every first[i] must index whole
-// spots in the reads, also for pixels whose spots are not wanted.
+// A span's defocused spots, a pixel a place j < kPixelSpanWidth: spot k of
+// place j has its nine taps (in the order of GaussianTapPositions) in tap
+// blocks, tap t at (9k + t) · kPixelSpanWidth + j of the reads' channels, and
+// its Gaussian weights w0[j], w1[j], w2[j]; its colour goes to spotR[k][j],
+// spotG[k][j], spotB[k][j]. Every place of the 16 holds defined reads and
+// weights (the places past the pixels wanted repeat one of them).
 struct DefocusedSpanSpots {
   static constexpr int32_t kSpots = 5;
   const float *reds, *greens, *blues;
-  int32_t first[kPixelSpanWidth];
-  float w0[kPixelSpanWidth], w1[kPixelSpanWidth], w2[kPixelSpanWidth];
+  alignas(64) float w0[kPixelSpanWidth];
+  alignas(64) float w1[kPixelSpanWidth];
+  alignas(64) float w2[kPixelSpanWidth];
   float spotR[kSpots][kPixelSpanWidth], spotG[kSpots][kPixelSpanWidth], spotB[kSpots][kPixelSpanWidth];
 };
 
 #if KOVA_HAVE_HWY
-// The spots of pixels 0 .. n − 1.
+// The spots of places 0 .. n − 1.
 void DefocusedSpotsOverSpan(DefocusedSpanSpots& spots, int32_t n);
 #endif
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/stages/ColourBleed16.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/EdgeSharpness.h"
 #include "engine/kernels/KernelTraits.h"
@@ -12,6 +13,7 @@
 #include "engine/base/Smoothstep.h"
 #include "engine/base/TrailSampler.h"
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/lanes/ColourBleed16Lanes.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/SpanSourceReads.h"
 
@@ -151,42 +153,30 @@ void ApplyHighlightSmear16OverSpan(const KOVARenderContext& ctx, PixelState* s, 
 
 namespace {
 
-// The colour bleed from the neighbour samples.
-void BleedColour16(const KOVARenderContext& ctx, PixelState& s) {
-  const float gv = ColourDistance(s.nD, s.nU);
-  const float gs = ColourDistance(s.nR, s.nL) + gv;
-  const float q = gv / (gs + 0.000001f);
-  const float b = (L709(s.R, s.G, s.B) * 0.5f + 0.5f) * (float(ctx.colorBleed) / 100.0f) *
-                  (float(ctx.beamGain) * 0.5f + 1.0f) * (q * 0.2f + 0.9f) * (q * 0.4f + 0.8f);
-  s.R += (s.nR.r + s.nL.r - 2.0f * s.R) * b * 0.5f;
-  s.G += (s.nR.g + s.nL.g - 2.0f * s.G) * b * 0.5f;
-  s.B += (s.nR.b + s.nL.b - 2.0f * s.B) * b * 0.5f;
-  s.G += (s.R - s.G) * 0.15f * b;
-  s.B += (s.G - s.B) * 0.1f * b;
+// The colour bleed from the neighbour samples (ColourBleed16Of).
+void BleedColour16(const ColourBleed16Terms& t, PixelState& s) {
+  const float nl[3] = {s.nL.r, s.nL.g, s.nL.b}, nr[3] = {s.nR.r, s.nR.g, s.nR.b}, nu[3] = {s.nU.r, s.nU.g, s.nU.b},
+              nd[3] = {s.nD.r, s.nD.g, s.nD.b};
+  ColourBleed16Of<ScalarLane>(t.strength, t.gain, nl, nr, nu, nd, s.R, s.G, s.B);
 }
 
-// The second encoding on connection conn (below 4) after the bleed; on RF and
-// Composite comb holds the source 2 pixels right and left, then 4 right and
-// left, and wave the pixel's dot crawl wave (DotCrawlWave).
-void SecondEncoding16(const KOVARenderContext& ctx, PixelState& s, int32_t conn, const WorkPixel* comb, float wave) {
-  const float y0 = L601(s.R, s.G, s.B);
-  if (conn <= 2) {
-    const WorkPixel &r2 = comb[0], &l2 = comb[1], &r4 = comb[2], &l4 = comb[3];
-    s.R = (r2.r + l2.r) * 0.2f + s.R * 0.3f + (r4.r + l4.r) * 0.15f;
-    s.G = (r2.g + l2.g) * 0.2f + s.G * 0.3f + (r4.g + l4.g) * 0.15f;
-    s.B = (r2.b + l2.b) * 0.2f + s.B * 0.3f + (r4.b + l4.b) * 0.15f;
-  }
-  EncodedColour e;
-  e.y0 = e.yc = y0;
-  ColourDifferencePair(ctx.refreshRate, s.R, s.G, s.B, e.v, e.u);
-  if (conn <= 2) {
-    const float d = DotCrawlEdgeFactor(y0, s.nR, s.nL) * DotCrawlStrength(ctx) * wave;
-    e.yc = y0 + 0.08f * d;
-    e.v -= 0.15f * d;
-    e.u += 0.15f * d;
-  }
-  if (RfChromaNoiseOn(ctx)) AddRfChromaNoise(e, RfChromaNoise<K>(ctx, s.px, s.py, s.t));
-  DecodeColour<K>(ctx, conn, s.px, s.py, s.t, e, s.R, s.G, s.B);
+// The second encoding on connection t.conn (below 4) after the bleed
+// (SecondEncoding16Of); on RF and Composite comb holds the source 2 pixels
+// right and left, then 4 right and left, and wave the pixel's dot crawl wave
+// (DotCrawlWave).
+void SecondEncoding16(const KOVARenderContext& ctx, const SecondEncoding16Terms& t, PixelState& s,
+                      const WorkPixel* comb, float wave) {
+  float taps[4][3] = {};
+  if (t.conn <= 2)
+    for (int32_t j = 0; j < 4; ++j) {
+      taps[j][0] = comb[j].r;
+      taps[j][1] = comb[j].g;
+      taps[j][2] = comb[j].b;
+    }
+  const float rf = t.rf ? RfChromaNoise<K>(ctx, s.px, s.py, s.t) : 0.0f;
+  SecondEncoding16Of<ScalarLane>(
+      t, taps, wave, L601(s.nR.r, s.nR.g, s.nR.b), L601(s.nL.r, s.nL.g, s.nL.b), rf, (s.py & 1) != 0,
+      [&](float yc, float y0) { return SecamFlare<K>(ctx, t.conn, s.px, s.py, s.t, yc, y0); }, s.R, s.G, s.B);
 }
 
 // The comb's offsets along the line, in SecondEncoding16's order.
@@ -195,41 +185,56 @@ constexpr float kCombOffsets[4] = {2.0f, -2.0f, 4.0f, -4.0f};
 }  // namespace
 
 void ApplyColourBleedSecondEncoding16(const KOVARenderContext& ctx, PixelState& s) {
-  BleedColour16(ctx, s);
-  const int32_t conn = EncodingConnection(ctx.connType);
-  if (conn >= 4) return;
+  const ColourBleed16Terms t = PrepareColourBleed16(ctx);
+  BleedColour16(t, s);
+  if (t.encoding.conn >= 4) return;
   WorkPixel comb[4];
   float wave = 0.0f;
-  if (conn <= 2) {
+  if (t.encoding.conn <= 2) {
     for (int32_t k = 0; k < 4; ++k) comb[k] = SampleSignal<K>(ctx, s, s.fx + kCombOffsets[k], s.fy);
     wave = DotCrawlWave(ctx, s.px, s.py, s.t);
   }
-  SecondEncoding16(ctx, s, conn, comb, wave);
+  SecondEncoding16(ctx, t.encoding, s, comb, wave);
 }
 
 void ApplyColourBleedSecondEncoding16OverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const int32_t conn = EncodingConnection(ctx.connType);
+  const ColourBleed16Terms t = PrepareColourBleed16(ctx);
+  const int32_t conn = t.encoding.conn;
   const SamplerView* view = conn <= 2 ? SpanSourceView<K::Depth>(ctx, s, n) : nullptr;
-  if (conn <= 2 && !view) {
+#if KOVA_HAVE_HWY
+  const bool lanes = t.encoding.refreshRate != 3 && (conn > 2 || view);
+#else
+  (void)view;
+  const bool lanes = false;
+#endif
+  if (!lanes) {
     for (int32_t p = 0; p < n; ++p) ApplyColourBleedSecondEncoding16(ctx, s[p]);
     return;
   }
-  for (int32_t p = 0; p < n; ++p) BleedColour16(ctx, s[p]);
-  if (conn >= 4) return;
-  SpanSourceReads<K::Depth, size_t(kPixelSpanWidth) * 4> reads;
-  float waves[kPixelSpanWidth] = {};
-  if (view) {
+#if KOVA_HAVE_HWY
+  const bool encode = conn < 4;
+  SecondEncoding16Span span{};
+  if (conn <= 2) {
+    SpanSourceReads<K::Depth, size_t(kPixelSpanWidth) * 4> reads;
     for (int32_t p = 0; p < n; ++p)
       for (float offset : kCombOffsets) reads.Add(s[p].fx + offset, s[p].fy);
     reads.ReadAll(*view);
-    DotCrawlWavesOverSpan(ctx, s, n, waves);
+    for (int32_t p = 0; p < n; ++p)
+      for (size_t j = 0; j < 4; ++j) {
+        const WorkPixel c = reads.Signal(s[p], size_t(p) * 4 + j);
+        span.comb[j][0][p] = c.r;
+        span.comb[j][1][p] = c.g;
+        span.comb[j][2][p] = c.b;
+      }
+    DotCrawlWavesOverSpan(ctx, s, n, span.wave);
   }
-  for (int32_t p = 0; p < n; ++p) {
-    WorkPixel comb[4];
-    if (view)
-      for (size_t k = 0; k < 4; ++k) comb[k] = reads.Signal(s[p], size_t(p) * 4 + k);
-    SecondEncoding16(ctx, s[p], conn, comb, waves[p]);
-  }
+  if (encode)
+    for (int32_t p = 0; p < n; ++p) {
+      if (t.encoding.rf) span.rf[p] = RfChromaNoise<K>(ctx, s[p].px, s[p].py, s[p].t);
+      span.odd[p] = (s[p].py & 1) != 0 ? 1.0f : 0.0f;
+    }
+  ColourBleed16Lanes(t, encode, span, s, n);
+#endif
 }
 
 namespace {

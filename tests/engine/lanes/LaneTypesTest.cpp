@@ -168,7 +168,11 @@ void ExpectLaneMatchesScalar() {
        [](float a, float) { return S::OddRow(a) ? 1.0f : 0.0f; }},
       {"IntLt", OverTable<L>([&](V a, V b) { return mask(L::IntLt(L::Trunc(a), L::Trunc(b))); }),
        [](float a, float b) { return S::IntLt(S::Trunc(a), S::Trunc(b)) ? 1.0f : 0.0f; }},
-      {"Half", OverTable<L>([&](V a, V) { return L::ToFloat(L::Half(hn::ConvertTo(di, LaneVector(L::Floor(a))))); }),
+      // Whole numbers only: NaN and values from 1e9 up go in as 0 (their rows are skipped below).
+      {"Half", OverTable<L>([&](V a, V) {
+         const V whole = L::Select(L::Lt(L::Abs(a), L::C(1e9f)), L::Floor(a), L::C(0.0f));
+         return L::ToFloat(L::Half(hn::ConvertTo(di, LaneVector(whole))));
+       }),
        [](float a, float) { return S::ToFloat(S::Half(int32_t(S::Floor(a)))); }},
   };
   for (const Row& row : rows) {

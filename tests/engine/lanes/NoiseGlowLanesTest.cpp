@@ -47,8 +47,9 @@ std::vector<PixelState> Span(int32_t n, uint32_t seed) {
     PixelState& p = s[size_t(i)];
     p.R = ChannelAt(v), p.G = ChannelAt(v), p.B = ChannelAt(v);
     for (WorkPixel* w : {&p.nL, &p.nR, &p.nU, &p.nD}) *w = WorkPixel{1.0f, ChannelAt(v), ChannelAt(v), ChannelAt(v)};
-    p.px = kColumns[size_t(i) % 8] + i;
-    p.py = kColumns[size_t(i + 3) % 8] - i;
+    // The offsets wrap at the ends of the range, as the kernels' hash inputs do.
+    p.px = int32_t(uint32_t(kColumns[size_t(i) % 8]) + uint32_t(i));
+    p.py = int32_t(uint32_t(kColumns[size_t(i + 3) % 8]) - uint32_t(i));
     p.pf = kColumns[size_t(i + 5) % 8];
     p.fx = float(i) * 1.37f - 3.0f;
     p.fy = i == 5 ? kNaN : float(i) * 7.1f;  // the wires of a 100-row picture at 33.3, 50 and 66.7

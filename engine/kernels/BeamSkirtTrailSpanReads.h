@@ -4,6 +4,7 @@
 // the same prepared view, else (and 16-bit ones) one at a time. Every read gives what SampleSignal gives
 // for its pixel at its position (the pixel's blue screen included).
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,9 +18,9 @@ namespace kova {
 
 class BeamSkirtTrailSpanReads {
  public:
-  // Enough for the beam skirt's farthest reach (ten far taps a pixel) over a
-  // span of sixteen pixels.
-  static constexpr size_t kCapacity = 192;
+  // Enough for the beam skirt's farthest reach (ten far taps a pixel) and
+  // more over a whole span.
+  static constexpr size_t kCapacity = size_t(12) * size_t(kPixelSpanWidth);
 
   size_t Count() const { return count_; }
   bool HasRoomFor(size_t more) const { return count_ + more <= kCapacity; }
@@ -39,8 +40,8 @@ class BeamSkirtTrailSpanReads {
   size_t AddSpanRows(int32_t n, size_t rows) {
     const size_t first = count_;
     for (size_t k = 0; k < rows; ++k) {
-      // The whole run 0 .. 15 copied (into the slack past the capacity at the end), n of it kept.
-      std::memcpy(owner_ + count_, kPixelNumbers, sizeof kPixelNumbers);
+      // The whole run of pixel numbers copied (into the slack past the capacity at the end), n of it kept.
+      std::memcpy(owner_ + count_, kPixelNumbers.data(), kPixelNumbers.size());
       count_ += size_t(n);
     }
     return first;
@@ -96,8 +97,14 @@ class BeamSkirtTrailSpanReads {
   alignas(64) float r_[kCapacity];
   alignas(64) float g_[kCapacity];
   alignas(64) float b_[kCapacity];
-  static constexpr uint8_t kPixelNumbers[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  uint8_t owner_[kCapacity + sizeof kPixelNumbers];
+  // 0, 1, 2, ... up to the span's last pixel.
+  static constexpr std::array<uint8_t, kPixelSpanWidth> kPixelNumbers = [] {
+    std::array<uint8_t, kPixelSpanWidth> numbers{};
+    for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = uint8_t(i);
+    return numbers;
+  }();
+  static_assert(kPixelSpanWidth <= 256, "a span's pixel numbers fit a byte");
+  uint8_t owner_[kCapacity + kPixelSpanWidth];
 };
 
 }  // namespace kova

@@ -1,8 +1,8 @@
 // Spans of a row. A pixel kernel renders a run of neighbouring pixels of one row
 // in one pass, doing what every pixel of the run shares once. The host's iterate
 // suites still call one callback a pixel, from any thread and in any order; the
-// callback is served from a span: a call whose span (columns x0 .. x0 + 15 of its
-// row, x0 a multiple of 16, cut at the destination's width) is not the one this
+// callback is served from a span: a call whose span (kPixelSpanWidth columns from x0 of its
+// row, x0 a multiple of the span width, cut at the destination's width) is not the one this
 // thread holds renders the whole span and keeps it, and the span's other calls on
 // this thread take their pixel from it. A span is known by the pass's id (unique
 // in the process, so a later frame's context at the same address never matches),
@@ -21,7 +21,7 @@
 
 namespace kova {
 
-inline constexpr int32_t kPixelSpanWidth = 16;
+inline constexpr int32_t kPixelSpanWidth = 64;
 
 // A step's form over a span with its one-pixel form taken in line: for the
 // steps whose settings' gates are most of what they do on most looks, the call

@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 
 namespace kova {
 
-// The fields of a span's pixels (at most 16) in arrays of a whole number of
+// The fields of a span's pixels (at most a span's width) in arrays of a whole number of
 // vectors; the lanes past the span repeat its last pixel.
-inline constexpr int32_t kLineGainLaneArray = 16;
+inline constexpr int32_t kLineGainLaneArray = kPixelSpanWidth;
 struct LineGainSpanFields {
   alignas(64) float R[kLineGainLaneArray], G[kLineGainLaneArray], B[kLineGainLaneArray];
   alignas(64) float lineGain[kLineGainLaneArray], ws[kLineGainLaneArray];

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
@@ -104,30 +105,48 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
   for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, at, p});
 }
 
+#if KOVA_HAVE_HWY
+// The seed K::H folds into its hashes: the 8-bit kernel's wire seed, none (0)
+// for the unseeded kernels.
+template <typename K>
+static int32_t GlowHashSeed(const KOVARenderContext& ctx) {
+  if constexpr (std::is_same_v<K, Kernel8>) return ctx.wireSeed;
+  return 0;
+}
+
+// The glow spread's reads of the span (d: GlowSpreadAmount, above its
+// threshold) in tap blocks, their positions in lanes: hash, where given,
+// holds each pixel's K::H(px, py, pf), else the hashes are drawn in the
+// lanes and left in drawn (where given; 64-byte aligned, a span wide).
+template <typename K>
+static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
+                               float d, const float* hash, float* drawn, GlowSpanReads<kGlowSpreadTaps>& reads) {
+  GlowSpanPlaces<kGlowSpreadTaps> at;
+  at.Blocks();
+  if (hash) {
+    GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
+  } else {
+    GlowSpreadPlacesHashedLanes(s, n, d, GlowHashSeed<K>(ctx), drawn, at.x, at.y);
+  }
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+}
+#endif
+
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold),
 // its reads in tap blocks. hash, where given, holds each pixel's K::H(px, py,
-// pf) (else drawn here). With vectors the positions are taken in lanes, and
-// tieWires and gain (where given) go to GlowSpreadLanes: the tie wires and the
-// refresh flicker's gain after the spread in the same pass.
+// pf) (else drawn here). With vectors the positions and hashes are taken in
+// lanes, and tieWires and gain (where given) go to GlowSpreadLanes: the tie
+// wires and the refresh flicker's gain after the spread in the same pass.
 template <typename K>
 static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
                                const float* hash = nullptr, bool tieWires = false, const float* gain = nullptr) {
-  GlowSpanPlaces<kGlowSpreadTaps> at;
-  at.Blocks();
 #if KOVA_HAVE_HWY
-  // The positions in lanes, the hashes drawn here where not given.
-  float drawn[kPixelSpanWidth];
-  if (!hash) {
-    int32_t p = 0;
-    do {  // a span has at least one pixel
-      drawn[p] = K::H(ctx, s[p].px, s[p].py, s[p].pf);
-    } while (++p < n);
-  }
-  GlowSpreadPlacesLanes(s, n, d, hash ? hash : drawn, at.x, at.y);
   GlowSpanReads<kGlowSpreadTaps> reads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  ReadGlowSpreadTaps<K>(ctx, view, s, n, d, hash, nullptr, reads);
   GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b, tieWires ? &ctx : nullptr, gain);
 #else
+  GlowSpanPlaces<kGlowSpreadTaps> at;
+  at.Blocks();
   int32_t p = 0;
   do {  // a span has at least one pixel
     float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
@@ -140,8 +159,13 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 }
 
 // The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
+// With vectors, the curvature shading of strength shadeK (where
+// CurvatureShadingOn), the warm-up hue drift of sizes drift (where given) and
+// the voltage ripple of context ripple (where given) follow in the light's
+// pass (GlowShadeLanes); without, the caller runs them.
 template <typename K>
-static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
+static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
+                         float shadeK = 0.0f, const float* drift = nullptr, const KOVARenderContext* ripple = nullptr) {
   const float scale = GlowRadiusScale(ctx);
   alignas(64) float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlowTaps> at;
@@ -162,14 +186,16 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
   GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y, skirt ? side.x : nullptr);
   GlowSpanReads<kGlowTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  GlowLight light{float(ctx.beamGain), g, reads.r, reads.g, reads.b, sk, nullptr, nullptr, nullptr};
   if (!skirt) {
-    GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b);
+    GlowShadeLanes(s, n, &light, shadeK, drift, ripple);
     return;
   }
   for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
   GlowSpanReads<2> sideReads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
-  GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b, sk, sideReads.r, sideReads.g, sideReads.b);
+  light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
+  GlowShadeLanes(s, n, &light, shadeK, drift, ripple);
 #else
   int32_t p = 0;
   do {  // a span has at least one pixel

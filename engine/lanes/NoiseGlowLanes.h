@@ -28,6 +28,18 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 // (the places past the span repeating its last pixel's), so that the lanes
 // load them directly.
 
+// What follows the signal noise in the lanes' first pass over the colour:
+// GlowSpreadFrom of amount d from its reads in tap blocks r, g, b (where r is
+// given), ApplyTieWires of context tieWires (where given; the caller has
+// checked TieWiresOn), the refresh flicker's ScaleByRefreshFlickerGain by
+// gain[i] (where given).
+struct SpreadWiresGain {
+  float d = 0.0f;
+  const float *r = nullptr, *g = nullptr, *b = nullptr;
+  const KOVARenderContext* tieWires = nullptr;
+  const float* gain = nullptr;
+};
+
 // GlowSpreadFrom on s[0 .. n − 1], its reads in tap blocks r, g, b (where r is
 // given); then, in the same pass, ApplyTieWires of context tieWires (where
 // given; the caller has checked TieWiresOn) and the refresh flicker's
@@ -42,6 +54,25 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b,
                float sk = 0.0f, const float* skirtR = nullptr, const float* skirtG = nullptr,
                const float* skirtB = nullptr);
+
+// The glow's light as GlowLanes takes it: bg the beam gain, g = glow / 100,
+// its reads in tap blocks r, gr, b; the skirt's share sk and side reads
+// skirtR, skirtG, skirtB (where skirtR is given).
+struct GlowLight {
+  float bg, g;
+  const float *r, *gr, *b;
+  float sk;
+  const float *skirtR, *skirtG, *skirtB;
+};
+
+// In one pass over the colour of s[0 .. n − 1]: the glow's light (where glow
+// is given), ApplyCurvatureShadingWith of strength k (where
+// CurvatureShadingOn(k); the budgeted power), the warm-up hue drift (e[i]
+// pixel i's WarmupHueDriftSize, where e is given) and ApplyVoltageRippleColour
+// of context ripple (where given; the caller has checked
+// VoltageRippleColourOn).
+void GlowShadeLanes(PixelState* s, int32_t n, const GlowLight* glow, float k, const float* e,
+                    const KOVARenderContext* ripple);
 
 // The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
 // (the drift applied where it is on).
@@ -69,11 +100,25 @@ void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, con
 void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash);
 
+// ChromaCombLanes, SignalNoiseHashedLanes (the luma's hash of pixel i given
+// in lumaHash[i], 64-byte aligned and whole vectors long, where lumaHash is
+// given), then the glow spread, tie wires and gain of after, on s[0 .. n − 1]
+// in one pass.
+void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                          const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
+                          const SpreadWiresGain& after);
+
 // GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
 // in lanes, into tap blocks xs, ys (64-byte aligned; tap t of pixel i at
 // [t × kPixelSpanWidth + i], the places past the span up to a whole vector
 // written too).
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys);
+
+// GlowSpreadPlacesLanes with pixel i's hash HashNoiseWithSeed(seed, px, py,
+// pf) drawn in the lanes too and left in hash (64-byte aligned, whole vectors
+// long) where hash is given.
+void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_t seed, float* hash, float* xs,
+                                 float* ys);
 
 // GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
 // the frame's GlowRadiusScale) into radius[i] and GlowTapPositions into tap

@@ -158,6 +158,63 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 #endif
 }
 
+#if KOVA_HAVE_HWY
+// The 8-bit kernel's glow places of a span: the read places in tap blocks, the
+// skirt's side places (where the skirt is on), the radii and the tube powers,
+// and the terms by which the lanes fill them (GlowPlacesLanes).
+struct GlowSpanPlacing {
+  GlowSpanPlaces<kGlowTaps> at;
+  GlowSpanPlaces<2> side;
+  alignas(64) float radius[kPixelSpanWidth];
+  alignas(64) float tubePower[kPixelSpanWidth];
+  float sk;
+  bool skirt;
+  GlowPlaces places;
+
+  // The tube powers of the span's pixels and the terms, for the lanes to fill
+  // the places from the pixels' colour.
+  GlowSpanPlacing(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+    sk = GlowSkirtShare(ctx);
+    skirt = GlowSkirtOn(sk);
+    int32_t p = 0;
+    do {  // a span has at least one pixel
+      tubePower[p] = GlowTubePower(s[p]);
+    } while (++p < n);
+    at.Blocks();
+    side.Blocks();
+    places = GlowPlaces{tubePower, float(ctx.beamGain), GlowRadiusScale(ctx), radius, at.x, at.y,
+                        skirt ? side.x : nullptr};
+  }
+  GlowSpanPlacing(const GlowSpanPlacing&) = delete;
+  GlowSpanPlacing& operator=(const GlowSpanPlacing&) = delete;
+};
+
+// The 8-bit kernel's glow (g: GlowAmount, above its threshold) from its places
+// (filled), its reads taken here, and in the light's pass (GlowShadeLanes)
+// the curvature shading of strength shadeK (where CurvatureShadingOn), the
+// warm-up hue drift of sizes drift (where given) and the voltage ripple of
+// context ripple (where given); the colour from from where given, else the
+// states'.
+template <typename K>
+static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                                float g, GlowSpanPlacing& placing, float shadeK, const float* drift,
+                                const KOVARenderContext* ripple, const GlowSpanColour* from) {
+  GlowSpanReads<kGlowTaps> reads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads);
+  GlowLight light{float(ctx.beamGain), g, reads.r, reads.g, reads.b, placing.sk, nullptr, nullptr, nullptr};
+  if (!placing.skirt) {
+    GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
+    return;
+  }
+  GlowSpanPlaces<2>& side = placing.side;
+  for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
+  GlowSpanReads<2> sideReads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
+  light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
+  GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
+}
+#endif
+
 // The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
 // With vectors, the curvature shading of strength shadeK (where
 // CurvatureShadingOn), the warm-up hue drift of sizes drift (where given) and
@@ -166,37 +223,17 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 template <typename K>
 static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
                          float shadeK = 0.0f, const float* drift = nullptr, const KOVARenderContext* ripple = nullptr) {
-  const float scale = GlowRadiusScale(ctx);
-  alignas(64) float radius[kPixelSpanWidth];
-  GlowSpanPlaces<kGlowTaps> at;
 #if KOVA_HAVE_HWY
   // In lanes: the radii and positions, the skirt's side reads (where it is on)
-  // read together as two more taps, the light.
-  // The reads in tap blocks.
-  const float sk = GlowSkirtShare(ctx);
-  const bool skirt = GlowSkirtOn(sk);
-  alignas(64) float tubePower[kPixelSpanWidth];
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    tubePower[p] = GlowTubePower(s[p]);
-  } while (++p < n);
-  GlowSpanPlaces<2> side;
-  side.Blocks();
-  at.Blocks();
-  GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y, skirt ? side.x : nullptr);
-  GlowSpanReads<kGlowTaps> reads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-  GlowLight light{float(ctx.beamGain), g, reads.r, reads.g, reads.b, sk, nullptr, nullptr, nullptr};
-  if (!skirt) {
-    GlowShadeLanes(s, n, &light, shadeK, drift, ripple);
-    return;
-  }
-  for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
-  GlowSpanReads<2> sideReads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
-  light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
-  GlowShadeLanes(s, n, &light, shadeK, drift, ripple);
+  // read together as two more taps, the light; the reads in tap blocks.
+  GlowSpanPlacing placing(ctx, s, n);
+  const GlowPlaces& t = placing.places;
+  GlowPlacesLanes(s, n, t.bg, t.scale, t.tubePower, t.radius, t.xs, t.ys, t.skirtX);
+  GlowLightFromPlaces<K>(ctx, view, s, n, g, placing, shadeK, drift, ripple, nullptr);
 #else
+  const float scale = GlowRadiusScale(ctx);
+  float radius[kPixelSpanWidth];
+  GlowSpanPlaces<kGlowTaps> at;
   int32_t p = 0;
   do {  // a span has at least one pixel
     radius[p] = GlowRadius(ctx, s[p], scale);

@@ -67,41 +67,47 @@ const float* ChromaDelayReads(const KOVARenderContext& ctx, const SamplerView& v
 }
 
 // The chroma delay and comb, the signal noise, the glow spread, the tie wires
-// and the refresh flicker's gain over the span. Where the sync chew is off,
-// in one pass of lanes: the spread's reads taken first (their jitter drawing
-// the luma noise's hash in the lanes, which the noise then takes), the
-// noise's hashes in lanes. Else the comb in lanes, the noise's hashes pixel by
-// pixel, then the spread, wires and gain in a second pass.
-void SignalSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
-                          const float* gain) {
+// and the refresh flicker's gain over the span where the sync chew is off, in
+// one pass of lanes: the spread's reads taken first (their jitter drawing the
+// luma noise's hash in the lanes, which the noise then takes), the noise's
+// hashes in lanes; the glow's places from the colour so made where places is
+// given, the colour left in keep where given (else in the states).
+void SignalSpreadLanesOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                               const float* gain, const GlowPlaces* places, GlowSpanColour* keep) {
   GlowSpanReads<1> delayed;
   const float* cr = ChromaDelayReads(ctx, view, s, n, delayed);
   const float* cg = cr ? delayed.g : nullptr;
   const float* cb = cr ? delayed.b : nullptr;
-  const float k = SignalNoiseAmount8(ctx);
   const float d = GlowSpreadAmount(ctx);
-  const bool spread = d > 0.0001f;
-  const KOVARenderContext* tieWires = TieWiresOn(ctx) ? &ctx : nullptr;
-  alignas(64) float lumaHash[kPixelSpanWidth];
-  if (!SignalNoiseChewOn(ctx)) {
-    SpreadWiresGain after{d, nullptr, nullptr, nullptr, tieWires, gain};
-    if (!spread) {
-      CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, nullptr, after);
-      return;
-    }
-    GlowSpanReads<kGlowSpreadTaps> reads;
-    ReadGlowSpreadTaps<Kernel8>(ctx, view, s, n, d, nullptr, lumaHash, reads);
-    after.r = reads.r, after.g = reads.g, after.b = reads.b;
-    CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash, after);
+  SpreadWiresGain after{d, nullptr, nullptr, nullptr, TieWiresOn(ctx) ? &ctx : nullptr, gain};
+  const float k = SignalNoiseAmount8(ctx);
+  if (!(d > 0.0001f)) {
+    CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, nullptr, after, places, keep);
     return;
   }
-  ChromaCombLanes(ctx, s, n, cr, cg, cb);
-  SignalNoiseDrawnOverSpan<Kernel8>(ctx, s, n, k, kSignalNoiseHashes8, lumaHash);
-  if (spread) {
+  alignas(64) float lumaHash[kPixelSpanWidth];
+  GlowSpanReads<kGlowSpreadTaps> reads;
+  ReadGlowSpreadTaps<Kernel8>(ctx, view, s, n, d, nullptr, lumaHash, reads);
+  after.r = reads.r, after.g = reads.g, after.b = reads.b;
+  CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash, after, places, keep);
+}
+
+// The same where the sync chew reaches in: the comb in lanes, the noise's
+// hashes pixel by pixel, then the spread, wires and gain in a second pass.
+void SignalSpreadChewedOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                                const float* gain) {
+  GlowSpanReads<1> delayed;
+  const float* cr = ChromaDelayReads(ctx, view, s, n, delayed);
+  ChromaCombLanes(ctx, s, n, cr, cr ? delayed.g : nullptr, cr ? delayed.b : nullptr);
+  alignas(64) float lumaHash[kPixelSpanWidth];
+  SignalNoiseDrawnOverSpan<Kernel8>(ctx, s, n, SignalNoiseAmount8(ctx), kSignalNoiseHashes8, lumaHash);
+  const bool tieWires = TieWiresOn(ctx);
+  const float d = GlowSpreadAmount(ctx);
+  if (d > 0.0001f) {
     // The spread's jitter draws the luma noise's hash.
-    GlowSpreadOverSpan<Kernel8>(ctx, view, s, n, d, lumaHash, tieWires != nullptr, gain);
+    GlowSpreadOverSpan<Kernel8>(ctx, view, s, n, d, lumaHash, tieWires, gain);
   } else {
-    GlowSpreadLanes(s, n, d, nullptr, nullptr, nullptr, tieWires, gain);
+    GlowSpreadLanes(s, n, d, nullptr, nullptr, nullptr, tieWires ? &ctx : nullptr, gain);
   }
 }
 #endif
@@ -114,19 +120,36 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
     alignas(64) float gain[kPixelSpanWidth], e[kPixelSpanWidth];
-    bool drift = false;
-    TimeTermsOverSpan(ctx, s, n, gain, e, drift);
-    SignalSpreadOverSpan(ctx, *view, s, n, gain);
+    bool driftOn = false;
+    TimeTermsOverSpan(ctx, s, n, gain, e, driftOn);
     // The glow's light, the curvature shading, the warm-up hue drift and the
-    // voltage ripple in one pass of lanes.
+    // voltage ripple in the second pass of lanes.
     const float k = CurvatureShadingStrength(ctx);
+    const float* drift = driftOn ? e : nullptr;
     const KOVARenderContext* ripple = VoltageRippleColourOn(ctx) ? &ctx : nullptr;
+    const bool shade = drift || CurvatureShadingOn(k) || ripple;
     const float g = GlowAmount(ctx);
-    if (g > 0.001f) {
-      GlowOverSpan<Kernel8>(ctx, *view, s, n, g, k, drift ? e : nullptr, ripple);
-    } else if (drift || CurvatureShadingOn(k) || ripple) {
-      GlowShadeLanes(s, n, nullptr, k, drift ? e : nullptr, ripple);
+    const bool glow = g > 0.001f;
+    if (SignalNoiseChewOn(ctx)) {
+      SignalSpreadChewedOverSpan(ctx, *view, s, n, gain);
+      if (glow) {
+        GlowOverSpan<Kernel8>(ctx, *view, s, n, g, k, drift, ripple);
+      } else if (shade) {
+        GlowShadeLanes(s, n, nullptr, k, drift, ripple);
+      }
+      return;
     }
+    // The first pass's colour handed to the second in lanes; the glow's
+    // places made in the first pass.
+    GlowSpanColour kept;
+    if (glow) {
+      GlowSpanPlacing placing(ctx, s, n);
+      SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, &placing.places, &kept);
+      GlowLightFromPlaces<Kernel8>(ctx, *view, s, n, g, placing, k, drift, ripple, &kept);
+      return;
+    }
+    SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, nullptr, shade ? &kept : nullptr);
+    if (shade) GlowShadeLanes(s, n, nullptr, k, drift, ripple, &kept);
     return;
   }
 #endif

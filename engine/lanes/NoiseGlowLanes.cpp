@@ -50,18 +50,30 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
 HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
     : SpanStateLanes<GlowTag>(states, n, i) {}
 
-// draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time; the
-// colours written back to the states, the lanes past the span not.
+// draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time, the
+// colour taken from the states, or from arrays from where given; afterwards
+// written back to the states (the lanes past the span not), or left in arrays
+// keep (whole vectors) where given.
 template <class Draw>
-HWY_INLINE void OverGlowSpan(PixelState* s, int32_t n, Draw draw) {
-  OverSpanColour<GlowTag, GlowSpanVector>(GlowTag(), s, n,
-                                          [&](size_t, const GlowSpanVector& p, GlowV& r, GlowV& g, GlowV& b) {
-                                            GlowLaneColour c{r, g, b};
-                                            draw(p, c);
-                                            r = c.r;
-                                            g = c.g;
-                                            b = c.b;
-                                          });
+HWY_INLINE void OverGlowSpan(PixelState* s, int32_t n, Draw draw, const GlowSpanColour* from = nullptr,
+                             GlowSpanColour* keep = nullptr) {
+  const GlowTag df;
+  LaneColourArrays out;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const GlowSpanVector p(s, n, i);
+    GlowLaneColour c = from ? GlowLaneColour{hn::Load(df, from->r + i), hn::Load(df, from->g + i),
+                                             hn::Load(df, from->b + i)}
+                            : p.State();
+    draw(p, c);
+    if (keep) {
+      hn::Store(c.r, df, keep->r + i);
+      hn::Store(c.g, df, keep->g + i);
+      hn::Store(c.b, df, keep->b + i);
+    } else {
+      StoreLaneColour(out, df, i, c.r, c.g, c.b);
+    }
+  }
+  if (!keep) GiveSpanColour(out, s, n);
 }
 
 using GlowHashTag = hn::RebindToUnsigned<GlowTag>;
@@ -110,28 +122,34 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
   }
 }
 
-void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                       float* xs, float* ys, float* skirtX) {
+// The glow's radius and read places of a vector of pixels of colour c
+// (GlowPlacesLanes' arrays, from the vector's first pixel on).
+HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, const GlowLaneColour& c) {
   const GlowTag df;
-  const size_t N = hn::Lanes(df);
   constexpr size_t W = kPixelSpanWidth;
-  for (size_t i = 0; i < size_t(n); i += N) {
+  const size_t i = p.first;
+  const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
+  const GlowV fx = p.At(offsetof(PixelState, fx));
+  GlowV px[kGlowTaps], py[kGlowTaps];
+  GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+  hn::Store(rv, df, t.radius + i);
+  if (t.skirtX) {
+    GlowV l, rt;
+    GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
+    hn::Store(l, df, t.skirtX + i);
+    hn::Store(rt, df, t.skirtX + W + i);
+  }
+  for (size_t k = 0; k < size_t(kGlowTaps); ++k) {
+    hn::Store(px[k], df, t.xs + k * W + i);
+    hn::Store(py[k], df, t.ys + k * W + i);
+  }
+}
+
+void GlowPlacesVectors(const GlowPlaces& t, const PixelState* s, int32_t n) {
+  const GlowTag df;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
     const GlowSpanVector p(s, n, i);
-    const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
-    const GlowV fx = p.At(offsetof(PixelState, fx));
-    GlowV px[kGlowTaps], py[kGlowTaps];
-    GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
-    hn::Store(rv, df, radius + i);
-    if (skirtX) {
-      GlowV l, rt;
-      GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
-      hn::Store(l, df, skirtX + i);
-      hn::Store(rt, df, skirtX + W + i);
-    }
-    for (size_t k = 0; k < size_t(kGlowTaps); ++k) {
-      hn::Store(px[k], df, xs + k * W + i);
-      hn::Store(py[k], df, ys + k * W + i);
-    }
+    GlowPlacesLane(t, p, p.State());
   }
 }
 
@@ -211,7 +229,8 @@ HWY_INLINE void SpreadWiresGainLane(const SpreadWiresGain& t, const TieWireFrame
 // the glow spread, tie wires and gain of after (where given).
 void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, const float* cr, const float* cg,
                       const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, const float* given,
-                      float* lumaHash, const SpreadWiresGain* after) {
+                      float* lumaHash, const SpreadWiresGain* after, const GlowPlaces* places,
+                      GlowSpanColour* keep) {
   const ChromaCombFrame f = comb ? ChromaCombFrameOf(*comb) : ChromaCombFrame{};
   const float width = comb ? float(comb->width) : 0.0f;
   const TieWireFrame wires = after && after->tieWires ? TieWireFrameOf(*after->tieWires) : TieWireFrame{};
@@ -220,7 +239,8 @@ void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, c
     if (comb) ChromaCombLane(f, width, p, c, cr, cg, cb);
     if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, c, given, luma);
     if (after) SpreadWiresGainLane(*after, wires, p, c);
-  });
+    if (places) GlowPlacesLane(*places, p, c);
+  }, nullptr, keep);
   if (h && !given && lumaHash) std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
 }
 
@@ -239,7 +259,7 @@ void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, cons
 // hue drift of sizes e (where given), the voltage ripple of context ripple
 // (where given).
 void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k, const float* e,
-                       const KOVARenderContext* ripple) {
+                       const KOVARenderContext* ripple, const GlowSpanColour* from) {
   const GlowTag df;
   const bool shade = CurvatureShadingOn(k);
   const VoltageRippleFrame f = ripple ? VoltageRippleFrameOf(*ripple) : VoltageRippleFrame{};
@@ -279,7 +299,7 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
                                                                p.At(offsetof(PixelState, tubeY)));
       VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
     }
-  });
+  }, from);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -297,7 +317,8 @@ HWY_EXPORT(GlowSpreadPlacesVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr, nullptr, nullptr);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -309,30 +330,30 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
                      const KOVARenderContext* tieWires, const float* gain) {
   const SpreadWiresGain after{d, r, g, b, tieWires, gain};
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, nullptr, 0, 0.0f, nullptr, nullptr,
-                                         &after);
+                                         &after, nullptr, nullptr);
 }
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
                const float* skirtR, const float* skirtG, const float* skirtB) {
   const GlowLight glow{bg, g, r, gr, b, sk, skirtR, skirtG, skirtB};
-  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, &glow, 0.0f, nullptr, nullptr);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, &glow, 0.0f, nullptr, nullptr, nullptr);
 }
 
 void GlowShadeLanes(PixelState* s, int32_t n, const GlowLight* glow, float k, const float* e,
-                    const KOVARenderContext* ripple) {
-  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, glow, k, e, ripple);
+                    const KOVARenderContext* ripple, const GlowSpanColour* from) {
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, glow, k, e, ripple, from);
 }
 
 void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
-  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, 0.0f, e, nullptr);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, 0.0f, e, nullptr, nullptr);
 }
 
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
-  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, k, nullptr, nullptr);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, k, nullptr, nullptr, nullptr);
 }
 
 void ShadingDriftLanes(PixelState* s, int32_t n, float k, const float* e) {
-  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, k, e, nullptr);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, k, e, nullptr, nullptr);
 }
 
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -342,18 +363,19 @@ void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, nullptr, lumaHash,
-                                         nullptr);
+                                         nullptr, nullptr, nullptr);
 }
 
 void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, nullptr, lumaHash, nullptr);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, nullptr, lumaHash, nullptr, nullptr,
+                                         nullptr);
 }
 
 void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
-                          const SpreadWiresGain& after) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after);
+                          const SpreadWiresGain& after, const GlowPlaces* places, GlowSpanColour* keep) {
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after, places, keep);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
@@ -367,11 +389,12 @@ void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_
 
 void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
                      float* xs, float* ys, float* skirtX) {
-  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(s, n, bg, scale, tubePower, radius, xs, ys, skirtX);
+  const GlowPlaces places{tubePower, bg, scale, radius, xs, ys, skirtX};
+  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(places, s, n);
 }
 
 void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, 0.0f, nullptr, &ctx);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, 0.0f, nullptr, &ctx, nullptr);
 }
 
 }  // namespace kova

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/NoiseGlow.h"
 
@@ -27,6 +28,24 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 // pixel i at [t × kPixelSpanWidth + i], each block filled to the span's width
 // (the places past the span repeating its last pixel's), so that the lanes
 // load them directly.
+
+// A span's colour between two lane passes (whole vectors, the lanes past the
+// span as the passes leave them).
+struct GlowSpanColour {
+  alignas(64) float r[kPixelSpanWidth];
+  alignas(64) float g[kPixelSpanWidth];
+  alignas(64) float b[kPixelSpanWidth];
+};
+
+// The glow's radii and read places as GlowPlacesLanes takes them: tubePower[i]
+// pixel i's GlowTubePower, bg the beam gain, scale the frame's
+// GlowRadiusScale; into radius[i], tap blocks xs, ys and (where given) the
+// skirt's side columns skirtX.
+struct GlowPlaces {
+  const float* tubePower;
+  float bg, scale;
+  float *radius, *xs, *ys, *skirtX;
+};
 
 // What follows the signal noise in the lanes' first pass over the colour:
 // GlowSpreadFrom of amount d from its reads in tap blocks r, g, b (where r is
@@ -71,8 +90,10 @@ struct GlowLight {
 // pixel i's WarmupHueDriftSize, where e is given) and ApplyVoltageRippleColour
 // of context ripple (where given; the caller has checked
 // VoltageRippleColourOn).
+// The colour is taken from from where given (as CombNoiseSpreadLanes kept
+// it), else from the states, and written back to the states.
 void GlowShadeLanes(PixelState* s, int32_t n, const GlowLight* glow, float k, const float* e,
-                    const KOVARenderContext* ripple);
+                    const KOVARenderContext* ripple, const GlowSpanColour* from = nullptr);
 
 // The warm-up hue drift on s[0 .. n − 1], e[i] pixel i's WarmupHueDriftSize
 // (the drift applied where it is on).
@@ -103,10 +124,13 @@ void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n
 // ChromaCombLanes, SignalNoiseHashedLanes (the luma's hash of pixel i given
 // in lumaHash[i], 64-byte aligned and whole vectors long, where lumaHash is
 // given), then the glow spread, tie wires and gain of after, on s[0 .. n − 1]
-// in one pass.
+// in one pass; then, where places is given, GlowPlacesLanes of the colour so
+// made. The colour is written back to the states, or left in keep where
+// given (the states' colour then unchanged).
 void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
-                          const SpreadWiresGain& after);
+                          const SpreadWiresGain& after, const GlowPlaces* places = nullptr,
+                          GlowSpanColour* keep = nullptr);
 
 // GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
 // in lanes, into tap blocks xs, ys (64-byte aligned; tap t of pixel i at

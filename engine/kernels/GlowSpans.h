@@ -159,11 +159,16 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 }
 
 #if KOVA_HAVE_HWY
-// The 8-bit kernel's glow places of a span: the read places in tap blocks, the
-// skirt's side places (where the skirt is on), the radii and the tube powers,
-// and the terms by which the lanes fill them (GlowPlacesLanes).
+// A glow's places of a span, kTaps reads a pixel (the 8-bit kernel's
+// kGlowTaps or the 16-bit kernel's kGlow16Taps): the read places in tap
+// blocks, the skirt's side places (where the skirt is on), the radii and (8
+// bits) the tube powers, and the terms by which the lanes fill them
+// (GlowPlacesLanes).
+template <int32_t kTaps>
 struct GlowSpanPlacing {
-  GlowSpanPlaces<kGlowTaps> at;
+  static constexpr bool kNine = kTaps == kGlow16Taps;
+  static_assert(kTaps == kGlowTaps || kNine, "the 8-bit or the 16-bit glow");
+  GlowSpanPlaces<kTaps> at;
   GlowSpanPlaces<2> side;
   alignas(64) float radius[kPixelSpanWidth];
   alignas(64) float tubePower[kPixelSpanWidth];
@@ -171,37 +176,46 @@ struct GlowSpanPlacing {
   bool skirt;
   GlowPlaces places;
 
-  // The tube powers of the span's pixels and the terms, for the lanes to fill
-  // the places from the pixels' colour.
+  // The tube powers of the span's pixels (8 bits) and the terms, for the
+  // lanes to fill the places from the pixels' colour.
   GlowSpanPlacing(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
     sk = GlowSkirtShare(ctx);
     skirt = GlowSkirtOn(sk);
-    int32_t p = 0;
-    do {  // a span has at least one pixel
-      tubePower[p] = GlowTubePower(s[p]);
-    } while (++p < n);
+    if (!kNine) {
+      int32_t p = 0;
+      do {  // a span has at least one pixel
+        tubePower[p] = GlowTubePower(s[p]);
+      } while (++p < n);
+    }
     at.Blocks();
     side.Blocks();
-    places = GlowPlaces{tubePower, float(ctx.beamGain), GlowRadiusScale(ctx), radius, at.x, at.y,
-                        skirt ? side.x : nullptr};
+    places = GlowPlaces{kNine ? nullptr : tubePower,
+                        float(ctx.beamGain),
+                        kNine ? Glow16RadiusScale(ctx) : GlowRadiusScale(ctx),
+                        radius,
+                        at.x,
+                        at.y,
+                        skirt ? side.x : nullptr,
+                        kNine};
   }
   GlowSpanPlacing(const GlowSpanPlacing&) = delete;
   GlowSpanPlacing& operator=(const GlowSpanPlacing&) = delete;
 };
 
-// The 8-bit kernel's glow (g: GlowAmount, above its threshold) from its places
-// (filled), its reads taken here, and in the light's pass (GlowShadeLanes)
-// the curvature shading of strength shadeK (where CurvatureShadingOn), the
-// warm-up hue drift of sizes drift (where given) and the voltage ripple of
-// context ripple (where given); the colour from from where given, else the
-// states'.
-template <typename K>
+// A glow (g: its amount, above its threshold) from its places (filled), its
+// reads taken here, and in the light's pass (GlowShadeLanes) the curvature
+// shading of strength shadeK (where CurvatureShadingOn), the warm-up hue drift
+// of sizes drift (where given) and the voltage ripple of context ripple
+// (where given); the colour from from where given, else the states'.
+template <typename K, int32_t kTaps>
 static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
-                                float g, GlowSpanPlacing& placing, float shadeK, const float* drift,
-                                const KOVARenderContext* ripple, const GlowSpanColour* from) {
-  GlowSpanReads<kGlowTaps> reads;
+                                float g, GlowSpanPlacing<kTaps>& placing, float shadeK = 0.0f,
+                                const float* drift = nullptr, const KOVARenderContext* ripple = nullptr,
+                                const GlowSpanColour* from = nullptr) {
+  GlowSpanReads<kTaps> reads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads);
-  GlowLight light{float(ctx.beamGain), g, reads.r, reads.g, reads.b, placing.sk, nullptr, nullptr, nullptr};
+  GlowLight light{float(ctx.beamGain), g,       reads.r, reads.g, reads.b, placing.sk,
+                  nullptr,             nullptr, nullptr, placing.kNine};
   if (!placing.skirt) {
     GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
     return;
@@ -212,6 +226,16 @@ static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView&
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
   light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
   GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
+}
+
+// A glow's places (filled in lanes from the states' colour), then its light.
+template <typename K, int32_t kTaps>
+static void GlowLightOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
+                              float shadeK = 0.0f, const float* drift = nullptr,
+                              const KOVARenderContext* ripple = nullptr) {
+  GlowSpanPlacing<kTaps> placing(ctx, s, n);
+  GlowPlacesLanes(s, n, placing.places);
+  GlowLightFromPlaces<K>(ctx, view, s, n, g, placing, shadeK, drift, ripple);
 }
 #endif
 
@@ -226,10 +250,7 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
 #if KOVA_HAVE_HWY
   // In lanes: the radii and positions, the skirt's side reads (where it is on)
   // read together as two more taps, the light; the reads in tap blocks.
-  GlowSpanPlacing placing(ctx, s, n);
-  const GlowPlaces& t = placing.places;
-  GlowPlacesLanes(s, n, t.bg, t.scale, t.tubePower, t.radius, t.xs, t.ys, t.skirtX);
-  GlowLightFromPlaces<K>(ctx, view, s, n, g, placing, shadeK, drift, ripple, nullptr);
+  GlowLightOverSpan<K, kGlowTaps>(ctx, view, s, n, g, shadeK, drift, ripple);
 #else
   const float scale = GlowRadiusScale(ctx);
   float radius[kPixelSpanWidth];
@@ -250,6 +271,11 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
 // fast mode off).
 template <typename K>
 static void Glow16OverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
+#if KOVA_HAVE_HWY
+  // In lanes: the radii and positions, the light; the reads in tap blocks.
+  GlowLightOverSpan<K, kGlow16Taps>(ctx, view, s, n, g);
+  return;
+#endif
   float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlow16Taps> at;
   int32_t p = 0;

@@ -143,7 +143,7 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     // places made in the first pass.
     GlowSpanColour kept;
     if (glow) {
-      GlowSpanPlacing placing(ctx, s, n);
+      GlowSpanPlacing<kGlowTaps> placing(ctx, s, n);
       SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, &placing.places, &kept);
       GlowLightFromPlaces<Kernel8>(ctx, *view, s, n, g, placing, k, drift, ripple, &kept);
       return;

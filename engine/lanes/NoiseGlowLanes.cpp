@@ -7,6 +7,7 @@
 
 #include "engine/base/HashNoise.h"
 #include "engine/kernels/PixelSpans.h"
+#include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -128,10 +129,17 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
   const GlowTag df;
   constexpr size_t W = kPixelSpanWidth;
   const size_t i = p.first;
-  const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
+  const GlowV rv = t.nineTaps ? Glow16RadiusOf<GlowVectorLane>(c, t.bg, t.scale)
+                              : GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
   const GlowV fx = p.At(offsetof(PixelState, fx));
-  GlowV px[kGlowTaps], py[kGlowTaps];
-  GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+  constexpr size_t kMost = size_t(std::max(kGlowTaps, kGlow16Taps));
+  GlowV px[kMost], py[kMost];
+  const size_t taps = t.nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
+  if (t.nineTaps) {
+    Glow16PlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+  } else {
+    GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+  }
   hn::Store(rv, df, t.radius + i);
   if (t.skirtX) {
     GlowV l, rt;
@@ -139,7 +147,7 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
     hn::Store(l, df, t.skirtX + i);
     hn::Store(rt, df, t.skirtX + W + i);
   }
-  for (size_t k = 0; k < size_t(kGlowTaps); ++k) {
+  for (size_t k = 0; k < taps; ++k) {
     hn::Store(px[k], df, t.xs + k * W + i);
     hn::Store(py[k], df, t.ys + k * W + i);
   }
@@ -265,9 +273,11 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
   const VoltageRippleFrame f = ripple ? VoltageRippleFrameOf(*ripple) : VoltageRippleFrame{};
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     if (glow) {
-      GlowLaneColour t[kGlowTaps];
-      for (size_t q = 0; q < size_t(kGlowTaps); ++q) t[q] = TapBlockColour(glow->r, glow->gr, glow->b, q, p.first);
-      const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
+      GlowLaneColour t[std::max(kGlowTaps, kGlow16Taps)];
+      const size_t taps = glow->nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
+      for (size_t q = 0; q < taps; ++q) t[q] = TapBlockColour(glow->r, glow->gr, glow->b, q, p.first);
+      const GlowLaneColour gc = glow->nineTaps ? Glow16ColourFromReadsOf<GlowVectorLane>(t)
+                                               : GlowColourFromReadsOf<GlowVectorLane>(t);
       const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, glow->bg, glow->g);
       if (glow->skirtR) {
         AddGlowSkirtOf<GlowVectorLane>(c, TapBlockColour(glow->skirtR, glow->skirtG, glow->skirtB, 0, p.first),
@@ -335,7 +345,7 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
                const float* skirtR, const float* skirtG, const float* skirtB) {
-  const GlowLight glow{bg, g, r, gr, b, sk, skirtR, skirtG, skirtB};
+  const GlowLight glow{bg, g, r, gr, b, sk, skirtR, skirtG, skirtB, false};
   HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, &glow, 0.0f, nullptr, nullptr, nullptr);
 }
 
@@ -387,10 +397,8 @@ void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_
   HWY_DYNAMIC_DISPATCH(GlowSpreadPlacesVectors)(s, n, d, nullptr, seed, hash, xs, ys);
 }
 
-void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                     float* xs, float* ys, float* skirtX) {
-  const GlowPlaces places{tubePower, bg, scale, radius, xs, ys, skirtX};
-  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(places, s, n);
+void GlowPlacesLanes(const PixelState* s, int32_t n, const GlowPlaces& t) {
+  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(t, s, n);
 }
 
 void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

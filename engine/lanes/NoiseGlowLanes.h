@@ -37,14 +37,14 @@ struct GlowSpanColour {
   alignas(64) float b[kPixelSpanWidth];
 };
 
-// The glow's radii and read places as GlowPlacesLanes takes them: tubePower[i]
-// pixel i's GlowTubePower, bg the beam gain, scale the frame's
-// GlowRadiusScale; into radius[i], tap blocks xs, ys and (where given) the
-// skirt's side columns skirtX.
+// The glow's radii and read places as GlowPlacesLanes takes them.
+// With nineTaps, the 16-bit kernel's glow instead (Glow16Radius without
+// tube powers, scale its Glow16RadiusScale; Glow16TapPositions' nine places).
 struct GlowPlaces {
   const float* tubePower;
   float bg, scale;
   float *radius, *xs, *ys, *skirtX;
+  bool nineTaps;
 };
 
 // What follows the signal noise in the lanes' first pass over the colour:
@@ -77,11 +77,14 @@ void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, cons
 // The glow's light as GlowLanes takes it: bg the beam gain, g = glow / 100,
 // its reads in tap blocks r, gr, b; the skirt's share sk and side reads
 // skirtR, skirtG, skirtB (where skirtR is given).
+// With nineTaps, the 16-bit kernel's glow colour (Glow16ColourFrom) from nine
+// reads.
 struct GlowLight {
   float bg, g;
   const float *r, *gr, *b;
   float sk;
   const float *skirtR, *skirtG, *skirtB;
+  bool nineTaps;
 };
 
 // In one pass over the colour of s[0 .. n − 1]: the glow's light (where glow
@@ -145,14 +148,14 @@ void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_
                                  float* ys);
 
 // GlowRadius (tubePower[i] pixel i's GlowTubePower, bg the beam gain, scale
-// the frame's GlowRadiusScale) into radius[i] and GlowTapPositions into tap
-// blocks xs, ys (tap t of pixel i at [t × kPixelSpanWidth + i]) for pixel i of
-// s[0 .. n − 1], in lanes; where skirtX is given, the skirt's side read columns
+// the frame's GlowRadiusScale; with nineTaps Glow16Radius) into radius[i] and
+// GlowTapPositions (Glow16TapPositions) into tap blocks xs, ys (tap k of
+// pixel i at [k × kPixelSpanWidth + i]) for pixel i of s[0 .. n − 1], in
+// lanes, by terms t; where skirtX is given, the skirt's side read columns
 // (GlowSkirtPlaces) into its tap blocks: left in skirtX[i], right in
 // skirtX[kPixelSpanWidth + i]. radius, xs, ys and skirtX are 64-byte aligned
 // and take whole vectors (up to the span's width).
-void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                     float* xs, float* ys, float* skirtX = nullptr);
+void GlowPlacesLanes(const PixelState* s, int32_t n, const GlowPlaces& t);
 
 // ApplyVoltageRippleColour on s[0 .. n − 1] (the caller has checked
 // VoltageRippleColourOn), the sines the budgeted maths' lane form.

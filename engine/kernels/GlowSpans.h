@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
@@ -104,30 +105,48 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
   for (int32_t p = 0; p < n; ++p) use(p, Taps{reads, at, p});
 }
 
+#if KOVA_HAVE_HWY
+// The seed K::H folds into its hashes: the 8-bit kernel's wire seed, none (0)
+// for the unseeded kernels.
+template <typename K>
+static int32_t GlowHashSeed(const KOVARenderContext& ctx) {
+  if constexpr (std::is_same_v<K, Kernel8>) return ctx.wireSeed;
+  return 0;
+}
+
+// The glow spread's reads of the span (d: GlowSpreadAmount, above its
+// threshold) in tap blocks, their positions in lanes: hash, where given,
+// holds each pixel's K::H(px, py, pf), else the hashes are drawn in the
+// lanes and left in drawn (where given; 64-byte aligned, a span wide).
+template <typename K>
+static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
+                               float d, const float* hash, float* drawn, GlowSpanReads<kGlowSpreadTaps>& reads) {
+  GlowSpanPlaces<kGlowSpreadTaps> at;
+  at.Blocks();
+  if (hash) {
+    GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
+  } else {
+    GlowSpreadPlacesHashedLanes(s, n, d, GlowHashSeed<K>(ctx), drawn, at.x, at.y);
+  }
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+}
+#endif
+
 // The glow spread over the span (d: GlowSpreadAmount, above its threshold),
 // its reads in tap blocks. hash, where given, holds each pixel's K::H(px, py,
-// pf) (else drawn here). With vectors the positions are taken in lanes, and
-// tieWires and gain (where given) go to GlowSpreadLanes: the tie wires and the
-// refresh flicker's gain after the spread in the same pass.
+// pf) (else drawn here). With vectors the positions and hashes are taken in
+// lanes, and tieWires and gain (where given) go to GlowSpreadLanes: the tie
+// wires and the refresh flicker's gain after the spread in the same pass.
 template <typename K>
 static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float d,
                                const float* hash = nullptr, bool tieWires = false, const float* gain = nullptr) {
-  GlowSpanPlaces<kGlowSpreadTaps> at;
-  at.Blocks();
 #if KOVA_HAVE_HWY
-  // The positions in lanes, the hashes drawn here where not given.
-  float drawn[kPixelSpanWidth];
-  if (!hash) {
-    int32_t p = 0;
-    do {  // a span has at least one pixel
-      drawn[p] = K::H(ctx, s[p].px, s[p].py, s[p].pf);
-    } while (++p < n);
-  }
-  GlowSpreadPlacesLanes(s, n, d, hash ? hash : drawn, at.x, at.y);
   GlowSpanReads<kGlowSpreadTaps> reads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  ReadGlowSpreadTaps<K>(ctx, view, s, n, d, hash, nullptr, reads);
   GlowSpreadLanes(s, n, d, reads.r, reads.g, reads.b, tieWires ? &ctx : nullptr, gain);
 #else
+  GlowSpanPlaces<kGlowSpreadTaps> at;
+  at.Blocks();
   int32_t p = 0;
   do {  // a span has at least one pixel
     float xs[kGlowSpreadTaps], ys[kGlowSpreadTaps];
@@ -139,38 +158,103 @@ static void GlowSpreadOverSpan(const KOVARenderContext& ctx, const SamplerView& 
 #endif
 }
 
-// The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
-template <typename K>
-static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
-  const float scale = GlowRadiusScale(ctx);
-  alignas(64) float radius[kPixelSpanWidth];
-  GlowSpanPlaces<kGlowTaps> at;
 #if KOVA_HAVE_HWY
-  // In lanes: the radii and positions, the skirt's side reads (where it is on)
-  // read together as two more taps, the light.
-  // The reads in tap blocks.
-  const float sk = GlowSkirtShare(ctx);
-  const bool skirt = GlowSkirtOn(sk);
-  alignas(64) float tubePower[kPixelSpanWidth];
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    tubePower[p] = GlowTubePower(s[p]);
-  } while (++p < n);
+// A glow's places of a span, kTaps reads a pixel (the 8-bit kernel's
+// kGlowTaps or the 16-bit kernel's kGlow16Taps): the read places in tap
+// blocks, the skirt's side places (where the skirt is on), the radii and (8
+// bits) the tube powers, and the terms by which the lanes fill them
+// (GlowPlacesLanes).
+template <int32_t kTaps>
+struct GlowSpanPlacing {
+  static constexpr bool kNine = kTaps == kGlow16Taps;
+  static_assert(kTaps == kGlowTaps || kNine, "the 8-bit or the 16-bit glow");
+  GlowSpanPlaces<kTaps> at;
   GlowSpanPlaces<2> side;
-  side.Blocks();
-  at.Blocks();
-  GlowPlacesLanes(s, n, float(ctx.beamGain), scale, tubePower, radius, at.x, at.y, skirt ? side.x : nullptr);
-  GlowSpanReads<kGlowTaps> reads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
-  if (!skirt) {
-    GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b);
+  alignas(64) float radius[kPixelSpanWidth];
+  alignas(64) float tubePower[kPixelSpanWidth];
+  float sk;
+  bool skirt;
+  GlowPlaces places;
+
+  // The tube powers of the span's pixels (8 bits) and the terms, for the
+  // lanes to fill the places from the pixels' colour.
+  GlowSpanPlacing(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
+    sk = GlowSkirtShare(ctx);
+    skirt = GlowSkirtOn(sk);
+    if (!kNine) {
+      int32_t p = 0;
+      do {  // a span has at least one pixel
+        tubePower[p] = GlowTubePower(s[p]);
+      } while (++p < n);
+    }
+    at.Blocks();
+    side.Blocks();
+    places = GlowPlaces{kNine ? nullptr : tubePower,
+                        float(ctx.beamGain),
+                        kNine ? Glow16RadiusScale(ctx) : GlowRadiusScale(ctx),
+                        radius,
+                        at.x,
+                        at.y,
+                        skirt ? side.x : nullptr,
+                        kNine};
+  }
+  GlowSpanPlacing(const GlowSpanPlacing&) = delete;
+  GlowSpanPlacing& operator=(const GlowSpanPlacing&) = delete;
+};
+
+// A glow (g: its amount, above its threshold) from its places (filled), its
+// reads taken here, and in the light's pass (GlowShadeLanes) the curvature
+// shading of strength shadeK (where CurvatureShadingOn), the warm-up hue drift
+// of sizes drift (where given) and the voltage ripple of context ripple
+// (where given); the colour from from where given, else the states'.
+template <typename K, int32_t kTaps>
+static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                                float g, GlowSpanPlacing<kTaps>& placing, float shadeK = 0.0f,
+                                const float* drift = nullptr, const KOVARenderContext* ripple = nullptr,
+                                const GlowSpanColour* from = nullptr) {
+  GlowSpanReads<kTaps> reads;
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads);
+  GlowLight light{float(ctx.beamGain), g,       reads.r, reads.g, reads.b, placing.sk,
+                  nullptr,             nullptr, nullptr, placing.kNine};
+  if (!placing.skirt) {
+    GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
     return;
   }
+  GlowSpanPlaces<2>& side = placing.side;
   for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
   GlowSpanReads<2> sideReads;
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
-  GlowLanes(s, n, float(ctx.beamGain), g, reads.r, reads.g, reads.b, sk, sideReads.r, sideReads.g, sideReads.b);
+  light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
+  GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
+}
+
+// A glow's places (filled in lanes from the states' colour), then its light.
+template <typename K, int32_t kTaps>
+static void GlowLightOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
+                              float shadeK = 0.0f, const float* drift = nullptr,
+                              const KOVARenderContext* ripple = nullptr) {
+  GlowSpanPlacing<kTaps> placing(ctx, s, n);
+  GlowPlacesLanes(s, n, placing.places);
+  GlowLightFromPlaces<K>(ctx, view, s, n, g, placing, shadeK, drift, ripple);
+}
+#endif
+
+// The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
+// With vectors, the curvature shading of strength shadeK (where
+// CurvatureShadingOn), the warm-up hue drift of sizes drift (where given) and
+// the voltage ripple of context ripple (where given) follow in the light's
+// pass (GlowShadeLanes); without, the caller runs them.
+template <typename K>
+static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
+                         float shadeK = 0.0f, const float* drift = nullptr, const KOVARenderContext* ripple = nullptr) {
+#if KOVA_HAVE_HWY
+  // In lanes: the radii and positions, the skirt's side reads (where it is on)
+  // read together as two more taps, the light; the reads in tap blocks.
+  GlowLightOverSpan<K, kGlowTaps>(ctx, view, s, n, g, shadeK, drift, ripple);
 #else
+  const float scale = GlowRadiusScale(ctx);
+  float radius[kPixelSpanWidth];
+  GlowSpanPlaces<kGlowTaps> at;
   int32_t p = 0;
   do {  // a span has at least one pixel
     radius[p] = GlowRadius(ctx, s[p], scale);
@@ -187,6 +271,11 @@ static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, 
 // fast mode off).
 template <typename K>
 static void Glow16OverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g) {
+#if KOVA_HAVE_HWY
+  // In lanes: the radii and positions, the light; the reads in tap blocks.
+  GlowLightOverSpan<K, kGlow16Taps>(ctx, view, s, n, g);
+  return;
+#endif
   float radius[kPixelSpanWidth];
   GlowSpanPlaces<kGlow16Taps> at;
   int32_t p = 0;

@@ -1,13 +1,15 @@
 // The 8-bit kernel's noise and glow group over a span of a row: each stage of
 // the group runs over all the span's pixels before the next starts (a pixel's
-// stages only ever read its own state), the values the settings alone decide are
-// taken once for the span, the source reads of the glow spread and the glow
-// are gathered for the whole span in tap blocks, read a vector of positions at
-// a time and loaded straight into the lanes; neighbouring colour steps share
-// one lane pass over the span's colour (comb and signal noise; glow spread, tie
-// wires and refresh flicker gain; curvature shading and warm-up drift), and
-// the colour's sines and powers are the budgeted maths in lanes.
+// stages only ever read its own state), the values the settings or the
+// pixels' times alone decide are taken once for the span, the source reads of
+// the glow spread and the glow are gathered for the whole span in tap blocks,
+// read a vector of positions at a time and loaded straight into the lanes; the
+// colour steps share two lane passes over the span's colour (chroma comb,
+// signal noise, glow spread, tie wires and refresh flicker gain; the glow's
+// light, curvature shading, warm-up drift and voltage ripple), and the
+// colour's sines and powers are the budgeted maths in lanes.
 // Every pixel ends exactly as StageNoiseGlow leaves it.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -28,46 +30,85 @@ namespace kova {
 namespace {
 
 #if KOVA_HAVE_HWY
-// The chroma delay and comb, then the signal noise, over the span in lanes,
-// the subcarrier's sines too; where the delay is on, the delayed reads taken
-// together first. The noise's hashes drawn in lanes too (in the comb's pass),
-// or where the sync chew is on pixel by pixel; the luma's (which the glow
-// spread's jitter draws too) left in lumaHash.
-void CombAndNoiseOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
-                          float* lumaHash) {
-  GlowSpanPlaces<1> at;
-  GlowSpanReads<1> reads;
-  const bool delay = ChromaDelayOn(ctx);
-  if (delay) {
-    for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
-    ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
-  }
-  const float* cr = delay ? reads.r : nullptr;
-  const float* cg = delay ? reads.g : nullptr;
-  const float* cb = delay ? reads.b : nullptr;
-  const float k = SignalNoiseAmount8(ctx);
-  if (!SignalNoiseChewOn(ctx)) {
-    ChromaCombNoiseLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash);
+// The span's per-pixel values the pixels' times alone decide: the refresh
+// flicker's gain and the warm-up hue drift's size (any: whether the drift is
+// on for any pixel). Taken once where every pixel has the first one's times
+// (as in a frame), else pixel by pixel.
+void TimeTermsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* gain, float* e,
+                       bool& any) {
+  int32_t same = 1;
+  while (same < n && SameRefreshFlickerGainTimes(s[same], s[0])) ++same;
+  if (same < n) {
+    RefreshFlickerGainsOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true, gain);
+    any = false;
+    for (int32_t p = 0; p < n; ++p) {
+      e[p] = p > 0 && std::bit_cast<uint32_t>(s[p].t) == std::bit_cast<uint32_t>(s[p - 1].t)
+                 ? e[p - 1]
+                 : WarmupHueDriftSize(ctx, s[p]);
+      any = any || WarmupHueDriftOn(e[p]);
+    }
     return;
   }
-  ChromaCombLanes(ctx, s, n, cr, cg, cb);
-  SignalNoiseDrawnOverSpan<Kernel8>(ctx, s, n, k, kSignalNoiseHashes8, lumaHash);
+  const float g = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
+  const float e0 = WarmupHueDriftSize(ctx, s[0]);
+  std::fill(gain, gain + n, g);
+  std::fill(e, e + n, e0);
+  any = WarmupHueDriftOn(e0);
 }
 
-// The curvature shading and the warm-up hue drift over the span in one pass
-// of lanes: the drift's size taken once while the pixels' times stay the
-// same, the drift in lanes for every pixel where any is on.
-void ShadingDriftOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  float e[kPixelSpanWidth];
-  bool any = false;
-  for (int32_t p = 0; p < n; ++p) {
-    e[p] = p > 0 && std::bit_cast<uint32_t>(s[p].t) == std::bit_cast<uint32_t>(s[p - 1].t)
-               ? e[p - 1]
-               : WarmupHueDriftSize(ctx, s[p]);
-    any = any || WarmupHueDriftOn(e[p]);
+// The chroma delay's reads of the span (where the delay is on) into reads.
+const float* ChromaDelayReads(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
+                              GlowSpanReads<1>& reads) {
+  if (!ChromaDelayOn(ctx)) return nullptr;
+  GlowSpanPlaces<1> at;
+  for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
+  ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
+  return reads.r;
+}
+
+// The chroma delay and comb, the signal noise, the glow spread, the tie wires
+// and the refresh flicker's gain over the span where the sync chew is off, in
+// one pass of lanes: the spread's reads taken first (their jitter drawing the
+// luma noise's hash in the lanes, which the noise then takes), the noise's
+// hashes in lanes; the glow's places from the colour so made where places is
+// given, the colour left in keep where given (else in the states).
+void SignalSpreadLanesOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                               const float* gain, const GlowPlaces* places, GlowSpanColour* keep) {
+  GlowSpanReads<1> delayed;
+  const float* cr = ChromaDelayReads(ctx, view, s, n, delayed);
+  const float* cg = cr ? delayed.g : nullptr;
+  const float* cb = cr ? delayed.b : nullptr;
+  const float d = GlowSpreadAmount(ctx);
+  SpreadWiresGain after{d, nullptr, nullptr, nullptr, TieWiresOn(ctx) ? &ctx : nullptr, gain};
+  const float k = SignalNoiseAmount8(ctx);
+  if (!(d > 0.0001f)) {
+    CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, nullptr, after, places, keep);
+    return;
   }
-  const float k = CurvatureShadingStrength(ctx);
-  if (any || CurvatureShadingOn(k)) ShadingDriftLanes(s, n, k, any ? e : nullptr);
+  alignas(64) float lumaHash[kPixelSpanWidth];
+  GlowSpanReads<kGlowSpreadTaps> reads;
+  ReadGlowSpreadTaps<Kernel8>(ctx, view, s, n, d, nullptr, lumaHash, reads);
+  after.r = reads.r, after.g = reads.g, after.b = reads.b;
+  CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash, after, places, keep);
+}
+
+// The same where the sync chew reaches in: the comb in lanes, the noise's
+// hashes pixel by pixel, then the spread, wires and gain in a second pass.
+void SignalSpreadChewedOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
+                                const float* gain) {
+  GlowSpanReads<1> delayed;
+  const float* cr = ChromaDelayReads(ctx, view, s, n, delayed);
+  ChromaCombLanes(ctx, s, n, cr, cr ? delayed.g : nullptr, cr ? delayed.b : nullptr);
+  alignas(64) float lumaHash[kPixelSpanWidth];
+  SignalNoiseDrawnOverSpan<Kernel8>(ctx, s, n, SignalNoiseAmount8(ctx), kSignalNoiseHashes8, lumaHash);
+  const bool tieWires = TieWiresOn(ctx);
+  const float d = GlowSpreadAmount(ctx);
+  if (d > 0.0001f) {
+    // The spread's jitter draws the luma noise's hash.
+    GlowSpreadOverSpan<Kernel8>(ctx, view, s, n, d, lumaHash, tieWires, gain);
+  } else {
+    GlowSpreadLanes(s, n, d, nullptr, nullptr, nullptr, tieWires ? &ctx : nullptr, gain);
+  }
 }
 #endif
 
@@ -78,24 +119,37 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   // The span's reads share one prepared view; without one (or should the
   // pixels differ) each pixel reads on its own.
   if (const SamplerView* view = SpanSourceView8(ctx, s, n)) {
-    float lumaHash[kPixelSpanWidth];
-    CombAndNoiseOverSpan(ctx, *view, s, n, lumaHash);
-    // The glow spread, the tie wires and the refresh flicker's gain in one
-    // pass of lanes.
-    alignas(64) float gain[kPixelSpanWidth];
-    RefreshFlickerGainsOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true, gain);
-    const bool tieWires = TieWiresOn(ctx);
-    const float d = GlowSpreadAmount(ctx);
-    if (d > 0.0001f) {
-      // The spread's jitter draws the luma noise's hash.
-      GlowSpreadOverSpan<Kernel8>(ctx, *view, s, n, d, lumaHash, tieWires, gain);
-    } else {
-      GlowSpreadLanes(s, n, d, nullptr, nullptr, nullptr, tieWires ? &ctx : nullptr, gain);
-    }
+    alignas(64) float gain[kPixelSpanWidth], e[kPixelSpanWidth];
+    bool driftOn = false;
+    TimeTermsOverSpan(ctx, s, n, gain, e, driftOn);
+    // The glow's light, the curvature shading, the warm-up hue drift and the
+    // voltage ripple in the second pass of lanes.
+    const float k = CurvatureShadingStrength(ctx);
+    const float* drift = driftOn ? e : nullptr;
+    const KOVARenderContext* ripple = VoltageRippleColourOn(ctx) ? &ctx : nullptr;
+    const bool shade = drift || CurvatureShadingOn(k) || ripple;
     const float g = GlowAmount(ctx);
-    if (g > 0.001f) GlowOverSpan<Kernel8>(ctx, *view, s, n, g);
-    ShadingDriftOverSpan(ctx, s, n);
-    if (VoltageRippleColourOn(ctx)) VoltageRippleLanes(ctx, s, n);
+    const bool glow = g > 0.001f;
+    if (SignalNoiseChewOn(ctx)) {
+      SignalSpreadChewedOverSpan(ctx, *view, s, n, gain);
+      if (glow) {
+        GlowOverSpan<Kernel8>(ctx, *view, s, n, g, k, drift, ripple);
+      } else if (shade) {
+        GlowShadeLanes(s, n, nullptr, k, drift, ripple);
+      }
+      return;
+    }
+    // The first pass's colour handed to the second in lanes; the glow's
+    // places made in the first pass.
+    GlowSpanColour kept;
+    if (glow) {
+      GlowSpanPlacing<kGlowTaps> placing(ctx, s, n);
+      SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, &placing.places, &kept);
+      GlowLightFromPlaces<Kernel8>(ctx, *view, s, n, g, placing, k, drift, ripple, &kept);
+      return;
+    }
+    SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, nullptr, shade ? &kept : nullptr);
+    if (shade) GlowShadeLanes(s, n, nullptr, k, drift, ripple, &kept);
     return;
   }
 #endif

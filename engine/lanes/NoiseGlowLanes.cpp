@@ -7,6 +7,7 @@
 
 #include "engine/base/HashNoise.h"
 #include "engine/kernels/PixelSpans.h"
+#include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -50,18 +51,30 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
 HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
     : SpanStateLanes<GlowTag>(states, n, i) {}
 
-// draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time; the
-// colours written back to the states, the lanes past the span not.
+// draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time, the
+// colour taken from the states, or from arrays from where given; afterwards
+// written back to the states (the lanes past the span not), or left in arrays
+// keep (whole vectors) where given.
 template <class Draw>
-HWY_INLINE void OverGlowSpan(PixelState* s, int32_t n, Draw draw) {
-  OverSpanColour<GlowTag, GlowSpanVector>(GlowTag(), s, n,
-                                          [&](size_t, const GlowSpanVector& p, GlowV& r, GlowV& g, GlowV& b) {
-                                            GlowLaneColour c{r, g, b};
-                                            draw(p, c);
-                                            r = c.r;
-                                            g = c.g;
-                                            b = c.b;
-                                          });
+HWY_INLINE void OverGlowSpan(PixelState* s, int32_t n, Draw draw, const GlowSpanColour* from = nullptr,
+                             GlowSpanColour* keep = nullptr) {
+  const GlowTag df;
+  LaneColourArrays out;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const GlowSpanVector p(s, n, i);
+    GlowLaneColour c = from ? GlowLaneColour{hn::Load(df, from->r + i), hn::Load(df, from->g + i),
+                                             hn::Load(df, from->b + i)}
+                            : p.State();
+    draw(p, c);
+    if (keep) {
+      hn::Store(c.r, df, keep->r + i);
+      hn::Store(c.g, df, keep->g + i);
+      hn::Store(c.b, df, keep->b + i);
+    } else {
+      StoreLaneColour(out, df, i, c.r, c.g, c.b);
+    }
+  }
+  if (!keep) GiveSpanColour(out, s, n);
 }
 
 using GlowHashTag = hn::RebindToUnsigned<GlowTag>;
@@ -86,15 +99,23 @@ HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
                        hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
 }
 
-void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
+void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, int32_t seed, float* drawn,
+                             float* xs, float* ys) {
   const GlowTag df;
   const size_t N = hn::Lanes(df);
   constexpr size_t W = kPixelSpanWidth;
   for (size_t i = 0; i < size_t(n); i += N) {
     const GlowSpanVector p(s, n, i);
+    GlowV h;
+    if (hash) {
+      h = p.Entry(hash);
+    } else {
+      const GlowHashPlace at = HashPlaceOf(p);
+      h = SeededHashLanes(seed, at.px, at.py, at.pf);
+      if (drawn) hn::Store(h, df, drawn + i);
+    }
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
-    GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)),
-                                       p.Entry(hash), d, px, py);
+    GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)), h, d, px, py);
     for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
       hn::Store(px[k], df, xs + k * W + i);
       hn::Store(py[k], df, ys + k * W + i);
@@ -102,28 +123,41 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
   }
 }
 
-void GlowPlacesVectors(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                       float* xs, float* ys, float* skirtX) {
+// The glow's radius and read places of a vector of pixels of colour c
+// (GlowPlacesLanes' arrays, from the vector's first pixel on).
+HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, const GlowLaneColour& c) {
   const GlowTag df;
-  const size_t N = hn::Lanes(df);
   constexpr size_t W = kPixelSpanWidth;
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const GlowSpanVector p(s, n, i);
-    const GlowV rv = GlowRadiusOf<GlowVectorLane>(p.Entry(tubePower), p.State(), bg, scale);
-    const GlowV fx = p.At(offsetof(PixelState, fx));
-    GlowV px[kGlowTaps], py[kGlowTaps];
+  const size_t i = p.first;
+  const GlowV rv = t.nineTaps ? Glow16RadiusOf<GlowVectorLane>(c, t.bg, t.scale)
+                              : GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
+  const GlowV fx = p.At(offsetof(PixelState, fx));
+  constexpr size_t kMost = size_t(std::max(kGlowTaps, kGlow16Taps));
+  GlowV px[kMost], py[kMost];
+  const size_t taps = t.nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
+  if (t.nineTaps) {
+    Glow16PlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+  } else {
     GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
-    hn::Store(rv, df, radius + i);
-    if (skirtX) {
-      GlowV l, rt;
-      GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
-      hn::Store(l, df, skirtX + i);
-      hn::Store(rt, df, skirtX + W + i);
-    }
-    for (size_t k = 0; k < size_t(kGlowTaps); ++k) {
-      hn::Store(px[k], df, xs + k * W + i);
-      hn::Store(py[k], df, ys + k * W + i);
-    }
+  }
+  hn::Store(rv, df, t.radius + i);
+  if (t.skirtX) {
+    GlowV l, rt;
+    GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
+    hn::Store(l, df, t.skirtX + i);
+    hn::Store(rt, df, t.skirtX + W + i);
+  }
+  for (size_t k = 0; k < taps; ++k) {
+    hn::Store(px[k], df, t.xs + k * W + i);
+    hn::Store(py[k], df, t.ys + k * W + i);
+  }
+}
+
+void GlowPlacesVectors(const GlowPlaces& t, const PixelState* s, int32_t n) {
+  const GlowTag df;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const GlowSpanVector p(s, n, i);
+    GlowPlacesLane(t, p, p.State());
   }
 }
 
@@ -149,34 +183,73 @@ HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const Glow
                                vmath::Sin(df, phase));
 }
 
-// The signal noise on a vector of pixels, its hashes drawn in lanes; the
-// luma's stored at luma + the vector's first pixel.
+// The signal noise on a vector of pixels, its hashes drawn in lanes (the
+// luma's taken from given where given, else drawn and stored at luma + the
+// vector's first pixel).
 HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowLaneColour& c,
-                                      float* luma) {
+                                      const float* given, float* luma) {
   const GlowTag df;
   const GlowHashPlace at = HashPlaceOf(p);
   const GlowV zero = hn::Zero(df);
-  const GlowV h1 = SeededHashLanes(t.seed, at.px, at.py, at.pf);
-  hn::Store(h1, df, luma + p.first);
+  GlowV h1;
+  if (given) {
+    h1 = hn::Load(df, given + p.first);
+  } else {
+    h1 = SeededHashLanes(t.seed, at.px, at.py, at.pf);
+    hn::Store(h1, df, luma + p.first);
+  }
   SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
                                 SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), hn::Lt(zero, zero), zero,
                                 zero, p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
 }
 
+// Read k of the vector's pixels, straight from tap block k of r, g, b.
+HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const float* b, size_t k, size_t first) {
+  const GlowTag df;
+  const size_t at = k * size_t(kPixelSpanWidth) + first;
+  return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
+}
+
+// On a vector of pixels: the glow spread from its reads' tap blocks (where
+// given), the tie wires (where given, of frame wires), the refresh flicker's
+// gain (where given).
+HWY_INLINE void SpreadWiresGainLane(const SpreadWiresGain& t, const TieWireFrame& wires, const GlowSpanVector& p,
+                                    GlowLaneColour& c) {
+  if (t.r) {
+    GlowLaneColour taps[kGlowSpreadTaps];
+    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) taps[k] = TapBlockColour(t.r, t.g, t.b, k, p.first);
+    GlowSpreadLightOf<GlowVectorLane>(c, t.d, taps);
+  }
+  if (t.tieWires) {
+    const GlowV m = TieWireFactorOf<GlowVectorLane>(wires, p.At(offsetof(PixelState, fy)));
+    c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+  }
+  if (t.gain) {
+    const GlowV m = p.Entry(t.gain);
+    c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
+  }
+}
+
 // In one pass over the colour: the chroma comb of context comb (where given;
 // centre cr, cg, cb where given, else the pixel's own), then the signal noise
 // with hashes drawn in lanes of offsets h, seed and amount k (where h is
-// given), the luma's hashes into lumaHash.
+// given; the luma's from given where given, else drawn into lumaHash), then
+// the glow spread, tie wires and gain of after (where given).
 void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, const float* cr, const float* cg,
-                      const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, float* lumaHash) {
+                      const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, const float* given,
+                      float* lumaHash, const SpreadWiresGain* after, const GlowPlaces* places,
+                      GlowSpanColour* keep) {
   const ChromaCombFrame f = comb ? ChromaCombFrameOf(*comb) : ChromaCombFrame{};
   const float width = comb ? float(comb->width) : 0.0f;
+  const TieWireFrame wires = after && after->tieWires ? TieWireFrameOf(*after->tieWires) : TieWireFrame{};
   HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     if (comb) ChromaCombLane(f, width, p, c, cr, cg, cb);
-    if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, c, luma);
-  });
-  if (h) std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
+    if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, c, given, luma);
+    if (after) SpreadWiresGainLane(*after, wires, p, c);
+    if (places) GlowPlacesLane(*places, p, c);
+  }, nullptr, keep);
+  if (h && !given && lumaHash) std::memcpy(lumaHash, luma, size_t(n) * sizeof(float));
 }
 
 void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -189,85 +262,54 @@ void SignalNoiseVectors(PixelState* s, int32_t n, float k, const float* h1, cons
   });
 }
 
-// Read k of the vector's pixels, straight from tap block k of r, g, b.
-HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const float* b, size_t k, size_t first) {
-  const GlowTag df;
-  const size_t at = k * size_t(kPixelSpanWidth) + first;
-  return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
-}
-
-// In one pass over the colour: the glow spread from its reads' tap blocks r,
-// g, b (where r is given), the tie wires of context tieWires (where given),
-// the refresh flicker's gain[i] (where given).
-void SpreadWiresGainVectors(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
-                            const KOVARenderContext* tieWires, const float* gain) {
-  const TieWireFrame wires = tieWires ? TieWireFrameOf(*tieWires) : TieWireFrame{};
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    if (r) {
-      GlowLaneColour t[kGlowSpreadTaps];
-      for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) t[k] = TapBlockColour(r, g, b, k, p.first);
-      GlowSpreadLightOf<GlowVectorLane>(c, d, t);
-    }
-    if (tieWires) {
-      const GlowV m = TieWireFactorOf<GlowVectorLane>(wires, p.At(offsetof(PixelState, fy)));
-      c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
-    }
-    if (gain) {
-      const GlowV m = p.Entry(gain);
-      c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
-    }
-  });
-}
-
-void GlowVectors(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b,
-                 float sk, const float* skirtR, const float* skirtG, const float* skirtB) {
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    GlowLaneColour t[kGlowTaps];
-    for (size_t k = 0; k < size_t(kGlowTaps); ++k) t[k] = TapBlockColour(r, gr, b, k, p.first);
-    const GlowLaneColour gc = GlowColourFromReadsOf<GlowVectorLane>(t);
-    const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, bg, g);
-    if (skirtR) {
-      AddGlowSkirtOf<GlowVectorLane>(c, TapBlockColour(skirtR, skirtG, skirtB, 0, p.first),
-                                     TapBlockColour(skirtR, skirtG, skirtB, 1, p.first), sk, v);
-    }
-    AddGlowColourOf<GlowVectorLane>(c, v, gc);
-  });
-}
-
-// ApplyCurvatureShadingWith of strength k (where CurvatureShadingOn(k)), then
-// the warm-up hue drift of sizes e (where given), in one pass over the colour.
-void ShadingDriftVectors(PixelState* s, int32_t n, float k, const float* e) {
+// In one pass over the colour: the glow's light (where glow is given), the
+// curvature shading of strength k (where CurvatureShadingOn(k)), the warm-up
+// hue drift of sizes e (where given), the voltage ripple of context ripple
+// (where given).
+void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k, const float* e,
+                       const KOVARenderContext* ripple, const GlowSpanColour* from) {
   const GlowTag df;
   const bool shade = CurvatureShadingOn(k);
+  const VoltageRippleFrame f = ripple ? VoltageRippleFrameOf(*ripple) : VoltageRippleFrame{};
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
+    if (glow) {
+      GlowLaneColour t[std::max(kGlowTaps, kGlow16Taps)];
+      const size_t taps = glow->nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
+      for (size_t q = 0; q < taps; ++q) t[q] = TapBlockColour(glow->r, glow->gr, glow->b, q, p.first);
+      const GlowLaneColour gc = glow->nineTaps ? Glow16ColourFromReadsOf<GlowVectorLane>(t)
+                                               : GlowColourFromReadsOf<GlowVectorLane>(t);
+      const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, glow->bg, glow->g);
+      if (glow->skirtR) {
+        AddGlowSkirtOf<GlowVectorLane>(c, TapBlockColour(glow->skirtR, glow->skirtG, glow->skirtB, 0, p.first),
+                                       TapBlockColour(glow->skirtR, glow->skirtG, glow->skirtB, 1, p.first), glow->sk,
+                                       v);
+      }
+      AddGlowColourOf<GlowVectorLane>(c, v, gc);
+    }
     if (shade) {
       const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
       CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
     }
-    if (!e) return;
-    const GlowV size = p.Entry(e);
-    const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.At(offsetof(PixelState, tubeX)),
-                                                                                 p.At(offsetof(PixelState, tubeY)),
-                                                                                 p.At(offsetof(PixelState, t)))),
-                            size);
-    GlowV sa, ca;
-    vmath::SinCos(df, a, sa, ca);
-    GlowLaneColour turned = c;
-    WarmupRotateOf<GlowVectorLane>(turned, sa, ca);
-    const auto on = hn::Gt(size, hn::Set(df, kWarmupHueDriftLeast));
-    c = GlowLaneColour{hn::IfThenElse(on, turned.r, c.r), hn::IfThenElse(on, turned.g, c.g),
-                       hn::IfThenElse(on, turned.b, c.b)};
-  });
-}
-
-void VoltageRippleVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const GlowTag df;
-  const VoltageRippleFrame f = VoltageRippleFrameOf(ctx);
-  OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, p.At(offsetof(PixelState, tBase)),
-                                                             p.At(offsetof(PixelState, tubeY)));
-    VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
-  });
+    if (e) {
+      const GlowV size = p.Entry(e);
+      const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.At(offsetof(PixelState, tubeX)),
+                                                                                   p.At(offsetof(PixelState, tubeY)),
+                                                                                   p.At(offsetof(PixelState, t)))),
+                              size);
+      GlowV sa, ca;
+      vmath::SinCos(df, a, sa, ca);
+      GlowLaneColour turned = c;
+      WarmupRotateOf<GlowVectorLane>(turned, sa, ca);
+      const auto on = hn::Gt(size, hn::Set(df, kWarmupHueDriftLeast));
+      c = GlowLaneColour{hn::IfThenElse(on, turned.r, c.r), hn::IfThenElse(on, turned.g, c.g),
+                         hn::IfThenElse(on, turned.b, c.b)};
+    }
+    if (ripple) {
+      const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, p.At(offsetof(PixelState, tBase)),
+                                                               p.At(offsetof(PixelState, tubeY)));
+      VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
+    }
+  }, from);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -279,16 +321,14 @@ namespace kova {
 
 HWY_EXPORT(CombNoiseVectors);
 HWY_EXPORT(SignalNoiseVectors);
-HWY_EXPORT(SpreadWiresGainVectors);
-HWY_EXPORT(GlowVectors);
-HWY_EXPORT(VoltageRippleVectors);
+HWY_EXPORT(LightShadeVectors);
 HWY_EXPORT(GlowPlacesVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
-HWY_EXPORT(ShadingDriftVectors);
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -298,51 +338,71 @@ void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const 
 
 void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const float* g, const float* b,
                      const KOVARenderContext* tieWires, const float* gain) {
-  HWY_DYNAMIC_DISPATCH(SpreadWiresGainVectors)(s, n, d, r, g, b, tieWires, gain);
+  const SpreadWiresGain after{d, r, g, b, tieWires, gain};
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, nullptr, 0, 0.0f, nullptr, nullptr,
+                                         &after, nullptr, nullptr);
 }
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
                const float* skirtR, const float* skirtG, const float* skirtB) {
-  HWY_DYNAMIC_DISPATCH(GlowVectors)(s, n, bg, g, r, gr, b, sk, skirtR, skirtG, skirtB);
+  const GlowLight glow{bg, g, r, gr, b, sk, skirtR, skirtG, skirtB, false};
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, &glow, 0.0f, nullptr, nullptr, nullptr);
+}
+
+void GlowShadeLanes(PixelState* s, int32_t n, const GlowLight* glow, float k, const float* e,
+                    const KOVARenderContext* ripple, const GlowSpanColour* from) {
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, glow, k, e, ripple, from);
 }
 
 void WarmupHueDriftLanes(PixelState* s, int32_t n, const float* e) {
-  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, 0.0f, e);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, 0.0f, e, nullptr, nullptr);
 }
 
 void CurvatureShadingLanes(PixelState* s, int32_t n, float k) {
-  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, k, nullptr);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, k, nullptr, nullptr, nullptr);
 }
 
 void ShadingDriftLanes(PixelState* s, int32_t n, float k, const float* e) {
-  HWY_DYNAMIC_DISPATCH(ShadingDriftVectors)(s, n, k, e);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, k, e, nullptr, nullptr);
 }
 
 void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(SpreadWiresGainVectors)(s, n, 0.0f, nullptr, nullptr, nullptr, &ctx, nullptr);
+  GlowSpreadLanes(s, n, 0.0f, nullptr, nullptr, nullptr, &ctx, nullptr);
 }
 
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, lumaHash);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, nullptr, lumaHash,
+                                         nullptr, nullptr, nullptr);
 }
 
 void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash);
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, nullptr, lumaHash, nullptr, nullptr,
+                                         nullptr);
+}
+
+void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
+                          const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
+                          const SpreadWiresGain& after, const GlowPlaces* places, GlowSpanColour* keep) {
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after, places, keep);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {
-  HWY_DYNAMIC_DISPATCH(GlowSpreadPlacesVectors)(s, n, d, hash, xs, ys);
+  HWY_DYNAMIC_DISPATCH(GlowSpreadPlacesVectors)(s, n, d, hash, 0, nullptr, xs, ys);
 }
 
-void GlowPlacesLanes(const PixelState* s, int32_t n, float bg, float scale, const float* tubePower, float* radius,
-                     float* xs, float* ys, float* skirtX) {
-  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(s, n, bg, scale, tubePower, radius, xs, ys, skirtX);
+void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_t seed, float* hash, float* xs,
+                                 float* ys) {
+  HWY_DYNAMIC_DISPATCH(GlowSpreadPlacesVectors)(s, n, d, nullptr, seed, hash, xs, ys);
+}
+
+void GlowPlacesLanes(const PixelState* s, int32_t n, const GlowPlaces& t) {
+  HWY_DYNAMIC_DISPATCH(GlowPlacesVectors)(t, s, n);
 }
 
 void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(VoltageRippleVectors)(ctx, s, n);
+  HWY_DYNAMIC_DISPATCH(LightShadeVectors)(s, n, nullptr, 0.0f, nullptr, &ctx, nullptr);
 }
 
 }  // namespace kova

@@ -13,41 +13,24 @@
 namespace kova {
 
 // The glow's radius in pixels: (L709 × beamGain × 1.5 + 1) × max(2, width × 0.004).
-inline float Glow16Radius(const KOVARenderContext& ctx, const PixelState& s) {
-  const float L = L709(s.R, s.G, s.B);
-  return (L * float(ctx.beamGain) * 1.5f + 1.0f) * std::max(2.0f, float(ctx.width) * 0.004f);
-}
+float Glow16Radius(const KOVARenderContext& ctx, const PixelState& s);
+inline float Glow16RadiusScale(const KOVARenderContext& ctx) { return std::max(2.0f, float(ctx.width) * 0.004f); }
 
 // The glow's nine reads around (fx, fy) at radius r, read i at (xs[i], ys[i]):
 // the centre, (∓0.7 r, ∓0.7 r) in the order (−,−), (+,−), (−,+), (+,+), then
 // 1.2 r up, down, left and right; and their weights.
 inline constexpr int32_t kGlow16Taps = 9;
 inline constexpr float kGlow16TapWeights[kGlow16Taps] = {0.25f, 0.15f, 0.15f, 0.15f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f};
-inline void Glow16TapPositions(const PixelState& s, float r, float* xs, float* ys) {
-  const float a = 0.7f * r;
-  const float b = 1.2f * r;
-  const float dx[kGlow16Taps] = {0.0f, -a, a, -a, a, 0.0f, 0.0f, -b, b};
-  const float dy[kGlow16Taps] = {0.0f, -a, -a, a, a, -b, b, 0.0f, 0.0f};
-  for (int32_t i = 0; i < kGlow16Taps; ++i) {
-    xs[i] = s.fx + dx[i];
-    ys[i] = s.fy + dy[i];
-  }
-}
+void Glow16TapPositions(const PixelState& s, float r, float* xs, float* ys);
 
-// The glow colour from its nine reads (t[i] gives read i as a WorkPixel): the
-// weighted sums in tap order divided by the weight sum.
+// The glow colour from its nine reads (taps[i] read i): the weighted sums in
+// tap order divided by the weight sum.
+WorkPixel Glow16ColourFrom(const WorkPixel* taps);
 template <typename Taps>
 inline WorkPixel Glow16ColourFromTaps(const Taps& t) {
-  float accR = 0.0f, accG = 0.0f, accB = 0.0f, accW = 0.0f;
-  for (int32_t i = 0; i < kGlow16Taps; ++i) {
-    const WorkPixel p = t[size_t(i)];
-    const float w = kGlow16TapWeights[i];
-    accR += w * p.r;
-    accG += w * p.g;
-    accB += w * p.b;
-    accW += w;
-  }
-  return WorkPixel{0.0f, accR / accW, accG / accW, accB / accW};
+  WorkPixel taps[kGlow16Taps];
+  for (int32_t i = 0; i < kGlow16Taps; ++i) taps[i] = t[size_t(i)];
+  return Glow16ColourFrom(taps);
 }
 
 // When g = glow / 100 > 0.001 and fast mode is off: the glow colour of the nine

@@ -1,5 +1,7 @@
 #include "engine/stages/NoiseGlow.h"
 
+#include "engine/stages/Glow16.h"
+
 #include "engine/stages/NoiseGlowForm-inl.h"
 #include "engine/stages/PhosphorMaskScalarLane.h"
 
@@ -85,6 +87,21 @@ void AddGlowColour(PixelState& s, float v, float gcR, float gcG, float gcB) {
   GlowColour c = ColourOfState(s);
   scalar_form::AddGlowColourOf<GlowLane>(c, v, GlowColour{gcR, gcG, gcB});
   SetStateColour(s, c);
+}
+
+float Glow16Radius(const KOVARenderContext& ctx, const PixelState& s) {
+  return scalar_form::Glow16RadiusOf<GlowLane>(ColourOfState(s), float(ctx.beamGain), Glow16RadiusScale(ctx));
+}
+
+void Glow16TapPositions(const PixelState& s, float r, float* xs, float* ys) {
+  scalar_form::Glow16PlacesOf<GlowLane>(s.fx, s.fy, r, xs, ys);
+}
+
+WorkPixel Glow16ColourFrom(const WorkPixel* taps) {
+  GlowColour t[kGlow16Taps];
+  for (int32_t i = 0; i < kGlow16Taps; ++i) t[i] = ColourOfSample(taps[i]);
+  const GlowColour gc = scalar_form::Glow16ColourFromReadsOf<GlowLane>(t);
+  return WorkPixel{0.0f, gc.r, gc.g, gc.b};
 }
 
 float TieWireFactor(const KOVARenderContext& ctx, float fy) {

@@ -19,6 +19,7 @@
 
 #include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/Glow16.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
 
 #if defined(HWY_NAMESPACE)
@@ -282,6 +283,48 @@ inline typename L::V ChromaCombPhaseOf(typename L::V px, typename L::V tubeY, ty
   const typename L::V fsc = L::Select(fifty, L::C(4433619.0f), L::C(3579545.0f));
   const typename L::V fl = L::Select(fifty, L::C(15625.0f), L::C(15734.0f));
   return (px / L::C(W) * fsc / fl + tubeY) * L::C(kTwoPi);
+}
+
+// The 16-bit kernel's glow radius in pixels from colour c, beam gain bg and
+// the frame's scale (max(2, width × 0.004)).
+template <class L>
+inline typename L::V Glow16RadiusOf(const GlowColourOf<L>& c, float bg, float scale) {
+  return (L709Of<L>(c.r, c.g, c.b) * L::C(bg) * L::C(1.5f) + L::C(1.0f)) * L::C(scale);
+}
+
+// The 16-bit kernel's nine glow reads at radius r around (fx, fy): the centre,
+// (∓0.7 r, ∓0.7 r) in the order (−,−), (+,−), (−,+), (+,+), then 1.2 r up,
+// down, left and right; read i at (xs[i], ys[i]).
+template <class L>
+inline void Glow16PlacesOf(typename L::V fx, typename L::V fy, typename L::V r, typename L::V* xs,
+                           typename L::V* ys) {
+  using V = typename L::V;
+  const V a = L::C(0.7f) * r;
+  const V b = L::C(1.2f) * r;
+  const V zero = L::C(0.0f);
+  const V dx[kGlow16Taps] = {zero, L::Neg(a), a, L::Neg(a), a, zero, zero, L::Neg(b), b};
+  const V dy[kGlow16Taps] = {zero, L::Neg(a), L::Neg(a), a, a, L::Neg(b), b, zero, zero};
+  for (int32_t i = 0; i < kGlow16Taps; ++i) {
+    xs[i] = fx + dx[i];
+    ys[i] = fy + dy[i];
+  }
+}
+
+// The 16-bit kernel's glow colour from its nine reads t: the weighted sums in
+// tap order divided by the weight sum.
+template <class L>
+inline GlowColourOf<L> Glow16ColourFromReadsOf(const GlowColourOf<L>* t) {
+  using V = typename L::V;
+  V r = L::C(0.0f), g = L::C(0.0f), b = L::C(0.0f);
+  float w = 0.0f;
+  for (int32_t i = 0; i < kGlow16Taps; ++i) {
+    const float wi = kGlow16TapWeights[i];
+    r = r + L::C(wi) * t[i].r;
+    g = g + L::C(wi) * t[i].g;
+    b = b + L::C(wi) * t[i].b;
+    w += wi;
+  }
+  return GlowColourOf<L>{r / L::C(w), g / L::C(w), b / L::C(w)};
 }
 
 // The beam skirt's two side reads of the glow at radius r: 3 r left and right

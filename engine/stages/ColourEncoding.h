@@ -161,25 +161,33 @@ inline EncodeDecodeTerms PrepareEncodeDecode(const KOVARenderContext& ctx, DotCr
   return e;
 }
 
-template <typename K, typename Wave, typename Sides>
-inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
-                                   Wave wave, Sides sides) {
+// EncodeDecodeColourWith with sideLumas(rightY, leftY) giving the Rec. 601
+// lumas of the signal at (fx + 1, fy) and (fx − 1, fy) instead of the signal.
+template <typename K, typename Wave, typename SideLumas>
+inline void EncodeDecodeColourWithLumas(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
+                                        Wave wave, SideLumas sideLumas) {
   const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
   if (e.conn == 4) return;
   float w = 0.0f, rightY = 0.0f, leftY = 0.0f, rf = 0.0f;
   if (e.dotCrawl) {
-    if (e.edgeFactor) {
-      WorkPixel right, left;
-      sides(right, left);
-      rightY = L601(right.r, right.g, right.b);
-      leftY = L601(left.r, left.g, left.b);
-    }
+    if (e.edgeFactor) sideLumas(rightY, leftY);
     w = wave();
   }
   if (e.rf) rf = RfChromaNoise<K>(ctx, s.px, s.py, t);
   EncodeDecodeOf<GlareEncodingScalarLane>(
       e, w, rightY, leftY, rf, (s.py & 1) != 0,
       [&](float yc, float y0) { return SecamFlare<K>(ctx, e.conn, s.px, s.py, t, yc, y0); }, s.R, s.G, s.B);
+}
+
+template <typename K, typename Wave, typename Sides>
+inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
+                                   Wave wave, Sides sides) {
+  EncodeDecodeColourWithLumas<K>(ctx, s, t, o, wave, [&](float& rightY, float& leftY) {
+    WorkPixel right, left;
+    sides(right, left);
+    rightY = L601(right.r, right.g, right.b);
+    leftY = L601(left.r, left.g, left.b);
+  });
 }
 
 template <typename K>

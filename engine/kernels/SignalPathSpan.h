@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
@@ -55,10 +56,30 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   constexpr size_t kReads = W * kSignalPathReads;
   alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
   alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  // The fringe's weight and its red and blue places where it reaches (the
+  // other pixels read their own place), and whether a pixel is under the blue
+  // screen: one pass over the states.
+  alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
+  alignas(64) float fringeRx[kPixelSpanWidth], fringeRy[kPixelSpanWidth], fringeBx[kPixelSpanWidth],
+      fringeBy[kPixelSpanWidth];
+  bool fringe = false;
+  [[maybe_unused]] bool blue = false;
   for (size_t i = 0; i < W; ++i) {
     const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
     fx[i] = p.fx;
-    fy[i] = p.fy;
+    fy[i] = fringeRy[i] = fringeBy[i] = p.fy;
+    fringeRx[i] = fringeBx[i] = p.fx + 0.0f;  // the pixel's own place, as along(0) gives it
+    if (i >= size_t(n)) continue;
+    blue = blue || p.blueWeight > 0.0f;
+    if (!CurvatureFringeReaches(fringeStrength, p)) continue;
+    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
+    fringe = true;
+    fringeOn[i] = 1.0f;
+    fringeA[i] = place.a;
+    fringeRx[i] = place.rx;
+    fringeRy[i] = place.ry;
+    fringeBx[i] = place.bx;
+    fringeBy[i] = place.by;
   }
   size_t blocks = 0;
   auto along = [&](float dx) {  // a block of the places dx along each pixel's line
@@ -70,29 +91,18 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     }
     ++blocks;
   };
+  auto placed = [&](const float* x0, const float* y0) {  // a block of the places (x0, y0)
+    std::memcpy(xs + blocks * W, x0, W * sizeof(float));
+    std::memcpy(ys + blocks * W, y0, W * sizeof(float));
+    ++blocks;
+  };
   along(-smearOff);
   along(smearOff);
   for (int32_t j = 0; j < 4; ++j) along(kRingingTapOffsets[j]);
-  // The fringe's red and blue places where it reaches (the other pixels read
-  // their own place).
-  alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
   const size_t fringeAt = blocks;
-  bool fringe = false;
-  for (int32_t i = 0; i < n; ++i) {
-    const PixelState& p = s[i];
-    if (!CurvatureFringeReaches(fringeStrength, p)) continue;
-    if (!fringe) {
-      along(0.0f);
-      along(0.0f);
-      fringe = true;
-    }
-    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
-    fringeOn[i] = 1.0f;
-    fringeA[i] = place.a;
-    xs[fringeAt * W + size_t(i)] = place.rx;
-    ys[fringeAt * W + size_t(i)] = place.ry;
-    xs[(fringeAt + 1) * W + size_t(i)] = place.bx;
-    ys[(fringeAt + 1) * W + size_t(i)] = place.by;
+  if (fringe) {
+    placed(fringeRx, fringeRy);
+    placed(fringeBx, fringeBy);
   }
   const size_t edgeAt = blocks;
   if (edgeOn) {
@@ -119,10 +129,9 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     jitterKept = true;
   };
 
+  const bool ghostOn = GhostActs(GhostMix(ctx));
 #if KOVA_HAVE_HWY
   // The blue screen's reads go the scalar way.
-  bool blue = false;
-  for (int32_t i = 0; i < n && !blue; ++i) blue = s[i].blueWeight > 0.0f;
   if (!blue) {
     // The tint reaches the span's first columns only (its place grows with the column).
     alignas(64) float tintOn[kPixelSpanWidth] = {}, tintK[kPixelSpanWidth] = {}, tintE[kPixelSpanWidth] = {};
@@ -136,11 +145,11 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
                            .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
                            .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .tint = tintOn[0] > 0.0f, .fringe = fringe,
                            .edge = edgeOn};
-    for (int32_t i = 0; i < n; ++i) {
-      PixelState& p = s[i];
-      ghost(ctx, p);
-      if (jitterOn) {
-        keepJitterTurn(p);
+    if (ghostOn)
+      for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
+    if (jitterOn) {
+      for (int32_t i = 0; i < n; ++i) {
+        keepJitterTurn(s[i]);
         v.jitterCos[i] = jitterCos;
         v.jitterSin[i] = jitterSin;
       }
@@ -152,7 +161,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    ghost(ctx, p);
+    if (ghostOn) ghost(ctx, p);
     ChromaSmearFrom(ctx, p, signal(i, kSignalPathSmearL), signal(i, kSignalPathSmearR));
     const WorkPixel ring[4] = {signal(i, kSignalPathRing), signal(i, kSignalPathRing + 1),
                                signal(i, kSignalPathRing + 2), signal(i, kSignalPathRing + 3)};

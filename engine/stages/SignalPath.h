@@ -46,12 +46,15 @@ inline float GhostPhase(const PixelState& s, float gy) {
   return (std::floor(gy) - float(s.py)) * kPi + CompositeLinePhase(s);
 }
 
+// Whether the ghost acts: on with a mix above 0.0001.
+inline bool GhostActs(float mix) { return mix > 0.0001f; }
+
 // Ghost, when on with a mix above 0.0001: colourAt(gx, gy, phase) gives the
 // ghost colour from the kernel's main path; each channel = ghost × a + (1 − a) × main.
 template <typename ColourAt>
 inline void ApplyGhost(const KOVARenderContext& ctx, PixelState& s, ColourAt&& colourAt) {
   const float a = GhostMix(ctx);
-  if (!(a > 0.0001f)) return;
+  if (!GhostActs(a)) return;
   float gx, gy;
   GhostPosition(ctx, s, gx, gy);
   const BeamColour g = colourAt(gx, gy, GhostPhase(s, gy));

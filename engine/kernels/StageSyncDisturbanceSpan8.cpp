@@ -2,7 +2,8 @@
 // all the span's pixels before the next starts (a pixel's steps only ever read
 // its own state), and the draws that read only the row, a band of rows or the
 // time are taken once while their inputs stay the same bits, and the values
-// that read only the context once a span. Every pixel ends exactly as
+// that read only the context once a span, and the steps the settings leave
+// off skipped for the whole span. Every pixel ends exactly as
 // StageSyncDisturbance leaves it.
 #include <cstdint>
 
@@ -23,12 +24,17 @@ void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32
   LineJitterOverSpan<Kernel8>(ctx, s, n);
   WarpSwayOverSpan(ctx, s, n);
   SyncNoiseOverSpan<Kernel8>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
-  for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);
+  if (SyncChewOn(ctx))
+    for (int32_t p = 0; p < n; ++p) SyncChew<Kernel8>(ctx, s[p], s[p].tBase);
+  if (HeadSwitchBandOn(ctx))
+    for (int32_t p = 0; p < n; ++p) HeadSwitchBand<Kernel8>(ctx, s[p], s[p].tBase);
   RfSpikesOverSpan<Kernel8>(ctx, s, n, &PixelState::tBase);
-  for (int32_t p = 0; p < n; ++p) DegaussWobble(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) ResolutionQuantise(ctx, s[p]);
-  for (int32_t p = 0; p < n; ++p) FieldOffset(s[p], ctx.fieldShiftEnabled);
+  if (DegaussWobbleOn(ctx))
+    for (int32_t p = 0; p < n; ++p) DegaussWobble(ctx, s[p]);
+  if (ctx.drsEnabled)
+    for (int32_t p = 0; p < n; ++p) ResolutionQuantise(ctx, s[p]);
+  if (ctx.fieldShiftEnabled)
+    for (int32_t p = 0; p < n; ++p) FieldOffset(s[p], true);
   QualityJitterOverSpan<Kernel8>(ctx, s, n);
 }
 

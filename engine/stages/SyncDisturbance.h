@@ -99,7 +99,7 @@ inline SyncTearTerms SyncTearTermsOf(const KOVARenderContext& ctx) {
 template <typename Draw>
 inline void SyncTearWith(const SyncTearTerms& k, PixelState& s, Draw draw) {
   const float tb = s.tBase, band = k.band;
-  const int32_t idx = TruncToInt32(s.fy / band);
+  const int32_t idx = TruncFloatToInt32(s.fy / band);
   const SyncTearDraw d = draw(idx, tb);
   if (!d.torn) return;
   const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
@@ -276,10 +276,11 @@ inline void SyncNoise(const KOVARenderContext& ctx, PixelState& s) {
 // Sync chew, when syncChewStrength is above 0.0001: the leftmost syncChewWidth
 // percent of the columns jitter by row, fading to 0 at that width. `time` is
 // tBase in the 8-bit kernel.
+inline bool SyncChewOn(const KOVARenderContext& ctx) { return float(ctx.syncChewStrength) > 0.0001f; }
 template <typename K>
 inline void SyncChew(const KOVARenderContext& ctx, PixelState& s, float time) {
   const float strength = float(ctx.syncChewStrength);
-  if (!(strength > 0.0001f)) return;
+  if (!SyncChewOn(ctx)) return;
   const float W = float(ctx.width);
   const float cw = float(ctx.syncChewWidth) / 100.0f;
   const float u = float(s.px) / W;
@@ -291,10 +292,11 @@ inline void SyncChew(const KOVARenderContext& ctx, PixelState& s, float time) {
 // Head-switch band, when headSwitchStrength is above 0.0001: a wavy band at the
 // bottom whose height is headSwitchHeight percent of the picture. `time` is
 // tBase in the 8-bit kernel.
+inline bool HeadSwitchBandOn(const KOVARenderContext& ctx) { return float(ctx.headSwitchStrength) > 0.0001f; }
 template <typename K>
 inline void HeadSwitchBand(const KOVARenderContext& ctx, PixelState& s, float time) {
   const float strength = float(ctx.headSwitchStrength);
-  if (!(strength > 0.0001f)) return;
+  if (!HeadSwitchBandOn(ctx)) return;
   const float Hgt = float(ctx.height);
   const float n = K::H(ctx, s.py, TruncToInt32(time * 51.0f), 9);
   const float w = std::sin((s.tubeX * 0.3f + time * 0.9f) * kTwoPi);
@@ -361,9 +363,10 @@ inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, Rf
 }
 
 // Degauss wobble, when deGaussState is above 0.001 (t).
+inline bool DegaussWobbleOn(const KOVARenderContext& ctx) { return float(ctx.deGaussState) > 0.001f; }
 inline void DegaussWobble(const KOVARenderContext& ctx, PixelState& s) {
   const float state = float(ctx.deGaussState);
-  if (!(state > 0.001f)) return;
+  if (!DegaussWobbleOn(ctx)) return;
   const float a = state / 100.0f;
   s.fx = s.fx + (std::sin(s.fy * 0.1f + s.t * 20.0f) * a * 10.0f + std::sin(s.t * 50.0f) * a * 20.0f);
 }

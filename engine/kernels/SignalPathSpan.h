@@ -29,10 +29,11 @@ namespace kova {
 // the compiler inlines as it would the file's own functions.
 
 // The reads of one pixel: smear left and right, the four ringing taps, the
-// fringe's red and blue places, the edge brightness's left and right. Read k
-// of the span's pixel i sits at k × kPixelSpanWidth + i; the places past the
-// span repeat its last pixel's, so whole vectors of them are read.
-inline constexpr int32_t kSignalPathReads = 10;
+// fringe's red and blue places, the edge brightness's left (its right is the
+// last ringing tap's). Read k of the span's pixel i sits at k × kPixelSpanWidth
+// + i; the places past the span repeat its last pixel's, so whole vectors of
+// them are read.
+inline constexpr int32_t kSignalPathReads = 9;
 inline constexpr size_t kSignalPathSmearL = 0, kSignalPathSmearR = 1, kSignalPathRing = 2;
 
 // The signal path on s[0 .. n - 1]: ghost(ctx, p) the kernel's ghost, then the
@@ -104,11 +105,11 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     placed(fringeRx, fringeRy);
     placed(fringeBx, fringeBy);
   }
-  const size_t edgeAt = blocks;
-  if (edgeOn) {
-    along(-1.5f);
-    along(2.0f);
-  }
+  // The edge brightness reads 1.5 pixels left, and 2 right where the ringing's
+  // last tap read already.
+  static_assert(kRingingTapOffsets[3] == kSourceEdgeRightOffset, "the edge's right read is the ringing's last tap");
+  const size_t edgeAt = blocks, edgeRightAt = kSignalPathRing + 3;
+  if (edgeOn) along(kSourceEdgeLeftOffset);
   ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, a, r, g, b);
   auto signal = [&](int32_t i, size_t k) {
     const size_t at = k * W + size_t(i);
@@ -139,7 +140,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
       tintOn[i] = 1.0f;
       LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
     }
-    SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeAt = edgeAt,
+    SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeLeftAt = edgeAt, .edgeRightAt = edgeRightAt,
                            .jitterCos = {}, .jitterSin = {}, .tintOn = tintOn, .tintK = tintK, .tintE = tintE,
                            .fringeOn = fringeOn, .fringeA = fringeA,
                            .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
@@ -172,7 +173,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     }
     ApplyLeftEdgeTint(ctx, p);
     if (fringeOn[i] > 0.0f) CurvatureFringeFrom(p, fringeA[i], signal(i, fringeAt), signal(i, fringeAt + 1));
-    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, signal(i, edgeAt), signal(i, edgeAt + 1));
+    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, signal(i, edgeAt), signal(i, edgeRightAt));
   }
 }
 

@@ -19,7 +19,9 @@ struct SignalPathSpanValues {
   const float* red;
   const float* green;
   const float* blue;
-  size_t fringeAt, edgeAt;  // the fringe's red and blue reads, the edge's left and right: k and k + 1
+  size_t fringeAt;     // the fringe's red and blue reads: k and k + 1
+  size_t edgeLeftAt;   // the edge brightness's left read
+  size_t edgeRightAt;  // and its right one (the ringing's tap two pixels right, read at the same place)
   alignas(64) float jitterCos[kPixelSpanWidth], jitterSin[kPixelSpanWidth];
   const float* tintOn;  // 1 where the left-edge tint reaches the pixel, else 0
   const float* tintK;

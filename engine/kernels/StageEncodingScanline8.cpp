@@ -81,9 +81,14 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     if (s[i].blueWeight > 0.0f || CrossKeptAt(s[i], s[i].fx, s[i].fy)) return false;
   constexpr size_t W = kEncodingSpanW;
   EncodingCrossBlocks c;
+  alignas(64) float fx[W], fy[W];
   for (size_t i = 0; i < W; ++i) {
     const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
-    const float x = p.fx, y = p.fy;
+    fx[i] = p.fx;
+    fy[i] = p.fy;
+  }
+  for (size_t i = 0; i < W; ++i) {
+    const float x = fx[i], y = fy[i];
     c.xs[i] = x - 1.0f, c.ys[i] = y;
     c.xs[W + i] = x + 1.0f, c.ys[W + i] = y;
     c.xs[2 * W + i] = x, c.ys[2 * W + i] = y - 1.0f;

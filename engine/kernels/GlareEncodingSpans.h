@@ -57,7 +57,8 @@ inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
 // Each pixel's DotCrawlWave at its own time t into waves.
 inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* waves) {
   float phase[kPixelSpanWidth] = {};
-  for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhase(ctx, s[i].px, s[i].py, s[i].t);
+  const DotCrawlMotion m = DotCrawlMotionOf(ctx);
+  for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhaseOf(m, s[i].px, s[i].py, s[i].t);
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
@@ -71,8 +72,9 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
                                        const float* rightY = nullptr, const float* leftY = nullptr) {
   const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
   if (e.conn == 4) return;
-  float waves[kPixelSpanWidth] = {};
-  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, waves);
+  EncodeDecodeSpan span;
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = 0.0f;
+  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
   // The lumas to the right and left of pixel i.
   const auto sideLumas = [&](int32_t i, float& r, float& l) {
     if (rightY) {
@@ -87,21 +89,17 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
   };
   if (e.refreshRate == 3) {
     for (int32_t i = 0; i < n; ++i)
-      EncodeDecodeColourWithLumas<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; },
+      EncodeDecodeColourWithLumas<K>(ctx, s[i], s[i].t, o, [&] { return span.wave[i]; },
                                      [&](float& r, float& l) { sideLumas(i, r, l); });
     return;
   }
-  EncodeDecodeSpan span;
   TakeSpanColours(s, n, span.r, span.g, span.b);
-  const bool edge = e.dotCrawl && e.edgeFactor;
-  for (int32_t i = 0; i < n; ++i) {
-    span.wave[i] = waves[i];
-    span.rightY[i] = span.leftY[i] = 0.0f;
-    if (edge) sideLumas(i, span.rightY[i], span.leftY[i]);
-    span.rf[i] = e.rf ? RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t) : 0.0f;
-    span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
-  }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = span.odd[i] = 0.0f;
+  if (e.dotCrawl && e.edgeFactor)
+    for (int32_t i = 0; i < n; ++i) sideLumas(i, span.rightY[i], span.leftY[i]);
+  if (e.rf)
+    for (int32_t i = 0; i < n; ++i) span.rf[i] = RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t);
+  for (int32_t i = 0; i < n; ++i) span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.odd[i] = 0.0f;
   EncodeDecodeOver(e, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

@@ -62,10 +62,19 @@ inline float DotCrawlStrength(const KOVARenderContext& ctx) {
   return ctx.connType == 1 ? std::max(0.25f, k) : k;
 }
 
-// The phase of the crawling subcarrier pattern at a pixel and time.
+// The phase of the crawling subcarrier pattern at a pixel and time; the
+// pattern's frequency f and speed from the settings taken once for many pixels.
+struct DotCrawlMotion {
+  float f, speed;
+};
+inline DotCrawlMotion DotCrawlMotionOf(const KOVARenderContext& ctx) {
+  return DotCrawlMotion{std::max(0.1f, float(ctx.dotCrawlFreq)), float(ctx.dotCrawlSpeed)};
+}
+inline float DotCrawlPhaseOf(DotCrawlMotion m, int32_t px, int32_t py, float t) {
+  return (float(px) * 0.5f * m.f + float(py) * 0.5f * m.f + m.speed * t * 6.0f) * kPi;
+}
 inline float DotCrawlPhase(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
-  const float f = std::max(0.1f, float(ctx.dotCrawlFreq));
-  return (float(px) * 0.5f * f + float(py) * 0.5f * f + float(ctx.dotCrawlSpeed) * t * 6.0f) * kPi;
+  return DotCrawlPhaseOf(DotCrawlMotionOf(ctx), px, py, t);
 }
 
 // The crawling subcarrier pattern s at a pixel and time, −1..1: the sine of its

@@ -60,7 +60,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // The fringe's weight and its red and blue places where it reaches (the
   // other pixels read their own place), and whether a pixel is under the blue
   // screen: one pass over the states.
-  alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
+  alignas(64) float fringeOn[kPixelSpanWidth], fringeA[kPixelSpanWidth];
   alignas(64) float fringeRx[kPixelSpanWidth], fringeRy[kPixelSpanWidth], fringeBx[kPixelSpanWidth],
       fringeBy[kPixelSpanWidth];
   bool fringe = false;
@@ -70,6 +70,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     fx[i] = p.fx;
     fy[i] = fringeRy[i] = fringeBy[i] = p.fy;
     fringeRx[i] = fringeBx[i] = p.fx + 0.0f;  // the pixel's own place, as along(0) gives it
+    fringeOn[i] = fringeA[i] = 0.0f;
     if (i >= size_t(n)) continue;
     blue = blue || p.blueWeight > 0.0f;
     if (!CurvatureFringeReaches(fringeStrength, p)) continue;
@@ -134,18 +135,25 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 #if KOVA_HAVE_HWY
   // The blue screen's reads go the scalar way.
   if (!blue) {
-    // The tint reaches the span's first columns only (its place grows with the column).
-    alignas(64) float tintOn[kPixelSpanWidth] = {}, tintK[kPixelSpanWidth] = {}, tintE[kPixelSpanWidth] = {};
-    for (int32_t i = 0; i < n && LeftEdgeTintReaches(ctx, s[i]); ++i) {
-      tintOn[i] = 1.0f;
-      LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
+    // The tint reaches the span's first columns only (its place grows with the
+    // column); the lanes read its arrays only where it reaches the first.
+    alignas(64) float tintOn[kPixelSpanWidth], tintK[kPixelSpanWidth], tintE[kPixelSpanWidth];
+    const bool tint = LeftEdgeTintReaches(ctx, s[0]);
+    if (tint) {
+      for (int32_t i = 0; i < kPixelSpanWidth; ++i) tintOn[i] = tintK[i] = tintE[i] = 0.0f;
+      for (int32_t i = 0; i < n && LeftEdgeTintReaches(ctx, s[i]); ++i) {
+        tintOn[i] = 1.0f;
+        LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
+      }
     }
-    SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeLeftAt = edgeAt, .edgeRightAt = edgeRightAt,
-                           .jitterCos = {}, .jitterSin = {}, .tintOn = tintOn, .tintK = tintK, .tintE = tintE,
-                           .fringeOn = fringeOn, .fringeA = fringeA,
-                           .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
-                           .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .tint = tintOn[0] > 0.0f, .fringe = fringe,
-                           .edge = edgeOn};
+    SignalPathSpanValues v;  // its jitter arrays set below where the jitter acts
+    v.red = r, v.green = g, v.blue = b;
+    v.fringeAt = fringeAt, v.edgeLeftAt = edgeAt, v.edgeRightAt = edgeRightAt;
+    v.tintOn = tintOn, v.tintK = tintK, v.tintE = tintE;
+    v.fringeOn = fringeOn, v.fringeA = fringeA;
+    v.smearMix = ChromaSmearMix(ctx.connType), v.ringStrength = RingingStrength(ctx.connType);
+    v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
+    v.jitter = jitterOn, v.tint = tint, v.fringe = fringe, v.edge = edgeOn;
     if (ghostOn)
       for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
     if (jitterOn) {
@@ -154,6 +162,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
         v.jitterCos[i] = jitterCos;
         v.jitterSin[i] = jitterSin;
       }
+      for (int32_t i = n; i < kPixelSpanWidth; ++i) v.jitterCos[i] = v.jitterSin[i] = 0.0f;
     }
     SignalPathSpanInLanes(v, s, n);
     return;

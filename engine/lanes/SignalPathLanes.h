@@ -14,7 +14,8 @@ namespace kova {
 // What the span's lanes take: the span's source reads (read k of pixel i at
 // [k × kPixelSpanWidth + i] of each channel, whole vectors of them set), the
 // jitter's turn a pixel, where the fringe reaches and its weight, and which of
-// the optional steps run. Lanes past the span hold any finite values.
+// the optional steps run. Lanes past the span hold any finite values; a
+// step's arrays are read only where the step runs.
 struct SignalPathSpanValues {
   const float* red;
   const float* green;

@@ -57,51 +57,49 @@ inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
 // Each pixel's DotCrawlWave at its own time t into waves.
 inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* waves) {
   float phase[kPixelSpanWidth] = {};
-  for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhase(ctx, s[i].px, s[i].py, s[i].t);
+  const DotCrawlMotion m = DotCrawlMotionOf(ctx);
+  for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhaseOf(m, s[i].px, s[i].py, s[i].t);
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
 // EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel, the arithmetic in
-// lanes (SECAM pixel by pixel). right and left, where given, hold each pixel's
-// signal at (fx + 1, fy) and (fx − 1, fy) for the dot crawl's edge factor (read
-// by the caller with its other reads); else the pixels read them one by one.
+// lanes (SECAM pixel by pixel). rightY and leftY, where given, hold the Rec.
+// 601 lumas of each pixel's signal at (fx + 1, fy) and (fx − 1, fy) for the dot
+// crawl's edge factor (read by the caller with its other reads); else the
+// pixels read them one by one.
 template <typename K>
 inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, DotCrawlOptions o,
-                                       const WorkPixel* right = nullptr, const WorkPixel* left = nullptr) {
+                                       const float* rightY = nullptr, const float* leftY = nullptr) {
   const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
   if (e.conn == 4) return;
-  float waves[kPixelSpanWidth] = {};
-  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, waves);
-  const auto sides = [&](int32_t i, WorkPixel& r, WorkPixel& l) {
-    if (right) {
-      r = right[i];
-      l = left[i];
-    } else {
-      r = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
-      l = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
+  EncodeDecodeSpan span;
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = 0.0f;
+  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
+  // The lumas to the right and left of pixel i.
+  const auto sideLumas = [&](int32_t i, float& r, float& l) {
+    if (rightY) {
+      r = rightY[i];
+      l = leftY[i];
+      return;
     }
+    const WorkPixel wr = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
+    const WorkPixel wl = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
+    r = L601(wr.r, wr.g, wr.b);
+    l = L601(wl.r, wl.g, wl.b);
   };
   if (e.refreshRate == 3) {
     for (int32_t i = 0; i < n; ++i)
-      EncodeDecodeColourWith<K>(ctx, s[i], s[i].t, o, [&] { return waves[i]; },
-                                [&](WorkPixel& r, WorkPixel& l) { sides(i, r, l); });
+      EncodeDecodeColourWithLumas<K>(ctx, s[i], s[i].t, o, [&] { return span.wave[i]; },
+                                     [&](float& r, float& l) { sideLumas(i, r, l); });
     return;
   }
-  EncodeDecodeSpan span;
   TakeSpanColours(s, n, span.r, span.g, span.b);
-  for (int32_t i = 0; i < n; ++i) {
-    span.wave[i] = waves[i];
-    span.rightY[i] = span.leftY[i] = 0.0f;
-    if (e.dotCrawl && e.edgeFactor) {
-      WorkPixel r, l;
-      sides(i, r, l);
-      span.rightY[i] = L601(r.r, r.g, r.b);
-      span.leftY[i] = L601(l.r, l.g, l.b);
-    }
-    span.rf[i] = e.rf ? RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t) : 0.0f;
-    span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
-  }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = span.odd[i] = 0.0f;
+  if (e.dotCrawl && e.edgeFactor)
+    for (int32_t i = 0; i < n; ++i) sideLumas(i, span.rightY[i], span.leftY[i]);
+  if (e.rf)
+    for (int32_t i = 0; i < n; ++i) span.rf[i] = RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t);
+  for (int32_t i = 0; i < n; ++i) span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.odd[i] = 0.0f;
   EncodeDecodeOver(e, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

@@ -79,7 +79,7 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
   }
   LineJitterSlotsInLanes(terms, v, size_t(n));
   for (int32_t p = 0; p < n; ++p) {
-    const LineJitterDraws d = drawsAt(TruncToInt32(v.jf[p]), TruncToInt32(v.kf[p]));
+    const LineJitterDraws d = drawsAt(TruncFloatToInt32(v.jf[p]), TruncFloatToInt32(v.kf[p]));
     v.h00[p] = d.h00;
     v.h10[p] = d.h10;
     v.h01[p] = d.h01;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
@@ -28,10 +29,11 @@ namespace kova {
 // the compiler inlines as it would the file's own functions.
 
 // The reads of one pixel: smear left and right, the four ringing taps, the
-// fringe's red and blue places, the edge brightness's left and right. Read k
-// of the span's pixel i sits at k × kPixelSpanWidth + i; the places past the
-// span repeat its last pixel's, so whole vectors of them are read.
-inline constexpr int32_t kSignalPathReads = 10;
+// fringe's red and blue places, the edge brightness's left (its right is the
+// last ringing tap's). Read k of the span's pixel i sits at k × kPixelSpanWidth
+// + i; the places past the span repeat its last pixel's, so whole vectors of
+// them are read.
+inline constexpr int32_t kSignalPathReads = 9;
 inline constexpr size_t kSignalPathSmearL = 0, kSignalPathSmearR = 1, kSignalPathRing = 2;
 
 // The signal path on s[0 .. n - 1]: ghost(ctx, p) the kernel's ghost, then the
@@ -55,10 +57,31 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   constexpr size_t kReads = W * kSignalPathReads;
   alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
   alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  // The fringe's weight and its red and blue places where it reaches (the
+  // other pixels read their own place), and whether a pixel is under the blue
+  // screen: one pass over the states.
+  alignas(64) float fringeOn[kPixelSpanWidth], fringeA[kPixelSpanWidth];
+  alignas(64) float fringeRx[kPixelSpanWidth], fringeRy[kPixelSpanWidth], fringeBx[kPixelSpanWidth],
+      fringeBy[kPixelSpanWidth];
+  bool fringe = false;
+  [[maybe_unused]] bool blue = false;
   for (size_t i = 0; i < W; ++i) {
     const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
     fx[i] = p.fx;
-    fy[i] = p.fy;
+    fy[i] = fringeRy[i] = fringeBy[i] = p.fy;
+    fringeRx[i] = fringeBx[i] = p.fx + 0.0f;  // the pixel's own place, as along(0) gives it
+    fringeOn[i] = fringeA[i] = 0.0f;
+    if (i >= size_t(n)) continue;
+    blue = blue || p.blueWeight > 0.0f;
+    if (!CurvatureFringeReaches(fringeStrength, p)) continue;
+    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
+    fringe = true;
+    fringeOn[i] = 1.0f;
+    fringeA[i] = place.a;
+    fringeRx[i] = place.rx;
+    fringeRy[i] = place.ry;
+    fringeBx[i] = place.bx;
+    fringeBy[i] = place.by;
   }
   size_t blocks = 0;
   auto along = [&](float dx) {  // a block of the places dx along each pixel's line
@@ -70,35 +93,24 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     }
     ++blocks;
   };
+  auto placed = [&](const float* x0, const float* y0) {  // a block of the places (x0, y0)
+    std::memcpy(xs + blocks * W, x0, W * sizeof(float));
+    std::memcpy(ys + blocks * W, y0, W * sizeof(float));
+    ++blocks;
+  };
   along(-smearOff);
   along(smearOff);
   for (int32_t j = 0; j < 4; ++j) along(kRingingTapOffsets[j]);
-  // The fringe's red and blue places where it reaches (the other pixels read
-  // their own place).
-  alignas(64) float fringeOn[kPixelSpanWidth] = {}, fringeA[kPixelSpanWidth] = {};
   const size_t fringeAt = blocks;
-  bool fringe = false;
-  for (int32_t i = 0; i < n; ++i) {
-    const PixelState& p = s[i];
-    if (!CurvatureFringeReaches(fringeStrength, p)) continue;
-    if (!fringe) {
-      along(0.0f);
-      along(0.0f);
-      fringe = true;
-    }
-    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
-    fringeOn[i] = 1.0f;
-    fringeA[i] = place.a;
-    xs[fringeAt * W + size_t(i)] = place.rx;
-    ys[fringeAt * W + size_t(i)] = place.ry;
-    xs[(fringeAt + 1) * W + size_t(i)] = place.bx;
-    ys[(fringeAt + 1) * W + size_t(i)] = place.by;
+  if (fringe) {
+    placed(fringeRx, fringeRy);
+    placed(fringeBx, fringeBy);
   }
-  const size_t edgeAt = blocks;
-  if (edgeOn) {
-    along(-1.5f);
-    along(2.0f);
-  }
+  // The edge brightness reads 1.5 pixels left, and 2 right where the ringing's
+  // last tap read already.
+  static_assert(kRingingTapOffsets[3] == kSourceEdgeRightOffset, "the edge's right read is the ringing's last tap");
+  const size_t edgeAt = blocks, edgeRightAt = kSignalPathRing + 3;
+  if (edgeOn) along(kSourceEdgeLeftOffset);
   ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, a, r, g, b);
   auto signal = [&](int32_t i, size_t k) {
     const size_t at = k * W + size_t(i);
@@ -119,31 +131,38 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     jitterKept = true;
   };
 
+  const bool ghostOn = GhostActs(GhostMix(ctx));
 #if KOVA_HAVE_HWY
   // The blue screen's reads go the scalar way.
-  bool blue = false;
-  for (int32_t i = 0; i < n && !blue; ++i) blue = s[i].blueWeight > 0.0f;
   if (!blue) {
-    // The tint reaches the span's first columns only (its place grows with the column).
-    alignas(64) float tintOn[kPixelSpanWidth] = {}, tintK[kPixelSpanWidth] = {}, tintE[kPixelSpanWidth] = {};
-    for (int32_t i = 0; i < n && LeftEdgeTintReaches(ctx, s[i]); ++i) {
-      tintOn[i] = 1.0f;
-      LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
+    // The tint reaches the span's first columns only (its place grows with the
+    // column); the lanes read its arrays only where it reaches the first.
+    alignas(64) float tintOn[kPixelSpanWidth], tintK[kPixelSpanWidth], tintE[kPixelSpanWidth];
+    const bool tint = LeftEdgeTintReaches(ctx, s[0]);
+    if (tint) {
+      for (int32_t i = 0; i < kPixelSpanWidth; ++i) tintOn[i] = tintK[i] = tintE[i] = 0.0f;
+      for (int32_t i = 0; i < n && LeftEdgeTintReaches(ctx, s[i]); ++i) {
+        tintOn[i] = 1.0f;
+        LeftEdgeTintTerms(LeftEdgeTintPlace(ctx, s[i]), tintK[i], tintE[i]);
+      }
     }
-    SignalPathSpanValues v{.red = r, .green = g, .blue = b, .fringeAt = fringeAt, .edgeAt = edgeAt,
-                           .jitterCos = {}, .jitterSin = {}, .tintOn = tintOn, .tintK = tintK, .tintE = tintE,
-                           .fringeOn = fringeOn, .fringeA = fringeA,
-                           .smearMix = ChromaSmearMix(ctx.connType), .ringStrength = RingingStrength(ctx.connType),
-                           .edgeStrength = SourceEdgeBrightnessStrength(ctx), .jitter = jitterOn, .tint = tintOn[0] > 0.0f, .fringe = fringe,
-                           .edge = edgeOn};
-    for (int32_t i = 0; i < n; ++i) {
-      PixelState& p = s[i];
-      ghost(ctx, p);
-      if (jitterOn) {
-        keepJitterTurn(p);
+    SignalPathSpanValues v;  // its jitter arrays set below where the jitter acts
+    v.red = r, v.green = g, v.blue = b;
+    v.fringeAt = fringeAt, v.edgeLeftAt = edgeAt, v.edgeRightAt = edgeRightAt;
+    v.tintOn = tintOn, v.tintK = tintK, v.tintE = tintE;
+    v.fringeOn = fringeOn, v.fringeA = fringeA;
+    v.smearMix = ChromaSmearMix(ctx.connType), v.ringStrength = RingingStrength(ctx.connType);
+    v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
+    v.jitter = jitterOn, v.tint = tint, v.fringe = fringe, v.edge = edgeOn;
+    if (ghostOn)
+      for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
+    if (jitterOn) {
+      for (int32_t i = 0; i < n; ++i) {
+        keepJitterTurn(s[i]);
         v.jitterCos[i] = jitterCos;
         v.jitterSin[i] = jitterSin;
       }
+      for (int32_t i = n; i < kPixelSpanWidth; ++i) v.jitterCos[i] = v.jitterSin[i] = 0.0f;
     }
     SignalPathSpanInLanes(v, s, n);
     return;
@@ -152,7 +171,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    ghost(ctx, p);
+    if (ghostOn) ghost(ctx, p);
     ChromaSmearFrom(ctx, p, signal(i, kSignalPathSmearL), signal(i, kSignalPathSmearR));
     const WorkPixel ring[4] = {signal(i, kSignalPathRing), signal(i, kSignalPathRing + 1),
                                signal(i, kSignalPathRing + 2), signal(i, kSignalPathRing + 3)};
@@ -163,7 +182,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     }
     ApplyLeftEdgeTint(ctx, p);
     if (fringeOn[i] > 0.0f) CurvatureFringeFrom(p, fringeA[i], signal(i, fringeAt), signal(i, fringeAt + 1));
-    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, signal(i, edgeAt), signal(i, edgeAt + 1));
+    if (edgeOn) SourceEdgeBrightnessFrom(ctx, p, signal(i, edgeAt), signal(i, edgeRightAt));
   }
 }
 

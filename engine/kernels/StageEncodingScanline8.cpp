@@ -52,22 +52,69 @@ void StageEncodingScanline(const KOVARenderContext& ctx, PixelState& s) {
 
 namespace {
 
-// The signal around each pixel of a span that the group reads: the cross at
-// (fx, fy) of the pixels that keep none yet (taken now and kept), and the dot
-// crawl's samples one pixel to the right and left, read together where the
-// span has a prepared view. The cross's left and right are the dot crawl's
-// two samples; a pixel that already keeps a cross reads those two afresh.
-struct EncodingSpanSamples {
-  SourceCross cross[kPixelSpanWidth];
-  WorkPixel right[kPixelSpanWidth], left[kPixelSpanWidth];
+constexpr size_t kEncodingSpanW = size_t(kPixelSpanWidth);
+
+// What the group takes from the signal around each pixel of a span: the Rec.
+// 601 lumas one pixel to the right and left (the dot crawl's edge factor) and
+// the cross's source gradient.
+struct EncodingSpanSides {
+  alignas(64) float rightY[kEncodingSpanW], leftY[kEncodingSpanW], grad[kEncodingSpanW];
 };
 
-// Whether the span's samples were read together (false: no prepared view, the
-// pixels read their own as the one-pixel form does).
-bool ReadEncodingSpanSamples(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool sides,
-                             EncodingSpanSamples& out) {
-  const SamplerView* view = SpanSourceView8(ctx, s, n);
-  if (!view) return false;
+// The cross of every pixel in four blocks of the span's width (left, right,
+// above, below: SampleCross's order), the places past the span its last
+// pixel's, so that whole vectors of them are read.
+struct EncodingCrossBlocks {
+  static constexpr size_t kReads = 4 * kEncodingSpanW;
+  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  WorkPixel At(size_t block, size_t i) const {
+    const size_t k = block * kEncodingSpanW + i;
+    return WorkPixel{a[k], r[k], g[k], b[k]};
+  }
+};
+
+// Reads every pixel's cross in blocks, keeps it and takes the sides from it,
+// where each pixel takes a fresh cross outside the blue screen (the 8-bit
+// kernel's first cross of a pixel); false (nothing read) otherwise.
+bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, EncodingSpanSides& out) {
+  for (int32_t i = 0; i < n; ++i)
+    if (s[i].blueWeight > 0.0f || CrossKeptAt(s[i], s[i].fx, s[i].fy)) return false;
+  constexpr size_t W = kEncodingSpanW;
+  EncodingCrossBlocks c;
+  alignas(64) float fx[W], fy[W];
+  for (size_t i = 0; i < W; ++i) {
+    const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
+    fx[i] = p.fx;
+    fy[i] = p.fy;
+  }
+  for (size_t i = 0; i < W; ++i) {
+    const float x = fx[i], y = fy[i];
+    c.xs[i] = x - 1.0f, c.ys[i] = y;
+    c.xs[W + i] = x + 1.0f, c.ys[W + i] = y;
+    c.xs[2 * W + i] = x, c.ys[2 * W + i] = y - 1.0f;
+    c.xs[3 * W + i] = x, c.ys[3 * W + i] = y + 1.0f;
+  }
+  ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, c.a, c.r, c.g, c.b);
+  for (int32_t i = 0; i < n; ++i) {
+    const size_t k = size_t(i);
+    KeepCross(s[i], SourceCross{c.At(0, k), c.At(1, k), c.At(2, k), c.At(3, k)}, s[i].fx, s[i].fy);
+  }
+  const float *r = c.r, *g = c.g, *b = c.b;
+  for (size_t i = 0; i < W; ++i) {
+    const size_t L = i, R = W + i, U = 2 * W + i, D = 3 * W + i;
+    out.rightY[i] = L601(r[R], g[R], b[R]);
+    out.leftY[i] = L601(r[L], g[L], b[L]);
+    out.grad[i] = CrossGradientOf(r[R], r[L], r[D], r[U], g[R], g[L], g[D], g[U], b[R], b[L], b[D], b[U]);
+  }
+  return true;
+}
+
+// The signal around each pixel read together, a pixel's reads in turn: the
+// cross at (fx, fy) of the pixels that keep none yet (taken now and kept), and
+// with sides the dot crawl's samples one pixel to the right and left (the
+// cross's left and right; a pixel that already keeps a cross reads those two
+// afresh).
+void ReadEncodingSpanSamples(const SamplerView& view, PixelState* s, int32_t n, bool sides, EncodingSpanSides& out) {
   SpanSourceReads8<6 * kPixelSpanWidth> reads;
   size_t first[kPixelSpanWidth] = {};
   bool fresh[kPixelSpanWidth];
@@ -85,7 +132,7 @@ bool ReadEncodingSpanSamples(const KOVARenderContext& ctx, PixelState* s, int32_
       reads.Add(x + 1.0f, y);
     }
   }
-  reads.ReadAll(*view);
+  reads.ReadAll(view);
   for (int32_t i = 0; i < n; ++i) {
     const size_t k = first[i];
     if (fresh[i]) {
@@ -94,16 +141,16 @@ bool ReadEncodingSpanSamples(const KOVARenderContext& ctx, PixelState* s, int32_
                             reads.Signal(s[i], k + 3)},
                 s[i].fx, s[i].fy);
     }
-    out.cross[i] = KeptCross(s[i]);
-    if (fresh[i]) {
-      out.left[i] = out.cross[i].l;
-      out.right[i] = out.cross[i].r;
-    } else if (sides) {
-      out.left[i] = reads.Signal(s[i], k);
-      out.right[i] = reads.Signal(s[i], k + 1);
+    const SourceCross cross = KeptCross(s[i]);
+    out.grad[i] = SourceCrossGradient(cross);
+    WorkPixel left = cross.l, right = cross.r;
+    if (!fresh[i] && sides) {
+      left = reads.Signal(s[i], k);
+      right = reads.Signal(s[i], k + 1);
     }
+    out.rightY[i] = L601(right.r, right.g, right.b);
+    out.leftY[i] = L601(left.r, left.g, left.b);
   }
-  return true;
 }
 
 }  // namespace
@@ -114,15 +161,18 @@ bool ReadEncodingSpanSamples(const KOVARenderContext& ctx, PixelState* s, int32_
 // noise's angle and rotation taken once while a row's pixels share their
 // inputs; the rest pixel by pixel.
 void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  EncodingSpanSamples samples;
-  const bool read = ReadEncodingSpanSamples(ctx, s, n, DotCrawlReadsSides(ctx, {}), samples);
-  if (read) {
-    EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {}, samples.right, samples.left);
+  EncodingSpanSides sides;
+  const SamplerView* view = SpanSourceView8(ctx, s, n);
+  if (view && !ReadEncodingCrossBlocks(*view, s, n, sides))
+    ReadEncodingSpanSamples(*view, s, n, DotCrawlReadsSides(ctx, {}), sides);
+  if (view) {
+    EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {}, sides.rightY, sides.leftY);
   } else {
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {});
   }
   LineSpanMemo<2, EncodingPhaseTurn> turn;
   EncodingColourSpan colour;
+  const bool maskRows = ScanlineRowIsMaskRow(ctx);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t py = s[i].py;
     const float tb = s[i].tBase;
@@ -135,16 +185,15 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     s[i].phaseNoiseAngle = a.angle;
     colour.ca[i] = a.c;
     colour.sa[i] = a.s;
-    colour.row[i] = ScanlineRow(ctx, s[i]);
+    colour.row[i] = maskRows ? s[i].maskY : s[i].fy;
   }
   TakeSpanColours(s, n, colour.r, colour.g, colour.b);
-  if (!read) {
+  if (view) {
+    for (int32_t i = 0; i < n; ++i) s[i].scanEdgeGrad = colour.grad[i] = sides.grad[i];
+  } else {
     // Without a batch the crosses are read (and kept) pixel by pixel.
-    for (int32_t i = 0; i < n; ++i) samples.cross[i] = PixelSourceCross<Kernel8>(ctx, s[i], s[i].fx, s[i].fy);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].scanEdgeGrad = SourceCrossGradient(samples.cross[i]);
-    colour.grad[i] = s[i].scanEdgeGrad;
+    for (int32_t i = 0; i < n; ++i)
+      s[i].scanEdgeGrad = colour.grad[i] = SourceCrossGradient(PixelSourceCross<Kernel8>(ctx, s[i], s[i].fx, s[i].fy));
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i)
     colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = 0.0f;

@@ -59,8 +59,8 @@ void SignalPathSpanVectors(const SignalPathSpanValues& v, PixelState* s, int32_t
       const SpanLanes centre = L709Of(SpanLanes(f.At(c + offsetof(WorkPixel, r))),
                                       SpanLanes(f.At(c + offsetof(WorkPixel, g))),
                                       SpanLanes(f.At(c + offsetof(WorkPixel, b))));
-      HWY_NAMESPACE::SourceEdgeBrightnessOf<L>(v.edgeStrength, centre, LumaAt(v, v.edgeAt, p),
-                                               LumaAt(v, v.edgeAt + 1, p), R, G, B);
+      HWY_NAMESPACE::SourceEdgeBrightnessOf<L>(v.edgeStrength, centre, LumaAt(v, v.edgeLeftAt, p),
+                                               LumaAt(v, v.edgeRightAt, p), R, G, B);
     }
     r = R.v;
     g = G.v;

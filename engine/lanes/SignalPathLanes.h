@@ -14,12 +14,15 @@ namespace kova {
 // What the span's lanes take: the span's source reads (read k of pixel i at
 // [k × kPixelSpanWidth + i] of each channel, whole vectors of them set), the
 // jitter's turn a pixel, where the fringe reaches and its weight, and which of
-// the optional steps run. Lanes past the span hold any finite values.
+// the optional steps run. Lanes past the span hold any finite values; a
+// step's arrays are read only where the step runs.
 struct SignalPathSpanValues {
   const float* red;
   const float* green;
   const float* blue;
-  size_t fringeAt, edgeAt;  // the fringe's red and blue reads, the edge's left and right: k and k + 1
+  size_t fringeAt;     // the fringe's red and blue reads: k and k + 1
+  size_t edgeLeftAt;   // the edge brightness's left read
+  size_t edgeRightAt;  // and its right one (the ringing's tap two pixels right, read at the same place)
   alignas(64) float jitterCos[kPixelSpanWidth], jitterSin[kPixelSpanWidth];
   const float* tintOn;  // 1 where the left-edge tint reaches the pixel, else 0
   const float* tintK;

@@ -62,10 +62,19 @@ inline float DotCrawlStrength(const KOVARenderContext& ctx) {
   return ctx.connType == 1 ? std::max(0.25f, k) : k;
 }
 
-// The phase of the crawling subcarrier pattern at a pixel and time.
+// The phase of the crawling subcarrier pattern at a pixel and time; the
+// pattern's frequency f and speed from the settings taken once for many pixels.
+struct DotCrawlMotion {
+  float f, speed;
+};
+inline DotCrawlMotion DotCrawlMotionOf(const KOVARenderContext& ctx) {
+  return DotCrawlMotion{std::max(0.1f, float(ctx.dotCrawlFreq)), float(ctx.dotCrawlSpeed)};
+}
+inline float DotCrawlPhaseOf(DotCrawlMotion m, int32_t px, int32_t py, float t) {
+  return (float(px) * 0.5f * m.f + float(py) * 0.5f * m.f + m.speed * t * 6.0f) * kPi;
+}
 inline float DotCrawlPhase(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
-  const float f = std::max(0.1f, float(ctx.dotCrawlFreq));
-  return (float(px) * 0.5f * f + float(py) * 0.5f * f + float(ctx.dotCrawlSpeed) * t * 6.0f) * kPi;
+  return DotCrawlPhaseOf(DotCrawlMotionOf(ctx), px, py, t);
 }
 
 // The crawling subcarrier pattern s at a pixel and time, −1..1: the sine of its
@@ -161,25 +170,33 @@ inline EncodeDecodeTerms PrepareEncodeDecode(const KOVARenderContext& ctx, DotCr
   return e;
 }
 
-template <typename K, typename Wave, typename Sides>
-inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
-                                   Wave wave, Sides sides) {
+// EncodeDecodeColourWith with sideLumas(rightY, leftY) giving the Rec. 601
+// lumas of the signal at (fx + 1, fy) and (fx − 1, fy) instead of the signal.
+template <typename K, typename Wave, typename SideLumas>
+inline void EncodeDecodeColourWithLumas(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
+                                        Wave wave, SideLumas sideLumas) {
   const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
   if (e.conn == 4) return;
   float w = 0.0f, rightY = 0.0f, leftY = 0.0f, rf = 0.0f;
   if (e.dotCrawl) {
-    if (e.edgeFactor) {
-      WorkPixel right, left;
-      sides(right, left);
-      rightY = L601(right.r, right.g, right.b);
-      leftY = L601(left.r, left.g, left.b);
-    }
+    if (e.edgeFactor) sideLumas(rightY, leftY);
     w = wave();
   }
   if (e.rf) rf = RfChromaNoise<K>(ctx, s.px, s.py, t);
   EncodeDecodeOf<GlareEncodingScalarLane>(
       e, w, rightY, leftY, rf, (s.py & 1) != 0,
       [&](float yc, float y0) { return SecamFlare<K>(ctx, e.conn, s.px, s.py, t, yc, y0); }, s.R, s.G, s.B);
+}
+
+template <typename K, typename Wave, typename Sides>
+inline void EncodeDecodeColourWith(const KOVARenderContext& ctx, PixelState& s, float t, DotCrawlOptions o,
+                                   Wave wave, Sides sides) {
+  EncodeDecodeColourWithLumas<K>(ctx, s, t, o, wave, [&](float& rightY, float& leftY) {
+    WorkPixel right, left;
+    sides(right, left);
+    rightY = L601(right.r, right.g, right.b);
+    leftY = L601(left.r, left.g, left.b);
+  });
 }
 
 template <typename K>

@@ -18,8 +18,11 @@ namespace kova {
 
 // The row the scanlines and the tube power count in: the screen-space mask row
 // when the kernel renders in screen space, else the source row fy.
+inline bool ScanlineRowIsMaskRow(const KOVARenderContext& ctx) {
+  return ctx.screenSpaceEnabled && ctx.ssRenderScale > 0.001;
+}
 inline float ScanlineRow(const KOVARenderContext& ctx, const PixelState& s) {
-  return ctx.screenSpaceEnabled && ctx.ssRenderScale > 0.001 ? s.maskY : s.fy;
+  return ScanlineRowIsMaskRow(ctx) ? s.maskY : s.fy;
 }
 
 // The number of rows that row counts in: the screen-space output height when
@@ -82,10 +85,16 @@ inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, fl
 
 // The source gradient of a cross: over R, G and B, |right − left| plus
 // |below − above| (six terms, not limited).
+// CrossGradientOf takes the channels one by one: red, green and blue of the
+// right (r), left (l), below (d) and above (u) samples.
+inline float CrossGradientOf(float rR, float lR, float dR, float uR, float rG, float lG, float dG, float uG, float rB,
+                             float lB, float dB, float uB) {
+  return std::fabs(rR - lR) + std::fabs(dR - uR) + std::fabs(rG - lG) + std::fabs(dG - uG) + std::fabs(rB - lB) +
+         std::fabs(dB - uB);
+}
 inline float SourceCrossGradient(const SourceCross& c) {
   const WorkPixel &r = c.r, &l = c.l, &dn = c.d, &up = c.u;
-  return std::fabs(r.r - l.r) + std::fabs(dn.r - up.r) + std::fabs(r.g - l.g) + std::fabs(dn.g - up.g) +
-         std::fabs(r.b - l.b) + std::fabs(dn.b - up.b);
+  return CrossGradientOf(r.r, l.r, dn.r, up.r, r.g, l.g, dn.g, up.g, r.b, l.b, dn.b, up.b);
 }
 
 // The source gradient around (fx, fy).

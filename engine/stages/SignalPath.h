@@ -46,12 +46,15 @@ inline float GhostPhase(const PixelState& s, float gy) {
   return (std::floor(gy) - float(s.py)) * kPi + CompositeLinePhase(s);
 }
 
+// Whether the ghost acts: on with a mix above 0.0001.
+inline bool GhostActs(float mix) { return mix > 0.0001f; }
+
 // Ghost, when on with a mix above 0.0001: colourAt(gx, gy, phase) gives the
 // ghost colour from the kernel's main path; each channel = ghost × a + (1 − a) × main.
 template <typename ColourAt>
 inline void ApplyGhost(const KOVARenderContext& ctx, PixelState& s, ColourAt&& colourAt) {
   const float a = GhostMix(ctx);
-  if (!(a > 0.0001f)) return;
+  if (!GhostActs(a)) return;
   float gx, gy;
   GhostPosition(ctx, s, gx, gy);
   const BeamColour g = colourAt(gx, gy, GhostPhase(s, gy));
@@ -218,6 +221,9 @@ inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
 inline bool SourceEdgeBrightnessOn(const KOVARenderContext& ctx) { return ctx.edgeBrightness > 0.0001; }
 inline float SourceEdgeBrightnessStrength(const KOVARenderContext& ctx) { return float(ctx.edgeBrightness) / 100.0f; }
 
+// The places of its taps off fx.
+inline constexpr float kSourceEdgeLeftOffset = -1.5f, kSourceEdgeRightOffset = 2.0f;
+
 // The brightness from l and r, the signal at (fx − 1.5, fy) and (fx + 2, fy).
 inline void SourceEdgeBrightnessFrom(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& l,
                                      const WorkPixel& r) {
@@ -229,8 +235,8 @@ inline void SourceEdgeBrightnessFrom(const KOVARenderContext& ctx, PixelState& s
 template <typename K>
 inline void ApplySourceEdgeBrightness(const KOVARenderContext& ctx, PixelState& s) {
   if (!SourceEdgeBrightnessOn(ctx)) return;
-  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.5f, s.fy);
-  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 2.0f, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx + kSourceEdgeLeftOffset, s.fy);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + kSourceEdgeRightOffset, s.fy);
   SourceEdgeBrightnessFrom(ctx, s, l, r);
 }
 

@@ -24,25 +24,39 @@ namespace kova {
 // Vertical roll, when rollEnabled: the picture runs at rollSpeed heights per
 // second with a slow wander, plus half a line on odd fields; fy wrapped into
 // 0..Hgt. `time` is t in the 8-bit kernel.
+// The roll's values at a time that read only the time and the field rate:
+// the slow wander and the half line of odd fields.
+struct VerticalRollDraw {
+  float wander, half;
+};
 template <typename K>
-inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time) {
-  if (!ctx.rollEnabled) return;
-  const float Hgt = float(ctx.height);
+inline VerticalRollDraw VerticalRollDrawAt(const KOVARenderContext& ctx, float fieldRate, float time) {
   const float v = float(ctx.rollSpeed);
-  const int32_t pf = FloorToInt32(s.fieldRate * time);
+  const int32_t pf = FloorToInt32(fieldRate * time);
   const float x = (std::fabs(v) * 0.15f + 0.2f) * time;
   const float kf = std::floor(x);
   const float f = x - kf;
   const int32_t k = TruncToInt32(kf);
   const float z0 = K::H(ctx, k, 77, 611);
   const float z1 = K::H(ctx, int32_t(uint32_t(k) + 1u), 77, 611);
-  const float wander = (z1 - z0) * (3.0f - 2.0f * f) * (f * f) + z0 - 0.5f;
-  const float half = (pf & 1) != 0 ? 0.5f : 0.0f;
-  float y = std::fmod((wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt +
-                          s.fy + half,
+  return VerticalRollDraw{(z1 - z0) * (3.0f - 2.0f * f) * (f * f) + z0 - 0.5f, (pf & 1) != 0 ? 0.5f : 0.0f};
+}
+
+// The roll (on) of a pixel at `time`, with the time's draw d (VerticalRollDrawAt).
+inline void VerticalRollWith(const KOVARenderContext& ctx, PixelState& s, float time, const VerticalRollDraw& d) {
+  const float Hgt = float(ctx.height);
+  const float v = float(ctx.rollSpeed);
+  float y = std::fmod((d.wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt +
+                          s.fy + d.half,
                       Hgt);
   if (y < 0.0f) y = y + Hgt;
   s.fy = y;
+}
+
+template <typename K>
+inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!ctx.rollEnabled) return;
+  VerticalRollWith(ctx, s, time, VerticalRollDrawAt<K>(ctx, s.fieldRate, time));
 }
 
 // Field shift, when fieldShiftEnabled and fieldShift above 0.0001: even rows
@@ -99,7 +113,7 @@ inline SyncTearTerms SyncTearTermsOf(const KOVARenderContext& ctx) {
 template <typename Draw>
 inline void SyncTearWith(const SyncTearTerms& k, PixelState& s, Draw draw) {
   const float tb = s.tBase, band = k.band;
-  const int32_t idx = TruncToInt32(s.fy / band);
+  const int32_t idx = TruncFloatToInt32(s.fy / band);
   const SyncTearDraw d = draw(idx, tb);
   if (!d.torn) return;
   const float wob = std::sin((tb * 0.12f + s.tubeY * 0.05f) * kTwoPi);
@@ -276,31 +290,50 @@ inline void SyncNoise(const KOVARenderContext& ctx, PixelState& s) {
 // Sync chew, when syncChewStrength is above 0.0001: the leftmost syncChewWidth
 // percent of the columns jitter by row, fading to 0 at that width. `time` is
 // tBase in the 8-bit kernel.
+inline bool SyncChewOn(const KOVARenderContext& ctx) { return float(ctx.syncChewStrength) > 0.0001f; }
+// The chew's draw of row py at `time`.
 template <typename K>
-inline void SyncChew(const KOVARenderContext& ctx, PixelState& s, float time) {
+inline float SyncChewDraw(const KOVARenderContext& ctx, int32_t py, float time) {
+  return K::H(ctx, py, TruncToInt32(time * 83.0f), 777);
+}
+// The chew (on) with the draw of the pixel's row taken by draw() (SyncChewDraw), where it reaches.
+template <typename Draw>
+inline void SyncChewWith(const KOVARenderContext& ctx, PixelState& s, Draw draw) {
   const float strength = float(ctx.syncChewStrength);
-  if (!(strength > 0.0001f)) return;
   const float W = float(ctx.width);
   const float cw = float(ctx.syncChewWidth) / 100.0f;
   const float u = float(s.px) / W;
   if (!(cw > u)) return;
-  s.fx = s.fx + (K::H(ctx, s.py, TruncToInt32(time * 83.0f), 777) - 0.5f) * strength / 100.0f *
-                    (1.0f - u / std::max(0.0001f, cw)) * W * 0.02f;
+  s.fx = s.fx + (draw() - 0.5f) * strength / 100.0f * (1.0f - u / std::max(0.0001f, cw)) * W * 0.02f;
+}
+template <typename K>
+inline void SyncChew(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!SyncChewOn(ctx)) return;
+  SyncChewWith(ctx, s, [&] { return SyncChewDraw<K>(ctx, s.py, time); });
 }
 
 // Head-switch band, when headSwitchStrength is above 0.0001: a wavy band at the
 // bottom whose height is headSwitchHeight percent of the picture. `time` is
 // tBase in the 8-bit kernel.
+inline bool HeadSwitchBandOn(const KOVARenderContext& ctx) { return float(ctx.headSwitchStrength) > 0.0001f; }
+// The band's draw of row py at `time`.
 template <typename K>
-inline void HeadSwitchBand(const KOVARenderContext& ctx, PixelState& s, float time) {
+inline float HeadSwitchBandDraw(const KOVARenderContext& ctx, int32_t py, float time) {
+  return K::H(ctx, py, TruncToInt32(time * 51.0f), 9);
+}
+// The band (on) at `time` with the draw n of the pixel's row (HeadSwitchBandDraw).
+inline void HeadSwitchBandWith(const KOVARenderContext& ctx, PixelState& s, float time, float n) {
   const float strength = float(ctx.headSwitchStrength);
-  if (!(strength > 0.0001f)) return;
   const float Hgt = float(ctx.height);
-  const float n = K::H(ctx, s.py, TruncToInt32(time * 51.0f), 9);
   const float w = std::sin((s.tubeX * 0.3f + time * 0.9f) * kTwoPi);
   const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * Hgt);
   const float z = s.fy - (Hgt - bh * 0.5f);
   s.fx = s.fx + ((n - 0.5f) * 0.4f + w * 0.6f) * std::exp(-(z * z) / (bh * bh)) * strength / 100.0f * 2.0f;
+}
+template <typename K>
+inline void HeadSwitchBand(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!HeadSwitchBandOn(ctx)) return;
+  HeadSwitchBandWith(ctx, s, time, HeadSwitchBandDraw<K>(ctx, s.py, time));
 }
 
 // How a kernel pushes a spike's row sideways: (tearStrength + jitter) × push ×
@@ -361,11 +394,17 @@ inline void RfSpikes(const KOVARenderContext& ctx, PixelState& s, float time, Rf
 }
 
 // Degauss wobble, when deGaussState is above 0.001 (t).
+inline bool DegaussWobbleOn(const KOVARenderContext& ctx) { return float(ctx.deGaussState) > 0.001f; }
+// The wobble's wave that reads only t.
+inline float DegaussWobbleTimeWave(float t) { return std::sin(t * 50.0f); }
+// The wobble (on) with the wave of the pixel's t (DegaussWobbleTimeWave).
+inline void DegaussWobbleWith(const KOVARenderContext& ctx, PixelState& s, float timeWave) {
+  const float a = float(ctx.deGaussState) / 100.0f;
+  s.fx = s.fx + (std::sin(s.fy * 0.1f + s.t * 20.0f) * a * 10.0f + timeWave * a * 20.0f);
+}
 inline void DegaussWobble(const KOVARenderContext& ctx, PixelState& s) {
-  const float state = float(ctx.deGaussState);
-  if (!(state > 0.001f)) return;
-  const float a = state / 100.0f;
-  s.fx = s.fx + (std::sin(s.fy * 0.1f + s.t * 20.0f) * a * 10.0f + std::sin(s.t * 50.0f) * a * 20.0f);
+  if (!DegaussWobbleOn(ctx)) return;
+  DegaussWobbleWith(ctx, s, DegaussWobbleTimeWave(s.t));
 }
 
 // Resolution quantise, when drsEnabled: fx and fy snapped down to multiples of

@@ -109,12 +109,15 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
       std::vector<PixelState> span = GlareEncodingSpanStates(t), alone = span;
       const int32_t n = int32_t(span.size());
       kova::WorkPixel right[kova::kPixelSpanWidth], left[kova::kPixelSpanWidth];
+      float rightY[kova::kPixelSpanWidth], leftY[kova::kPixelSpanWidth];
       for (int32_t i = 0; i < n; ++i) {
         span[size_t(i)].py = alone[size_t(i)].py = 7 + i % 2;
         right[i] = kova::WorkPixel{1.0f, span[size_t((i + 1) % n)].R, 0.4f, span[size_t(i)].B};
         left[i] = kova::WorkPixel{1.0f, 0.1f, span[size_t((i + 5) % n)].G, 0.9f};
+        rightY[i] = kova::L601(right[i].r, right[i].g, right[i].b);
+        leftY[i] = kova::L601(left[i].r, left[i].g, left[i].b);
       }
-      kova::EncodeDecodeColourOverSpan<kova::Kernel8>(ctx, span.data(), n, {}, right, left);
+      kova::EncodeDecodeColourOverSpan<kova::Kernel8>(ctx, span.data(), n, {}, rightY, leftY);
       kova::HighlightRolloffOverSpan(ctx, span.data(), n);
       kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, span.data(), n);
       for (int32_t i = 0; i < n; ++i) {

@@ -1,0 +1,80 @@
+// The 8-bit kernel's span forms of the sync disturbances and the signal path
+// take some values once a span (the roll's wander, the chew's and the
+// head-switch band's row draws, the degauss wobble's time wave, the edge
+// brightness's right tap shared with the ringing): with each of those steps
+// turned on, rows 333 wide (five full spans and a partial one) rendered with
+// the span forms give the bytes of the one-pixel forms.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "KernelFrameFixture.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/RenderPixel8.h"
+#include "shell/ParamIndex.h"
+
+namespace kova {
+namespace signal_sync_spans_test {
+namespace {
+
+// A frame tall enough that the tube's face covers whole rows; some rows of it are rendered.
+constexpr int32_t kRowWidth = 333, kFrameRows = 60;
+constexpr int32_t kTestedRows[] = {3, 21, 30, 47};
+
+// Fine gratings with a slow colour ramp, so that every read and every edge matters.
+void SignalSyncGratings(int32_t x, int32_t y, float rgb[3]) {
+  rgb[0] = ((x / 2 + y) % 3) == 0 ? 0.9f : 0.15f;
+  rgb[1] = float(x % 64) / 63.0f;
+  rgb[2] = ((x + y / 2) % 5) < 2 ? 0.8f : 0.3f;
+}
+
+std::vector<PF_Pixel8> RenderRow(const KOVARenderContext& ctx, int32_t y, StageForms forms) {
+  std::vector<PF_Pixel8> row(static_cast<size_t>(kRowWidth));
+  RenderSpan8(ctx, 0, y, kRowWidth, row.data(), forms);
+  return row;
+}
+
+bool SameRowBytes(const std::vector<PF_Pixel8>& a, const std::vector<PF_Pixel8>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(PF_Pixel8)) == 0;
+}
+
+struct SignalSyncCase {
+  const char* name;
+  kova_test::KernelSettings settings;
+};
+
+const SignalSyncCase kSignalSyncCases[] = {
+    {"vertical roll", {{kParamRollSpeed, 1.5}}},
+    {"sync edge chew", {{kParamSyncEdgeChewStrength, 60.0}}},
+    {"head switch band", {{kParamHeadSwitchNoise, 70.0}}},
+    {"degauss wobble", {{kParamDeGauss, 80.0}}},
+    {"edge brightness", {{kParamEdgeBrightness, 50.0}}},
+    {"all of them with the sync tear",
+     {{kParamRollSpeed, -2.0},
+      {kParamSyncEdgeChewStrength, 40.0},
+      {kParamHeadSwitchNoise, 50.0},
+      {kParamDeGauss, 60.0},
+      {kParamEdgeBrightness, 30.0},
+      {kParamSyncTearStrength, 40.0},
+      {kParamSyncTearDensity, 50.0}}},
+};
+
+TEST(SignalSyncSpans, SpanFormsGiveTheOnePixelFormsBytesWithTheStepsTakenOnceASpanOn) {
+  kova_test::KernelFrame plain(kRowWidth, kFrameRows, 8, 2.71, {}, SignalSyncGratings);
+  for (const SignalSyncCase& c : kSignalSyncCases) {
+    kova_test::KernelFrame frame(kRowWidth, kFrameRows, 8, 2.71, c.settings, SignalSyncGratings);
+    bool moved = false;
+    for (const int32_t y : kTestedRows) {
+      const std::vector<PF_Pixel8> span = RenderRow(frame.ctx, y, StageForms::kSpan);
+      EXPECT_TRUE(SameRowBytes(span, RenderRow(frame.ctx, y, StageForms::kOnePixel))) << c.name << ", row " << y;
+      moved = moved || !SameRowBytes(span, RenderRow(plain.ctx, y, StageForms::kSpan));
+    }
+    EXPECT_TRUE(moved) << c.name << ": the setting must change the picture for the case to mean anything";
+  }
+}
+
+}  // namespace
+}  // namespace signal_sync_spans_test
+}  // namespace kova

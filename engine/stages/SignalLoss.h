@@ -76,29 +76,47 @@ inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, 
   w.c.q = (c.q * cp + c.i * sp) * g;
 }
 
-// The luminance flicker, Y′ from the colour's L601.
+// The luminance flicker's wave sin((tBase × 0.07 + wSeed × 1.7) × 2π): the same
+// along a row.
+inline float SignalLossFlickerWave(const PixelState& s) { return std::sin((s.tBase * 0.07f + s.wSeed * 1.7f) * kTwoPi); }
+
+// The luminance flicker with its wave given, Y′ from the colour's L601.
 template <typename K>
-inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
-  w.c.y = (std::sin((s.tBase * 0.07f + s.wSeed * 1.7f) * kTwoPi) * (w.loss * 0.1f + 0.03f) +
+inline void SignalLossFlickerWith(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w, float wave) {
+  w.c.y = (wave * (w.loss * 0.1f + 0.03f) +
            ((float(ctx.beamGain) * 0.2f + 0.8f) * (w.loss * 0.25f + 0.05f) *
                 ((K::H(ctx, w.slotI, 901, w.seedKey) - 0.5f) * 2.0f) +
             1.0f)) *
           L601(s.R, s.G, s.B);
+}
+template <typename K>
+inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  SignalLossFlickerWith<K>(ctx, s, w, SignalLossFlickerWave(s));
+}
+
+// The edge cross-colour's wave along the line.
+inline float SignalLossEdgeWave(const PixelState& s) {
+  return std::sin(((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi);
+}
+
+// Edge cross-colour with its wave and the signal r at (fx + 1, fy) and l at
+// (fx − 1, fy) given.
+inline void SignalLossEdgeCrossColourWith(SignalLossWork& w, float wave, const WorkPixel& r, const WorkPixel& l) {
+  const float e = std::min(1.0f, (std::fabs(w.c.y - L601(r.r, r.g, r.b)) + std::fabs(w.c.y - L601(l.r, l.g, l.b))) *
+                                     4.0f) *
+                  ((w.loss * 0.6f + 0.2f) * w.chromaLoss) * wave;
+  w.c.i += e * 0.12f;
+  w.c.q -= e * 0.11f;
 }
 
 // Edge cross-colour (not on RGB).
 template <typename K>
 inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
   if (ctx.connType == 4) return;
-  const float wave =
-      std::sin(((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi);
+  const float wave = SignalLossEdgeWave(s);
   const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
   const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
-  const float e = std::min(1.0f, (std::fabs(w.c.y - L601(r.r, r.g, r.b)) + std::fabs(w.c.y - L601(l.r, l.g, l.b))) *
-                                     4.0f) *
-                  ((w.loss * 0.6f + 0.2f) * w.chromaLoss) * wave;
-  w.c.i += e * 0.12f;
-  w.c.q -= e * 0.11f;
+  SignalLossEdgeCrossColourWith(w, wave, r, l);
 }
 
 // Line-pair dropout, chosen per pair of rows (py >> 1) and time slot.

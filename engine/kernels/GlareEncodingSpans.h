@@ -12,6 +12,7 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/TubePhysicsSpan.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/ColourTemperatureLanes.h"
@@ -189,10 +190,8 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   GrainToGammaSteps steps{};
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
   if (!steps.grain) {
-    for (int32_t i = 0; i < n; ++i) {
-      ApplyFilmGrain<K>(ctx, s[i]);
-      ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
-    }
+    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
+    TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
   }
   steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
   steps.channelSag = float(ctx.channelSag);

@@ -2,7 +2,8 @@
 // over all the span's pixels before the next starts (a pixel's steps only ever
 // read its own state), the chroma turn and the ghost's breathing are taken once
 // while their inputs stay the same bits, the vertical bleed and the chroma
-// turn run in lanes, and the bleed's and the ghost's source reads are gathered
+// turn run in lanes, so do the budgeted maths of the warp, the head switch and
+// the hum bars, and the bleed's and the ghost's source reads are gathered
 // for the whole span. Every pixel ends exactly as StageScanModulation
 // leaves it.
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/RowDrawSpans.h"
+#include "engine/kernels/ScanModulationSpans.h"
 #include "engine/kernels/SpanTapReads.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/ColourEncoding.h"
@@ -32,8 +34,8 @@ struct ScanModulationChromaTurn {
 }  // namespace
 
 void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p) WarpScanModulation(ctx, s[p], s[p].scanEdgeGrad);
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulation(ctx, s[p], s[p].tBase);
+  WarpScanModulationOverSpan(ctx, s, n, &PixelState::scanEdgeGrad);
+  HeadSwitchScanModulationOverSpan(ctx, s, n, &PixelState::tBase);
   {
     BleedTurnSpan span;
     // The lines above and below: from the cross a pixel kept at its position,
@@ -83,7 +85,7 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     PutSpanColours(s, n, span.r, span.g, span.b);
   }
   RippleGhostOverSpan<Kernel8>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);
+  HumBarsOverSpan(ctx, s, n);
 }
 
 }  // namespace kova

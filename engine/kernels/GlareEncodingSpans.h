@@ -167,10 +167,12 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 // their bits) and the RF pattern amounts of every pixel.
 inline void FlickerAmountsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<2, float> flicker;
+  float rf[kPixelSpanWidth];
+  RfPatternAmountsOverSpan(ctx, s, n, rf);
   for (int32_t i = 0; i < n; ++i) {
     s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
                                     [&] { return NoiseFlickerAmount(ctx, s[i]); });
-    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
+    s[i].rfPattern = rf[i];
   }
 }
 

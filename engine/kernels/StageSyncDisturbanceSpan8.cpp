@@ -15,8 +15,7 @@
 namespace kova {
 
 void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (ctx.rollEnabled)
-    for (int32_t p = 0; p < n; ++p) VerticalRoll<Kernel8>(ctx, s[p], s[p].t);
+  VerticalRollOverSpan<Kernel8>(ctx, s, n, &PixelState::t);
   if (ctx.fieldShiftEnabled)
     for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
   SyncTearOverSpan<Kernel8>(ctx, s, n);

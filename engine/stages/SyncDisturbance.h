@@ -14,6 +14,7 @@
 #include "engine/base/FloatToInt.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/base/Smoothstep.h"
@@ -23,10 +24,14 @@ namespace kova {
 
 // Vertical roll, when rollEnabled: the picture runs at rollSpeed heights per
 // second with a slow wander, plus half a line on odd fields; fy wrapped into
-// 0..Hgt. `time` is t in the 8-bit kernel.
+// 0..Hgt. `time` is t in the 8-bit kernel. In parts: the lift and the half
+// line, which the time, the field rate and the wiring state decide
+// (VerticalRollLiftAt), then the row moved and wrapped (VerticalRollWith).
+struct VerticalRollLift {
+  float lift, half;
+};
 template <typename K>
-inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time) {
-  if (!ctx.rollEnabled) return;
+inline VerticalRollLift VerticalRollLiftAt(const KOVARenderContext& ctx, const PixelState& s, float time) {
   const float Hgt = float(ctx.height);
   const float v = float(ctx.rollSpeed);
   const int32_t pf = FloorToInt32(s.fieldRate * time);
@@ -37,12 +42,33 @@ inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time
   const float z0 = K::H(ctx, k, 77, 611);
   const float z1 = K::H(ctx, int32_t(uint32_t(k) + 1u), 77, 611);
   const float wander = (z1 - z0) * (3.0f - 2.0f * f) * (f * f) + z0 - 0.5f;
-  const float half = (pf & 1) != 0 ? 0.5f : 0.0f;
-  float y = std::fmod((wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt +
-                          s.fy + half,
-                      Hgt);
+  return VerticalRollLift{
+      (wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt,
+      (pf & 1) != 0 ? 0.5f : 0.0f};
+}
+inline void VerticalRollWith(const KOVARenderContext& ctx, PixelState& s, const VerticalRollLift& l) {
+  const float Hgt = float(ctx.height);
+  float y = std::fmod(l.lift + s.fy + l.half, Hgt);
   if (y < 0.0f) y = y + Hgt;
   s.fy = y;
+}
+template <typename K>
+inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!ctx.rollEnabled) return;
+  VerticalRollWith(ctx, s, VerticalRollLiftAt<K>(ctx, s, time));
+}
+// VerticalRoll at each pixel's s[p].*time on s[0 .. n - 1], the lift taken once
+// while the time, the field rate and the wiring state keep their bits.
+template <typename K>
+inline void VerticalRollOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float PixelState::*time) {
+  if (!ctx.rollEnabled) return;
+  LineSpanMemo<4, VerticalRollLift> lift;
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState& q = s[p];
+    VerticalRollWith(ctx, s[p],
+                     lift.Get({InputBits(q.*time), InputBits(q.fieldRate), InputBits(q.gL), InputBits(q.wireSeverity)},
+                              [&] { return VerticalRollLiftAt<K>(ctx, q, q.*time); }));
+  }
 }
 
 // Field shift, when fieldShiftEnabled and fieldShift above 0.0001: even rows

@@ -1,10 +1,15 @@
 // Stage group 8 of the 8-bit kernel: signal-loss degradation and blue screen.
 // Over a span, the edge cross-colour's side samples of every pixel that runs
-// are read together, and the keep power and the flicker's wave are taken once
-// while their inputs keep their bits.
+// are read together, the keep power and the flicker's wave are taken once
+// while their inputs keep their bits, and the budgeted sines of the phase
+// error, the chroma turn and the edge wave run in lanes.
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanTapReads.h"
+#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/SignalLoss.h"
 
 namespace kova {
@@ -54,27 +59,41 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
         [&](int32_t j, size_t k, const WorkPixel& v) { (k == 0 ? right : left)[j] = v; });
   LineSpanMemo<1, SignalLossKept> kept;
   LineSpanMemo<2, float> flicker;
+  SignalLossWork w[kPixelSpanWidth];
+  float phase[kPixelSpanWidth], wave[kPixelSpanWidth];
   for (int32_t j = 0; j < m; ++j) {
     PixelState& q = s[on[j]];
-    SignalLossWork w;
-    SignalLossSlotAndLoss<Kernel8>(ctx, q, w);
-    const SignalLossKept& k = kept.Get({InputBits(w.loss)}, [&] {
-      SignalLossWork lone = w;
+    SignalLossSlotAndLoss<Kernel8>(ctx, q, w[j]);
+    const SignalLossKept& k = kept.Get({InputBits(w[j].loss)}, [&] {
+      SignalLossWork lone = w[j];
       SignalLossKeep(lone);
       return SignalLossKept{lone.keep, lone.a, lone.chromaLoss};
     });
-    w.keep = k.keep;
-    w.a = k.a;
-    w.chromaLoss = k.chromaLoss;
-    SignalLossChroma(q, w, SignalLossPhase<Kernel8>(ctx, q, w), 1.0f);
+    w[j].keep = k.keep;
+    w[j].a = k.a;
+    w[j].chromaLoss = k.chromaLoss;
+    phase[j] = SignalLossPhaseWave(q);
+  }
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
+  float phi[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
+  for (int32_t j = 0; j < m; ++j) phi[j] = SignalLossPhaseWith<Kernel8>(ctx, s[on[j]], w[j], wave[j]);
+  VectorMathOver(VectorMathOp::kSinCos, phi, nullptr, size_t(m), turnSin, turnCos);
+  if (edge) {
+    for (int32_t j = 0; j < m; ++j) phase[j] = SignalLossEdgePhase(s[on[j]]);
+    VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
+  }
+  for (int32_t j = 0; j < m; ++j) {
+    PixelState& q = s[on[j]];
+    SignalLossWork& v = w[j];
+    SignalLossChromaBy(q, v, turnCos[j], turnSin[j], 1.0f);
     SignalLossFlickerWith<Kernel8>(
-        ctx, q, w, flicker.Get({InputBits(q.tBase), InputBits(q.wSeed)}, [&] { return SignalLossFlickerWave(q); }));
-    if (edge) SignalLossEdgeCrossColourWith(w, SignalLossEdgeWave(q), right[j], left[j]);
-    SignalLossLinePairDropout<Kernel8>(ctx, q, w);
-    SignalLossSnow<Kernel8>(ctx, q, w);
-    SignalLossLumaFloor(w);
-    FromYIQClamped(w.c, q.R, q.G, q.B);
-    SignalLossBlueScreen<Kernel8>(ctx, q, w);
+        ctx, q, v, flicker.Get({InputBits(q.tBase), InputBits(q.wSeed)}, [&] { return SignalLossFlickerWave(q); }));
+    if (edge) SignalLossEdgeCrossColourWith(v, wave[j], right[j], left[j]);
+    SignalLossLinePairDropout<Kernel8>(ctx, q, v);
+    SignalLossSnow<Kernel8>(ctx, q, v);
+    SignalLossLumaFloor(v);
+    FromYIQClamped(v.c, q.R, q.G, q.B);
+    SignalLossBlueScreen<Kernel8>(ctx, q, v);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -58,22 +59,38 @@ inline void SignalLossKeep(SignalLossWork& w) {
   w.chromaLoss = 1.0f - w.a;
 }
 
-// The chroma phase error φ (phaseError in degrees).
+// The chroma phase error φ (phaseError in degrees): a slow wave over the tube
+// (SignalLossPhaseWave, its sine the budgeted maths: φ only turns the chroma)
+// and a draw of the row and the time slot. In parts for a span form that takes
+// the sines in lanes: the wave's phase, then φ with its sine given.
+inline float SignalLossPhaseWave(const PixelState& s) {
+  return (s.tubeY * 0.11f + s.tBase * 0.18f + s.wSeed * 2.0f) * kTwoPi;
+}
 template <typename K>
-inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
-  return std::sin((s.tubeY * 0.11f + s.tBase * 0.18f + s.wSeed * 2.0f) * kTwoPi) * (w.chromaLoss * 0.45f + 0.15f) +
+inline float SignalLossPhaseWith(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w,
+                                 float waveSine) {
+  return waveSine * (w.chromaLoss * 0.45f + 0.15f) +
          ((K::H(ctx, w.slotI, s.py, 331) - 0.5f) * 2.0f * (w.chromaLoss * 0.9f + 0.05f) +
           float(ctx.phaseError) * 0.01745328f);
 }
+template <typename K>
+inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
+  return SignalLossPhaseWith<K>(ctx, s, w, vmath::Sin(SignalLossPhaseWave(s)));
+}
 
 // The colour's chroma turned by φ and scaled by g = Smoothstep(0.06,
-// 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1).
-inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
+// 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1);
+// φ's cosine cp and sine sp given, or φ (the budgeted SinCos: colour only).
+inline void SignalLossChromaBy(const PixelState& s, SignalLossWork& w, float cp, float sp, float gScale) {
   const YIQ c = ToYIQ(s.R, s.G, s.B);
   const float g = Smoothstep(0.06f, 0.18f, w.a) * w.a * gScale;
-  const float cp = std::cos(phi), sp = std::sin(phi);
   w.c.i = (c.i * cp - c.q * sp) * g;
   w.c.q = (c.q * cp + c.i * sp) * g;
+}
+inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
+  float sp, cp;
+  vmath::SinCos(phi, sp, cp);
+  SignalLossChromaBy(s, w, cp, sp, gScale);
 }
 
 // The luminance flicker's wave sin((tBase × 0.07 + wSeed × 1.7) × 2π): the same
@@ -94,10 +111,12 @@ inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s,
   SignalLossFlickerWith<K>(ctx, s, w, SignalLossFlickerWave(s));
 }
 
-// The edge cross-colour's wave along the line.
-inline float SignalLossEdgeWave(const PixelState& s) {
-  return std::sin(((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi);
+// The edge cross-colour's wave along the line: its phase, and the wave (the
+// budgeted sine: colour only).
+inline float SignalLossEdgePhase(const PixelState& s) {
+  return ((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi;
 }
+inline float SignalLossEdgeWave(const PixelState& s) { return vmath::Sin(SignalLossEdgePhase(s)); }
 
 // Edge cross-colour with its wave and the signal r at (fx + 1, fy) and l at
 // (fx − 1, fy) given.

@@ -1,6 +1,7 @@
 // Stage group 8 of the 8-bit kernel: signal-loss degradation and blue screen.
 // Over a span, the edge cross-colour's side samples of every pixel that runs
-// are read together, the keep power and the flicker's wave are taken once
+// are read together, the slot, the loss, the keep and the row's draws (the
+// phase drift, the flicker, the dropout and the snow's band) are taken once
 // while their inputs keep their bits, and the budgeted sines of the phase
 // error, the chroma turn and the edge wave run in lanes.
 #include <cstddef>
@@ -31,9 +32,11 @@ void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s) {
 
 namespace {
 
-// What SignalLossKeep works out of the loss.
-struct SignalLossKept {
-  float keep, a, chromaLoss;
+// What the slot, the loss and the keep leave (SignalLossSlotAndLoss and
+// SignalLossKeep), with the wire's dropout and noise as event 5 leaves them.
+struct SignalLossStart {
+  SignalLossWork w;
+  float wDrop, wNoise;
 };
 
 }  // namespace
@@ -57,26 +60,43 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
           y = q.fy;
         },
         [&](int32_t j, size_t k, const WorkPixel& v) { (k == 0 ? right : left)[j] = v; });
-  LineSpanMemo<1, SignalLossKept> kept;
-  LineSpanMemo<2, float> flicker;
+  // The slot, the loss and the keep, and the row's draws, each taken once while
+  // the inputs it reads keep their bits.
+  LineSpanMemo<8, SignalLossStart> start;
+  LineSpanMemo<3, float> drift;
+  LineSpanMemo<5, float> flicker;
+  LineSpanMemo<5, SignalLossDropout> dropout;
+  LineSpanMemo<4, SignalLossSnowDraw> snow;
   SignalLossWork w[kPixelSpanWidth];
   float phase[kPixelSpanWidth], wave[kPixelSpanWidth];
   for (int32_t j = 0; j < m; ++j) {
     PixelState& q = s[on[j]];
-    SignalLossSlotAndLoss<Kernel8>(ctx, q, w[j]);
-    const SignalLossKept& k = kept.Get({InputBits(w[j].loss)}, [&] {
-      SignalLossWork lone = w[j];
-      SignalLossKeep(lone);
-      return SignalLossKept{lone.keep, lone.a, lone.chromaLoss};
-    });
-    w[j].keep = k.keep;
-    w[j].a = k.a;
-    w[j].chromaLoss = k.chromaLoss;
+    const SignalLossStart& st =
+        start.Get({InputBits(q.wSpd), InputBits(q.wDrop), InputBits(q.tBase), InputBits(q.wSeed),
+                   InputBits(q.wireSeverity), InputBits(q.glitchEvent), InputBits(q.fieldIndex), InputBits(q.wNoise)},
+                  [&] {
+                    PixelState lone = q;
+                    SignalLossStart made;
+                    SignalLossSlotAndLoss<Kernel8>(ctx, lone, made.w);
+                    SignalLossKeep(made.w);
+                    made.wDrop = lone.wDrop;
+                    made.wNoise = lone.wNoise;
+                    return made;
+                  });
+    w[j] = st.w;
+    q.wDrop = st.wDrop;
+    q.wNoise = st.wNoise;
     phase[j] = SignalLossPhaseWave(q);
   }
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
   float phi[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
-  for (int32_t j = 0; j < m; ++j) phi[j] = SignalLossPhaseWith<Kernel8>(ctx, s[on[j]], w[j], wave[j]);
+  for (int32_t j = 0; j < m; ++j) {
+    const PixelState& q = s[on[j]];
+    const SignalLossWork& v = w[j];
+    phi[j] = SignalLossPhaseWith(v, wave[j],
+                                 drift.Get({InputBits(v.slotI), InputBits(q.py), InputBits(v.chromaLoss)},
+                                           [&] { return SignalLossPhaseDrift<Kernel8>(ctx, q, v); }));
+  }
   VectorMathOver(VectorMathOp::kSinCos, phi, nullptr, size_t(m), turnSin, turnCos);
   if (edge) {
     for (int32_t j = 0; j < m; ++j) phase[j] = SignalLossEdgePhase(s[on[j]]);
@@ -86,11 +106,19 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
     PixelState& q = s[on[j]];
     SignalLossWork& v = w[j];
     SignalLossChromaBy(q, v, turnCos[j], turnSin[j], 1.0f);
-    SignalLossFlickerWith<Kernel8>(
-        ctx, q, v, flicker.Get({InputBits(q.tBase), InputBits(q.wSeed)}, [&] { return SignalLossFlickerWave(q); }));
+    SignalLossFlickerBy(q, v,
+                        flicker.Get({InputBits(q.tBase), InputBits(q.wSeed), InputBits(v.loss), InputBits(v.slotI),
+                                     InputBits(v.seedKey)},
+                                    [&] { return SignalLossFlickerFactor<Kernel8>(ctx, v, SignalLossFlickerWave(q)); }));
     if (edge) SignalLossEdgeCrossColourWith(v, wave[j], right[j], left[j]);
-    SignalLossLinePairDropout<Kernel8>(ctx, q, v);
-    SignalLossSnow<Kernel8>(ctx, q, v);
+    SignalLossDropoutBy(dropout.Get({InputBits(q.wDrop), InputBits(v.burst), InputBits(v.loss), InputBits(q.py),
+                                     InputBits(v.slotI)},
+                                    [&] { return SignalLossDropoutOf<Kernel8>(ctx, q, v); }),
+                        v);
+    SignalLossSnowBy<Kernel8>(ctx, q,
+                              snow.Get({InputBits(q.wNoise), InputBits(v.loss), InputBits(v.slotI), InputBits(q.py)},
+                                       [&] { return SignalLossSnowDrawOf<Kernel8>(ctx, q, v); }),
+                              v);
     SignalLossLumaFloor(v);
     FromYIQClamped(v.c, q.R, q.G, q.B);
     SignalLossBlueScreen<Kernel8>(ctx, q, v);

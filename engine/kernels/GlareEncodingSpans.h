@@ -12,6 +12,7 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/TubePhysicsSpan.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/ColourTemperatureLanes.h"
@@ -164,10 +165,12 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 // their bits) and the RF pattern amounts of every pixel.
 inline void FlickerAmountsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<2, float> flicker;
+  float rf[kPixelSpanWidth];
+  RfPatternAmountsOverSpan(ctx, s, n, rf);
   for (int32_t i = 0; i < n; ++i) {
     s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
                                     [&] { return NoiseFlickerAmount(ctx, s[i]); });
-    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
+    s[i].rfPattern = rf[i];
   }
 }
 
@@ -187,10 +190,8 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   GrainToGammaSteps steps{};
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
   if (!steps.grain) {
-    for (int32_t i = 0; i < n; ++i) {
-      ApplyFilmGrain<K>(ctx, s[i]);
-      ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
-    }
+    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
+    TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
   }
   steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
   steps.channelSag = float(ctx.channelSag);

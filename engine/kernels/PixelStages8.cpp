@@ -14,7 +14,7 @@ constexpr PixelStageGroup8 kGroups[] = {
     {5, "beam deflection", StageBeamDeflection, StageBeamDeflectionSpan},
     {6, "beam spot", StageBeamSpot, StageBeamSpotSpan},
     {7, "signal path", StageSignalPath, StageSignalPathSpan},
-    {8, "signal loss", StageSignalLoss},
+    {8, "signal loss", StageSignalLoss, StageSignalLossSpan},
     {9, "halation and exposure", StageHalationExposure, StageHalationExposureSpan},
     {10, "encoding and scanline", StageEncodingScanline, StageEncodingScanlineSpan},
     {11, "scan modulation", StageScanModulation, StageScanModulationSpan},

@@ -41,6 +41,7 @@ void StageSignalPath(const KOVARenderContext& ctx, PixelState& s);
 void StageSignalPathSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 8: signal-loss degradation and blue screen.
 void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s);
+void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 9: halation, inline camera exposure with the vignette gain, interference burst, smear,
 //    RF band, wire noise.
 void StageHalationExposure(const KOVARenderContext& ctx, PixelState& s);

@@ -1,12 +1,15 @@
 // The 8-bit kernel's beam deflection: bloom deflection, scan velocity
 // modulation, the border fade of every displacement and the focus radius with
 // the focus drift. Over a span, the settings' values are worked out once and
-// the focus drift once while t keeps its bits.
+// the focus drift once while t keeps its bits, and the scan velocity
+// modulation's side samples of every pixel read together.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/stages/BeamDeflection.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanTapReads.h"
 
 namespace kova {
 
@@ -39,6 +42,18 @@ void StageBeamDeflection(const KOVARenderContext& ctx, PixelState& s) {
 void StageBeamDeflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
   const BeamDeflectionTerms terms = BeamDeflectionTermsOf(ctx);
+  for (int32_t i = 0; i < n; ++i) BloomDeflectionWith(terms.bloom, s[i]);
+  if (ScanVelocityShifts(terms.svm)) {
+    WorkPixel sides[kPixelSpanWidth][2];
+    ReadSpanTaps<Kernel8, 2>(
+        ctx, s, n, nullptr, n, SpanTapKind::kSource,
+        [&](int32_t i, size_t k, float& x, float& y) {
+          x = k == 0 ? s[i].fx + 1.0f : s[i].fx - 1.0f;
+          y = s[i].fy;
+        },
+        [&](int32_t i, size_t k, const WorkPixel& v) { sides[i][k] = v; });
+    for (int32_t i = 0; i < n; ++i) ScanVelocityShiftBy(s[i], terms.svm, sides[i][0], sides[i][1]);
+  }
   uint32_t focusT = std::bit_cast<uint32_t>(s[0].t);
   FocusRadiusTerms focus = FocusRadiusTermsAt(ctx, s[0].t, /*withDrift=*/true);
   for (int32_t i = 0; i < n; ++i) {
@@ -46,7 +61,8 @@ void StageBeamDeflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_
       focusT = std::bit_cast<uint32_t>(s[i].t);
       focus = FocusRadiusTermsAt(ctx, s[i].t, /*withDrift=*/true);
     }
-    BeamDeflectionWith(ctx, terms, focus, s[i]);
+    FadeDisplacementAtBorder(s[i]);
+    SetFocusRadiusWith(focus, s[i]);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/RowDrawSpans.h"
 #include "engine/stages/HighlightKnee.h"
+#include "engine/kernels/InterlaceSpan.h"
 #include "engine/stages/Interlace.h"
 #include "engine/stages/LineGain.h"
 #include "engine/stages/LineNoise.h"
@@ -71,10 +72,6 @@ void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
 
 bool RetraceLeakOn(const KOVARenderContext& ctx) { return float(ctx.retraceLeakRate) / 100.0f > 0.0001f; }
 
-void InterlaceOf(const KOVARenderContext& ctx, PixelState& q) {
-  ApplyInterlace8(ctx, ctx.srcWorld, ctx.width, ctx.height, q.fx, q.fy, q.py, q.d, &q.R, &q.G, &q.B, &q);
-}
-
 #if KOVA_HAVE_HWY
 // The positions and the time the bars and the retrace leak read.
 void LoadLinePositions(const PixelState* s, int32_t n, LineGainSpanFields& f) {
@@ -130,7 +127,7 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   RippleAndLineGainLanes(ctx, f, n);
   if (ctx.interlaceMode > 0) {
     StoreLineColour(f, s, n);
-    for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
+    InterlaceOverSpan<Kernel8>(ctx, s, n);
     LoadLineColour(s, n, f);
   }
   if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
@@ -143,7 +140,7 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   MiddleStepsOverSpan(ctx, s, n);
   for (int32_t p = 0; p < n; ++p) ApplyRippleAndLineGain(ctx, s[p], s[p].tBase);
   if (ctx.interlaceMode > 0)
-    for (int32_t p = 0; p < n; ++p) InterlaceOf(ctx, s[p]);
+    InterlaceOverSpan<Kernel8>(ctx, s, n);
   if (RetraceLeakOn(ctx))
     for (int32_t p = 0; p < n; ++p) RetraceLeak<Kernel8>(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) HighlightKnee(ctx, s[p]);

@@ -2,8 +2,9 @@
 // over all the span's pixels before the next starts (a pixel's steps only ever
 // read its own state), the chroma turn and the ghost's breathing are taken once
 // while their inputs stay the same bits, the vertical bleed and the chroma
-// turn run in lanes, and the ghost's source reads are gathered for the whole
-// span. Every pixel ends exactly as StageScanModulation
+// turn run in lanes, so do the budgeted maths of the warp, the head switch and
+// the hum bars, and the bleed's and the ghost's source reads are gathered
+// for the whole span. Every pixel ends exactly as StageScanModulation
 // leaves it.
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/RowDrawSpans.h"
+#include "engine/kernels/ScanModulationSpans.h"
+#include "engine/kernels/SpanTapReads.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/LineBlend.h"
@@ -31,16 +34,39 @@ struct ScanModulationChromaTurn {
 }  // namespace
 
 void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p) WarpScanModulation(ctx, s[p], s[p].scanEdgeGrad);
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulation(ctx, s[p], s[p].tBase);
+  WarpScanModulationOverSpan(ctx, s, n, &PixelState::scanEdgeGrad);
+  HeadSwitchScanModulationOverSpan(ctx, s, n, &PixelState::tBase);
   {
     BleedTurnSpan span;
-    LineSpanMemo<1, ScanModulationChromaTurn> turn;
+    // The lines above and below: from the cross a pixel kept at its position,
+    // else read with the other pixels' reads.
+    int32_t reading[kPixelSpanWidth];
+    int32_t m = 0;
     for (int32_t p = 0; p < n; ++p) {
-      WorkPixel up, dn;
-      PixelSourceAboveBelow<Kernel8>(ctx, s[p], s[p].fx, s[p].fy, &up, &dn);
+      if (!CrossKeptAt(s[p], s[p].fx, s[p].fy)) {
+        reading[m++] = p;
+        continue;
+      }
+      const WorkPixel &up = s[p].crossU, &dn = s[p].crossD;
       span.upR[p] = up.r, span.upG[p] = up.g, span.upB[p] = up.b;
       span.dnR[p] = dn.r, span.dnG[p] = dn.g, span.dnB[p] = dn.b;
+    }
+    ReadSpanTaps<Kernel8, 2>(
+        ctx, s, n, reading, m, SpanTapKind::kSignal,
+        [&](int32_t j, size_t k, float& x, float& y) {
+          const PixelState& q = s[reading[j]];
+          x = q.fx;
+          y = k == 0 ? q.fy - 1.0f : q.fy + 1.0f;
+        },
+        [&](int32_t j, size_t k, const WorkPixel& v) {
+          const int32_t p = reading[j];
+          if (k == 0)
+            span.upR[p] = v.r, span.upG[p] = v.g, span.upB[p] = v.b;
+          else
+            span.dnR[p] = v.r, span.dnG[p] = v.g, span.dnB[p] = v.b;
+        });
+    LineSpanMemo<1, ScanModulationChromaTurn> turn;
+    for (int32_t p = 0; p < n; ++p) {
       const float a = s[p].phaseNoiseAngle;
       const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] {
         ScanModulationChromaTurn turned{1.0f, 0.0f};
@@ -59,7 +85,7 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     PutSpanColours(s, n, span.r, span.g, span.b);
   }
   RippleGhostOverSpan<Kernel8>(ctx, s, n);
-  for (int32_t p = 0; p < n; ++p) HumBars(ctx, s[p]);
+  HumBarsOverSpan(ctx, s, n);
 }
 
 }  // namespace kova

@@ -1,5 +1,16 @@
 // Stage group 8 of the 8-bit kernel: signal-loss degradation and blue screen.
+// Over a span, the edge cross-colour's side samples of every pixel that runs
+// are read together, the slot, the loss, the keep and the row's draws (the
+// phase drift, the flicker, the dropout and the snow's band) are taken once
+// while their inputs keep their bits, and the budgeted sines of the phase
+// error, the chroma turn and the edge wave run in lanes.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanTapReads.h"
+#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/SignalLoss.h"
 
 namespace kova {
@@ -17,6 +28,101 @@ void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s) {
   SignalLossLumaFloor(w);
   FromYIQClamped(w.c, s.R, s.G, s.B);
   SignalLossBlueScreen<Kernel8>(ctx, s, w);
+}
+
+namespace {
+
+// What the slot, the loss and the keep leave (SignalLossSlotAndLoss and
+// SignalLossKeep), with the wire's dropout and noise as event 5 leaves them.
+struct SignalLossStart {
+  SignalLossWork w;
+  float wDrop, wNoise;
+};
+
+}  // namespace
+
+void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  int32_t on[kPixelSpanWidth];
+  int32_t m = 0;
+  for (int32_t p = 0; p < n; ++p)
+    if (SignalLossActive(s[p])) on[m++] = p;
+  if (m == 0) return;
+  // The side samples: nothing before the edge step moves the position or the
+  // blue screen, so they are read first.
+  const bool edge = ctx.connType != 4;
+  WorkPixel right[kPixelSpanWidth], left[kPixelSpanWidth];
+  if (edge)
+    ReadSpanTaps<Kernel8, 2>(
+        ctx, s, n, on, m, SpanTapKind::kSignal,
+        [&](int32_t j, size_t k, float& x, float& y) {
+          const PixelState& q = s[on[j]];
+          x = k == 0 ? q.fx + 1.0f : q.fx - 1.0f;
+          y = q.fy;
+        },
+        [&](int32_t j, size_t k, const WorkPixel& v) { (k == 0 ? right : left)[j] = v; });
+  // The slot, the loss and the keep, and the row's draws, each taken once while
+  // the inputs it reads keep their bits.
+  LineSpanMemo<8, SignalLossStart> start;
+  LineSpanMemo<3, float> drift;
+  LineSpanMemo<5, float> flicker;
+  LineSpanMemo<5, SignalLossDropout> dropout;
+  LineSpanMemo<4, SignalLossSnowDraw> snow;
+  SignalLossWork w[kPixelSpanWidth];
+  float phase[kPixelSpanWidth], wave[kPixelSpanWidth];
+  for (int32_t j = 0; j < m; ++j) {
+    PixelState& q = s[on[j]];
+    const SignalLossStart& st =
+        start.Get({InputBits(q.wSpd), InputBits(q.wDrop), InputBits(q.tBase), InputBits(q.wSeed),
+                   InputBits(q.wireSeverity), InputBits(q.glitchEvent), InputBits(q.fieldIndex), InputBits(q.wNoise)},
+                  [&] {
+                    PixelState lone = q;
+                    SignalLossStart made;
+                    SignalLossSlotAndLoss<Kernel8>(ctx, lone, made.w);
+                    SignalLossKeep(made.w);
+                    made.wDrop = lone.wDrop;
+                    made.wNoise = lone.wNoise;
+                    return made;
+                  });
+    w[j] = st.w;
+    q.wDrop = st.wDrop;
+    q.wNoise = st.wNoise;
+    phase[j] = SignalLossPhaseWave(q);
+  }
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
+  float phi[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
+  for (int32_t j = 0; j < m; ++j) {
+    const PixelState& q = s[on[j]];
+    const SignalLossWork& v = w[j];
+    phi[j] = SignalLossPhaseWith(v, wave[j],
+                                 drift.Get({InputBits(v.slotI), InputBits(q.py), InputBits(v.chromaLoss)},
+                                           [&] { return SignalLossPhaseDrift<Kernel8>(ctx, q, v); }));
+  }
+  VectorMathOver(VectorMathOp::kSinCos, phi, nullptr, size_t(m), turnSin, turnCos);
+  if (edge) {
+    for (int32_t j = 0; j < m; ++j) phase[j] = SignalLossEdgePhase(s[on[j]]);
+    VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
+  }
+  for (int32_t j = 0; j < m; ++j) {
+    PixelState& q = s[on[j]];
+    SignalLossWork& v = w[j];
+    SignalLossChromaBy(q, v, turnCos[j], turnSin[j], 1.0f);
+    SignalLossFlickerBy(q, v,
+                        flicker.Get({InputBits(q.tBase), InputBits(q.wSeed), InputBits(v.loss), InputBits(v.slotI),
+                                     InputBits(v.seedKey)},
+                                    [&] { return SignalLossFlickerFactor<Kernel8>(ctx, v, SignalLossFlickerWave(q)); }));
+    if (edge) SignalLossEdgeCrossColourWith(v, wave[j], right[j], left[j]);
+    SignalLossDropoutBy(dropout.Get({InputBits(q.wDrop), InputBits(v.burst), InputBits(v.loss), InputBits(q.py),
+                                     InputBits(v.slotI)},
+                                    [&] { return SignalLossDropoutOf<Kernel8>(ctx, q, v); }),
+                        v);
+    SignalLossSnowBy<Kernel8>(ctx, q,
+                              snow.Get({InputBits(q.wNoise), InputBits(v.loss), InputBits(v.slotI), InputBits(q.py)},
+                                       [&] { return SignalLossSnowDrawOf<Kernel8>(ctx, q, v); }),
+                              v);
+    SignalLossLumaFloor(v);
+    FromYIQClamped(v.c, q.R, q.G, q.B);
+    SignalLossBlueScreen<Kernel8>(ctx, q, v);
+  }
 }
 
 }  // namespace kova

@@ -16,14 +16,7 @@
 namespace kova {
 
 void StageSyncDisturbanceSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  if (ctx.rollEnabled) {
-    LineSpanMemo<2, VerticalRollDraw> roll;
-    for (int32_t p = 0; p < n; ++p) {
-      const float t = s[p].t, rate = s[p].fieldRate;
-      VerticalRollWith(ctx, s[p], t,
-                       roll.Get({InputBits(rate), InputBits(t)}, [&] { return VerticalRollDrawAt<Kernel8>(ctx, rate, t); }));
-    }
-  }
+  VerticalRollOverSpan<Kernel8>(ctx, s, n, &PixelState::t);
   if (ctx.fieldShiftEnabled)
     for (int32_t p = 0; p < n; ++p) FieldShift(ctx, s[p], s[p].tBase);
   SyncTearOverSpan<Kernel8>(ctx, s, n);

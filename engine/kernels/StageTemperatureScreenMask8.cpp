@@ -55,7 +55,7 @@ void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s,
   for (int32_t i = 0; i < n; ++i) ApplyDamperWires(ctx, s[i]);
 #endif
   ScreenMaskOverSpan(ctx, s, n, kFull8);
-  for (int32_t i = 0; i < n; ++i) ApplyPhosphorGrain<Kernel8>(ctx, s[i], kPhosphorGrainTaps8);
+  PhosphorGrainOverSpan<Kernel8>(ctx, s, n, kPhosphorGrainTaps8);
 }
 
 }  // namespace kova

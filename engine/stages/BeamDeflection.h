@@ -14,15 +14,6 @@
 
 namespace kova {
 
-namespace beam_deflection_detail {
-// L601 of the source sample at (x, y).
-template <typename K>
-inline float SourceLuma601(const KOVARenderContext& ctx, const PixelState& s, float x, float y) {
-  const WorkPixel p = SamplePixelSource<K>(ctx, s, x, y);
-  return L601(p.r, p.g, p.b);
-}
-}  // namespace beam_deflection_detail
-
 // The bloom deflection's pull k towards the picture centre: the frame's picture
 // level apl × (beamGain × 0.5 + 1) × bloom/100 × 0.08 (beamGain not clamped). A
 // bright picture grows as a whole, smoothly; the brightness under the beam alone
@@ -79,14 +70,18 @@ inline float ScanVelocityAmount(const KOVARenderContext& ctx) {
 // The scan velocity modulation with amount sv, when sv is above 0.0001: the beam
 // slows on rising brightness; the shift is at most 8 pixels, none when the
 // difference is not a number.
-template <typename K>
-inline void ScanVelocityShift(const KOVARenderContext& ctx, PixelState& s, float sv) {
-  if (!(sv > 0.0001f)) return;
-  float dx = (beam_deflection_detail::SourceLuma601<K>(ctx, s, s.fx + 1.0f, s.fy) -
-              beam_deflection_detail::SourceLuma601<K>(ctx, s, s.fx - 1.0f, s.fy)) *
-             sv * 2.0f;
+// The shift with the source samples right at (fx + 1, fy) and left at (fx − 1, fy) given.
+inline bool ScanVelocityShifts(float sv) { return sv > 0.0001f; }
+inline void ScanVelocityShiftBy(PixelState& s, float sv, const WorkPixel& right, const WorkPixel& left) {
+  float dx = (L601(right.r, right.g, right.b) - L601(left.r, left.g, left.b)) * sv * 2.0f;
   if (std::isnan(dx)) dx = 0.0f;
   s.fx = s.fx - ClampF(dx, -8.0f, 8.0f);
+}
+template <typename K>
+inline void ScanVelocityShift(const KOVARenderContext& ctx, PixelState& s, float sv) {
+  if (!ScanVelocityShifts(sv)) return;
+  ScanVelocityShiftBy(s, sv, SamplePixelSource<K>(ctx, s, s.fx + 1.0f, s.fy),
+                      SamplePixelSource<K>(ctx, s, s.fx - 1.0f, s.fy));
 }
 
 // Scan velocity modulation, when svmStrength is above 0.0001: the beam slows on

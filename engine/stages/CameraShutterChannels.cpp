@@ -1,6 +1,5 @@
 #include "engine/stages/CameraShutterChannels.h"
 
-#include "engine/lanes/VectorMath.h"
 #include "engine/stages/ShutterRefresh.h"
 
 namespace kova {
@@ -17,10 +16,9 @@ void ApplyCameraShutter(const KOVARenderContext& ctx, PixelState& s) {
   float decay[3];
   CameraShutterDecays(ctx, decay);
   const ShutterWindow w = ShutterWindowAt(ShutterSettingsOf(ctx), CameraShutterRow(ctx, s));
-  auto exp = [](float x) { return vmath::Exp(x); };
-  s.R *= ShutterFactorOf(w, decay[0], exp);
-  s.G *= ShutterFactorOf(w, decay[1], exp);
-  s.B *= ShutterFactorOf(w, decay[2], exp);
+  s.R *= ShutterFactorOf(w, decay[0]);
+  s.G *= ShutterFactorOf(w, decay[1]);
+  s.B *= ShutterFactorOf(w, decay[2]);
 }
 
 }  // namespace kova

@@ -5,13 +5,16 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/lanes/VectorMathArrays.h"
 
 namespace kova {
 
@@ -23,16 +26,19 @@ constexpr PhosphorGrainTaps kPhosphorGrainTaps8{5, -3, -7, 2};
 constexpr PhosphorGrainTaps kPhosphorGrainTaps16{7, -5, -9, 3};
 
 // Only with phosphor emulation on; channels end clamped to 0..1. The stripe's
-// cosine shapes only the colour: budgeted maths.
+// cosine shapes only the colour: budgeted maths. In parts for a span form that
+// takes the cosines in lanes: the stripe's phase, then the grain with the
+// stripe's cosine given.
+inline float PhosphorGrainStripePhase(const KOVARenderContext& ctx, const PixelState& s) {
+  const float a = StripeTiltRadians(ctx.glassTilt);
+  return (TiltSine(ctx.preparedConstants, a) * s.fy + TiltCosine(ctx.preparedConstants, a) * s.fx) /
+         std::max(0.001f, float(ctx.maskPitch)) * kTwoPi;
+}
 template <typename K>
-inline void ApplyPhosphorGrain(const KOVARenderContext& ctx, PixelState& s, const PhosphorGrainTaps& taps) {
-  if (!ctx.phosphorEnable) return;
+inline void ApplyPhosphorGrainWith(const KOVARenderContext& ctx, PixelState& s, const PhosphorGrainTaps& taps,
+                                   float stripe) {
   auto wrap = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
   const float p = float(ctx.phosphor) / 100.0f;
-  const float a = StripeTiltRadians(ctx.glassTilt);
-  const float stripe =
-      vmath::Cos((TiltSine(ctx.preparedConstants, a) * s.fy + TiltCosine(ctx.preparedConstants, a) * s.fx) /
-                 std::max(0.001f, float(ctx.maskPitch)) * kTwoPi);
   const float row = (s.py & 1) ? 1.0f : 0.96f;
   const float k = std::min(0.03f, (L709(s.R, s.G, s.B) * 0.5f + 0.5f) * p * 0.02f * row);
   const float st = stripe * k * 0.5f;
@@ -40,6 +46,23 @@ inline void ApplyPhosphorGrain(const KOVARenderContext& ctx, PixelState& s, cons
   s.R = ClampF(s.R + (K::H(ctx, px, py, pf) - 0.5f) * k + st, 0.0f, 1.0f);
   s.G = ClampF(s.G + (K::H(ctx, wrap(px, taps.greenX), wrap(py, taps.greenY), pf) - 0.5f) * k + st, 0.0f, 1.0f);
   s.B = ClampF(s.B + (K::H(ctx, wrap(px, taps.blueX), wrap(py, taps.blueY), pf) - 0.5f) * k + st, 0.0f, 1.0f);
+}
+template <typename K>
+inline void ApplyPhosphorGrain(const KOVARenderContext& ctx, PixelState& s, const PhosphorGrainTaps& taps) {
+  if (!ctx.phosphorEnable) return;
+  ApplyPhosphorGrainWith<K>(ctx, s, taps, vmath::Cos(PhosphorGrainStripePhase(ctx, s)));
+}
+
+// ApplyPhosphorGrain on s[0 .. n - 1] (n at most kPixelSpanWidth), the stripes'
+// cosines in lanes (the same bits).
+template <typename K>
+inline void PhosphorGrainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                  const PhosphorGrainTaps& taps) {
+  if (!ctx.phosphorEnable || n <= 0) return;
+  float phase[kPixelSpanWidth], stripe[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) phase[i] = PhosphorGrainStripePhase(ctx, s[i]);
+  VectorMathOver(VectorMathOp::kCos, phase, nullptr, size_t(n), stripe);
+  for (int32_t i = 0; i < n; ++i) ApplyPhosphorGrainWith<K>(ctx, s[i], taps, stripe[i]);
 }
 
 }  // namespace kova

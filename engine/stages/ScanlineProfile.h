@@ -113,45 +113,82 @@ inline void ApplyEdgeRelief(PixelState& s, float g) {
 // the line by w = |wave| × scale × (min(1, g) × 0.4 + 0.6), at most cap; g is the
 // source gradient. The 8-bit kernel uses scale 0.008 and cap 0.06. The sines
 // are the budgeted maths (engine/lanes/VectorMath.h), as in the head switch
-// and the hum bars below.
+// and the hum bars below. Each step comes in parts for a span form that takes
+// the sines in lanes: the phases, then the step with the sines given.
+inline bool WarpScanModulationRuns(const KOVARenderContext& ctx) { return ctx.warpStrength > 0.0001; }
+inline void WarpScanModulationPhases(const KOVARenderContext& ctx, const PixelState& s, float& stripes, float& wave) {
+  stripes = (float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi;
+  wave = (float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi;
+}
+inline void WarpScanModulationWith(const KOVARenderContext& ctx, PixelState& s, float g, float stripesSine,
+                                   float waveSine, float scale = 0.008f, float cap = 0.06f) {
+  const float stripes = stripesSine * 0.5f + 0.5f;
+  const float w = std::fabs(waveSine * float(ctx.warpStrength) * stripes) * scale * (std::min(1.0f, g) * 0.4f + 0.6f);
+  s.lineGain = s.lineGain * (1.0f - std::min(cap, w));
+}
 inline void WarpScanModulation(const KOVARenderContext& ctx, PixelState& s, float g, float scale = 0.008f,
                                float cap = 0.06f) {
-  if (!(ctx.warpStrength > 0.0001)) return;
-  const float stripes =
-      vmath::Sin((float(ctx.warpStripesX) * s.tubeX + s.tBase * 0.1f) * kTwoPi) * 0.5f + 0.5f;
-  const float wave = vmath::Sin((float(ctx.warpSpeed) * s.tBase * 0.2f + float(ctx.warpFreqY) * s.tubeY) * kTwoPi);
-  const float w = std::fabs(wave * float(ctx.warpStrength) * stripes) * scale * (std::min(1.0f, g) * 0.4f + 0.6f);
-  s.lineGain = s.lineGain * (1.0f - std::min(cap, w));
+  if (!WarpScanModulationRuns(ctx)) return;
+  float stripes, wave;
+  WarpScanModulationPhases(ctx, s, stripes, wave);
+  WarpScanModulationWith(ctx, s, g, vmath::Sin(stripes), vmath::Sin(wave), scale, cap);
 }
 
 // Head-switch scan modulation at time `time`, with headSwitchStrength > 0.0001:
 // near the bottom of the picture the line brightens or darkens by a × 0.25 and
-// its chroma turns by a × 0.06.
-inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s, float time) {
-  if (!(ctx.headSwitchStrength > 0.0001)) return;
+// its chroma turns by a × 0.06. In parts: the sine's phase and the exponential's
+// argument, the amount a from the sine and the exponential, then the gain and
+// the turn with the turn's cosine and sine given.
+inline bool HeadSwitchScanModulationRuns(const KOVARenderContext& ctx) { return ctx.headSwitchStrength > 0.0001; }
+inline void HeadSwitchScanModulationArgs(const KOVARenderContext& ctx, const PixelState& s, float time, float& phase,
+                                         float& exponent) {
   const float hgt = float(ctx.height);
   const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * hgt);
   const float z = s.fy - (hgt - bh * 0.5f);
-  const float a = vmath::Sin((time * 0.6f + s.tubeX * 0.2f) * kTwoPi) * vmath::Exp(-(z * z) / (bh * bh)) *
-                  float(ctx.headSwitchStrength) / 100.0f;
+  phase = (time * 0.6f + s.tubeX * 0.2f) * kTwoPi;
+  exponent = -(z * z) / (bh * bh);
+}
+inline float HeadSwitchScanModulationAmount(const KOVARenderContext& ctx, float sine, float fall) {
+  return sine * fall * float(ctx.headSwitchStrength) / 100.0f;
+}
+inline float HeadSwitchChromaTurnOf(float a) { return a * 0.06f; }
+inline void HeadSwitchScanModulationWith(PixelState& s, float a, float turnCos, float turnSin) {
   s.lineGain = s.lineGain * (a * 0.25f + 1.0f);
-  RotatePixelChroma(s, a * 0.06f);
+  RotatePixelChromaBy(s, turnCos, turnSin);
+}
+inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s, float time) {
+  if (!HeadSwitchScanModulationRuns(ctx)) return;
+  float phase, exponent;
+  HeadSwitchScanModulationArgs(ctx, s, time, phase, exponent);
+  const float a = HeadSwitchScanModulationAmount(ctx, vmath::Sin(phase), vmath::Exp(exponent));
+  float ca, sa;
+  ChromaTurn(HeadSwitchChromaTurnOf(a), ca, sa);
+  HeadSwitchScanModulationWith(s, a, ca, sa);
 }
 
 // Hum bars, with humEnabled, humStrength > 0.001 % and humFreq > 0.00001: two
-// slow bars rolling up the tube; the factor stays within 0.5..1.5.
-inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
-  if (!ctx.humEnabled) return;
-  const float a = float(ctx.humStrength) / 100.0f;
+// slow bars rolling up the tube; the factor stays within 0.5..1.5. In parts:
+// the two bars' phases, then the factor with their sines given.
+inline bool HumBarsRun(const KOVARenderContext& ctx) {
+  return ctx.humEnabled && float(ctx.humStrength) / 100.0f > 0.00001f && float(ctx.humFreq) > 0.00001f;
+}
+inline void HumBarPhases(const KOVARenderContext& ctx, const PixelState& s, float& first, float& second) {
   const float c = s.fieldRate == 60.0f ? 1.0f : 0.83f;
-  if (!(a > 0.00001f && float(ctx.humFreq) > 0.00001f)) return;
   const float f = c * float(ctx.humFreq);
   const float tq = s.tBase * c * float(ctx.humSpeed);
-  const float m = (vmath::Sin((f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi) * 0.4f +
-                   vmath::Sin((f * s.tubeY + tq * 0.2f) * kTwoPi) * 0.6f) *
-                      a * 0.5f +
-                  1.0f;
+  first = (f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi;
+  second = (f * s.tubeY + tq * 0.2f) * kTwoPi;
+}
+inline void HumBarsWith(const KOVARenderContext& ctx, PixelState& s, float firstSine, float secondSine) {
+  const float a = float(ctx.humStrength) / 100.0f;
+  const float m = (firstSine * 0.4f + secondSine * 0.6f) * a * 0.5f + 1.0f;
   s.lineGain = s.lineGain * std::min(1.5f, std::max(0.5f, m));
+}
+inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
+  if (!HumBarsRun(ctx)) return;
+  float first, second;
+  HumBarPhases(ctx, s, first, second);
+  HumBarsWith(ctx, s, vmath::Sin(first), vmath::Sin(second));
 }
 
 }  // namespace kova

@@ -42,7 +42,7 @@ ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
 
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {
   if (!s.enabled) return 1.0f;
-  return ShutterFactorOf(ShutterWindowAt(s, yFrac), decayMs, [](float x) { return vmath::Exp(x); });
+  return ShutterFactorOf(ShutterWindowAt(s, yFrac), decayMs);
 }
 
 ShutterSettings ShutterSettingsOf(const KOVARenderContext& ctx) {

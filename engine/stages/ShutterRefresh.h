@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
@@ -30,34 +31,25 @@ float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs)
 // The factor in two parts, for callers that take several decays at one row or
 // the decays' exponentials in lanes: the exposure window and the latest pulse
 // at or before its close for the row (which do not read the decay), then the
-// factor for one decay with the exponentials from exp(x) (called in a fixed
-// order that does not depend on what it returns).
+// factor for one decay.
 struct ShutterWindow {
   float P, S, open, close, strength;
   double Pd, p0;
 };
 ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac);
 
-template <typename Exp>
-inline float ShutterFactorOf(const ShutterWindow& w, float decayMs, Exp&& exp) {
-  float tau = decayMs;
-  if (!(tau >= 0.1f)) tau = 0.1f;  // NaN or below 0.1
-  // Light of the last three pulses over the part of the exposure after each
-  // pulse (its decays shape only the colour: budgeted maths).
-  float light = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    const float p = float(w.p0 - double(i) * w.Pd);
-    const float start = w.open > p ? w.open : p;
-    if (start < w.close && (start - p) / tau < 10.0f) {
-      const float fromStart = exp(-(start - p) / tau);
-      const float fromClose = exp(-(w.close - p) / tau);
-      light += tau * (fromStart - fromClose);
-    }
-  }
-  float a = (light / w.S) * (w.P / tau);
-  a = a * a;
-  const float k = w.strength / 100.0f;
-  return 1.0f - k + k * a;
+// The formula over a lane type (ShutterPulsesFactorOf), in namespace kova for the one-float lane.
+#include "engine/stages/ShutterFactorForm-inl.h"
+
+// A decay time as the factor takes it: at least 0.1 ms (NaN gives 0.1).
+inline float ShutterDecayOf(float decayMs) { return decayMs >= 0.1f ? decayMs : 0.1f; }
+
+// The time of pulse i (0 the latest) of the window.
+inline float ShutterPulseOf(const ShutterWindow& w, int i) { return float(w.p0 - double(i) * w.Pd); }
+
+inline float ShutterFactorOf(const ShutterWindow& w, float decayMs) {
+  const float p[3] = {ShutterPulseOf(w, 0), ShutterPulseOf(w, 1), ShutterPulseOf(w, 2)};
+  return ShutterPulsesFactorOf<ScalarLane>(w.open, w.close, p, ShutterDecayOf(decayMs), w.S, w.P, w.strength);
 }
 
 // The settings of a render context (a null context gives 1).

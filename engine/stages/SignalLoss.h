@@ -14,6 +14,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
+#include "engine/lanes/VectorMath.h"
 
 namespace kova {
 
@@ -58,42 +59,72 @@ inline void SignalLossKeep(SignalLossWork& w) {
   w.chromaLoss = 1.0f - w.a;
 }
 
-// The chroma phase error φ (phaseError in degrees).
+// The chroma phase error φ (phaseError in degrees): a slow wave over the tube
+// (SignalLossPhaseWave, its sine the budgeted maths: φ only turns the chroma)
+// and a draw of the row and the time slot. In parts for a span form that takes
+// the sines in lanes: the wave's phase, then φ with its sine given.
+inline float SignalLossPhaseWave(const PixelState& s) {
+  return (s.tubeY * 0.11f + s.tBase * 0.18f + s.wSeed * 2.0f) * kTwoPi;
+}
+// The row's part of φ: the draw of the row and the time slot and the set's phase error.
+template <typename K>
+inline float SignalLossPhaseDrift(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
+  return (K::H(ctx, w.slotI, s.py, 331) - 0.5f) * 2.0f * (w.chromaLoss * 0.9f + 0.05f) +
+         float(ctx.phaseError) * 0.01745328f;
+}
+inline float SignalLossPhaseWith(const SignalLossWork& w, float waveSine, float drift) {
+  return waveSine * (w.chromaLoss * 0.45f + 0.15f) + drift;
+}
 template <typename K>
 inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
-  return std::sin((s.tubeY * 0.11f + s.tBase * 0.18f + s.wSeed * 2.0f) * kTwoPi) * (w.chromaLoss * 0.45f + 0.15f) +
-         ((K::H(ctx, w.slotI, s.py, 331) - 0.5f) * 2.0f * (w.chromaLoss * 0.9f + 0.05f) +
-          float(ctx.phaseError) * 0.01745328f);
+  return SignalLossPhaseWith(w, vmath::Sin(SignalLossPhaseWave(s)), SignalLossPhaseDrift<K>(ctx, s, w));
 }
 
 // The colour's chroma turned by φ and scaled by g = Smoothstep(0.06,
-// 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1).
-inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
+// 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1);
+// φ's cosine cp and sine sp given, or φ (the budgeted SinCos: colour only).
+inline void SignalLossChromaBy(const PixelState& s, SignalLossWork& w, float cp, float sp, float gScale) {
   const YIQ c = ToYIQ(s.R, s.G, s.B);
   const float g = Smoothstep(0.06f, 0.18f, w.a) * w.a * gScale;
-  const float cp = std::cos(phi), sp = std::sin(phi);
   w.c.i = (c.i * cp - c.q * sp) * g;
   w.c.q = (c.q * cp + c.i * sp) * g;
 }
-
-// The luminance flicker, Y′ from the colour's L601.
-template <typename K>
-inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
-  w.c.y = (std::sin((s.tBase * 0.07f + s.wSeed * 1.7f) * kTwoPi) * (w.loss * 0.1f + 0.03f) +
-           ((float(ctx.beamGain) * 0.2f + 0.8f) * (w.loss * 0.25f + 0.05f) *
-                ((K::H(ctx, w.slotI, 901, w.seedKey) - 0.5f) * 2.0f) +
-            1.0f)) *
-          L601(s.R, s.G, s.B);
+inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
+  float sp, cp;
+  vmath::SinCos(phi, sp, cp);
+  SignalLossChromaBy(s, w, cp, sp, gScale);
 }
 
-// Edge cross-colour (not on RGB).
+// The luminance flicker's wave sin((tBase × 0.07 + wSeed × 1.7) × 2π): the same
+// along a row.
+inline float SignalLossFlickerWave(const PixelState& s) { return std::sin((s.tBase * 0.07f + s.wSeed * 1.7f) * kTwoPi); }
+
+// The luminance flicker's factor with its wave given (the same along a row),
+// and Y′ from the colour's L601 times it.
 template <typename K>
-inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
-  if (ctx.connType == 4) return;
-  const float wave =
-      std::sin(((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi);
-  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
-  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
+inline float SignalLossFlickerFactor(const KOVARenderContext& ctx, const SignalLossWork& w, float wave) {
+  return wave * (w.loss * 0.1f + 0.03f) + ((float(ctx.beamGain) * 0.2f + 0.8f) * (w.loss * 0.25f + 0.05f) *
+                                               ((K::H(ctx, w.slotI, 901, w.seedKey) - 0.5f) * 2.0f) +
+                                           1.0f);
+}
+inline void SignalLossFlickerBy(const PixelState& s, SignalLossWork& w, float factor) {
+  w.c.y = factor * L601(s.R, s.G, s.B);
+}
+template <typename K>
+inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  SignalLossFlickerBy(s, w, SignalLossFlickerFactor<K>(ctx, w, SignalLossFlickerWave(s)));
+}
+
+// The edge cross-colour's wave along the line: its phase, and the wave (the
+// budgeted sine: colour only).
+inline float SignalLossEdgePhase(const PixelState& s) {
+  return ((s.wSpd * 10.0f + 12.0f) * s.tBase + float(s.px) * 0.25f + float(s.py) * 0.03f) * kTwoPi;
+}
+inline float SignalLossEdgeWave(const PixelState& s) { return vmath::Sin(SignalLossEdgePhase(s)); }
+
+// Edge cross-colour with its wave and the signal r at (fx + 1, fy) and l at
+// (fx − 1, fy) given.
+inline void SignalLossEdgeCrossColourWith(SignalLossWork& w, float wave, const WorkPixel& r, const WorkPixel& l) {
   const float e = std::min(1.0f, (std::fabs(w.c.y - L601(r.r, r.g, r.b)) + std::fabs(w.c.y - L601(l.r, l.g, l.b))) *
                                      4.0f) *
                   ((w.loss * 0.6f + 0.2f) * w.chromaLoss) * wave;
@@ -101,33 +132,74 @@ inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelS
   w.c.q -= e * 0.11f;
 }
 
-// Line-pair dropout, chosen per pair of rows (py >> 1) and time slot.
+// Edge cross-colour (not on RGB).
+template <typename K>
+inline void SignalLossEdgeCrossColour(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  if (ctx.connType == 4) return;
+  const float wave = SignalLossEdgeWave(s);
+  const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + 1.0f, s.fy);
+  const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - 1.0f, s.fy);
+  SignalLossEdgeCrossColourWith(w, wave, r, l);
+}
+
+// Line-pair dropout, chosen per pair of rows (py >> 1) and time slot: whether
+// the pixel's row pair dropped out and, if so, the chroma's and the luma's
+// gains (SignalLossDropoutOf: the row and the slot decide it), then applied.
+struct SignalLossDropout {
+  bool dropped;
+  float cg, yg;
+};
+template <typename K>
+inline SignalLossDropout SignalLossDropoutOf(const KOVARenderContext& ctx, const PixelState& s,
+                                             const SignalLossWork& w) {
+  if (!(s.wDrop > 0.001f) && !(w.burst > 0.001f)) return SignalLossDropout{false, 1.0f, 1.0f};
+  const float chance = std::min(0.95f, (s.wDrop * 0.18f + 0.01f + w.loss * 0.06f) * (w.burst * 0.65f + 0.35f));
+  if (!(K::H(ctx, s.py >> 1, w.slotI, 913) < chance)) return SignalLossDropout{false, 1.0f, 1.0f};
+  const float o = (K::H(ctx, s.py, w.slotI, 914) * 0.75f + 0.25f) * (s.wDrop * 0.65f + 0.35f);
+  return SignalLossDropout{true, 1.0f - std::min(1.0f, o * 1.1f), 1.0f - std::min(0.95f, o)};
+}
+inline bool SignalLossDropoutBy(const SignalLossDropout& d, SignalLossWork& w) {
+  if (!d.dropped) return false;
+  w.c.i *= d.cg;
+  w.c.q *= d.cg;
+  w.c.y *= d.yg;
+  return true;
+}
 // Returns whether the pixel's row pair dropped out.
 template <typename K>
 inline bool SignalLossLinePairDropout(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
-  if (!(s.wDrop > 0.001f) && !(w.burst > 0.001f)) return false;
-  const float chance = std::min(0.95f, (s.wDrop * 0.18f + 0.01f + w.loss * 0.06f) * (w.burst * 0.65f + 0.35f));
-  if (!(K::H(ctx, s.py >> 1, w.slotI, 913) < chance)) return false;
-  const float o = (K::H(ctx, s.py, w.slotI, 914) * 0.75f + 0.25f) * (s.wDrop * 0.65f + 0.35f);
-  const float cg = 1.0f - std::min(1.0f, o * 1.1f);
-  w.c.i *= cg;
-  w.c.q *= cg;
-  w.c.y *= 1.0f - std::min(0.95f, o);
-  return true;
+  return SignalLossDropoutBy(SignalLossDropoutOf<K>(ctx, s, w), w);
 }
 
 // Snow, when wNoise > 0.001 or loss > 0.1; the fine grain of the snow
-// is added inside that gate.
+// is added inside that gate. In parts: the gate, the scale m and whether the
+// band of four rows has flakes in the slot (SignalLossSnowDrawOf: the row and
+// the slot decide it), then the pixel's flake and grain.
+struct SignalLossSnowDraw {
+  bool on, flakes;
+  float m;
+};
 template <typename K>
-inline void SignalLossSnow(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
-  if (!(s.wNoise > 0.001f) && !(w.loss > 0.1f)) return;
+inline SignalLossSnowDraw SignalLossSnowDrawOf(const KOVARenderContext& ctx, const PixelState& s,
+                                               const SignalLossWork& w) {
+  if (!(s.wNoise > 0.001f) && !(w.loss > 0.1f)) return SignalLossSnowDraw{false, false, 0.0f};
   const float m = w.loss * 0.75f + 0.25f;
-  if (K::H(ctx, w.slotI, s.py >> 2, 771) < (s.wNoise * 0.1f + 0.02f) * m) {
+  return SignalLossSnowDraw{true, K::H(ctx, w.slotI, s.py >> 2, 771) < (s.wNoise * 0.1f + 0.02f) * m, m};
+}
+template <typename K>
+inline void SignalLossSnowBy(const KOVARenderContext& ctx, const PixelState& s, const SignalLossSnowDraw& d,
+                             SignalLossWork& w) {
+  if (!d.on) return;
+  if (d.flakes) {
     const float v = s.wNoise * 0.55f;
     const float flake = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 11.0f)) > 0.5f ? 1.0f : 0.0f;
     w.c.y = (1.0f - v) * w.c.y + v * flake;
   }
-  w.c.y += (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 3.0f + 99.0f)) - 0.5f) * (s.wNoise * 0.06f + 0.01f) * m;
+  w.c.y += (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 3.0f + 99.0f)) - 0.5f) * (s.wNoise * 0.06f + 0.01f) * d.m;
+}
+template <typename K>
+inline void SignalLossSnow(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
+  SignalLossSnowBy<K>(ctx, s, SignalLossSnowDrawOf<K>(ctx, s, w), w);
 }
 
 // Above a level of 0.6 (the loss, or the float kernel's wire severity) the

@@ -14,6 +14,7 @@
 #include "engine/base/FloatToInt.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/base/Smoothstep.h"
@@ -23,40 +24,51 @@ namespace kova {
 
 // Vertical roll, when rollEnabled: the picture runs at rollSpeed heights per
 // second with a slow wander, plus half a line on odd fields; fy wrapped into
-// 0..Hgt. `time` is t in the 8-bit kernel.
-// The roll's values at a time that read only the time and the field rate:
-// the slow wander and the half line of odd fields.
-struct VerticalRollDraw {
-  float wander, half;
+// 0..Hgt. `time` is t in the 8-bit kernel. In parts: the lift and the half
+// line, which the time, the field rate and the wiring state decide
+// (VerticalRollLiftAt), then the row moved and wrapped (VerticalRollWith).
+struct VerticalRollLift {
+  float lift, half;
 };
 template <typename K>
-inline VerticalRollDraw VerticalRollDrawAt(const KOVARenderContext& ctx, float fieldRate, float time) {
+inline VerticalRollLift VerticalRollLiftAt(const KOVARenderContext& ctx, const PixelState& s, float time) {
+  const float Hgt = float(ctx.height);
   const float v = float(ctx.rollSpeed);
-  const int32_t pf = FloorToInt32(fieldRate * time);
+  const int32_t pf = FloorToInt32(s.fieldRate * time);
   const float x = (std::fabs(v) * 0.15f + 0.2f) * time;
   const float kf = std::floor(x);
   const float f = x - kf;
   const int32_t k = TruncToInt32(kf);
   const float z0 = K::H(ctx, k, 77, 611);
   const float z1 = K::H(ctx, int32_t(uint32_t(k) + 1u), 77, 611);
-  return VerticalRollDraw{(z1 - z0) * (3.0f - 2.0f * f) * (f * f) + z0 - 0.5f, (pf & 1) != 0 ? 0.5f : 0.0f};
+  const float wander = (z1 - z0) * (3.0f - 2.0f * f) * (f * f) + z0 - 0.5f;
+  return VerticalRollLift{
+      (wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt,
+      (pf & 1) != 0 ? 0.5f : 0.0f};
 }
-
-// The roll (on) of a pixel at `time`, with the time's draw d (VerticalRollDrawAt).
-inline void VerticalRollWith(const KOVARenderContext& ctx, PixelState& s, float time, const VerticalRollDraw& d) {
+inline void VerticalRollWith(const KOVARenderContext& ctx, PixelState& s, const VerticalRollLift& l) {
   const float Hgt = float(ctx.height);
-  const float v = float(ctx.rollSpeed);
-  float y = std::fmod((d.wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt +
-                          s.fy + d.half,
-                      Hgt);
+  float y = std::fmod(l.lift + s.fy + l.half, Hgt);
   if (y < 0.0f) y = y + Hgt;
   s.fy = y;
 }
-
 template <typename K>
 inline void VerticalRoll(const KOVARenderContext& ctx, PixelState& s, float time) {
   if (!ctx.rollEnabled) return;
-  VerticalRollWith(ctx, s, time, VerticalRollDrawAt<K>(ctx, s.fieldRate, time));
+  VerticalRollWith(ctx, s, VerticalRollLiftAt<K>(ctx, s, time));
+}
+// VerticalRoll at each pixel's s[p].*time on s[0 .. n - 1], the lift taken once
+// while the time, the field rate and the wiring state keep their bits.
+template <typename K>
+inline void VerticalRollOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, float PixelState::*time) {
+  if (!ctx.rollEnabled) return;
+  LineSpanMemo<4, VerticalRollLift> lift;
+  for (int32_t p = 0; p < n; ++p) {
+    const PixelState& q = s[p];
+    VerticalRollWith(ctx, s[p],
+                     lift.Get({InputBits(q.*time), InputBits(q.fieldRate), InputBits(q.gL), InputBits(q.wireSeverity)},
+                              [&] { return VerticalRollLiftAt<K>(ctx, q, q.*time); }));
+  }
 }
 
 // Field shift, when fieldShiftEnabled and fieldShift above 0.0001: even rows

@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
@@ -37,6 +38,17 @@ inline float TimesPercent(float x, float control, const TubePhysicsOptions& o) {
   return o.percentFirst ? x * (control * 0.01f) : x * control * 0.01f;
 }
 
+// The channel sums of four samples in the order l + r + u + d.
+inline WorkPixel CrossSumOf(const WorkPixel& l, const WorkPixel& r, const WorkPixel& u, const WorkPixel& d) {
+  return WorkPixel{0.0f, l.r + r.r + u.r + d.r, l.g + r.g + u.g + d.g, l.b + r.b + u.b + d.b};
+}
+
+// The cross tap k (0 left, 1 right, 2 up, 3 down) o pixels from (fx, fy).
+inline void CrossTapAt(const PixelState& s, float o, size_t k, float& x, float& y) {
+  x = k == 0 ? s.fx - o : k == 1 ? s.fx + o : s.fx;
+  y = k == 2 ? s.fy - o : k == 3 ? s.fy + o : s.fy;
+}
+
 // The channel sums of the four samples at (fx ± o, fy) and (fx, fy ± o).
 template <typename K>
 inline WorkPixel CrossSum(const KOVARenderContext& ctx, const PixelState& s, float o) {
@@ -44,59 +56,81 @@ inline WorkPixel CrossSum(const KOVARenderContext& ctx, const PixelState& s, flo
   const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + o, s.fy);
   const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
   const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
-  return WorkPixel{0.0f, l.r + r.r + u.r + d.r, l.g + r.g + u.g + d.g, l.b + r.b + u.b + d.b};
+  return CrossSumOf(l, r, u, d);
 }
 
 }  // namespace tube_physics_detail
 
 // Focus breathing: bright pixels blur with their four neighbours r pixels away.
-template <typename K>
-inline void ApplyFocusBreathing(const KOVARenderContext& ctx, PixelState& s, float fb,
-                                const TubePhysicsOptions& o = {}) {
-  const float r =
-      tube_physics_detail::TimesPercent(std::pow(std::max(0.0f, L709(s.R, s.G, s.B)), 0.333f), fb, o) * 2.5f;
-  if (!(r > 0.05f)) return;
+// The radius r (it places the reads: exact maths) and the blur with the
+// neighbours' channel sums n at that radius.
+inline float FocusBreathingRadius(const PixelState& s, float fb, const TubePhysicsOptions& o = {}) {
+  return tube_physics_detail::TimesPercent(std::pow(std::max(0.0f, L709(s.R, s.G, s.B)), 0.333f), fb, o) * 2.5f;
+}
+inline bool FocusBreathingBlurs(float r) { return r > 0.05f; }
+inline void MixFocusBreathing(PixelState& s, float r, const WorkPixel& n) {
   const float k = std::min(0.6f, r * 0.4f);
-  const WorkPixel n = tube_physics_detail::CrossSum<K>(ctx, s, r);
   s.R = n.r * k * 0.25f + s.R * (1.0f - k);
   s.G = n.g * k * 0.25f + s.G * (1.0f - k);
   s.B = n.b * k * 0.25f + s.B * (1.0f - k);
 }
-
-// Vertical bandwidth: a blur with the samples o pixels above and below.
 template <typename K>
-inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, float vb) {
-  const float o = vb * 0.01f * 1.5f;
-  const float k = std::min(0.35f, vb * 0.01f * 0.35f);
-  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
-  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
+inline void ApplyFocusBreathing(const KOVARenderContext& ctx, PixelState& s, float fb,
+                                const TubePhysicsOptions& o = {}) {
+  const float r = FocusBreathingRadius(s, fb, o);
+  if (!FocusBreathingBlurs(r)) return;
+  MixFocusBreathing(s, r, tube_physics_detail::CrossSum<K>(ctx, s, r));
+}
+
+// Vertical bandwidth: a blur with the samples o pixels above and below
+// (VerticalBandwidthReach), u and d, by VerticalBandwidthWeight.
+inline float VerticalBandwidthReach(float vb) { return vb * 0.01f * 1.5f; }
+inline float VerticalBandwidthWeight(float vb) { return std::min(0.35f, vb * 0.01f * 0.35f); }
+inline void MixVerticalBandwidth(PixelState& s, float k, const WorkPixel& u, const WorkPixel& d) {
   s.R = (u.r + d.r) * 0.5f * k + s.R * (1.0f - k);
   s.G = (u.g + d.g) * 0.5f * k + s.G * (1.0f - k);
   s.B = (u.b + d.b) * 0.5f * k + s.B * (1.0f - k);
 }
+template <typename K>
+inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, float vb) {
+  const float o = VerticalBandwidthReach(vb);
+  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
+  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
+  MixVerticalBandwidth(s, VerticalBandwidthWeight(vb), u, d);
+}
 
 // Grid bias drift: a slow brightness wander over the plain time t (its sines
-// the budgeted maths).
-inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
-  const float wander = vmath::Sin(s.t * 0.071f + 2.1f) * 0.4f + vmath::Sin(s.t * 0.19f) * 0.6f;
-  const float f = tube_physics_detail::TimesPercent(wander, gd, o) * 0.05f + 1.0f;
+// the budgeted maths): the factor at t, then the colour scaled by it.
+inline float GridBiasDriftFactor(float t, float gd, const TubePhysicsOptions& o = {}) {
+  const float wander = vmath::Sin(t * 0.071f + 2.1f) * 0.4f + vmath::Sin(t * 0.19f) * 0.6f;
+  return tube_physics_detail::TimesPercent(wander, gd, o) * 0.05f + 1.0f;
+}
+inline void ScaleByGridBiasDrift(PixelState& s, float f) {
   s.R *= f;
   s.G *= f;
   s.B *= f;
 }
+inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
+  ScaleByGridBiasDrift(s, GridBiasDriftFactor(s.t, gd, o));
+}
 
-// Beam diffraction: pixels brighter than 0.15 gather light from o pixels away.
-template <typename K>
-inline void ApplyBeamDiffraction(const KOVARenderContext& ctx, PixelState& s, float bd) {
-  const float l = L709(s.R, s.G, s.B);
-  if (!(l > 0.15f)) return;
-  const float z = bd * 0.01f;
-  const float o = z * 2.0f + 1.5f;
-  const float k = z * 0.08f * l;
-  const WorkPixel n = tube_physics_detail::CrossSum<K>(ctx, s, o);
+// Beam diffraction: pixels brighter than 0.15 (the luma l, BeamDiffractionLuma)
+// gather light from BeamDiffractionReach pixels away (n, the four neighbours'
+// channel sums).
+inline float BeamDiffractionLuma(const PixelState& s) { return L709(s.R, s.G, s.B); }
+inline bool BeamDiffractionGathers(float l) { return l > 0.15f; }
+inline float BeamDiffractionReach(float bd) { return bd * 0.01f * 2.0f + 1.5f; }
+inline void MixBeamDiffraction(PixelState& s, float bd, float l, const WorkPixel& n) {
+  const float k = bd * 0.01f * 0.08f * l;
   s.R = std::min(1.0f, s.R + n.r * 0.25f * k);
   s.G = std::min(1.0f, s.G + n.g * 0.25f * k);
   s.B = std::min(1.0f, s.B + n.b * 0.25f * k);
+}
+template <typename K>
+inline void ApplyBeamDiffraction(const KOVARenderContext& ctx, PixelState& s, float bd) {
+  const float l = BeamDiffractionLuma(s);
+  if (!BeamDiffractionGathers(l)) return;
+  MixBeamDiffraction(s, bd, l, tube_physics_detail::CrossSum<K>(ctx, s, BeamDiffractionReach(bd)));
 }
 
 // Phosphor unevenness: blue a little weaker, red a little stronger.

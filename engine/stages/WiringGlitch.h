@@ -2,7 +2,8 @@
 // sideways in slots of time, and the field-long sync-glitch events. Written
 // once for the CPU kernels and split so that a kernel can swap single parts:
 //   WiringState            — the per-frame state (always computed);
-//   WiringTearWave         — the contact's tear wave of the row;
+//   WiringTearWave         — the contact's tear wave of the row (its row terms
+//                            WiringTearTermsOf, the wave WiringTearWaveWith);
 //   GlitchFlagging, GlitchLineJump, GlitchVerticalBounce — the per-event
 //                            displacements of the 8-bit kernel (events 1, 2, 3);
 //   GlitchFlaggingPlain, GlitchLineShiftPlain — events 1 and 2 of the 16-bit
@@ -15,6 +16,7 @@
 // Templated on the kernel traits for the hash.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "engine/base/FloatToInt.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/base/Smoothstep.h"
 
@@ -91,32 +94,55 @@ inline void CopyWiringState(const PixelState& from, PixelState& to) {
 // Whether the wiring displacement runs for this pixel.
 inline bool WiringDisplacementRuns(const PixelState& s) { return s.wireSeverity > 0.001f || s.glitchEvent != 0; }
 
-// linePos (the half-line offset plus fy) and the contact's tear of the row:
-// three sine waves down the picture, the breathing of the contact and a small
-// per-row hash.
+// The contact's tear of the row: three sine waves down the picture (at the
+// line position, per pixel), the breathing of the contact and a small per-row
+// hash. WiringTearTermsOf works out what the time, the wiring state and the
+// row decide (WiringTearInputs lists what it reads of the pixel);
+// WiringTearWaveWith sets linePos (the half-line offset plus fy) and returns
+// the tear.
+struct WiringTearTerms {
+  float k;              // the waves' phase
+  float fa, fb, fc;     // the three waves' hashed frequency factors
+  float size, rowHash;  // the tear's size and the row's hash factor
+};
 template <typename K>
-inline float WiringTearWave(const KOVARenderContext& ctx, PixelState& s) {
+inline WiringTearTerms WiringTearTermsOf(const KOVARenderContext& ctx, const PixelState& s) {
   const float t = s.t, W = float(ctx.width);
-  s.linePos = s.halfLineOffset + s.fy;
-  const float L = s.linePos * 0.02f;
-  const float k = ((std::sin(s.wSeed * 10.0f + t * 0.5f) * 0.5f + 1.0f) *
-                       ((s.gL * 2.0f + (s.wireSeverity * 5.0f + 1.0f)) * 15.0f * s.wSpd) +
-                   2.0f) *
-                      t +
-                  s.wSeed * 500.0f + (s.wSpd * 10.0f + 6.0f) * s.evtOn;
+  WiringTearTerms w;
+  w.k = ((std::sin(s.wSeed * 10.0f + t * 0.5f) * 0.5f + 1.0f) *
+             ((s.gL * 2.0f + (s.wireSeverity * 5.0f + 1.0f)) * 15.0f * s.wSpd) +
+         2.0f) *
+            t +
+        s.wSeed * 500.0f + (s.wSpd * 10.0f + 6.0f) * s.evtOn;
   const int32_t m = TruncToInt32(s.wSeed * 100.0f);
-  const float wave = std::sin(((K::H(ctx, m, 0, 2) - 0.5f) * 0.3f + 1.0f) * (L * 2.7f) - k * 1.5f) * 0.6f +
-                     std::sin(((K::H(ctx, m, 0, 1) - 0.5f) * 0.3f + 1.0f) * L + k);
-  const float w3 = std::sin(((K::H(ctx, m, 0, 3) - 0.5f) * 0.3f + 1.0f) * (L * 5.2f) + k * 0.7f);
+  w.fa = (K::H(ctx, m, 0, 2) - 0.5f) * 0.3f + 1.0f;
+  w.fb = (K::H(ctx, m, 0, 1) - 0.5f) * 0.3f + 1.0f;
+  w.fc = (K::H(ctx, m, 0, 3) - 0.5f) * 0.3f + 1.0f;
   const float c = (s.wSpd * 3.0f + 2.0f) * t;
   const float b = std::sin(s.wSeed * 50.0f + c * 1.618f) * 0.2f + (std::sin(s.wSeed * 100.0f + c) * 0.2f + 0.6f);
   const float curve = std::pow(std::max(0.0f, b), 3.0f - std::min(1.0f, s.wireSeverity) * 2.0f);
-  const float rowHash =
-      K::H(ctx, TruncToInt32(s.wSeed * 1000.0f + s.fieldRate * t), s.py, 101) * 0.3f + 0.7f;
-  return (wave + w3 * 0.3f) * 0.6f *
-         (curve * ((s.wireSeverity * s.wireSeverity + s.gL * 0.05f) * W * 0.05f) *
-          ((s.wDrop * 1.2f + 0.8f) * s.evtOn + 1.0f)) *
-         rowHash;
+  w.size = curve * ((s.wireSeverity * s.wireSeverity + s.gL * 0.05f) * W * 0.05f) *
+           ((s.wDrop * 1.2f + 0.8f) * s.evtOn + 1.0f);
+  w.rowHash = K::H(ctx, TruncToInt32(s.wSeed * 1000.0f + s.fieldRate * t), s.py, 101) * 0.3f + 0.7f;
+  return w;
+}
+inline std::array<uint32_t, 9> WiringTearInputs(const PixelState& s) {
+  return {std::bit_cast<uint32_t>(s.t),           std::bit_cast<uint32_t>(s.wSeed),
+          std::bit_cast<uint32_t>(s.gL),          std::bit_cast<uint32_t>(s.wireSeverity),
+          std::bit_cast<uint32_t>(s.wSpd),        std::bit_cast<uint32_t>(s.evtOn),
+          std::bit_cast<uint32_t>(s.wDrop),       std::bit_cast<uint32_t>(s.fieldRate),
+          uint32_t(s.py)};
+}
+inline float WiringTearWaveWith(const WiringTearTerms& w, PixelState& s) {
+  s.linePos = s.halfLineOffset + s.fy;
+  const float L = s.linePos * 0.02f;
+  const float wave = std::sin(w.fa * (L * 2.7f) - w.k * 1.5f) * 0.6f + std::sin(w.fb * L + w.k);
+  const float w3 = std::sin(w.fc * (L * 5.2f) + w.k * 0.7f);
+  return (wave + w3 * 0.3f) * 0.6f * w.size * w.rowHash;
+}
+template <typename K>
+inline float WiringTearWave(const KOVARenderContext& ctx, PixelState& s) {
+  return WiringTearWaveWith(WiringTearTermsOf<K>(ctx, s), s);
 }
 
 // Event 1 (flagging) of the 8-bit kernel: a ringing tear that dies away down the picture.
@@ -204,9 +230,9 @@ enum class GlitchEventSet { kFull, kPlain };
 // After the state: the tear wave, the event's displacement and the faded tear
 // (wireTear) when the contact is bad or a glitch event runs.
 template <typename K>
-inline void WiringDisplacement(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
-  if (!WiringDisplacementRuns(s)) return;
-  float tear = WiringTearWave<K>(ctx, s);
+inline void WiringDisplacementWith(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events,
+                                   const WiringTearTerms& terms) {
+  float tear = WiringTearWaveWith(terms, s);
   const bool plain = events == GlitchEventSet::kPlain;
   switch (s.glitchEvent) {
     case 1:
@@ -226,6 +252,11 @@ inline void WiringDisplacement(const KOVARenderContext& ctx, PixelState& s, Glit
   }
   ApplyWiringTear(s, tear);
 }
+template <typename K>
+inline void WiringDisplacement(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events) {
+  if (!WiringDisplacementRuns(s)) return;
+  WiringDisplacementWith<K>(ctx, s, events, WiringTearTermsOf<K>(ctx, s));
+}
 
 // The wiring and sync-glitch stage: the state on every pixel, then the
 // displacement. Events 4 and 5 act later, on the colour.
@@ -237,8 +268,9 @@ inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchE
 
 // The stage over the states of a span (neighbouring pixels, in order): the
 // state worked out once for each run of pixels whose inputs keep their bits and
-// copied to the rest of the run, then the displacement on each pixel. Every
-// state ends as WiringAndGlitch leaves it.
+// copied to the rest of the run, then the displacement on each pixel, the tear's
+// row terms taken once while their inputs keep their bits. Every state ends as
+// WiringAndGlitch leaves it.
 template <typename K>
 inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, GlitchEventSet events) {
   const PixelState* stateOf = nullptr;  // the last pixel whose state was worked out
@@ -251,7 +283,12 @@ inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s,
       stateOf = &p;
     }
   }
-  for (int32_t i = 0; i < n; ++i) WiringDisplacement<K>(ctx, s[i], events);
+  LineSpanMemo<9, WiringTearTerms> tear;
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    if (!WiringDisplacementRuns(p)) continue;
+    WiringDisplacementWith<K>(ctx, p, events, tear.Get(WiringTearInputs(p), [&] { return WiringTearTermsOf<K>(ctx, p); }));
+  }
 }
 
 }  // namespace kova

@@ -1,0 +1,54 @@
+// The interlace over the pixels of a span: the field once, and the rows that
+// combing and bob read again listed for every pixel and read together through
+// the span's source view (the same view the one-pixel read resolves while the
+// span renders), else pixel by pixel. Every pixel ends as ApplyInterlace,
+// called with the pixel's own position, row and line step, leaves it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/kernels/SpanTapReads.h"
+#include "engine/stages/Interlace.h"
+
+namespace kova {
+
+template <typename K>
+inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  using D = typename K::Depth;
+  if (ctx.interlaceMode <= 0 || n <= 0) return;
+  if (!SpanSourceView<D>(ctx, s, n)) {
+    for (int32_t p = 0; p < n; ++p)
+      ApplyInterlace<D>(ctx, ctx.srcWorld, ctx.width, ctx.height, s[p].fx, s[p].fy, s[p].py, s[p].d, &s[p].R, &s[p].G,
+                        &s[p].B, &s[p]);
+    return;
+  }
+  const int32_t field = InterlaceField(ctx);
+  InterlaceLine line[kPixelSpanWidth];
+  float ys[kPixelSpanWidth][2];
+  WorkPixel reads[kPixelSpanWidth][2];
+  int32_t reading[kPixelSpanWidth];
+  int32_t m = 0, taps = 0;
+  for (int32_t p = 0; p < n; ++p) {
+    line[p] = InterlaceLineOf(ctx, field, s[p].py, s[p].d);
+    const int32_t count = InterlaceReadRows(line[p], s[p].fy, ys[p]);
+    if (count == 0) continue;
+    reading[m++] = p;
+    taps = count;  // the same for every pixel that reads: the mode decides it
+  }
+  const auto place = [&](int32_t j, size_t k, float& x, float& y) {
+    x = s[reading[j]].fx;
+    y = ys[reading[j]][k];
+  };
+  const auto take = [&](int32_t j, size_t k, const WorkPixel& v) { reads[reading[j]][k] = v; };
+  if (taps == 2)
+    ReadSpanTaps<K, 2>(ctx, s, n, reading, m, SpanTapKind::kSignal, place, take);
+  else if (taps == 1)
+    ReadSpanTaps<K, 1>(ctx, s, n, reading, m, SpanTapKind::kSignal, place, take);
+  for (int32_t p = 0; p < n; ++p) InterlaceColourWith(ctx, line[p], reads[p], &s[p].R, &s[p].G, &s[p].B);
+}
+
+}  // namespace kova

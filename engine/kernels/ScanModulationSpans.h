@@ -1,0 +1,54 @@
+// Span forms of the scan modulation's steps whose budgeted sines and
+// exponentials run once a pixel: the warp's stripes, the head switch's band and
+// turn and the hum bars, their maths over the span in lanes (VectorMathOver,
+// the same bits as the one-value functions). Each leaves every state
+// s[0 .. n - 1] as the one-pixel step does (n at most kPixelSpanWidth).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
+#include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/ScanlineProfile.h"
+
+namespace kova {
+
+// WarpScanModulation(ctx, s[p], s[p].*gradient) on every pixel.
+inline void WarpScanModulationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                       float PixelState::*gradient) {
+  if (!WarpScanModulationRuns(ctx) || n <= 0) return;
+  float phases[2][kPixelSpanWidth], sines[2][kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) WarpScanModulationPhases(ctx, s[p], phases[0][p], phases[1][p]);
+  for (int32_t k = 0; k < 2; ++k) VectorMathOver(VectorMathOp::kSin, phases[k], nullptr, size_t(n), sines[k]);
+  for (int32_t p = 0; p < n; ++p) WarpScanModulationWith(ctx, s[p], s[p].*gradient, sines[0][p], sines[1][p]);
+}
+
+// HeadSwitchScanModulation(ctx, s[p], s[p].*time) on every pixel.
+inline void HeadSwitchScanModulationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                             float PixelState::*time) {
+  if (!HeadSwitchScanModulationRuns(ctx) || n <= 0) return;
+  float phase[kPixelSpanWidth], exponent[kPixelSpanWidth], sine[kPixelSpanWidth], fall[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationArgs(ctx, s[p], s[p].*time, phase[p], exponent[p]);
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
+  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, size_t(n), fall);
+  float amount[kPixelSpanWidth], turn[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) {
+    amount[p] = HeadSwitchScanModulationAmount(ctx, sine[p], fall[p]);
+    turn[p] = HeadSwitchChromaTurnOf(amount[p]);
+  }
+  VectorMathOver(VectorMathOp::kSinCos, turn, nullptr, size_t(n), turnSin, turnCos);
+  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationWith(s[p], amount[p], turnCos[p], turnSin[p]);
+}
+
+// HumBars(ctx, s[p]) on every pixel.
+inline void HumBarsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  if (!HumBarsRun(ctx) || n <= 0) return;
+  float phases[2][kPixelSpanWidth], sines[2][kPixelSpanWidth];
+  for (int32_t p = 0; p < n; ++p) HumBarPhases(ctx, s[p], phases[0][p], phases[1][p]);
+  for (int32_t k = 0; k < 2; ++k) VectorMathOver(VectorMathOp::kSin, phases[k], nullptr, size_t(n), sines[k]);
+  for (int32_t p = 0; p < n; ++p) HumBarsWith(ctx, s[p], sines[0][p], sines[1][p]);
+}
+
+}  // namespace kova

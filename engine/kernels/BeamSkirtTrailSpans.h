@@ -26,25 +26,32 @@ namespace kova {
 // The span forms here are static: each kernel's file gets its own copy, which
 // the compiler inlines as it would the file's own functions.
 
-// The crosses of the span's pixels at (fx, fy), those not kept read together:
-// each kept by its pixel (and copied to cross[i] unless cross is null).
-template <typename K>
-static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
-                     SourceCross* cross) {
-  reads.Clear();
-  size_t first[kPixelSpanWidth];
-  bool fresh[kPixelSpanWidth];
+// Each stage's reads over a span come in two halves: List* adds the positions
+// the stage reads for the span's pixels to a read list, and, once the list is
+// read (reads.Read at the kernel's depth), Keep*/Mix* takes the samples from
+// it. A group may list several stages' reads and read them together, as long
+// as nothing in between moves a read position (fx, fy, the tube position, the
+// base time) or the blue screen.
+
+// The crosses at (fx, fy) of the span's pixels that keep none taken there
+// (fresh[i]), in SampleCross's order (left, right, above, below) from first[i].
+static inline void ListSpanCrosses(const PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads, size_t* first,
+                                   bool* fresh) {
   for (int32_t i = 0; i < n; ++i) {
     const float x = s[i].fx, y = s[i].fy;
     fresh[i] = !CrossKeptAt(s[i], x, y);
     if (!fresh[i]) continue;
-    // SampleCross's order: left, right, above, below.
     first[i] = reads.Add(i, x - 1.0f, y);
     reads.Add(i, x + 1.0f, y);
     reads.Add(i, x, y - 1.0f);
     reads.Add(i, x, y + 1.0f);
   }
-  reads.Read<K>(ctx, s, n);
+}
+
+// Each fresh cross kept by its pixel (and every pixel's kept cross copied to
+// cross[i] unless cross is null).
+static inline void KeepSpanCrosses(PixelState* s, int32_t n, const BeamSkirtTrailSpanReads& reads, const size_t* first,
+                                   const bool* fresh, SourceCross* cross) {
   for (int32_t i = 0; i < n; ++i) {
     if (fresh[i]) {
       const size_t k = first[i];
@@ -54,22 +61,33 @@ static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t
   }
 }
 
-// The beam skirt with the kernel's options over the span (each pixel's cross
-// the one it keeps, as TakeSpanCrosses leaves it), its far taps read
-// together (tap by tap: right tap j of pixel i at row 2(j − 2), left at row
-// 2(j − 2) + 1, pixel i of a row at its start + i) and its arithmetic in lanes.
+// The crosses of the span's pixels at (fx, fy), those not kept read together:
+// each kept by its pixel (and copied to cross[i] unless cross is null).
 template <typename K>
-static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
-                            const BeamSkirtShape& options) {
-  const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, options);
-  if (f.reach < 1) return;
-  const size_t rows = size_t(f.reach - 1) * 2;
+static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
+                     SourceCross* cross) {
   reads.Clear();
-  if (!reads.HasRoomFor(rows * size_t(n))) {
-    for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], KeptCross(s[i]), options);
-    return;
-  }
-  const size_t first = reads.AddSpanRows(n, rows);
+  size_t first[kPixelSpanWidth];
+  bool fresh[kPixelSpanWidth];
+  ListSpanCrosses(s, n, reads, first, fresh);
+  reads.Read<K>(ctx, s, n);
+  KeepSpanCrosses(s, n, reads, first, fresh, cross);
+}
+
+// The skirt's far taps a pixel, 2(reach − 1), and the reads they take over n pixels.
+static inline size_t BeamSkirtFarRows(const BeamSkirtFrameTerms& f) {
+  return f.reach < 2 ? 0 : size_t(f.reach - 1) * 2;
+}
+static inline size_t BeamSkirtFarReads(const BeamSkirtFrameTerms& f, int32_t n) {
+  return BeamSkirtFarRows(f) * size_t(n);
+}
+
+// The skirt's far taps (f.reach 1 or more) listed tap by tap: right tap j of
+// pixel i at first + 2(j − 2)·n + i, left at first + (2(j − 2) + 1)·n + i;
+// gives first. The list must have room for BeamSkirtFarReads.
+static inline size_t ListBeamSkirtTaps(const BeamSkirtFrameTerms& f, const PixelState* s, int32_t n,
+                                       BeamSkirtTrailSpanReads& reads) {
+  const size_t first = reads.AddSpanRows(n, BeamSkirtFarRows(f));
   float* x = reads.X() + first;
   float* y = reads.Y() + first;
   for (int32_t j = 2; j <= f.reach; ++j) {
@@ -81,7 +99,14 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
       y[left + size_t(i)] = s[i].fy;
     }
   }
-  reads.Read<K>(ctx, s, n);
+  return first;
+}
+
+// The beam skirt over the span (f.reach 1 or more; each pixel's cross the one
+// it keeps), its far taps read from first as ListBeamSkirtTaps laid them out,
+// its arithmetic in lanes.
+static inline void MixBeamSkirtTaps(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n,
+                                    const BeamSkirtTrailSpanReads& reads, size_t first) {
   const float *farR = reads.Reds() + first, *farG = reads.Greens() + first, *farB = reads.Blues() + first;
 #if KOVA_HAVE_HWY
   BeamSkirtOverSpan(f, s, n, farR, farG, farB);
@@ -104,22 +129,48 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 #endif
 }
 
-// The glass diffusion over the span, its rings read together and mixed in lanes.
+// The skirt, one pixel at a time with its far taps sampled then: for a reach
+// the read list has no room for.
 template <typename K>
-static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
-  const float df = DiffusionStrength(ctx);
-  if (!DiffusionOn(df)) return;
-  // Tap by tap: read k of pixel i at k·n + i.
+static void ApplyBeamSkirtPixelByPixel(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                       const BeamSkirtShape& options) {
+  for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], KeptCross(s[i]), options);
+}
+
+// The beam skirt with the kernel's options over the span (each pixel's cross
+// the one it keeps, as TakeSpanCrosses leaves it), its far taps read
+// together and its arithmetic in lanes.
+template <typename K>
+static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
+                            const BeamSkirtShape& options) {
+  const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, options);
+  if (f.reach < 1) return;
+  reads.Clear();
+  if (!reads.HasRoomFor(BeamSkirtFarReads(f, n))) {
+    ApplyBeamSkirtPixelByPixel<K>(ctx, s, n, options);
+    return;
+  }
+  const size_t first = ListBeamSkirtTaps(f, s, n, reads);
+  reads.Read<K>(ctx, s, n);
+  MixBeamSkirtTaps(f, s, n, reads, first);
+}
+
+// The diffusion's ring listed tap by tap (read k of pixel i at first + k·n + i); gives first.
+static inline size_t ListDiffusionRing(const PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
   float fx[kPixelSpanWidth], fy[kPixelSpanWidth], dx[kDiffusionTaps], dy[kDiffusionTaps];
   for (int32_t i = 0; i < n; ++i) {
     fx[i] = s[i].fx;
     fy[i] = s[i].fy;
   }
   for (size_t k = 0; k < kDiffusionTaps; ++k) DiffusionTapOffset(k, dx[k], dy[k]);
-  reads.Clear();
   const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
   SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
-  reads.Read<K>(ctx, s, n);
+  return first;
+}
+
+// The ring read from first as ListDiffusionRing laid it out, mixed in lanes.
+static inline void MixDiffusionRing(PixelState* s, int32_t n, float df, const BeamSkirtTrailSpanReads& reads,
+                                    size_t first) {
 #if KOVA_HAVE_HWY
   MixDiffusionOverSpan(s, n, df, reads.Reds() + first, reads.Greens() + first, reads.Blues() + first,
                        kDiffusionTaps);
@@ -132,29 +183,84 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 #endif
 }
 
-// The power-up colour split over the span, its reads taken together.
+// The glass diffusion over the span, its rings read together and mixed in lanes.
 template <typename K>
-static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                     BeamSkirtTrailSpanReads& reads) {
+static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
+  const float df = DiffusionStrength(ctx);
+  if (!DiffusionOn(df)) return;
+  reads.Clear();
+  const size_t first = ListDiffusionRing(s, n, reads);
+  reads.Read<K>(ctx, s, n);
+  MixDiffusionRing(s, n, df, reads, first);
+}
+
+// The power-up colour split's pixels: on[i] when pixel i splits, its split
+// and its two reads (red inwards, blue outwards) from first[i].
+struct PowerUpSpanSplits {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
   size_t first[kPixelSpanWidth];
-  reads.Clear();
+};
+
+static inline void ListPowerUpSplits(const KOVARenderContext& ctx, const PixelState* s, int32_t n,
+                                     BeamSkirtTrailSpanReads& reads, PowerUpSpanSplits& p) {
   // The reach and mix hang on tBase alone: taken again only where it changes.
   bool reach = false;
   float z = 0.0f, a = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
     if (i == 0 || std::bit_cast<uint32_t>(s[i].tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
       reach = PowerUpSplitReach(ctx, s[i].tBase, z, a);
-    on[i] = reach;
-    if (!on[i]) continue;
-    PowerUpSplitAlong(s[i], z, a, split[i]);
-    first[i] = reads.Add(i, s[i].fx - split[i].zc, s[i].fy - split[i].zs);
-    reads.Add(i, s[i].fx + split[i].zc, s[i].fy + split[i].zs);
+    p.on[i] = reach;
+    if (!reach) continue;
+    PowerUpSplitAlong(s[i], z, a, p.split[i]);
+    p.first[i] = reads.Add(i, s[i].fx - p.split[i].zc, s[i].fy - p.split[i].zs);
+    reads.Add(i, s[i].fx + p.split[i].zc, s[i].fy + p.split[i].zs);
   }
-  reads.Read<K>(ctx, s, n);
+}
+
+static inline void MixPowerUpSplits(PixelState* s, int32_t n, const BeamSkirtTrailSpanReads& reads,
+                                    const PowerUpSpanSplits& p) {
   for (int32_t i = 0; i < n; ++i)
-    if (on[i]) MixPowerUpSplit(s[i], split[i], reads.Red(first[i]), reads.Blue(first[i] + 1));
+    if (p.on[i]) MixPowerUpSplit(s[i], p.split[i], reads.Red(p.first[i]), reads.Blue(p.first[i] + 1));
+}
+
+// The power-up colour split over the span, its reads taken together.
+template <typename K>
+static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                     BeamSkirtTrailSpanReads& reads) {
+  PowerUpSpanSplits p;
+  reads.Clear();
+  ListPowerUpSplits(ctx, s, n, reads, p);
+  reads.Read<K>(ctx, s, n);
+  MixPowerUpSplits(s, n, reads, p);
+}
+
+// The chromatic aberration's pixels: on[i] when pixel i is shifted, its shift
+// and its two reads (red, then blue) from first[i].
+struct ChromaticSpanShifts {
+  ChromaticShift shift[kPixelSpanWidth];
+  bool on[kPixelSpanWidth];
+  size_t first[kPixelSpanWidth];
+};
+
+// The shifts × scale listed (with the aberration on).
+static inline void ListChromaticShifts(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float scale,
+                                       BeamSkirtTrailSpanReads& reads, ChromaticSpanShifts& c) {
+  for (int32_t i = 0; i < n; ++i) {
+    c.on[i] = ChromaticShiftOf(ctx, s[i], scale, c.shift[i]);
+    if (!c.on[i]) continue;
+    c.first[i] = reads.Add(i, s[i].fx - c.shift[i].hx, s[i].fy - c.shift[i].vy);
+    reads.Add(i, s[i].fx + c.shift[i].hx, s[i].fy + c.shift[i].vy);
+  }
+}
+
+static inline void TakeChromaticShifts(PixelState* s, int32_t n, const BeamSkirtTrailSpanReads& reads,
+                                       const ChromaticSpanShifts& c) {
+  for (int32_t i = 0; i < n; ++i)
+    if (c.on[i]) {
+      s[i].R = reads.Red(c.first[i]);
+      s[i].B = reads.Blue(c.first[i] + 1);
+    }
 }
 
 // The chromatic aberration with its shifts × scale over the span, its reads taken together.
@@ -162,22 +268,11 @@ template <typename K>
 static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                       BeamSkirtTrailSpanReads& reads, float scale) {
   if (!ChromaticAberrationOn(ctx)) return;
-  ChromaticShift shift[kPixelSpanWidth];
-  bool on[kPixelSpanWidth];
-  size_t first[kPixelSpanWidth];
+  ChromaticSpanShifts c;
   reads.Clear();
-  for (int32_t i = 0; i < n; ++i) {
-    on[i] = ChromaticShiftOf(ctx, s[i], scale, shift[i]);
-    if (!on[i]) continue;
-    first[i] = reads.Add(i, s[i].fx - shift[i].hx, s[i].fy - shift[i].vy);
-    reads.Add(i, s[i].fx + shift[i].hx, s[i].fy + shift[i].vy);
-  }
+  ListChromaticShifts(ctx, s, n, scale, reads, c);
   reads.Read<K>(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i)
-    if (on[i]) {
-      s[i].R = reads.Red(first[i]);
-      s[i].B = reads.Blue(first[i] + 1);
-    }
+  TakeChromaticShifts(s, n, reads, c);
 }
 
 // The RF colour over the span (time: t, or tBase when byBaseTime), the pushes'

@@ -3,12 +3,12 @@
 // neighbour samples and edge gradient, chromatic aberration, RF colour and the
 // phosphor trail, in that order.
 //
-// Over a span the group runs stage by stage over the span's pixels, and the
-// source reads of the beam skirt's far taps, the diffusion ring, the power-up
-// split and the chromatic aberration (and of any cross not kept from the
-// scanline group) are each taken for the whole span at once
-// (BeamSkirtTrailSpanReads), and the skirt's and the diffusion's arithmetic
-// runs in lanes; every pixel ends as the one-pixel form leaves it.
+// Over a span the group runs stage by stage over the span's pixels, the source
+// reads of the beam skirt's far taps, the diffusion ring, the power-up split
+// and the chromatic aberration (and of any cross not kept from the scanline
+// group) all listed first and taken together (BeamSkirtTrailSpanReads), and
+// the skirt's and the diffusion's arithmetic runs in lanes; every pixel ends
+// as the one-pixel form leaves it.
 #include <algorithm>
 
 #include "engine/kernels/BeamSkirtTrailSpanReads.h"
@@ -49,28 +49,50 @@ void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyPhosphorTrail(ctx, s, AfterglowRule::kPowerBlend);
 }
 
-// The group over at most kPixelSpanWidth pixels.
+// The group over at most kPixelSpanWidth pixels. No stage of it moves a read
+// position or the blue screen, so the reads of the crosses not kept, the
+// skirt's far taps, the diffusion ring, the power-up split and the chromatic
+// aberration are listed first and read together.
 void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   BeamSkirtTrailSpanReads reads;
-
-  // The crosses kept by the pixels (nothing below takes another).
   for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
-  TakeSpanCrosses<Kernel8>(ctx, s, n, reads, nullptr);
-  ApplyBeamSkirtOverSpan<Kernel8>(ctx, s, n, reads, kBeamSkirt8);
+
+  size_t crossFirst[kPixelSpanWidth];
+  bool freshCross[kPixelSpanWidth];
+  ListSpanCrosses(s, n, reads, crossFirst, freshCross);
+  const BeamSkirtFrameTerms skirt = BeamSkirtFrameTermsOf(ctx, kBeamSkirt8);
+  const bool skirtOn = skirt.reach >= 1;
+  // The far taps listed when the list has room for them beside the others
+  // (16 a pixel at most); else taken pixel by pixel.
+  const bool skirtListed = skirtOn && reads.HasRoomFor(BeamSkirtFarReads(skirt, n) + size_t(12) * size_t(n));
+  const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, s, n, reads) : 0;
+  const float df = DiffusionStrength(ctx);
+  const bool diffusionOn = DiffusionOn(df);
+  const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
+  PowerUpSpanSplits powerUp;
+  ListPowerUpSplits(ctx, s, n, reads, powerUp);
+  ChromaticSpanShifts chromatic;
+  const bool chromaticOn = ChromaticAberrationOn(ctx);
+  if (chromaticOn) ListChromaticShifts(ctx, s, n, 1.0f, reads, chromatic);
+  reads.Read<Kernel8>(ctx, s, n);
+
+  KeepSpanCrosses(s, n, reads, crossFirst, freshCross, nullptr);
+  if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
+  else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
 
   if (ctx.bendMode > kBendOff)
     for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
 
-  ApplyDiffusionOverSpan<Kernel8>(ctx, s, n, reads);
+  if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
 #if KOVA_HAVE_HWY
   RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
 #else
   for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
 #endif
-  ApplyPowerUpColourSplitOverSpan<Kernel8>(ctx, s, n, reads);
+  MixPowerUpSplits(s, n, reads, powerUp);
 
   for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i]);
-  ApplyChromaticAberrationOverSpan<Kernel8>(ctx, s, n, reads, 1.0f);
+  if (chromaticOn) TakeChromaticShifts(s, n, reads, chromatic);
   ApplyRfColourOverSpan(ctx, s, n, false);
   ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kPowerBlend);
 }

@@ -77,18 +77,41 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   reads.Read<Kernel8>(ctx, s, n);
 
   KeepSpanCrosses(s, n, reads, crossFirst, freshCross, nullptr);
-  if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
-  else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
-
-  if (ctx.bendMode > kBendOff)
-    for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
-
-  if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
+  const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
-  RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
-#else
-  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+  // Without the bend colours in between, the skirt, the diffusion and the
+  // radial defocus run in one pass of lanes.
+  if (!bend && (skirtListed || !skirtOn)) {
+    SkirtDiffusionDefocus t{};
+    if (skirtListed) {
+      t.skirt = &skirt;
+      t.farR = reads.Reds() + skirtFirst;
+      t.farG = reads.Greens() + skirtFirst;
+      t.farB = reads.Blues() + skirtFirst;
+    }
+    if (diffusionOn) {
+      t.df = df;
+      t.ringR = reads.Reds() + ringFirst;
+      t.ringG = reads.Greens() + ringFirst;
+      t.ringB = reads.Blues() + ringFirst;
+      t.taps = kDiffusionTaps;
+    }
+    t.defocusGain = RadialDefocusGain(ctx);
+    SkirtDiffusionDefocusOverSpan(t, s, n);
+  } else
 #endif
+  {
+    if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
+    else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
+    if (bend)
+      for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
+    if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
+#if KOVA_HAVE_HWY
+    RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
+#else
+    for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+#endif
+  }
   MixPowerUpSplits(s, n, reads, powerUp);
 
   for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i]);

@@ -44,6 +44,66 @@ HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t
   return sum;
 }
 
+// One side of the kept crosses of a vector of the span's pixels (the state's
+// WorkPixel at byte offset `side`: crossL, crossR, crossU or crossD) as a lane
+// colour.
+HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<SkirtTag>& states, size_t side) {
+  return {states.At(side + offsetof(WorkPixel, r)), states.At(side + offsetof(WorkPixel, g)),
+          states.At(side + offsetof(WorkPixel, b))};
+}
+
+// The kept crosses of a vector of the span's pixels.
+struct CrossLanes {
+  SkirtColourOf<SkirtVectorLane> l, r, u, d;
+  explicit CrossLanes(const SpanStateLanes<SkirtTag>& states)
+      : l(CrossSideLanes(states, offsetof(PixelState, crossL))),
+        r(CrossSideLanes(states, offsetof(PixelState, crossR))),
+        u(CrossSideLanes(states, offsetof(PixelState, crossU))),
+        d(CrossSideLanes(states, offsetof(PixelState, crossD))) {}
+};
+
+// The skirt of the span's pixels i .. i + N − 1 on their colour (R, G, B), as
+// BeamSkirtOverSpan lays out the far taps.
+HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const CrossLanes& c, size_t i, size_t n, const float* farR,
+                           const float* farG, const float* farB, SkirtVectorLane::V& R, SkirtVectorLane::V& G,
+                           SkirtVectorLane::V& B) {
+  using L = SkirtVectorLane;
+  using Colour = SkirtColourOf<L>;
+  L::V k, g;
+  BeamSkirtSpreadAndGainOf<L>(f, R, G, B, c.l, c.r, c.u, c.d, k, g);
+  BeamSkirtBlurOf<L>(f, R, G, B, c.l, c.r, k, g, [&](int32_t j, Colour& right, Colour& left) {
+    const size_t at = size_t(2 * (j - 2)) * n, next = at + n;
+    right = Colour{SkirtRowLanes(farR + at, i, n), SkirtRowLanes(farG + at, i, n), SkirtRowLanes(farB + at, i, n)};
+    left = Colour{SkirtRowLanes(farR + next, i, n), SkirtRowLanes(farG + next, i, n), SkirtRowLanes(farB + next, i, n)};
+  });
+}
+
+// The diffusion's mix into the colour of the span's pixels i .. i + N − 1.
+HWY_INLINE void DiffusionLanes(const SpanStateLanes<SkirtTag>& states, float df, const float* reds,
+                               const float* greens, const float* blues, size_t taps, size_t i, size_t n,
+                               SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
+  MixDiffusionOf<SkirtVectorLane>(df, states.At(offsetof(PixelState, spotGain)), SpanRowsSum(reds, taps, i, n),
+                                  SpanRowsSum(greens, taps, i, n), SpanRowsSum(blues, taps, i, n), R, G, B);
+}
+
+// The radial defocus of the span's pixels i .. i + N − 1 on their colour; gives their tubeR.
+HWY_INLINE SkirtVectorLane::V DefocusLanes(const SpanStateLanes<SkirtTag>& states, float gain, const CrossLanes& c,
+                                          SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
+  using L = SkirtVectorLane;
+  const L::V tubeR =
+      RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
+  RadialDefocusMixOf<L>(gain, tubeR, c.l, c.r, c.u, c.d, R, G, B);
+  return tubeR;
+}
+
+// tubeR of the span's pixels i .. i + N − 1 written back.
+HWY_INLINE void StoreTubeRadius(PixelState* s, int32_t n, size_t i, SkirtVectorLane::V tubeR) {
+  const SkirtTag d;
+  HWY_ALIGN float radius[kPixelSpanWidth];
+  hn::Store(tubeR, d, radius);
+  for (size_t k = 0; k < hn::Lanes(d) && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
+}
+
 void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                                  const float* blues, size_t taps) {
   using V = SkirtVectorLane::V;
@@ -52,9 +112,7 @@ void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float
     const SpanStateLanes<SkirtTag> states(s, n, i);
     V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
       B = states.At(offsetof(PixelState, B));
-    MixDiffusionOf<SkirtVectorLane>(df, states.At(offsetof(PixelState, spotGain)),
-                                    SpanRowsSum(reds, taps, i, size_t(n)), SpanRowsSum(greens, taps, i, size_t(n)),
-                                    SpanRowsSum(blues, taps, i, size_t(n)), R, G, B);
+    DiffusionLanes(states, df, reds, greens, blues, taps, i, size_t(n), R, G, B);
     StoreStateColour(SkirtTag(), s, n, i, R, G, B);
   }
 }
@@ -75,58 +133,45 @@ void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, 
   }
 }
 
-// One side of the kept crosses of a vector of the span's pixels (the state's
-// WorkPixel at byte offset `side`: crossL, crossR, crossU or crossD) as a lane
-// colour.
-HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<SkirtTag>& states, size_t side) {
-  return {states.At(side + offsetof(WorkPixel, r)), states.At(side + offsetof(WorkPixel, g)),
-          states.At(side + offsetof(WorkPixel, b))};
-}
-
 void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
-  using L = SkirtVectorLane;
-  using V = L::V;
-  const SkirtTag d;
-  const size_t N = hn::Lanes(d);
-  HWY_ALIGN float radius[kPixelSpanWidth];
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    const V tubeR =
-        RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
-    RadialDefocusMixOf<L>(gain, tubeR, CrossSideLanes(states, offsetof(PixelState, crossL)),
-                          CrossSideLanes(states, offsetof(PixelState, crossR)),
-                          CrossSideLanes(states, offsetof(PixelState, crossU)),
-                          CrossSideLanes(states, offsetof(PixelState, crossD)), R, G, B);
-    StoreStateColour(d, s, n, i, R, G, B);
-    hn::Store(tubeR, d, radius);
-    for (size_t k = 0; k < N && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
-  }
-}
-
-void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR, const float* farG, const float* farB) {
-  using L = SkirtVectorLane;
-  using V = L::V;
-  using Colour = SkirtColourOf<L>;
+  using V = SkirtVectorLane::V;
   const size_t N = hn::Lanes(SkirtTag());
   for (size_t i = 0; i < size_t(n); i += N) {
     const SpanStateLanes<SkirtTag> states(s, n, i);
-    auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
     V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
       B = states.At(offsetof(PixelState, B));
-    const Colour l = side(offsetof(PixelState, crossL)), r = side(offsetof(PixelState, crossR));
-    V k, g;
-    BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)),
-                                k, g);
-    BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
-      const size_t at = size_t(2 * (j - 2)) * size_t(n), next = at + size_t(n);
-      right = Colour{SkirtRowLanes(farR + at, i, size_t(n)), SkirtRowLanes(farG + at, i, size_t(n)),
-                     SkirtRowLanes(farB + at, i, size_t(n))};
-      left = Colour{SkirtRowLanes(farR + next, i, size_t(n)), SkirtRowLanes(farG + next, i, size_t(n)),
-                    SkirtRowLanes(farB + next, i, size_t(n))};
-    });
+    const V tubeR = DefocusLanes(states, gain, CrossLanes(states), R, G, B);
     StoreStateColour(SkirtTag(), s, n, i, R, G, B);
+    StoreTubeRadius(s, n, i, tubeR);
+  }
+}
+
+void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR,
+                              const float* farG, const float* farB) {
+  using V = SkirtVectorLane::V;
+  const size_t N = hn::Lanes(SkirtTag());
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const SpanStateLanes<SkirtTag> states(s, n, i);
+    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
+      B = states.At(offsetof(PixelState, B));
+    SkirtLanes(f, CrossLanes(states), i, size_t(n), farR, farG, farB, R, G, B);
+    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
+  }
+}
+
+void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
+  using V = SkirtVectorLane::V;
+  const size_t N = hn::Lanes(SkirtTag());
+  for (size_t i = 0; i < size_t(n); i += N) {
+    const SpanStateLanes<SkirtTag> states(s, n, i);
+    const CrossLanes cross(states);
+    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
+      B = states.At(offsetof(PixelState, B));
+    if (t.skirt) SkirtLanes(*t.skirt, cross, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
+    if (t.ringR) DiffusionLanes(states, t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
+    const V tubeR = DefocusLanes(states, t.defocusGain, cross, R, G, B);
+    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
+    StoreTubeRadius(s, n, i, tubeR);
   }
 }
 
@@ -157,6 +202,11 @@ HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
 HWY_EXPORT(RfColourPushesOverSpanVectors);
 HWY_EXPORT(RadialDefocusOverSpanVectors);
+HWY_EXPORT(SkirtDiffusionDefocusOverSpanVectors);
+
+void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(SkirtDiffusionDefocusOverSpanVectors)(t, s, n);
+}
 
 void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, n);

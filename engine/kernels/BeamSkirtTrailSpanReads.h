@@ -27,6 +27,8 @@ class BeamSkirtTrailSpanReads {
   size_t Count() const { return count_; }
   bool HasRoomFor(size_t more) const { return count_ + more <= kCapacity; }
   void Clear() { count_ = 0; }
+  // Drops the reads added from index first on.
+  void DropFrom(size_t first) { count_ = first; }
 
   // Adds a read of pixel s[pixel]'s signal at (x, y); returns its index.
   size_t Add(int32_t pixel, float x, float y) {

@@ -33,19 +33,19 @@ namespace kova {
 // as nothing in between moves a read position (fx, fy, the tube position, the
 // base time) or the blue screen.
 
-// The crosses at (fx, fy) of the span's pixels that keep none taken there
-// (fresh[i]), in SampleCross's order (left, right, above, below) from first[i].
-static inline void ListSpanCrosses(const PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads, size_t* first,
-                                   bool* fresh) {
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = s[i].fx, y = s[i].fy;
-    fresh[i] = !CrossKeptAt(s[i], x, y);
-    if (!fresh[i]) continue;
-    first[i] = reads.Add(i, x - 1.0f, y);
-    reads.Add(i, x + 1.0f, y);
-    reads.Add(i, x, y - 1.0f);
-    reads.Add(i, x, y + 1.0f);
-  }
+// The cross at (fx, fy) of pixel s[i] listed unless it keeps one taken there:
+// fresh[i] (also given) when listed, in SampleCross's order (left, right,
+// above, below) from first[i].
+static inline bool ListPixelCross(const PixelState* s, int32_t i, BeamSkirtTrailSpanReads& reads, size_t* first,
+                                  bool* fresh) {
+  const float x = s[i].fx, y = s[i].fy;
+  fresh[i] = !CrossKeptAt(s[i], x, y);
+  if (!fresh[i]) return false;
+  first[i] = reads.Add(i, x - 1.0f, y);
+  reads.Add(i, x + 1.0f, y);
+  reads.Add(i, x, y - 1.0f);
+  reads.Add(i, x, y + 1.0f);
+  return true;
 }
 
 // Each fresh cross kept by its pixel (and every pixel's kept cross copied to
@@ -69,7 +69,7 @@ static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t
   reads.Clear();
   size_t first[kPixelSpanWidth];
   bool fresh[kPixelSpanWidth];
-  ListSpanCrosses(s, n, reads, first, fresh);
+  for (int32_t i = 0; i < n; ++i) ListPixelCross(s, i, reads, first, fresh);
   reads.Read<K>(ctx, s, n);
   KeepSpanCrosses(s, n, reads, first, fresh, cross);
 }
@@ -194,35 +194,57 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   MixDiffusionRing(s, n, df, reads, first);
 }
 
-// The power-up colour split's pixels: on[i] when pixel i splits, its split
-// and its two reads (red inwards, blue outwards) from first[i].
+// The power-up colour split over a span: on[i] when pixel i splits, its split,
+// and the reads of the span's pixels in two rows from first (red inwards of
+// pixel i at first + i, blue outwards at first + n + i; a pixel that does not
+// split reads at its own position, unused). The reach and mix hang on tBase
+// alone: taken again only where it changes.
 struct PowerUpSpanSplits {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
-  size_t first[kPixelSpanWidth];
-};
+  bool any;
+  size_t first;
+  float *inX, *inY, *outX, *outY;  // the rows' positions
+  bool reach;
+  float z, a;
 
-static inline void ListPowerUpSplits(const KOVARenderContext& ctx, const PixelState* s, int32_t n,
-                                     BeamSkirtTrailSpanReads& reads, PowerUpSpanSplits& p) {
-  // The reach and mix hang on tBase alone: taken again only where it changes.
-  bool reach = false;
-  float z = 0.0f, a = 0.0f;
-  for (int32_t i = 0; i < n; ++i) {
-    if (i == 0 || std::bit_cast<uint32_t>(s[i].tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
-      reach = PowerUpSplitReach(ctx, s[i].tBase, z, a);
-    p.on[i] = reach;
-    if (!reach) continue;
-    PowerUpSplitAlong(s[i], z, a, p.split[i]);
-    p.first[i] = reads.Add(i, s[i].fx - p.split[i].zc, s[i].fy - p.split[i].zs);
-    reads.Add(i, s[i].fx + p.split[i].zc, s[i].fy + p.split[i].zs);
+  // Starts the list: the two rows added.
+  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) {
+    first = reads.AddSpanRows(n, 2);
+    inX = reads.X() + first;
+    inY = reads.Y() + first;
+    outX = inX + n;
+    outY = inY + n;
+    any = false;
   }
-}
-
-static inline void MixPowerUpSplits(PixelState* s, int32_t n, const BeamSkirtTrailSpanReads& reads,
-                                    const PowerUpSpanSplits& p) {
-  for (int32_t i = 0; i < n; ++i)
-    if (p.on[i]) MixPowerUpSplit(s[i], p.split[i], reads.Red(p.first[i]), reads.Blue(p.first[i] + 1));
-}
+  // Pixel i (in order from 0) listed.
+  [[gnu::always_inline]] void List(const KOVARenderContext& ctx, const PixelState* s, int32_t i) {
+    const PixelState& p = s[i];
+    if (i == 0 || std::bit_cast<uint32_t>(p.tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
+      reach = PowerUpSplitReach(ctx, p.tBase, z, a);
+    on[i] = reach;
+    if (!reach) {
+      inX[i] = outX[i] = p.fx;
+      inY[i] = outY[i] = p.fy;
+      return;
+    }
+    any = true;
+    PowerUpSplit& q = split[i];
+    PowerUpSplitAlong(p, z, a, q);
+    inX[i] = p.fx - q.zc;
+    inY[i] = p.fy - q.zs;
+    outX[i] = p.fx + q.zc;
+    outY[i] = p.fy + q.zs;
+  }
+  // Ends the list: the rows dropped again when no pixel splits.
+  void End(BeamSkirtTrailSpanReads& reads) const {
+    if (!any) reads.DropFrom(first);
+  }
+  // Pixel i's split mixed in once the list is read.
+  [[gnu::always_inline]] void Mix(PixelState& p, int32_t n, int32_t i, const BeamSkirtTrailSpanReads& reads) const {
+    if (on[i]) MixPowerUpSplit(p, split[i], reads.Red(first + size_t(i)), reads.Blue(first + size_t(n) + size_t(i)));
+  }
+};
 
 // The power-up colour split over the span, its reads taken together.
 template <typename K>
@@ -230,38 +252,38 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
                                      BeamSkirtTrailSpanReads& reads) {
   PowerUpSpanSplits p;
   reads.Clear();
-  ListPowerUpSplits(ctx, s, n, reads, p);
+  p.Begin(n, reads);
+  for (int32_t i = 0; i < n; ++i) p.List(ctx, s, i);
+  p.End(reads);
+  if (!p.any) return;
   reads.Read<K>(ctx, s, n);
-  MixPowerUpSplits(s, n, reads, p);
+  for (int32_t i = 0; i < n; ++i) p.Mix(s[i], n, i, reads);
 }
 
-// The chromatic aberration's pixels: on[i] when pixel i is shifted, its shift
-// and its two reads (red, then blue) from first[i].
+// The chromatic aberration's shifts × scale over a span (with the aberration
+// on, every pixel is shifted): the reads in two rows from first (red of pixel
+// i at first + i, blue at first + n + i).
 struct ChromaticSpanShifts {
-  ChromaticShift shift[kPixelSpanWidth];
-  bool on[kPixelSpanWidth];
-  size_t first[kPixelSpanWidth];
-};
+  size_t first;
 
-// The shifts × scale listed (with the aberration on).
-static inline void ListChromaticShifts(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float scale,
-                                       BeamSkirtTrailSpanReads& reads, ChromaticSpanShifts& c) {
-  for (int32_t i = 0; i < n; ++i) {
-    c.on[i] = ChromaticShiftOf(ctx, s[i], scale, c.shift[i]);
-    if (!c.on[i]) continue;
-    c.first[i] = reads.Add(i, s[i].fx - c.shift[i].hx, s[i].fy - c.shift[i].vy);
-    reads.Add(i, s[i].fx + c.shift[i].hx, s[i].fy + c.shift[i].vy);
+  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) { first = reads.AddSpanRows(n, 2); }
+  void List(const KOVARenderContext& ctx, const PixelState& p, int32_t n, int32_t i, float scale,
+            BeamSkirtTrailSpanReads& reads) const {
+    ChromaticShift shift;
+    ChromaticShiftOf(ctx, p, scale, shift);
+    float* x = reads.X() + first;
+    float* y = reads.Y() + first;
+    x[i] = p.fx - shift.hx;
+    y[i] = p.fy - shift.vy;
+    x[size_t(n) + size_t(i)] = p.fx + shift.hx;
+    y[size_t(n) + size_t(i)] = p.fy + shift.vy;
   }
-}
-
-static inline void TakeChromaticShifts(PixelState* s, int32_t n, const BeamSkirtTrailSpanReads& reads,
-                                       const ChromaticSpanShifts& c) {
-  for (int32_t i = 0; i < n; ++i)
-    if (c.on[i]) {
-      s[i].R = reads.Red(c.first[i]);
-      s[i].B = reads.Blue(c.first[i] + 1);
-    }
-}
+  // Pixel i's red and blue taken once the list is read.
+  void Take(PixelState& p, int32_t n, int32_t i, const BeamSkirtTrailSpanReads& reads) const {
+    p.R = reads.Red(first + size_t(i));
+    p.B = reads.Blue(first + size_t(n) + size_t(i));
+  }
+};
 
 // The chromatic aberration with its shifts × scale over the span, its reads taken together.
 template <typename K>
@@ -270,9 +292,10 @@ static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, Pixel
   if (!ChromaticAberrationOn(ctx)) return;
   ChromaticSpanShifts c;
   reads.Clear();
-  ListChromaticShifts(ctx, s, n, scale, reads, c);
+  c.Begin(n, reads);
+  for (int32_t i = 0; i < n; ++i) c.List(ctx, s[i], n, i, scale, reads);
   reads.Read<K>(ctx, s, n);
-  TakeChromaticShifts(s, n, reads, c);
+  for (int32_t i = 0; i < n; ++i) c.Take(s[i], n, i, reads);
 }
 
 // The RF colour over the span (time: t, or tBase when byBaseTime), the pushes'

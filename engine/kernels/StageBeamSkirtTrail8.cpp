@@ -52,31 +52,40 @@ void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
 // The group over at most kPixelSpanWidth pixels. No stage of it moves a read
 // position or the blue screen, so the reads of the crosses not kept, the
 // skirt's far taps, the diffusion ring, the power-up split and the chromatic
-// aberration are listed first and read together.
+// aberration are listed first (with the left-edge flag, in one pass over the
+// pixels) and read together; the stages after the lanes' pass run pixel by
+// pixel in one pass too.
 void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   BeamSkirtTrailSpanReads reads;
-  for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
-
-  size_t crossFirst[kPixelSpanWidth];
-  bool freshCross[kPixelSpanWidth];
-  ListSpanCrosses(s, n, reads, crossFirst, freshCross);
   const BeamSkirtFrameTerms skirt = BeamSkirtFrameTermsOf(ctx, kBeamSkirt8);
   const bool skirtOn = skirt.reach >= 1;
   // The far taps listed when the list has room for them beside the others
   // (16 a pixel at most); else taken pixel by pixel.
-  const bool skirtListed = skirtOn && reads.HasRoomFor(BeamSkirtFarReads(skirt, n) + size_t(12) * size_t(n));
+  const bool skirtListed = skirtOn && reads.HasRoomFor(BeamSkirtFarReads(skirt, n) + size_t(16) * size_t(n));
   const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, s, n, reads) : 0;
   const float df = DiffusionStrength(ctx);
   const bool diffusionOn = DiffusionOn(df);
   const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
+  // (A span whose pixels do not split still reads its two rows: a beam gain
+  // low enough to stop the split is rare.)
   PowerUpSpanSplits powerUp;
-  ListPowerUpSplits(ctx, s, n, reads, powerUp);
+  powerUp.Begin(n, reads);
   ChromaticSpanShifts chromatic;
   const bool chromaticOn = ChromaticAberrationOn(ctx);
-  if (chromaticOn) ListChromaticShifts(ctx, s, n, 1.0f, reads, chromatic);
+  if (chromaticOn) chromatic.Begin(n, reads);
+  size_t crossFirst[kPixelSpanWidth];
+  bool freshCross[kPixelSpanWidth];
+  bool anyFresh = false;
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    ApplyLeftEdgeFlag<Kernel8>(ctx, p);
+    powerUp.List(ctx, s, i);
+    if (chromaticOn) chromatic.List(ctx, p, n, i, 1.0f, reads);
+    if (ListPixelCross(s, i, reads, crossFirst, freshCross)) anyFresh = true;
+  }
   reads.Read<Kernel8>(ctx, s, n);
+  if (anyFresh) KeepSpanCrosses(s, n, reads, crossFirst, freshCross, nullptr);
 
-  KeepSpanCrosses(s, n, reads, crossFirst, freshCross, nullptr);
   const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
   // Without the bend colours in between, the skirt, the diffusion and the
@@ -112,10 +121,13 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
 #endif
   }
-  MixPowerUpSplits(s, n, reads, powerUp);
 
-  for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i]);
-  if (chromaticOn) TakeChromaticShifts(s, n, reads, chromatic);
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    powerUp.Mix(p, n, i, reads);
+    SetNeighbours8(ctx, p);
+    if (chromaticOn) chromatic.Take(p, n, i, reads);
+  }
   ApplyRfColourOverSpan(ctx, s, n, false);
   ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kPowerBlend);
 }

@@ -64,14 +64,17 @@ struct CrossLanes {
 
 // The skirt of the span's pixels i .. i + N − 1 on their colour (R, G, B), as
 // BeamSkirtOverSpan lays out the far taps.
-HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const CrossLanes& c, size_t i, size_t n, const float* farR,
+// (l, r, u, d: their crosses' sides).
+HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const SkirtColourOf<SkirtVectorLane>& l,
+                           const SkirtColourOf<SkirtVectorLane>& r, const SkirtColourOf<SkirtVectorLane>& u,
+                           const SkirtColourOf<SkirtVectorLane>& d, size_t i, size_t n, const float* farR,
                            const float* farG, const float* farB, SkirtVectorLane::V& R, SkirtVectorLane::V& G,
                            SkirtVectorLane::V& B) {
   using L = SkirtVectorLane;
   using Colour = SkirtColourOf<L>;
   L::V k, g;
-  BeamSkirtSpreadAndGainOf<L>(f, R, G, B, c.l, c.r, c.u, c.d, k, g);
-  BeamSkirtBlurOf<L>(f, R, G, B, c.l, c.r, k, g, [&](int32_t j, Colour& right, Colour& left) {
+  BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, u, d, k, g);
+  BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
     const size_t at = size_t(2 * (j - 2)) * n, next = at + n;
     right = Colour{SkirtRowLanes(farR + at, i, n), SkirtRowLanes(farG + at, i, n), SkirtRowLanes(farB + at, i, n)};
     left = Colour{SkirtRowLanes(farR + next, i, n), SkirtRowLanes(farG + next, i, n), SkirtRowLanes(farB + next, i, n)};
@@ -154,7 +157,10 @@ void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32
     const SpanStateLanes<SkirtTag> states(s, n, i);
     V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
       B = states.At(offsetof(PixelState, B));
-    SkirtLanes(f, CrossLanes(states), i, size_t(n), farR, farG, farB, R, G, B);
+    const auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
+    SkirtLanes(f, side(offsetof(PixelState, crossL)), side(offsetof(PixelState, crossR)),
+               side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)), i, size_t(n), farR, farG, farB,
+               R, G, B);
     StoreStateColour(SkirtTag(), s, n, i, R, G, B);
   }
 }
@@ -167,7 +173,8 @@ void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelS
     const CrossLanes cross(states);
     V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
       B = states.At(offsetof(PixelState, B));
-    if (t.skirt) SkirtLanes(*t.skirt, cross, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
+    if (t.skirt)
+      SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
     if (t.ringR) DiffusionLanes(states, t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
     const V tubeR = DefocusLanes(states, t.defocusGain, cross, R, G, B);
     StoreStateColour(SkirtTag(), s, n, i, R, G, B);

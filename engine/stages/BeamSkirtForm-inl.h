@@ -22,10 +22,13 @@
 #include "engine/stages/BeamSkirtTerms.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
 
+// The lane forms inlined into every caller (a span pass may call them twice).
 #if defined(HWY_NAMESPACE)
 #define KOVA_SKIRT_FORM_NAMESPACE HWY_NAMESPACE
+#define KOVA_SKIRT_FORM_INLINE HWY_INLINE
 #else
 #define KOVA_SKIRT_FORM_NAMESPACE scalar_form
+#define KOVA_SKIRT_FORM_INLINE inline
 #endif
 
 namespace kova {
@@ -44,7 +47,7 @@ inline typename L::V SkirtColourDistanceOf(const SkirtColourOf<L>& a, const Skir
 
 // The pixel's spread k and wide gain g from its colour (R, G, B) and its cross.
 template <class L>
-inline void BeamSkirtSpreadAndGainOf(const BeamSkirtFrameTerms& f, typename L::V R, typename L::V G,
+KOVA_SKIRT_FORM_INLINE void BeamSkirtSpreadAndGainOf(const BeamSkirtFrameTerms& f, typename L::V R, typename L::V G,
                                      typename L::V B, const SkirtColourOf<L>& l, const SkirtColourOf<L>& r,
                                      const SkirtColourOf<L>& u, const SkirtColourOf<L>& d, typename L::V& k,
                                      typename L::V& g) {
@@ -63,7 +66,7 @@ inline void BeamSkirtSpreadAndGainOf(const BeamSkirtFrameTerms& f, typename L::V
 // left ones by (1 − a) w; the taps one pixel out are the cross's right and
 // left, farTap(j, right, left) gives those j = 2 .. reach out.
 template <class L, class FarTap>
-inline void BeamSkirtBlurOf(const BeamSkirtFrameTerms& f, typename L::V& R, typename L::V& G, typename L::V& B,
+KOVA_SKIRT_FORM_INLINE void BeamSkirtBlurOf(const BeamSkirtFrameTerms& f, typename L::V& R, typename L::V& G, typename L::V& B,
                             const SkirtColourOf<L>& crossLeft, const SkirtColourOf<L>& crossRight, typename L::V k,
                             typename L::V g, FarTap farTap) {
   using V = typename L::V;
@@ -90,5 +93,6 @@ inline void BeamSkirtBlurOf(const BeamSkirtFrameTerms& f, typename L::V& R, type
 }  // namespace kova
 
 #undef KOVA_SKIRT_FORM_NAMESPACE
+#undef KOVA_SKIRT_FORM_INLINE
 
 #endif  // KOVA_BEAM_SKIRT_FORM_TOGGLE

@@ -264,7 +264,7 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
 // on, every pixel is shifted): the reads in two rows from first (red of pixel
 // i at first + i, blue at first + n + i).
 struct ChromaticSpanShifts {
-  size_t first;
+  size_t first = 0;
 
   void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) { first = reads.AddSpanRows(n, 2); }
   void List(const KOVARenderContext& ctx, const PixelState& p, int32_t n, int32_t i, float scale,

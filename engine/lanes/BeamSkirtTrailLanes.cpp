@@ -110,14 +110,9 @@ HWY_INLINE void StoreTubeRadius(PixelState* s, int32_t n, size_t i, SkirtVectorL
 void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                                  const float* blues, size_t taps) {
   using V = SkirtVectorLane::V;
-  const size_t N = hn::Lanes(SkirtTag());
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
     DiffusionLanes(states, df, reds, greens, blues, taps, i, size_t(n), R, G, B);
-    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
-  }
+  });
 }
 
 void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime,
@@ -138,48 +133,31 @@ void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, 
 
 void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
   using V = SkirtVectorLane::V;
-  const size_t N = hn::Lanes(SkirtTag());
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
-    const V tubeR = DefocusLanes(states, gain, CrossLanes(states), R, G, B);
-    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
-    StoreTubeRadius(s, n, i, tubeR);
-  }
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    StoreTubeRadius(s, n, i, DefocusLanes(states, gain, CrossLanes(states), R, G, B));
+  });
 }
 
 void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR,
                               const float* farG, const float* farB) {
   using V = SkirtVectorLane::V;
-  const size_t N = hn::Lanes(SkirtTag());
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
     const auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
     SkirtLanes(f, side(offsetof(PixelState, crossL)), side(offsetof(PixelState, crossR)),
                side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)), i, size_t(n), farR, farG, farB,
                R, G, B);
-    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
-  }
+  });
 }
 
 void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
   using V = SkirtVectorLane::V;
-  const size_t N = hn::Lanes(SkirtTag());
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
     const CrossLanes cross(states);
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
     if (t.skirt)
       SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
     if (t.ringR) DiffusionLanes(states, t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
-    const V tubeR = DefocusLanes(states, t.defocusGain, cross, R, G, B);
-    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
-    StoreTubeRadius(s, n, i, tubeR);
-  }
+    StoreTubeRadius(s, n, i, DefocusLanes(states, t.defocusGain, cross, R, G, B));
+  });
 }
 
 void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const float* dx, const float* dy,

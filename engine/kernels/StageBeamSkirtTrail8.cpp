@@ -29,8 +29,8 @@ namespace kova {
 
 namespace {
 
-void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s) {
-  const BendAmounts bend = BendAmountsOf(ctx);
+// The bend colours with the frame's amounts.
+void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s, const BendAmounts& bend) {
   ApplyBendFeedback(ctx, s, bend);
   ApplyBendOffsetAndTexture(s, bend);
   ApplyBendColourMode8(ctx, s, ctx.bendMode, bend);
@@ -112,8 +112,10 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   {
     if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
     else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
-    if (bend)
-      for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
+    if (bend) {
+      const BendAmounts amounts = BendAmountsOf(ctx);
+      for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i], amounts);
+    }
     if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
 #if KOVA_HAVE_HWY
     RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
@@ -143,7 +145,7 @@ void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
   const SourceCross cross = PixelSourceCross<Kernel8>(ctx, s, s.fx, s.fy);
   ApplyBeamSkirt<Kernel8>(ctx, s, cross, kBeamSkirt8);
 
-  if (ctx.bendMode > kBendOff) ApplyBendColours8(ctx, s);
+  if (ctx.bendMode > kBendOff) ApplyBendColours8(ctx, s, BendAmountsOf(ctx));
 
   ApplyDiffusion<Kernel8>(ctx, s);
   ApplyRadialDefocus(ctx, s, cross);

@@ -298,15 +298,12 @@ static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, Pixel
   for (int32_t i = 0; i < n; ++i) c.Take(s[i], n, i, reads);
 }
 
-// The RF colour over the span (time: t, or tBase when byBaseTime), the pushes'
-// sines in lanes.
+// The RF colour over the span (time: t, or tBase when byBaseTime) in lanes.
 static inline void ApplyRfColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool byBaseTime) {
   RfColourTerms terms;
   if (!RfColourOn(ctx, terms)) return;
 #if KOVA_HAVE_HWY
-  float push[kPixelSpanWidth];
-  RfColourPushesOverSpan(terms, s, n, byBaseTime, push);
-  for (int32_t i = 0; i < n; ++i) PushRfColour(s[i], push[i]);
+  RfColourOverSpan(terms, s, n, byBaseTime);
 #else
   for (int32_t i = 0; i < n; ++i) ApplyRfColour(ctx, s[i], byBaseTime ? s[i].tBase : s[i].t);
 #endif

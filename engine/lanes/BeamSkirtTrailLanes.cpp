@@ -23,6 +23,9 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
+// The YIQ formulas over lanes (those in namespace kova are the one-float ones).
+#include "engine/base/YiqLaneFormulas-inl.h"
+#include "engine/base/YiqTurnLaneFormulas-inl.h"
 
 using SkirtTag = SpanLaneTag;
 using SkirtVectorLane = VectorLane<SkirtTag>;
@@ -115,20 +118,29 @@ void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float
   });
 }
 
-void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime,
-                                   float* o) {
-  const SkirtTag d;
-  const size_t N = hn::Lanes(d);
-  HWY_ALIGN float pushes[kPixelSpanWidth];
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    const auto push = RfColourPushOf<SkirtVectorLane>(
+// The RF colour over the span: each pixel's push, its chroma pushed by it
+// (I += 0.18·o, Q −= 0.15·o) and back to RGB clamped to 0..1, as PushRfColour.
+void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime) {
+  using V = SkirtVectorLane::V;
+  using Ops = SpanLaneOps;
+  OverSpanColour(SkirtTag(), s, n, [&](size_t, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    const SpanLanes o = RfColourPushOf<SkirtVectorLane>(
         f, states.At(byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
         states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)),
         states.At(offsetof(PixelState, edgeGrad)));
-    hn::Store(push, d, pushes);
-    for (size_t k = 0; k < N && i + k < size_t(n); ++k) o[i + k] = pushes[k];
-  }
+    SpanLanes y, i, q, r, g, b;
+    HWY_NAMESPACE::ToYIQOf(SpanLanes(R), SpanLanes(G), SpanLanes(B), y, i, q);
+    i = i + o * SpanLanes(0.18f);
+    q = q - o * SpanLanes(0.15f);
+    HWY_NAMESPACE::FromYIQOf(y, i, q, r, g, b);
+    // Clamp01: v < 0 ? 0 : (v > 1 ? 1 : v), NaN passed through.
+    const auto clamp01 = [](SpanLanes v) {
+      return Ops::Select(Ops::Lt(v, Ops::C(0.0f)), Ops::C(0.0f), Ops::Select(Ops::Lt(Ops::C(1.0f), v), Ops::C(1.0f), v)).v;
+    };
+    R = clamp01(r);
+    G = clamp01(g);
+    B = clamp01(b);
+  });
 }
 
 void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
@@ -185,7 +197,7 @@ namespace kova {
 HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
-HWY_EXPORT(RfColourPushesOverSpanVectors);
+HWY_EXPORT(RfColourOverSpanVectors);
 HWY_EXPORT(RadialDefocusOverSpanVectors);
 HWY_EXPORT(SkirtDiffusionDefocusOverSpanVectors);
 
@@ -197,8 +209,8 @@ void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, n);
 }
 
-void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o) {
-  HWY_DYNAMIC_DISPATCH(RfColourPushesOverSpanVectors)(f, s, n, byBaseTime, o);
+void RfColourOverSpan(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime) {
+  HWY_DYNAMIC_DISPATCH(RfColourOverSpanVectors)(f, s, n, byBaseTime);
 }
 
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,

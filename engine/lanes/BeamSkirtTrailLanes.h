@@ -73,9 +73,10 @@ struct SkirtDiffusionDefocus {
 // and RadialDefocusOverSpan run in turn leave it.
 void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n);
 
-// The RF colour's push o[i] of each pixel s[i] in lanes (time: t, or tBase
-// when byBaseTime), as RfColourPushOf's one-float form gives it.
-void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o);
+// The RF colour over s[0 .. n − 1] in lanes (time: t, or tBase when
+// byBaseTime): every pixel's colour as PushRfColour of RfColourPushOf's
+// one-float push leaves it.
+void RfColourOverSpan(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime);
 
 // SpanTapPositionsFrom for every pixel, a vector of pixels at a time.
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,

@@ -18,13 +18,17 @@ namespace kova {
 
 class BeamSkirtTrailSpanReads {
  public:
-  // Enough for the beam skirt's farthest reach (ten far taps a pixel) and
-  // more over a whole span.
-  static constexpr size_t kCapacity = size_t(12) * size_t(kPixelSpanWidth);
+  // Enough for every read of the group over a whole span at once: the cross
+  // (4 a pixel), the beam skirt's farthest reach (ten far taps), the diffusion
+  // ring (8), the power-up split and the chromatic aberration (2 each).
+  static constexpr size_t kReadsAPixel = 4 + 10 + 8 + 2 + 2;
+  static constexpr size_t kCapacity = kReadsAPixel * size_t(kPixelSpanWidth);
 
   size_t Count() const { return count_; }
   bool HasRoomFor(size_t more) const { return count_ + more <= kCapacity; }
   void Clear() { count_ = 0; }
+  // Drops the reads added from index first on.
+  void DropFrom(size_t first) { count_ = first; }
 
   // Adds a read of pixel s[pixel]'s signal at (x, y); returns its index.
   size_t Add(int32_t pixel, float x, float y) {

@@ -26,25 +26,32 @@ namespace kova {
 // The span forms here are static: each kernel's file gets its own copy, which
 // the compiler inlines as it would the file's own functions.
 
-// The crosses of the span's pixels at (fx, fy), those not kept read together:
-// each kept by its pixel (and copied to cross[i] unless cross is null).
-template <typename K>
-static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
-                     SourceCross* cross) {
-  reads.Clear();
-  size_t first[kPixelSpanWidth];
-  bool fresh[kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = s[i].fx, y = s[i].fy;
-    fresh[i] = !CrossKeptAt(s[i], x, y);
-    if (!fresh[i]) continue;
-    // SampleCross's order: left, right, above, below.
-    first[i] = reads.Add(i, x - 1.0f, y);
-    reads.Add(i, x + 1.0f, y);
-    reads.Add(i, x, y - 1.0f);
-    reads.Add(i, x, y + 1.0f);
-  }
-  reads.Read<K>(ctx, s, n);
+// Each stage's reads over a span come in two halves: List* adds the positions
+// the stage reads for the span's pixels to a read list, and, once the list is
+// read (reads.Read at the kernel's depth), Keep*/Mix* takes the samples from
+// it. A group may list several stages' reads and read them together, as long
+// as nothing in between moves a read position (fx, fy, the tube position, the
+// base time) or the blue screen.
+
+// The cross at (fx, fy) of pixel s[i] listed unless it keeps one taken there:
+// fresh[i] (also given) when listed, in SampleCross's order (left, right,
+// above, below) from first[i].
+static inline bool ListPixelCross(const PixelState* s, int32_t i, BeamSkirtTrailSpanReads& reads, size_t* first,
+                                  bool* fresh) {
+  const float x = s[i].fx, y = s[i].fy;
+  fresh[i] = !CrossKeptAt(s[i], x, y);
+  if (!fresh[i]) return false;
+  first[i] = reads.Add(i, x - 1.0f, y);
+  reads.Add(i, x + 1.0f, y);
+  reads.Add(i, x, y - 1.0f);
+  reads.Add(i, x, y + 1.0f);
+  return true;
+}
+
+// Each fresh cross kept by its pixel (and every pixel's kept cross copied to
+// cross[i] unless cross is null).
+static inline void KeepSpanCrosses(PixelState* s, int32_t n, const BeamSkirtTrailSpanReads& reads, const size_t* first,
+                                   const bool* fresh, SourceCross* cross) {
   for (int32_t i = 0; i < n; ++i) {
     if (fresh[i]) {
       const size_t k = first[i];
@@ -54,22 +61,33 @@ static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t
   }
 }
 
-// The beam skirt with the kernel's options over the span (each pixel's cross
-// the one it keeps, as TakeSpanCrosses leaves it), its far taps read
-// together (tap by tap: right tap j of pixel i at row 2(j − 2), left at row
-// 2(j − 2) + 1, pixel i of a row at its start + i) and its arithmetic in lanes.
+// The crosses of the span's pixels at (fx, fy), those not kept read together:
+// each kept by its pixel (and copied to cross[i] unless cross is null).
 template <typename K>
-static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
-                            const BeamSkirtShape& options) {
-  const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, options);
-  if (f.reach < 1) return;
-  const size_t rows = size_t(f.reach - 1) * 2;
+static void TakeSpanCrosses(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
+                     SourceCross* cross) {
   reads.Clear();
-  if (!reads.HasRoomFor(rows * size_t(n))) {
-    for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], KeptCross(s[i]), options);
-    return;
-  }
-  const size_t first = reads.AddSpanRows(n, rows);
+  size_t first[kPixelSpanWidth];
+  bool fresh[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) ListPixelCross(s, i, reads, first, fresh);
+  reads.Read<K>(ctx, s, n);
+  KeepSpanCrosses(s, n, reads, first, fresh, cross);
+}
+
+// The skirt's far taps a pixel, 2(reach − 1), and the reads they take over n pixels.
+static inline size_t BeamSkirtFarRows(const BeamSkirtFrameTerms& f) {
+  return f.reach < 2 ? 0 : size_t(f.reach - 1) * 2;
+}
+static inline size_t BeamSkirtFarReads(const BeamSkirtFrameTerms& f, int32_t n) {
+  return BeamSkirtFarRows(f) * size_t(n);
+}
+
+// The skirt's far taps (f.reach 1 or more) listed tap by tap: right tap j of
+// pixel i at first + 2(j − 2)·n + i, left at first + (2(j − 2) + 1)·n + i;
+// gives first. The list must have room for BeamSkirtFarReads.
+static inline size_t ListBeamSkirtTaps(const BeamSkirtFrameTerms& f, const PixelState* s, int32_t n,
+                                       BeamSkirtTrailSpanReads& reads) {
+  const size_t first = reads.AddSpanRows(n, BeamSkirtFarRows(f));
   float* x = reads.X() + first;
   float* y = reads.Y() + first;
   for (int32_t j = 2; j <= f.reach; ++j) {
@@ -81,7 +99,14 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
       y[left + size_t(i)] = s[i].fy;
     }
   }
-  reads.Read<K>(ctx, s, n);
+  return first;
+}
+
+// The beam skirt over the span (f.reach 1 or more; each pixel's cross the one
+// it keeps), its far taps read from first as ListBeamSkirtTaps laid them out,
+// its arithmetic in lanes.
+static inline void MixBeamSkirtTaps(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n,
+                                    const BeamSkirtTrailSpanReads& reads, size_t first) {
   const float *farR = reads.Reds() + first, *farG = reads.Greens() + first, *farB = reads.Blues() + first;
 #if KOVA_HAVE_HWY
   BeamSkirtOverSpan(f, s, n, farR, farG, farB);
@@ -104,22 +129,48 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 #endif
 }
 
-// The glass diffusion over the span, its rings read together and mixed in lanes.
+// The skirt, one pixel at a time with its far taps sampled then: for a reach
+// the read list has no room for.
 template <typename K>
-static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
-  const float df = DiffusionStrength(ctx);
-  if (!DiffusionOn(df)) return;
-  // Tap by tap: read k of pixel i at k·n + i.
+static void ApplyBeamSkirtPixelByPixel(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                       const BeamSkirtShape& options) {
+  for (int32_t i = 0; i < n; ++i) ApplyBeamSkirt<K>(ctx, s[i], KeptCross(s[i]), options);
+}
+
+// The beam skirt with the kernel's options over the span (each pixel's cross
+// the one it keeps, as TakeSpanCrosses leaves it), its far taps read
+// together and its arithmetic in lanes.
+template <typename K>
+static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads,
+                            const BeamSkirtShape& options) {
+  const BeamSkirtFrameTerms f = BeamSkirtFrameTermsOf(ctx, options);
+  if (f.reach < 1) return;
+  reads.Clear();
+  if (!reads.HasRoomFor(BeamSkirtFarReads(f, n))) {
+    ApplyBeamSkirtPixelByPixel<K>(ctx, s, n, options);
+    return;
+  }
+  const size_t first = ListBeamSkirtTaps(f, s, n, reads);
+  reads.Read<K>(ctx, s, n);
+  MixBeamSkirtTaps(f, s, n, reads, first);
+}
+
+// The diffusion's ring listed tap by tap (read k of pixel i at first + k·n + i); gives first.
+static inline size_t ListDiffusionRing(const PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
   float fx[kPixelSpanWidth], fy[kPixelSpanWidth], dx[kDiffusionTaps], dy[kDiffusionTaps];
   for (int32_t i = 0; i < n; ++i) {
     fx[i] = s[i].fx;
     fy[i] = s[i].fy;
   }
   for (size_t k = 0; k < kDiffusionTaps; ++k) DiffusionTapOffset(k, dx[k], dy[k]);
-  reads.Clear();
   const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
   SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
-  reads.Read<K>(ctx, s, n);
+  return first;
+}
+
+// The ring read from first as ListDiffusionRing laid it out, mixed in lanes.
+static inline void MixDiffusionRing(PixelState* s, int32_t n, float df, const BeamSkirtTrailSpanReads& reads,
+                                    size_t first) {
 #if KOVA_HAVE_HWY
   MixDiffusionOverSpan(s, n, df, reads.Reds() + first, reads.Greens() + first, reads.Blues() + first,
                        kDiffusionTaps);
@@ -132,63 +183,127 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 #endif
 }
 
+// The glass diffusion over the span, its rings read together and mixed in lanes.
+template <typename K>
+static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
+  const float df = DiffusionStrength(ctx);
+  if (!DiffusionOn(df)) return;
+  reads.Clear();
+  const size_t first = ListDiffusionRing(s, n, reads);
+  reads.Read<K>(ctx, s, n);
+  MixDiffusionRing(s, n, df, reads, first);
+}
+
+// The power-up colour split over a span: on[i] when pixel i splits, its split,
+// and the reads of the span's pixels in two rows from first (red inwards of
+// pixel i at first + i, blue outwards at first + n + i; a pixel that does not
+// split reads at its own position, unused). The reach and mix hang on tBase
+// alone: taken again only where it changes.
+struct PowerUpSpanSplits {
+  PowerUpSplit split[kPixelSpanWidth];
+  bool on[kPixelSpanWidth];
+  bool any;
+  size_t first;
+  float *inX, *inY, *outX, *outY;  // the rows' positions
+  bool reach;
+  float z, a;
+
+  // Starts the list: the two rows added.
+  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) {
+    first = reads.AddSpanRows(n, 2);
+    inX = reads.X() + first;
+    inY = reads.Y() + first;
+    outX = inX + n;
+    outY = inY + n;
+    any = false;
+  }
+  // Pixel i (in order from 0) listed.
+  [[gnu::always_inline]] void List(const KOVARenderContext& ctx, const PixelState* s, int32_t i) {
+    const PixelState& p = s[i];
+    if (i == 0 || std::bit_cast<uint32_t>(p.tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
+      reach = PowerUpSplitReach(ctx, p.tBase, z, a);
+    on[i] = reach;
+    if (!reach) {
+      inX[i] = outX[i] = p.fx;
+      inY[i] = outY[i] = p.fy;
+      return;
+    }
+    any = true;
+    PowerUpSplit& q = split[i];
+    PowerUpSplitAlong(p, z, a, q);
+    inX[i] = p.fx - q.zc;
+    inY[i] = p.fy - q.zs;
+    outX[i] = p.fx + q.zc;
+    outY[i] = p.fy + q.zs;
+  }
+  // Ends the list: the rows dropped again when no pixel splits.
+  void End(BeamSkirtTrailSpanReads& reads) const {
+    if (!any) reads.DropFrom(first);
+  }
+  // Pixel i's split mixed in once the list is read.
+  [[gnu::always_inline]] void Mix(PixelState& p, int32_t n, int32_t i, const BeamSkirtTrailSpanReads& reads) const {
+    if (on[i]) MixPowerUpSplit(p, split[i], reads.Red(first + size_t(i)), reads.Blue(first + size_t(n) + size_t(i)));
+  }
+};
+
 // The power-up colour split over the span, its reads taken together.
 template <typename K>
 static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                      BeamSkirtTrailSpanReads& reads) {
-  PowerUpSplit split[kPixelSpanWidth];
-  bool on[kPixelSpanWidth];
-  size_t first[kPixelSpanWidth];
+  PowerUpSpanSplits p;
   reads.Clear();
-  // The reach and mix hang on tBase alone: taken again only where it changes.
-  bool reach = false;
-  float z = 0.0f, a = 0.0f;
-  for (int32_t i = 0; i < n; ++i) {
-    if (i == 0 || std::bit_cast<uint32_t>(s[i].tBase) != std::bit_cast<uint32_t>(s[i - 1].tBase))
-      reach = PowerUpSplitReach(ctx, s[i].tBase, z, a);
-    on[i] = reach;
-    if (!on[i]) continue;
-    PowerUpSplitAlong(s[i], z, a, split[i]);
-    first[i] = reads.Add(i, s[i].fx - split[i].zc, s[i].fy - split[i].zs);
-    reads.Add(i, s[i].fx + split[i].zc, s[i].fy + split[i].zs);
-  }
+  p.Begin(n, reads);
+  for (int32_t i = 0; i < n; ++i) p.List(ctx, s, i);
+  p.End(reads);
+  if (!p.any) return;
   reads.Read<K>(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i)
-    if (on[i]) MixPowerUpSplit(s[i], split[i], reads.Red(first[i]), reads.Blue(first[i] + 1));
+  for (int32_t i = 0; i < n; ++i) p.Mix(s[i], n, i, reads);
 }
+
+// The chromatic aberration's shifts × scale over a span (with the aberration
+// on, every pixel is shifted): the reads in two rows from first (red of pixel
+// i at first + i, blue at first + n + i).
+struct ChromaticSpanShifts {
+  size_t first = 0;
+
+  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) { first = reads.AddSpanRows(n, 2); }
+  void List(const KOVARenderContext& ctx, const PixelState& p, int32_t n, int32_t i, float scale,
+            BeamSkirtTrailSpanReads& reads) const {
+    ChromaticShift shift;
+    ChromaticShiftOf(ctx, p, scale, shift);
+    float* x = reads.X() + first;
+    float* y = reads.Y() + first;
+    x[i] = p.fx - shift.hx;
+    y[i] = p.fy - shift.vy;
+    x[size_t(n) + size_t(i)] = p.fx + shift.hx;
+    y[size_t(n) + size_t(i)] = p.fy + shift.vy;
+  }
+  // Pixel i's red and blue taken once the list is read.
+  void Take(PixelState& p, int32_t n, int32_t i, const BeamSkirtTrailSpanReads& reads) const {
+    p.R = reads.Red(first + size_t(i));
+    p.B = reads.Blue(first + size_t(n) + size_t(i));
+  }
+};
 
 // The chromatic aberration with its shifts × scale over the span, its reads taken together.
 template <typename K>
 static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                       BeamSkirtTrailSpanReads& reads, float scale) {
   if (!ChromaticAberrationOn(ctx)) return;
-  ChromaticShift shift[kPixelSpanWidth];
-  bool on[kPixelSpanWidth];
-  size_t first[kPixelSpanWidth];
+  ChromaticSpanShifts c;
   reads.Clear();
-  for (int32_t i = 0; i < n; ++i) {
-    on[i] = ChromaticShiftOf(ctx, s[i], scale, shift[i]);
-    if (!on[i]) continue;
-    first[i] = reads.Add(i, s[i].fx - shift[i].hx, s[i].fy - shift[i].vy);
-    reads.Add(i, s[i].fx + shift[i].hx, s[i].fy + shift[i].vy);
-  }
+  c.Begin(n, reads);
+  for (int32_t i = 0; i < n; ++i) c.List(ctx, s[i], n, i, scale, reads);
   reads.Read<K>(ctx, s, n);
-  for (int32_t i = 0; i < n; ++i)
-    if (on[i]) {
-      s[i].R = reads.Red(first[i]);
-      s[i].B = reads.Blue(first[i] + 1);
-    }
+  for (int32_t i = 0; i < n; ++i) c.Take(s[i], n, i, reads);
 }
 
-// The RF colour over the span (time: t, or tBase when byBaseTime), the pushes'
-// sines in lanes.
+// The RF colour over the span (time: t, or tBase when byBaseTime) in lanes.
 static inline void ApplyRfColourOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool byBaseTime) {
   RfColourTerms terms;
   if (!RfColourOn(ctx, terms)) return;
 #if KOVA_HAVE_HWY
-  float push[kPixelSpanWidth];
-  RfColourPushesOverSpan(terms, s, n, byBaseTime, push);
-  for (int32_t i = 0; i < n; ++i) PushRfColour(s[i], push[i]);
+  RfColourOverSpan(terms, s, n, byBaseTime);
 #else
   for (int32_t i = 0; i < n; ++i) ApplyRfColour(ctx, s[i], byBaseTime ? s[i].tBase : s[i].t);
 #endif

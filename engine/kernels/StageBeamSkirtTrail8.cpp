@@ -3,12 +3,12 @@
 // neighbour samples and edge gradient, chromatic aberration, RF colour and the
 // phosphor trail, in that order.
 //
-// Over a span the group runs stage by stage over the span's pixels, and the
-// source reads of the beam skirt's far taps, the diffusion ring, the power-up
-// split and the chromatic aberration (and of any cross not kept from the
-// scanline group) are each taken for the whole span at once
-// (BeamSkirtTrailSpanReads), and the skirt's and the diffusion's arithmetic
-// runs in lanes; every pixel ends as the one-pixel form leaves it.
+// Over a span the group runs stage by stage over the span's pixels, the source
+// reads of the beam skirt's far taps, the diffusion ring, the power-up split
+// and the chromatic aberration (and of any cross not kept from the scanline
+// group) all listed first and taken together (BeamSkirtTrailSpanReads), and
+// the skirt's and the diffusion's arithmetic runs in lanes; every pixel ends
+// as the one-pixel form leaves it.
 #include <algorithm>
 
 #include "engine/kernels/BeamSkirtTrailSpanReads.h"
@@ -29,8 +29,8 @@ namespace kova {
 
 namespace {
 
-void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s) {
-  const BendAmounts bend = BendAmountsOf(ctx);
+// The bend colours with the frame's amounts.
+void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s, const BendAmounts& bend) {
   ApplyBendFeedback(ctx, s, bend);
   ApplyBendOffsetAndTexture(s, bend);
   ApplyBendColourMode8(ctx, s, ctx.bendMode, bend);
@@ -49,28 +49,87 @@ void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyPhosphorTrail(ctx, s, AfterglowRule::kPowerBlend);
 }
 
-// The group over at most kPixelSpanWidth pixels.
+// The group over at most kPixelSpanWidth pixels. No stage of it moves a read
+// position or the blue screen, so the reads of the crosses not kept, the
+// skirt's far taps, the diffusion ring, the power-up split and the chromatic
+// aberration are listed first (with the left-edge flag, in one pass over the
+// pixels) and read together; the stages after the lanes' pass run pixel by
+// pixel in one pass too.
 void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   BeamSkirtTrailSpanReads reads;
+  const BeamSkirtFrameTerms skirt = BeamSkirtFrameTermsOf(ctx, kBeamSkirt8);
+  const bool skirtOn = skirt.reach >= 1;
+  // The far taps listed when the list has room for them beside the others
+  // (16 a pixel at most); else taken pixel by pixel.
+  const bool skirtListed = skirtOn && reads.HasRoomFor(BeamSkirtFarReads(skirt, n) + size_t(16) * size_t(n));
+  const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, s, n, reads) : 0;
+  const float df = DiffusionStrength(ctx);
+  const bool diffusionOn = DiffusionOn(df);
+  const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
+  // (A span whose pixels do not split still reads its two rows: a beam gain
+  // low enough to stop the split is rare.)
+  PowerUpSpanSplits powerUp;
+  powerUp.Begin(n, reads);
+  ChromaticSpanShifts chromatic;
+  const bool chromaticOn = ChromaticAberrationOn(ctx);
+  if (chromaticOn) chromatic.Begin(n, reads);
+  size_t crossFirst[kPixelSpanWidth];
+  bool freshCross[kPixelSpanWidth];
+  bool anyFresh = false;
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    ApplyLeftEdgeFlag<Kernel8>(ctx, p);
+    powerUp.List(ctx, s, i);
+    if (chromaticOn) chromatic.List(ctx, p, n, i, 1.0f, reads);
+    if (ListPixelCross(s, i, reads, crossFirst, freshCross)) anyFresh = true;
+  }
+  reads.Read<Kernel8>(ctx, s, n);
+  if (anyFresh) KeepSpanCrosses(s, n, reads, crossFirst, freshCross, nullptr);
 
-  // The crosses kept by the pixels (nothing below takes another).
-  for (int32_t i = 0; i < n; ++i) ApplyLeftEdgeFlag<Kernel8>(ctx, s[i]);
-  TakeSpanCrosses<Kernel8>(ctx, s, n, reads, nullptr);
-  ApplyBeamSkirtOverSpan<Kernel8>(ctx, s, n, reads, kBeamSkirt8);
-
-  if (ctx.bendMode > kBendOff)
-    for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i]);
-
-  ApplyDiffusionOverSpan<Kernel8>(ctx, s, n, reads);
+  const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
-  RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
-#else
-  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+  // Without the bend colours in between, the skirt, the diffusion and the
+  // radial defocus run in one pass of lanes.
+  if (!bend && (skirtListed || !skirtOn)) {
+    SkirtDiffusionDefocus t{};
+    if (skirtListed) {
+      t.skirt = &skirt;
+      t.farR = reads.Reds() + skirtFirst;
+      t.farG = reads.Greens() + skirtFirst;
+      t.farB = reads.Blues() + skirtFirst;
+    }
+    if (diffusionOn) {
+      t.df = df;
+      t.ringR = reads.Reds() + ringFirst;
+      t.ringG = reads.Greens() + ringFirst;
+      t.ringB = reads.Blues() + ringFirst;
+      t.taps = kDiffusionTaps;
+    }
+    t.defocusGain = RadialDefocusGain(ctx);
+    SkirtDiffusionDefocusOverSpan(t, s, n);
+  } else
 #endif
-  ApplyPowerUpColourSplitOverSpan<Kernel8>(ctx, s, n, reads);
+  {
+    if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
+    else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
+    if (bend) {
+      const BendAmounts amounts = BendAmountsOf(ctx);
+      for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i], amounts);
+    }
+    if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
+#if KOVA_HAVE_HWY
+    RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
+#else
+    for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+#endif
+  }
 
-  for (int32_t i = 0; i < n; ++i) SetNeighbours8(ctx, s[i]);
-  ApplyChromaticAberrationOverSpan<Kernel8>(ctx, s, n, reads, 1.0f);
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    powerUp.Mix(p, n, i, reads);
+    SetNeighbours8(ctx, p);
+    if (chromaticOn) chromatic.Take(p, n, i, reads);
+  }
   ApplyRfColourOverSpan(ctx, s, n, false);
   ApplyPhosphorTrailOverSpan(ctx, s, n, AfterglowRule::kPowerBlend);
 }
@@ -86,7 +145,7 @@ void StageBeamSkirtTrail(const KOVARenderContext& ctx, PixelState& s) {
   const SourceCross cross = PixelSourceCross<Kernel8>(ctx, s, s.fx, s.fy);
   ApplyBeamSkirt<Kernel8>(ctx, s, cross, kBeamSkirt8);
 
-  if (ctx.bendMode > kBendOff) ApplyBendColours8(ctx, s);
+  if (ctx.bendMode > kBendOff) ApplyBendColours8(ctx, s, BendAmountsOf(ctx));
 
   ApplyDiffusion<Kernel8>(ctx, s);
   ApplyRadialDefocus(ctx, s, cross);

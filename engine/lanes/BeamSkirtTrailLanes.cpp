@@ -23,6 +23,9 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
+// The YIQ formulas over lanes (those in namespace kova are the one-float ones).
+#include "engine/base/YiqLaneFormulas-inl.h"
+#include "engine/base/YiqTurnLaneFormulas-inl.h"
 
 using SkirtTag = SpanLaneTag;
 using SkirtVectorLane = VectorLane<SkirtTag>;
@@ -44,37 +47,6 @@ HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t
   return sum;
 }
 
-void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
-                                 const float* blues, size_t taps) {
-  using V = SkirtVectorLane::V;
-  const size_t N = hn::Lanes(SkirtTag());
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
-    MixDiffusionOf<SkirtVectorLane>(df, states.At(offsetof(PixelState, spotGain)),
-                                    SpanRowsSum(reds, taps, i, size_t(n)), SpanRowsSum(greens, taps, i, size_t(n)),
-                                    SpanRowsSum(blues, taps, i, size_t(n)), R, G, B);
-    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
-  }
-}
-
-void RfColourPushesOverSpanVectors(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime,
-                                   float* o) {
-  const SkirtTag d;
-  const size_t N = hn::Lanes(d);
-  HWY_ALIGN float pushes[kPixelSpanWidth];
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    const auto push = RfColourPushOf<SkirtVectorLane>(
-        f, states.At(byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
-        states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)),
-        states.At(offsetof(PixelState, edgeGrad)));
-    hn::Store(push, d, pushes);
-    for (size_t k = 0; k < N && i + k < size_t(n); ++k) o[i + k] = pushes[k];
-  }
-}
-
 // One side of the kept crosses of a vector of the span's pixels (the state's
 // WorkPixel at byte offset `side`: crossL, crossR, crossU or crossD) as a lane
 // colour.
@@ -83,51 +55,121 @@ HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<Sk
           states.At(side + offsetof(WorkPixel, b))};
 }
 
-void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
+// The kept crosses of a vector of the span's pixels.
+struct CrossLanes {
+  SkirtColourOf<SkirtVectorLane> l, r, u, d;
+  explicit CrossLanes(const SpanStateLanes<SkirtTag>& states)
+      : l(CrossSideLanes(states, offsetof(PixelState, crossL))),
+        r(CrossSideLanes(states, offsetof(PixelState, crossR))),
+        u(CrossSideLanes(states, offsetof(PixelState, crossU))),
+        d(CrossSideLanes(states, offsetof(PixelState, crossD))) {}
+};
+
+// The skirt of the span's pixels i .. i + N − 1 on their colour (R, G, B), as
+// BeamSkirtOverSpan lays out the far taps.
+// (l, r, u, d: their crosses' sides).
+HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const SkirtColourOf<SkirtVectorLane>& l,
+                           const SkirtColourOf<SkirtVectorLane>& r, const SkirtColourOf<SkirtVectorLane>& u,
+                           const SkirtColourOf<SkirtVectorLane>& d, size_t i, size_t n, const float* farR,
+                           const float* farG, const float* farB, SkirtVectorLane::V& R, SkirtVectorLane::V& G,
+                           SkirtVectorLane::V& B) {
   using L = SkirtVectorLane;
-  using V = L::V;
-  const SkirtTag d;
-  const size_t N = hn::Lanes(d);
-  HWY_ALIGN float radius[kPixelSpanWidth];
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    const V tubeR =
-        RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
-    RadialDefocusMixOf<L>(gain, tubeR, CrossSideLanes(states, offsetof(PixelState, crossL)),
-                          CrossSideLanes(states, offsetof(PixelState, crossR)),
-                          CrossSideLanes(states, offsetof(PixelState, crossU)),
-                          CrossSideLanes(states, offsetof(PixelState, crossD)), R, G, B);
-    StoreStateColour(d, s, n, i, R, G, B);
-    hn::Store(tubeR, d, radius);
-    for (size_t k = 0; k < N && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
-  }
+  using Colour = SkirtColourOf<L>;
+  L::V k, g;
+  BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, u, d, k, g);
+  BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
+    const size_t at = size_t(2 * (j - 2)) * n, next = at + n;
+    right = Colour{SkirtRowLanes(farR + at, i, n), SkirtRowLanes(farG + at, i, n), SkirtRowLanes(farB + at, i, n)};
+    left = Colour{SkirtRowLanes(farR + next, i, n), SkirtRowLanes(farG + next, i, n), SkirtRowLanes(farB + next, i, n)};
+  });
 }
 
-void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR, const float* farG, const float* farB) {
+// The diffusion's mix into the colour of the span's pixels i .. i + N − 1.
+HWY_INLINE void DiffusionLanes(const SpanStateLanes<SkirtTag>& states, float df, const float* reds,
+                               const float* greens, const float* blues, size_t taps, size_t i, size_t n,
+                               SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
+  MixDiffusionOf<SkirtVectorLane>(df, states.At(offsetof(PixelState, spotGain)), SpanRowsSum(reds, taps, i, n),
+                                  SpanRowsSum(greens, taps, i, n), SpanRowsSum(blues, taps, i, n), R, G, B);
+}
+
+// The radial defocus of the span's pixels i .. i + N − 1 on their colour; gives their tubeR.
+HWY_INLINE SkirtVectorLane::V DefocusLanes(const SpanStateLanes<SkirtTag>& states, float gain, const CrossLanes& c,
+                                          SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
   using L = SkirtVectorLane;
-  using V = L::V;
-  using Colour = SkirtColourOf<L>;
-  const size_t N = hn::Lanes(SkirtTag());
-  for (size_t i = 0; i < size_t(n); i += N) {
-    const SpanStateLanes<SkirtTag> states(s, n, i);
-    auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
-    V R = states.At(offsetof(PixelState, R)), G = states.At(offsetof(PixelState, G)),
-      B = states.At(offsetof(PixelState, B));
-    const Colour l = side(offsetof(PixelState, crossL)), r = side(offsetof(PixelState, crossR));
-    V k, g;
-    BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)),
-                                k, g);
-    BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
-      const size_t at = size_t(2 * (j - 2)) * size_t(n), next = at + size_t(n);
-      right = Colour{SkirtRowLanes(farR + at, i, size_t(n)), SkirtRowLanes(farG + at, i, size_t(n)),
-                     SkirtRowLanes(farB + at, i, size_t(n))};
-      left = Colour{SkirtRowLanes(farR + next, i, size_t(n)), SkirtRowLanes(farG + next, i, size_t(n)),
-                    SkirtRowLanes(farB + next, i, size_t(n))};
-    });
-    StoreStateColour(SkirtTag(), s, n, i, R, G, B);
-  }
+  const L::V tubeR =
+      RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
+  RadialDefocusMixOf<L>(gain, tubeR, c.l, c.r, c.u, c.d, R, G, B);
+  return tubeR;
+}
+
+// tubeR of the span's pixels i .. i + N − 1 written back.
+HWY_INLINE void StoreTubeRadius(PixelState* s, int32_t n, size_t i, SkirtVectorLane::V tubeR) {
+  const SkirtTag d;
+  HWY_ALIGN float radius[kPixelSpanWidth];
+  hn::Store(tubeR, d, radius);
+  for (size_t k = 0; k < hn::Lanes(d) && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
+}
+
+void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
+                                 const float* blues, size_t taps) {
+  using V = SkirtVectorLane::V;
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    DiffusionLanes(states, df, reds, greens, blues, taps, i, size_t(n), R, G, B);
+  });
+}
+
+// The RF colour over the span: each pixel's push, its chroma pushed by it
+// (I += 0.18·o, Q −= 0.15·o) and back to RGB clamped to 0..1, as PushRfColour.
+void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime) {
+  using V = SkirtVectorLane::V;
+  using Ops = SpanLaneOps;
+  OverSpanColour(SkirtTag(), s, n, [&](size_t, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    const SpanLanes o = RfColourPushOf<SkirtVectorLane>(
+        f, states.At(byBaseTime ? offsetof(PixelState, tBase) : offsetof(PixelState, t)),
+        states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)),
+        states.At(offsetof(PixelState, edgeGrad)));
+    SpanLanes y, i, q, r, g, b;
+    HWY_NAMESPACE::ToYIQOf(SpanLanes(R), SpanLanes(G), SpanLanes(B), y, i, q);
+    i = i + o * SpanLanes(0.18f);
+    q = q - o * SpanLanes(0.15f);
+    HWY_NAMESPACE::FromYIQOf(y, i, q, r, g, b);
+    // Clamp01: v < 0 ? 0 : (v > 1 ? 1 : v), NaN passed through.
+    const auto clamp01 = [](SpanLanes v) {
+      return Ops::Select(Ops::Lt(v, Ops::C(0.0f)), Ops::C(0.0f), Ops::Select(Ops::Lt(Ops::C(1.0f), v), Ops::C(1.0f), v)).v;
+    };
+    R = clamp01(r);
+    G = clamp01(g);
+    B = clamp01(b);
+  });
+}
+
+void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
+  using V = SkirtVectorLane::V;
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    StoreTubeRadius(s, n, i, DefocusLanes(states, gain, CrossLanes(states), R, G, B));
+  });
+}
+
+void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR,
+                              const float* farG, const float* farB) {
+  using V = SkirtVectorLane::V;
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    const auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
+    SkirtLanes(f, side(offsetof(PixelState, crossL)), side(offsetof(PixelState, crossR)),
+               side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)), i, size_t(n), farR, farG, farB,
+               R, G, B);
+  });
+}
+
+void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
+  using V = SkirtVectorLane::V;
+  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
+    const CrossLanes cross(states);
+    if (t.skirt)
+      SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
+    if (t.ringR) DiffusionLanes(states, t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
+    StoreTubeRadius(s, n, i, DefocusLanes(states, t.defocusGain, cross, R, G, B));
+  });
 }
 
 void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const float* dx, const float* dy,
@@ -155,15 +197,20 @@ namespace kova {
 HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
-HWY_EXPORT(RfColourPushesOverSpanVectors);
+HWY_EXPORT(RfColourOverSpanVectors);
 HWY_EXPORT(RadialDefocusOverSpanVectors);
+HWY_EXPORT(SkirtDiffusionDefocusOverSpanVectors);
+
+void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(SkirtDiffusionDefocusOverSpanVectors)(t, s, n);
+}
 
 void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, n);
 }
 
-void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o) {
-  HWY_DYNAMIC_DISPATCH(RfColourPushesOverSpanVectors)(f, s, n, byBaseTime, o);
+void RfColourOverSpan(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime) {
+  HWY_DYNAMIC_DISPATCH(RfColourOverSpanVectors)(f, s, n, byBaseTime);
 }
 
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,

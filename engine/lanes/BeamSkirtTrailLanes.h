@@ -55,9 +55,28 @@ void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds,
 // pixel's tubeR and colour as ApplyRadialDefocus leaves them.
 void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n);
 
-// The RF colour's push o[i] of each pixel s[i] in lanes (time: t, or tBase
-// when byBaseTime), as RfColourPushOf's one-float form gives it.
-void RfColourPushesOverSpan(const RfColourTerms& f, const PixelState* s, int32_t n, bool byBaseTime, float* o);
+// What SkirtDiffusionDefocusOverSpan runs: the skirt (unless skirt is null)
+// with its far taps laid out as BeamSkirtOverSpan takes them, the diffusion's
+// mix (unless ringR is null) with its rings as MixDiffusionOverSpan takes them,
+// and the radial defocus.
+struct SkirtDiffusionDefocus {
+  const BeamSkirtFrameTerms* skirt;
+  const float *farR, *farG, *farB;
+  float df;
+  const float *ringR, *ringG, *ringB;
+  size_t taps;
+  float defocusGain;
+};
+
+// The beam skirt, the diffusion's mix and the radial defocus over s[0 .. n − 1]
+// in one pass of lanes: every pixel as BeamSkirtOverSpan, MixDiffusionOverSpan
+// and RadialDefocusOverSpan run in turn leave it.
+void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n);
+
+// The RF colour over s[0 .. n − 1] in lanes (time: t, or tBase when
+// byBaseTime): every pixel's colour as PushRfColour of RfColourPushOf's
+// one-float push leaves it.
+void RfColourOverSpan(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime);
 
 // SpanTapPositionsFrom for every pixel, a vector of pixels at a time.
 void SpanTapPositions(const float* fx, const float* fy, size_t n, const float* dx, const float* dy, size_t taps,

@@ -22,10 +22,13 @@
 #include "engine/stages/BeamSkirtTerms.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
 
+// The lane forms inlined into every caller (a span pass may call them twice).
 #if defined(HWY_NAMESPACE)
 #define KOVA_SKIRT_FORM_NAMESPACE HWY_NAMESPACE
+#define KOVA_SKIRT_FORM_INLINE HWY_INLINE
 #else
 #define KOVA_SKIRT_FORM_NAMESPACE scalar_form
+#define KOVA_SKIRT_FORM_INLINE inline
 #endif
 
 namespace kova {
@@ -44,7 +47,7 @@ inline typename L::V SkirtColourDistanceOf(const SkirtColourOf<L>& a, const Skir
 
 // The pixel's spread k and wide gain g from its colour (R, G, B) and its cross.
 template <class L>
-inline void BeamSkirtSpreadAndGainOf(const BeamSkirtFrameTerms& f, typename L::V R, typename L::V G,
+KOVA_SKIRT_FORM_INLINE void BeamSkirtSpreadAndGainOf(const BeamSkirtFrameTerms& f, typename L::V R, typename L::V G,
                                      typename L::V B, const SkirtColourOf<L>& l, const SkirtColourOf<L>& r,
                                      const SkirtColourOf<L>& u, const SkirtColourOf<L>& d, typename L::V& k,
                                      typename L::V& g) {
@@ -61,17 +64,27 @@ inline void BeamSkirtSpreadAndGainOf(const BeamSkirtFrameTerms& f, typename L::V
 // The blur over the reach of (R, G, B), written back to them: tap j's weight
 // w = Exp(−wideSpread · j² · k) · g + Exp(−j² · k), right taps by (1 + a) w and
 // left ones by (1 − a) w; the taps one pixel out are the cross's right and
-// left, farTap(j, right, left) gives those j = 2 .. reach out.
+// left, farTap(j, right, left) gives those j = 2 .. reach out. The Exp of an
+// exponent met before is taken again, not worked out twice (the same value).
 template <class L, class FarTap>
-inline void BeamSkirtBlurOf(const BeamSkirtFrameTerms& f, typename L::V& R, typename L::V& G, typename L::V& B,
+KOVA_SKIRT_FORM_INLINE void BeamSkirtBlurOf(const BeamSkirtFrameTerms& f, typename L::V& R, typename L::V& G, typename L::V& B,
                             const SkirtColourOf<L>& crossLeft, const SkirtColourOf<L>& crossRight, typename L::V k,
                             typename L::V g, FarTap farTap) {
   using V = typename L::V;
   const float a = f.lean;
   V sumR = R, sumG = G, sumB = B, sumW = L::C(1.0f);
+  // The narrow parts of the first taps kept: a wide exponent equal to an
+  // earlier narrow one (wideSpread · j² = m², as 0.25 · (2m)²) takes its value.
+  constexpr int32_t kKeptNarrow = 8;
+  V keptNarrow[kKeptNarrow];
   for (int32_t j = 1; j <= f.reach; ++j) {
-    const V wide = L::Exp(L::C(BeamSkirtWideFactor(f.wideSpread, j)) * k);
+    const float wideFactor = BeamSkirtWideFactor(f.wideSpread, j);
+    int32_t same = 0;
+    for (int32_t m = 1; m < j && m <= kKeptNarrow; ++m)
+      if (BeamSkirtNarrowFactor(m) == wideFactor) same = m;
+    const V wide = same > 0 ? keptNarrow[same - 1] : L::Exp(L::C(wideFactor) * k);
     const V narrow = L::Exp(L::C(BeamSkirtNarrowFactor(j)) * k);
+    if (j <= kKeptNarrow) keptNarrow[j - 1] = narrow;
     const V w = wide * g + narrow;
     const V wr = L::C(1.0f + a) * w, wl = L::C(1.0f - a) * w;
     SkirtColourOf<L> right = crossRight, left = crossLeft;
@@ -90,5 +103,6 @@ inline void BeamSkirtBlurOf(const BeamSkirtFrameTerms& f, typename L::V& R, type
 }  // namespace kova
 
 #undef KOVA_SKIRT_FORM_NAMESPACE
+#undef KOVA_SKIRT_FORM_INLINE
 
 #endif  // KOVA_BEAM_SKIRT_FORM_TOGGLE

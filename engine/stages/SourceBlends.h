@@ -22,7 +22,11 @@ namespace kova {
 // A faint flag along the first 6 % of the source, waving with tBase and tubeY.
 template <typename K>
 inline void ApplyLeftEdgeFlag(const KOVARenderContext& ctx, PixelState& s) {
-  float m = 1.0f - s.fx / std::max(1.0f, float(ctx.width) * 0.06f);
+  const float reach = std::max(1.0f, float(ctx.width) * 0.06f);
+  // Past the reach fx / reach rounds to 1 or more, so m is 0 or less and there
+  // is nothing to do: the division spared.
+  if (s.fx > reach) return;
+  float m = 1.0f - s.fx / reach;
   if (m < 0.0f) return;
   m = std::min(1.0f, m);
   if (!(m > 0.0001f)) return;

@@ -31,15 +31,19 @@ struct SpanLook {
   int32_t tapCount;
   double diffusion, chromAberr, dotCrawl, rfStrength;
   int32_t bendMode;
+  double beamGain;
 };
 
-// tapCount 9 reads taps two to four pixels out; 41 reaches past what a span gathers at once.
+// tapCount 9 reads taps two to four pixels out; 41 reaches past what a span
+// gathers at once. A beam gain of -1.5 takes the power-up split's reach
+// (beamGain · 0.4 + 0.6) to 0: no pixel splits.
 const SpanLook kLooks[] = {
-    {"plain", 3, 0, 0, 0, 0, 1},
-    {"diffusion", 3, 60, 0, 0, 0, 1},
-    {"far skirt and diffusion", 9, 35, 0, 0, 0, 1},
-    {"skirt past the gather", 41, 35, 0, 0, 0, 1},
-    {"aberration, RF and bend", 5, 20, 1.5, 40, 70, 3},
+    {"plain", 3, 0, 0, 0, 0, 1, 1.0},
+    {"diffusion", 3, 60, 0, 0, 0, 1, 1.0},
+    {"far skirt and diffusion", 9, 35, 0, 0, 0, 1, 1.0},
+    {"skirt past the gather", 41, 35, 0, 0, 0, 1, 1.0},
+    {"aberration, RF and bend", 5, 20, 1.5, 40, 70, 3, 1.0},
+    {"no power-up split, far skirt and aberration", 9, 35, 1.5, 0, 0, 1, -1.5},
 };
 
 uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
@@ -75,7 +79,7 @@ TEST(BeamSkirtTrailSpan, EveryPixelOfASpanEndsAsTheGroupAloneLeavesIt) {
 
   for (const SpanLook& look : kLooks)
     for (bool prepared : {true, false})
-      for (int32_t n : {1, 5, 16, 21}) {
+      for (int32_t n : {1, 5, 16, 21, kova::kPixelSpanWidth, kova::kPixelSpanWidth + 6}) {
         kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
         ctx.timeValue = 400;  // 0.4 s: the power-up colour split still strong
         ctx.tapCount = look.tapCount;
@@ -90,6 +94,7 @@ TEST(BeamSkirtTrailSpan, EveryPixelOfASpanEndsAsTheGroupAloneLeavesIt) {
         ctx.rfStrength = look.rfStrength;
         ctx.rfFreq = 6.0;
         ctx.bendMode = look.bendMode;
+        ctx.beamGain = look.beamGain;
         if (prepared) kova::PrepareSourceView(ctx);
 
         std::vector<kova::PixelState> alone, span;

@@ -30,12 +30,23 @@ struct LaneDepth<Depth8> {
   template <int kChannel, class DF, class VI>
   static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
     const hn::RebindToSigned<DF> di;
-    return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+    const hn::RebindToUnsigned<DF> du;
+    if constexpr (kChannel == 3) {  // the top byte: a shift without sign takes it alone
+      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0]))));
+    } else {
+      return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+    }
   }
+  // The truncated blend t is a whole number in 0..255 and t / 255 is
+  // a + a / 65535 with a = t * 257 / 65536: a is exact in a float, and a / 65535
+  // taken as a times the float nearest 1 / 65535 is off by far less than
+  // t / 255 lies from the midpoint between two floats (its bits repeat t's
+  // eight with period eight), so the sum rounds to the float the division gives
+  // for every t (a test holds all 256 to it), without a divide.
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
-    const hn::RebindToSigned<DF> di;
-    return hn::Div(hn::ConvertTo(df, hn::ConvertTo(di, v)), hn::Set(df, 255.0f));
+    const auto a = hn::Mul(hn::Trunc(v), hn::Set(df, 257.0f / 65536.0f));
+    return hn::Add(a, hn::Mul(a, hn::Set(df, 1.0f / 65535.0f)));
   }
 };
 
@@ -58,9 +69,8 @@ struct LaneDepth<Depth16> {
   }
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
-    const hn::RebindToSigned<DF> di;
     const auto bounded = hn::Min(hn::Max(v, hn::Zero(df)), hn::Set(df, float(kFull16)));
-    return hn::Mul(hn::ConvertTo(df, hn::ConvertTo(di, bounded)), hn::Set(df, 1.0f / 32768.0f));
+    return hn::Mul(hn::Trunc(bounded), hn::Set(df, 1.0f / 32768.0f));
   }
 };
 
@@ -195,6 +205,21 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, co
   }
 }
 
+// The one-position reads of positions i in first .. first + count - 1 (alpha
+// skipped when a is null).
+template <typename D>
+HWY_INLINE void SampleUnitsOneByOne(const SamplerView& view, const float* xs, const float* ys, size_t first,
+                                    size_t count, float* a, float* r, float* g, float* b) {
+  for (size_t i = first; i < first + count; ++i) {
+    float u[4];
+    SampleViewUnits<D>(view, xs[i], ys[i], u);
+    if (a) a[i] = u[0];
+    r[i] = u[1];
+    g[i] = u[2];
+    b[i] = u[3];
+  }
+}
+
 template <typename D>
 HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
                                    float* r, float* g, float* b) {
@@ -203,6 +228,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
   const hn::RebindToSigned<decltype(df)> di;
   using VI = hn::Vec<decltype(di)>;
   const size_t N = hn::Lanes(df);
+  constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
   // The lanes work out byte offsets in 32 bits: every byte of the view's rows
   // lies below 2^31 from its start.
   const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX);
@@ -210,9 +236,9 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
   if (loadable) {
     const auto rowBytes = hn::Set(di, int32_t(view.rowbytes));
     const auto W = hn::Set(df, view.W), H = hn::Set(df, view.H), zero = hn::Zero(df);
-    const auto one = hn::Set(di, 1), h = hn::Set(di, view.h);
+    const auto lastRow = hn::Set(di, view.h - 1);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
-    HWY_ALIGN int32_t upper[HWY_MAX_BYTES / sizeof(int32_t)], lower[HWY_MAX_BYTES / sizeof(int32_t)];
+    HWY_ALIGN int32_t upper[kMaxLanes], lower[kMaxLanes], taken[kMaxLanes];
     for (; i + N <= n; i += N) {
       auto x = hn::LoadU(df, xs + i), y = hn::LoadU(df, ys + i);
       if (view.subtractOrigin) {
@@ -222,26 +248,34 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
       // Strictly left of the last column, so both pixels of a row's pair lie
       // in the row (on the last column the one-position read takes over).
       const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
-      if (!hn::AllTrue(df, inside)) {
-        SampleViewUnitsAt<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
+      const bool whole = hn::AllTrue(df, inside);
+      if (!whole && hn::AllFalse(df, inside)) {
+        SampleUnitsOneByOne<D>(view, xs, ys, i, N, a, r, g, b);
         continue;
       }
+      // The lanes outside read the first two pixels of the first row (there
+      // are two: a lane lies inside) and then take the one-position read.
+      const auto insideI = hn::RebindMask(di, inside);
       const auto ix = hn::ConvertTo(di, x), iy = hn::ConvertTo(di, y);
       const auto fx = hn::Sub(x, hn::ConvertTo(df, ix)), fy = hn::Sub(y, hn::ConvertTo(df, iy));
-      const auto iyNext = hn::Add(iy, one);
-      const auto iy1 = hn::IfThenElse(hn::Lt(iyNext, h), iyNext, iy);
-      const auto col = hn::ShiftLeft<kShift + 2>(ix);
-      hn::Store(hn::Add(hn::Mul(iy, rowBytes), col), di, upper);
-      hn::Store(hn::Add(hn::Mul(iy1, rowBytes), col), di, lower);
+      const auto top = hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
+      const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
+      hn::Store(top, di, upper);
+      hn::Store(hn::Add(top, below), di, lower);
       CornerWords<VI, kWords> k;
       LoadCorners<kWords>(di, view.data, upper, lower, N, k);
-      hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
+      if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
       hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + i);
       hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + i);
       hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + i);
+      if (!whole) {
+        hn::Store(hn::VecFromMask(di, insideI), di, taken);
+        for (size_t j = 0; j < N; ++j)
+          if (taken[j] == 0) SampleUnitsOneByOne<D>(view, xs, ys, i + j, 1, a, r, g, b);
+      }
     }
   }
-  SampleViewUnitsAt<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
+  SampleUnitsOneByOne<D>(view, xs, ys, i, n - i, a, r, g, b);
 }
 
 void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,

@@ -31,10 +31,23 @@ struct LaneDepth<Depth8> {
   static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
     const hn::RebindToSigned<DF> di;
     const hn::RebindToUnsigned<DF> du;
-    if constexpr (kChannel == 3) {  // the top byte: a shift without sign takes it alone
+    if constexpr (kChannel == 0) {
+      return hn::ConvertTo(df, hn::And(words[0], hn::Set(di, 0xFF)));
+    } else if constexpr (kChannel == 3) {  // the top byte: a shift without sign takes it alone
       return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0]))));
     } else {
+#if HWY_TARGET == HWY_SCALAR
       return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+#else
+      // The channel's byte moved to the bottom of each word, the three above it
+      // cleared (an index with its top bit set clears its byte).
+      const hn::Repartition<uint8_t, DF> d8;
+      constexpr uint8_t k = kChannel, z = 0x80;
+      alignas(16) static constexpr uint8_t kPick[16] = {k,      z, z, z, k + 4,  z, z, z,
+                                                        k + 8,  z, z, z, k + 12, z, z, z};
+      const auto pick = hn::LoadDup128(d8, kPick);
+      return hn::ConvertTo(df, hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick)));
+#endif
     }
   }
   // The truncated blend t is a whole number in 0..255 and t / 255 is
@@ -138,7 +151,7 @@ HWY_INLINE void TransposeBlocks(DI di, const Block& block, hn::Vec<DI>& w0, hn::
 // float: a pixel); on wider vectors they go through an array a row or a
 // corner, which the lanes load and split by word.
 template <int kWords, class DI>
-HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, const int32_t* lower, size_t count,
+HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const uint32_t* upper, const uint32_t* lower, size_t count,
                             CornerWords<hn::Vec<DI>, kWords>& k) {
   constexpr size_t kPixelBytes = 4 * size_t(kWords);
   constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
@@ -147,7 +160,7 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, co
     (void)count;
     const hn::Full128<int32_t> dBlock;
     const hn::Full64<int32_t> dHalf;
-    auto at = [data](const int32_t* offsets, size_t j, size_t extra) {
+    auto at = [data](const uint32_t* offsets, size_t j, size_t extra) {
       return reinterpret_cast<const int32_t*>(data + offsets[j] + extra);
     };
     if constexpr (kWords == 1) {  // a block: the upper row's pair, then the lower row's
@@ -230,15 +243,19 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
   const size_t N = hn::Lanes(df);
   constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
   // The lanes work out byte offsets in 32 bits: every byte of the view's rows
-  // lies below 2^31 from its start.
-  const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX);
+  // lies below 2^31 from its start; and the columns and rows below 2^23.
+  const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX) &&
+                        view.w < (int32_t(1) << 23) && view.h < (int32_t(1) << 23);
   size_t i = 0;
   if (loadable) {
     const auto rowBytes = hn::Set(di, int32_t(view.rowbytes));
     const auto W = hn::Set(df, view.W), H = hn::Set(df, view.H), zero = hn::Zero(df);
     const auto lastRow = hn::Set(di, view.h - 1);
+    const auto wholeBits = hn::Set(df, 8388608.0f);
+    const auto wholeBitsOfZero = hn::Set(di, 0x4B000000);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
-    HWY_ALIGN int32_t upper[kMaxLanes], lower[kMaxLanes], taken[kMaxLanes];
+    HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
+    HWY_ALIGN int32_t taken[kMaxLanes];
     for (; i + N <= n; i += N) {
       auto x = hn::LoadU(df, xs + i), y = hn::LoadU(df, ys + i);
       if (view.subtractOrigin) {
@@ -256,12 +273,17 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
       // The lanes outside read the first two pixels of the first row (there
       // are two: a lane lies inside) and then take the one-position read.
       const auto insideI = hn::RebindMask(di, inside);
-      const auto ix = hn::ConvertTo(di, x), iy = hn::ConvertTo(di, y);
-      const auto fx = hn::Sub(x, hn::ConvertTo(df, ix)), fy = hn::Sub(y, hn::ConvertTo(df, iy));
+      // The whole parts as floats, then as integers: below 2^23, 2^23 added
+      // leaves a whole number in the low bits of the float's bits.
+      const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
+      const auto fx = hn::Sub(x, tx), fy = hn::Sub(y, ty);
+      const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
+      const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
       const auto top = hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
       const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
-      hn::Store(top, di, upper);
-      hn::Store(hn::Add(top, below), di, lower);
+      const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
+      hn::Store(hn::BitCast(du, top), du, upper);
+      hn::Store(hn::BitCast(du, hn::Add(top, below)), du, lower);
       CornerWords<VI, kWords> k;
       LoadCorners<kWords>(di, view.data, upper, lower, N, k);
       if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);

@@ -38,7 +38,8 @@ inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const Pi
 
 // The source units of depth D at (xs[i], ys[i]) through view, i < n, channel by
 // channel: a vector of positions at a time where the lane-wide read is built
-// in, else one at a time (the same values).
+// in, else one at a time (the same values). With a null, the reads skip the
+// alpha (a quarter of the blend): for callers that use only the colour.
 template <typename D>
 inline void ReadViewUnits(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                           float* g, float* b) {
@@ -54,7 +55,17 @@ inline void ReadViewUnits(const SamplerView& view, const float* xs, const float*
     return;
   }
 #endif
-  SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
+  if (a) {
+    SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    float u[4];
+    SampleViewUnits<D>(view, xs[i], ys[i], u);
+    r[i] = u[1];
+    g[i] = u[2];
+    b[i] = u[3];
+  }
 }
 inline void ReadViewUnits8(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                            float* g, float* b) {
@@ -86,6 +97,16 @@ class SpanSourceReads {
   float* Ys() { return ys_; }
 
   void ReadAll(const SamplerView& view) { ReadViewUnits<D>(view, xs_, ys_, count_, a_, r_, g_, b_); }
+  // The reds, greens and blues of reads first .. first + count - 1 only, without
+  // their alpha: for reads taken through Reds, Greens and Blues alone (not
+  // through Source or Signal).
+  void ReadColours(const SamplerView& view, size_t first, size_t count) {
+    ReadViewUnits<D>(view, xs_ + first, ys_ + first, count, nullptr, r_ + first, g_ + first, b_ + first);
+  }
+  // Reads first .. first + count - 1 with their alpha.
+  void ReadSome(const SamplerView& view, size_t first, size_t count) {
+    ReadViewUnits<D>(view, xs_ + first, ys_ + first, count, a_ + first, r_ + first, g_ + first, b_ + first);
+  }
 
   // The red, green and blue of the reads, by index.
   const float* Reds() const { return r_; }

@@ -19,7 +19,8 @@ namespace kova {
 // The channels (alpha, red, green, blue on 0..1) of the 8-bit reads at
 // (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], a vector of
 // positions at a time: the values SampleViewUnitsAt<Depth8> (the one-position
-// reference) gives.
+// reference) gives. With a null, the alpha is neither blended nor stored (the
+// same for every depth).
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b);
 

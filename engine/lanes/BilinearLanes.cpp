@@ -124,14 +124,26 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
 // block(j) for each lane j, four lanes' blocks (two such sets side by side on
 // 8 lanes) transposed in registers into four vectors, the block's first word to
 // its last.
+template <class DI, class Lanes>
+HWY_INLINE void TransposeLanes(DI di, const Lanes& lanes, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
+                               hn::Vec<DI>& w3);
+
 template <class DI, class Block>
 HWY_INLINE void TransposeBlocks(DI di, const Block& block, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
                                 hn::Vec<DI>& w3) {
-  const hn::RepartitionToWide<DI> dWide;
   auto lanes = [&](size_t j) {
     if constexpr (hn::MaxLanes(DI()) == 4) return block(j);
     else return hn::Combine(di, block(j + 4), block(j));
   };
+  TransposeLanes(di, lanes, w0, w1, w2, w3);
+}
+
+// The transpose of TransposeBlocks with lanes(j) giving the blocks of lanes j
+// (and j + 4 on 8 lanes) as one vector.
+template <class DI, class Lanes>
+HWY_INLINE void TransposeLanes(DI di, const Lanes& lanes, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
+                               hn::Vec<DI>& w3) {
+  const hn::RepartitionToWide<DI> dWide;
   const auto v0 = lanes(0), v1 = lanes(1), v2 = lanes(2), v3 = lanes(3);
   const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
   const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
@@ -163,6 +175,24 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const uint32_t* upper, c
     auto at = [data](const uint32_t* offsets, size_t j, size_t extra) {
       return reinterpret_cast<const int32_t*>(data + offsets[j] + extra);
     };
+#if HWY_TARGET == HWY_AVX2
+    if constexpr (kWords == 1 && hn::MaxLanes(DI()) == 8) {
+      // Lanes j and j + 4's blocks in one vector: the first pair loaded, the
+      // other three broadcast and blended in.
+      const auto lanes = [&](size_t j) {
+        auto pair = [&](const uint32_t* offsets, size_t lane) {
+          uint64_t bits;
+          std::memcpy(&bits, data + offsets[lane], sizeof bits);
+          return _mm256_set1_epi64x(int64_t(bits));
+        };
+        const __m256i first = _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + upper[j])));
+        const __m256i v = _mm256_blend_epi32(first, pair(lower, j), 0x0C);
+        return hn::Vec<DI>{_mm256_blend_epi32(_mm256_blend_epi32(v, pair(upper, j + 4), 0x30), pair(lower, j + 4), 0xC0)};
+      };
+      TransposeLanes(di, lanes, k.p00[0], k.p10[0], k.p01[0], k.p11[0]);
+      return;
+    }
+#endif
     if constexpr (kWords == 1) {  // a block: the upper row's pair, then the lower row's
       const auto pairs = [&](size_t j) {
         return hn::Combine(dBlock, hn::LoadU(dHalf, at(lower, j, 0)), hn::LoadU(dHalf, at(upper, j, 0)));

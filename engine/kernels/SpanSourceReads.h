@@ -15,9 +15,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#if KOVA_HAVE_HWY
 #include "engine/lanes/BilinearLanes.h"
-#endif
 
 namespace kova {
 
@@ -55,17 +53,7 @@ inline void ReadViewUnits(const SamplerView& view, const float* xs, const float*
     return;
   }
 #endif
-  if (a) {
-    SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
-    return;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    float u[4];
-    SampleViewUnits<D>(view, xs[i], ys[i], u);
-    r[i] = u[1];
-    g[i] = u[2];
-    b[i] = u[3];
-  }
+  SampleViewUnitsOrColoursAt<D>(view, xs, ys, n, a, r, g, b);
 }
 inline void ReadViewUnits8(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                            float* g, float* b) {

@@ -253,14 +253,8 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const uint32_t* upper, c
 template <typename D>
 HWY_INLINE void SampleUnitsOneByOne(const SamplerView& view, const float* xs, const float* ys, size_t first,
                                     size_t count, float* a, float* r, float* g, float* b) {
-  for (size_t i = first; i < first + count; ++i) {
-    float u[4];
-    SampleViewUnits<D>(view, xs[i], ys[i], u);
-    if (a) a[i] = u[0];
-    r[i] = u[1];
-    g[i] = u[2];
-    b[i] = u[3];
-  }
+  SampleViewUnitsOrColoursAt<D>(view, xs + first, ys + first, count, a ? a + first : nullptr, r + first, g + first,
+                                b + first);
 }
 
 template <typename D>

@@ -13,8 +13,26 @@
 #include <cstddef>
 
 #include "engine/base/SamplerView.h"
+#include "engine/base/Samplers.h"
 
 namespace kova {
+
+// SampleViewUnitsAt at depth D, with a null a the alpha set aside rather than
+// stored (the one-position form behind the reads below).
+template <typename D>
+inline void SampleViewUnitsOrColoursAt(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
+                                       float* r, float* g, float* b) {
+  if (a) {
+    SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
+    return;
+  }
+  constexpr size_t kRun = 64;
+  float spareAlpha[kRun];
+  for (size_t i = 0; i < n; i += kRun) {
+    const size_t m = n - i < kRun ? n - i : kRun;
+    SampleViewUnitsAt<D>(view, xs + i, ys + i, m, spareAlpha, r + i, g + i, b + i);
+  }
+}
 
 // The channels (alpha, red, green, blue on 0..1) of the 8-bit reads at
 // (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], a vector of

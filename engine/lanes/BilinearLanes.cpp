@@ -266,6 +266,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
   using VI = hn::Vec<decltype(di)>;
   const size_t N = hn::Lanes(df);
   constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
+  constexpr size_t kChunkVectors = 8;
   // The lanes work out byte offsets in 32 bits: every byte of the view's rows
   // lies below 2^31 from its start; and the columns and rows below 2^23.
   const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX) &&
@@ -279,46 +280,65 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     const auto wholeBitsOfZero = hn::Set(di, 0x4B000000);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
     HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
-    HWY_ALIGN int32_t taken[kMaxLanes];
-    for (; i + N <= n; i += N) {
-      auto x = hn::LoadU(df, xs + i), y = hn::LoadU(df, ys + i);
-      if (view.subtractOrigin) {
-        x = hn::Sub(x, originX);
-        y = hn::Sub(y, originY);
+    HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
+    // A chunk of vectors at a time: first every vector's pixels fetched (the
+    // loads of many positions under way together), then the blends.
+    CornerWords<VI, kWords> corners[kChunkVectors];
+    hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
+    uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
+    while (i + N <= n) {
+      const size_t vectors = HWY_MIN(kChunkVectors, (n - i) / N);
+      for (size_t v = 0; v < vectors; ++v) {
+        const size_t at = i + v * N;
+        auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
+        if (view.subtractOrigin) {
+          x = hn::Sub(x, originX);
+          y = hn::Sub(y, originY);
+        }
+        // Strictly left of the last column, so both pixels of a row's pair lie
+        // in the row (on the last column the one-position read takes over).
+        const auto inside =
+            hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
+        const bool whole = hn::AllTrue(df, inside);
+        landing[v] = whole ? 2 : hn::AllFalse(df, inside) ? 0 : 1;
+        if (landing[v] == 0) continue;
+        // The lanes outside read the first two pixels of the first row (there
+        // are two: a lane lies inside) and then take the one-position read.
+        const auto insideI = hn::RebindMask(di, inside);
+        hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
+        // The whole parts as floats, then as integers: below 2^23, 2^23 added
+        // leaves a whole number in the low bits of the float's bits.
+        const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
+        fractionX[v] = hn::Sub(x, tx);
+        fractionY[v] = hn::Sub(y, ty);
+        const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
+        const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
+        const auto top =
+            hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
+        const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
+        const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
+        hn::Store(hn::BitCast(du, top), du, upper);
+        hn::Store(hn::BitCast(du, hn::Add(top, below)), du, lower);
+        LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
-      // Strictly left of the last column, so both pixels of a row's pair lie
-      // in the row (on the last column the one-position read takes over).
-      const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
-      const bool whole = hn::AllTrue(df, inside);
-      if (!whole && hn::AllFalse(df, inside)) {
-        SampleUnitsOneByOne<D>(view, xs, ys, i, N, a, r, g, b);
-        continue;
+      for (size_t v = 0; v < vectors; ++v) {
+        const size_t at = i + v * N;
+        if (landing[v] == 0) {
+          SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
+          continue;
+        }
+        const CornerWords<VI, kWords>& k = corners[v];
+        const auto fx = fractionX[v], fy = fractionY[v];
+        if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + at);
+        hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + at);
+        hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + at);
+        hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + at);
+        if (landing[v] == 1) {
+          for (size_t j = 0; j < N; ++j)
+            if (taken[v * N + j] == 0) SampleUnitsOneByOne<D>(view, xs, ys, at + j, 1, a, r, g, b);
+        }
       }
-      // The lanes outside read the first two pixels of the first row (there
-      // are two: a lane lies inside) and then take the one-position read.
-      const auto insideI = hn::RebindMask(di, inside);
-      // The whole parts as floats, then as integers: below 2^23, 2^23 added
-      // leaves a whole number in the low bits of the float's bits.
-      const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
-      const auto fx = hn::Sub(x, tx), fy = hn::Sub(y, ty);
-      const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
-      const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
-      const auto top = hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
-      const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
-      const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
-      hn::Store(hn::BitCast(du, top), du, upper);
-      hn::Store(hn::BitCast(du, hn::Add(top, below)), du, lower);
-      CornerWords<VI, kWords> k;
-      LoadCorners<kWords>(di, view.data, upper, lower, N, k);
-      if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
-      hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + i);
-      hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + i);
-      hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + i);
-      if (!whole) {
-        hn::Store(hn::VecFromMask(di, insideI), di, taken);
-        for (size_t j = 0; j < N; ++j)
-          if (taken[j] == 0) SampleUnitsOneByOne<D>(view, xs, ys, i + j, 1, a, r, g, b);
-      }
+      i += vectors * N;
     }
   }
   SampleUnitsOneByOne<D>(view, xs, ys, i, n - i, a, r, g, b);

@@ -3,12 +3,14 @@
 // processor has (chosen at run time among the targets built in: the portable
 // 128-bit form, SSSE3, SSE4, AVX2 and wider). No gathers: each position's two
 // neighbouring pixels on its upper and lower row come with plain loads and are
-// regrouped into lanes, then blended there. Every target gives, for every
+// regrouped into lanes (a chunk of vectors' pixels fetched before any is
+// blended, so that their loads overlap), then blended there. Every target gives, for every
 // position, exactly the values the one-position read SampleViewUnits of the
 // depth gives: the same operations in the same order on each lane, truncated
 // (16-bit: into 0..32768) and scaled alike (float: as blended). Positions that
 // are not strictly inside the image (edges, the last column, mirrors, NaN) and
-// views the lanes cannot address take the one-position read itself.
+// views the lanes cannot address take the one-position read itself (the other
+// lanes of their vector still blend in lanes).
 #pragma once
 #include <cstddef>
 

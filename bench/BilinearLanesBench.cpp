@@ -2,7 +2,8 @@
 // 1920x1080 picture, slightly off the pixel grid: one position at a time
 // (Reference) and a vector of positions at a time on the widest target the
 // processor has (Lanes).
-// One iteration is one row; the "reads" counter is reads per second.
+// One iteration is one row; the "reads" counter is reads per second. The taps
+// form reads ten taps around each pixel of three spans instead.
 #include <benchmark/benchmark.h>
 
 #if KOVA_HAVE_HWY
@@ -56,12 +57,46 @@ void BM_BilinearRow(benchmark::State& state) {
   state.counters["reads"] = benchmark::Counter(double(state.iterations()) * kW, benchmark::Counter::kIsRate);
 }
 
+// Taps as a stage group lists them for a span: ten taps a pixel, from 3.5
+// columns left to 3.5 right and 4.25 rows up to 4.75 down, a block of 64
+// pixels a tap, three spans an iteration; the spans walk along the rows and
+// down the picture from one iteration to the next, so that the pixels come
+// from the caches beyond the first as in a frame.
+template <typename D, ReadsFn kRead>
+void BM_BilinearTaps(benchmark::State& state) {
+  RowReads<D> rows;
+  constexpr int32_t kSpan = 64, kTaps = 10, kSpans = 3, kReads = kSpan * kTaps * kSpans;
+  std::vector<float> dx(kReads), dy(kReads), xs(kReads), ys(kReads);
+  for (int32_t k = 0; k < kSpans; ++k) {
+    for (int32_t t = 0; t < kTaps; ++t) {
+      for (int32_t p = 0; p < kSpan; ++p) {
+        const size_t i = size_t((k * kTaps + t) * kSpan + p);
+        dx[i] = float(k * kSpan + p) + float(t % 8) - 3.5f + 0.13f * float(t);
+        dy[i] = float(t) - 4.25f + 0.07f * float(p % 5);
+      }
+    }
+  }
+  int32_t x0 = 4, y0 = 5;
+  for (auto _ : state) {
+    for (int32_t i = 0; i < kReads; ++i) {
+      xs[size_t(i)] = dx[size_t(i)] + float(x0);
+      ys[size_t(i)] = dy[size_t(i)] + float(y0);
+    }
+    kRead(rows.view, xs.data(), ys.data(), kReads, rows.a.data(), rows.r.data(), rows.g.data(), rows.b.data());
+    benchmark::DoNotOptimize(rows.b.data());
+    x0 += kSpan * kSpans;
+    if (x0 + kSpan * kSpans + 8 > kW) x0 = 4, y0 = y0 + 1 < kH - 8 ? y0 + 1 : 5;
+  }
+  state.counters["reads"] = benchmark::Counter(double(state.iterations()) * kReads, benchmark::Counter::kIsRate);
+}
+
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleViewUnitsAt<Depth8>)->Name("BM_BilinearRow8_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth8, SampleUnits8Lanes)->Name("BM_BilinearRow8_Lanes");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleViewUnitsAt<Depth16>)->Name("BM_BilinearRow16_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Lanes)->Name("BM_BilinearRow16_Lanes");
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleViewUnitsAt<DepthFloat>)->Name("BM_BilinearRowFloat_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleUnitsFloatLanes)->Name("BM_BilinearRowFloat_Lanes");
+BENCHMARK_TEMPLATE(BM_BilinearTaps, Depth8, SampleUnits8Lanes)->Name("BM_BilinearTaps8_Lanes");
 
 }  // namespace
 #endif  // KOVA_HAVE_HWY

@@ -15,9 +15,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#if KOVA_HAVE_HWY
 #include "engine/lanes/BilinearLanes.h"
-#endif
 
 namespace kova {
 
@@ -38,7 +36,8 @@ inline const SamplerView* SpanSourceView8(const KOVARenderContext& ctx, const Pi
 
 // The source units of depth D at (xs[i], ys[i]) through view, i < n, channel by
 // channel: a vector of positions at a time where the lane-wide read is built
-// in, else one at a time (the same values).
+// in, else one at a time (the same values). With a null, the reads skip the
+// alpha (a quarter of the blend): for callers that use only the colour.
 template <typename D>
 inline void ReadViewUnits(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                           float* g, float* b) {
@@ -54,7 +53,7 @@ inline void ReadViewUnits(const SamplerView& view, const float* xs, const float*
     return;
   }
 #endif
-  SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
+  SampleViewUnitsOrColoursAt<D>(view, xs, ys, n, a, r, g, b);
 }
 inline void ReadViewUnits8(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                            float* g, float* b) {
@@ -86,6 +85,16 @@ class SpanSourceReads {
   float* Ys() { return ys_; }
 
   void ReadAll(const SamplerView& view) { ReadViewUnits<D>(view, xs_, ys_, count_, a_, r_, g_, b_); }
+  // The reds, greens and blues of reads first .. first + count - 1 only, without
+  // their alpha: for reads taken through Reds, Greens and Blues alone (not
+  // through Source or Signal).
+  void ReadColours(const SamplerView& view, size_t first, size_t count) {
+    ReadViewUnits<D>(view, xs_ + first, ys_ + first, count, nullptr, r_ + first, g_ + first, b_ + first);
+  }
+  // Reads first .. first + count - 1 with their alpha.
+  void ReadSome(const SamplerView& view, size_t first, size_t count) {
+    ReadViewUnits<D>(view, xs_ + first, ys_ + first, count, a_ + first, r_ + first, g_ + first, b_ + first);
+  }
 
   // The red, green and blue of the reads, by index.
   const float* Reds() const { return r_; }

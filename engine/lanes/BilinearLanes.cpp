@@ -30,12 +30,36 @@ struct LaneDepth<Depth8> {
   template <int kChannel, class DF, class VI>
   static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
     const hn::RebindToSigned<DF> di;
-    return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+    const hn::RebindToUnsigned<DF> du;
+    if constexpr (kChannel == 0) {
+      return hn::ConvertTo(df, hn::And(words[0], hn::Set(di, 0xFF)));
+    } else if constexpr (kChannel == 3) {  // the top byte: a shift without sign takes it alone
+      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0]))));
+    } else {
+#if HWY_TARGET == HWY_SCALAR
+      return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+#else
+      // The channel's byte moved to the bottom of each word, the three above it
+      // cleared (an index with its top bit set clears its byte).
+      const hn::Repartition<uint8_t, DF> d8;
+      constexpr uint8_t k = kChannel, z = 0x80;
+      alignas(16) static constexpr uint8_t kPick[16] = {k,      z, z, z, k + 4,  z, z, z,
+                                                        k + 8,  z, z, z, k + 12, z, z, z};
+      const auto pick = hn::LoadDup128(d8, kPick);
+      return hn::ConvertTo(df, hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick)));
+#endif
+    }
   }
+  // The truncated blend t is a whole number in 0..255 and t / 255 is
+  // a + a / 65535 with a = t * 257 / 65536: a is exact in a float, and a / 65535
+  // taken as a times the float nearest 1 / 65535 is off by far less than
+  // t / 255 lies from the midpoint between two floats (its bits repeat t's
+  // eight with period eight), so the sum rounds to the float the division gives
+  // for every t (a test holds all 256 to it), without a divide.
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
-    const hn::RebindToSigned<DF> di;
-    return hn::Div(hn::ConvertTo(df, hn::ConvertTo(di, v)), hn::Set(df, 255.0f));
+    const auto a = hn::Mul(hn::Trunc(v), hn::Set(df, 257.0f / 65536.0f));
+    return hn::Add(a, hn::Mul(a, hn::Set(df, 1.0f / 65535.0f)));
   }
 };
 
@@ -58,9 +82,8 @@ struct LaneDepth<Depth16> {
   }
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
-    const hn::RebindToSigned<DF> di;
     const auto bounded = hn::Min(hn::Max(v, hn::Zero(df)), hn::Set(df, float(kFull16)));
-    return hn::Mul(hn::ConvertTo(df, hn::ConvertTo(di, bounded)), hn::Set(df, 1.0f / 32768.0f));
+    return hn::Mul(hn::Trunc(bounded), hn::Set(df, 1.0f / 32768.0f));
   }
 };
 
@@ -101,14 +124,26 @@ HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn:
 // block(j) for each lane j, four lanes' blocks (two such sets side by side on
 // 8 lanes) transposed in registers into four vectors, the block's first word to
 // its last.
+template <class DI, class Lanes>
+HWY_INLINE void TransposeLanes(DI di, const Lanes& lanes, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
+                               hn::Vec<DI>& w3);
+
 template <class DI, class Block>
 HWY_INLINE void TransposeBlocks(DI di, const Block& block, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
                                 hn::Vec<DI>& w3) {
-  const hn::RepartitionToWide<DI> dWide;
   auto lanes = [&](size_t j) {
     if constexpr (hn::MaxLanes(DI()) == 4) return block(j);
     else return hn::Combine(di, block(j + 4), block(j));
   };
+  TransposeLanes(di, lanes, w0, w1, w2, w3);
+}
+
+// The transpose of TransposeBlocks with lanes(j) giving the blocks of lanes j
+// (and j + 4 on 8 lanes) as one vector.
+template <class DI, class Lanes>
+HWY_INLINE void TransposeLanes(DI di, const Lanes& lanes, hn::Vec<DI>& w0, hn::Vec<DI>& w1, hn::Vec<DI>& w2,
+                               hn::Vec<DI>& w3) {
+  const hn::RepartitionToWide<DI> dWide;
   const auto v0 = lanes(0), v1 = lanes(1), v2 = lanes(2), v3 = lanes(3);
   const auto t0 = hn::BitCast(dWide, hn::InterleaveLower(di, v0, v1));
   const auto t1 = hn::BitCast(dWide, hn::InterleaveLower(di, v2, v3));
@@ -128,7 +163,7 @@ HWY_INLINE void TransposeBlocks(DI di, const Block& block, hn::Vec<DI>& w0, hn::
 // float: a pixel); on wider vectors they go through an array a row or a
 // corner, which the lanes load and split by word.
 template <int kWords, class DI>
-HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, const int32_t* lower, size_t count,
+HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const uint32_t* upper, const uint32_t* lower, size_t count,
                             CornerWords<hn::Vec<DI>, kWords>& k) {
   constexpr size_t kPixelBytes = 4 * size_t(kWords);
   constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
@@ -137,9 +172,27 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, co
     (void)count;
     const hn::Full128<int32_t> dBlock;
     const hn::Full64<int32_t> dHalf;
-    auto at = [data](const int32_t* offsets, size_t j, size_t extra) {
+    auto at = [data](const uint32_t* offsets, size_t j, size_t extra) {
       return reinterpret_cast<const int32_t*>(data + offsets[j] + extra);
     };
+#if HWY_TARGET == HWY_AVX2
+    if constexpr (kWords == 1 && hn::MaxLanes(DI()) == 8) {
+      // Lanes j and j + 4's blocks in one vector: the first pair loaded, the
+      // other three broadcast and blended in.
+      const auto lanes = [&](size_t j) {
+        auto pair = [&](const uint32_t* offsets, size_t lane) {
+          uint64_t bits;
+          std::memcpy(&bits, data + offsets[lane], sizeof bits);
+          return _mm256_set1_epi64x(int64_t(bits));
+        };
+        const __m256i first = _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + upper[j])));
+        const __m256i v = _mm256_blend_epi32(first, pair(lower, j), 0x0C);
+        return hn::Vec<DI>{_mm256_blend_epi32(_mm256_blend_epi32(v, pair(upper, j + 4), 0x30), pair(lower, j + 4), 0xC0)};
+      };
+      TransposeLanes(di, lanes, k.p00[0], k.p10[0], k.p01[0], k.p11[0]);
+      return;
+    }
+#endif
     if constexpr (kWords == 1) {  // a block: the upper row's pair, then the lower row's
       const auto pairs = [&](size_t j) {
         return hn::Combine(dBlock, hn::LoadU(dHalf, at(lower, j, 0)), hn::LoadU(dHalf, at(upper, j, 0)));
@@ -195,6 +248,15 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const int32_t* upper, co
   }
 }
 
+// The one-position reads of positions i in first .. first + count - 1 (alpha
+// skipped when a is null).
+template <typename D>
+HWY_INLINE void SampleUnitsOneByOne(const SamplerView& view, const float* xs, const float* ys, size_t first,
+                                    size_t count, float* a, float* r, float* g, float* b) {
+  SampleViewUnitsOrColoursAt<D>(view, xs + first, ys + first, count, a ? a + first : nullptr, r + first, g + first,
+                                b + first);
+}
+
 template <typename D>
 HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
                                    float* r, float* g, float* b) {
@@ -203,45 +265,83 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
   const hn::RebindToSigned<decltype(df)> di;
   using VI = hn::Vec<decltype(di)>;
   const size_t N = hn::Lanes(df);
+  constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
+  constexpr size_t kChunkVectors = 8;
   // The lanes work out byte offsets in 32 bits: every byte of the view's rows
-  // lies below 2^31 from its start.
-  const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX);
+  // lies below 2^31 from its start; and the columns and rows below 2^23.
+  const bool loadable = view.usable && view.rowbytes * int64_t(view.h) < int64_t(INT32_MAX) &&
+                        view.w < (int32_t(1) << 23) && view.h < (int32_t(1) << 23);
   size_t i = 0;
   if (loadable) {
     const auto rowBytes = hn::Set(di, int32_t(view.rowbytes));
     const auto W = hn::Set(df, view.W), H = hn::Set(df, view.H), zero = hn::Zero(df);
-    const auto one = hn::Set(di, 1), h = hn::Set(di, view.h);
+    const auto lastRow = hn::Set(di, view.h - 1);
+    const auto wholeBits = hn::Set(df, 8388608.0f);
+    const auto wholeBitsOfZero = hn::Set(di, 0x4B000000);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
-    HWY_ALIGN int32_t upper[HWY_MAX_BYTES / sizeof(int32_t)], lower[HWY_MAX_BYTES / sizeof(int32_t)];
-    for (; i + N <= n; i += N) {
-      auto x = hn::LoadU(df, xs + i), y = hn::LoadU(df, ys + i);
-      if (view.subtractOrigin) {
-        x = hn::Sub(x, originX);
-        y = hn::Sub(y, originY);
+    HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
+    HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
+    // A chunk of vectors at a time: first every vector's pixels fetched (the
+    // loads of many positions under way together), then the blends.
+    CornerWords<VI, kWords> corners[kChunkVectors];
+    hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
+    uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
+    while (i + N <= n) {
+      const size_t vectors = HWY_MIN(kChunkVectors, (n - i) / N);
+      for (size_t v = 0; v < vectors; ++v) {
+        const size_t at = i + v * N;
+        auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
+        if (view.subtractOrigin) {
+          x = hn::Sub(x, originX);
+          y = hn::Sub(y, originY);
+        }
+        // Strictly left of the last column, so both pixels of a row's pair lie
+        // in the row (on the last column the one-position read takes over).
+        const auto inside =
+            hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
+        const bool whole = hn::AllTrue(df, inside);
+        landing[v] = whole ? 2 : hn::AllFalse(df, inside) ? 0 : 1;
+        if (landing[v] == 0) continue;
+        // The lanes outside read the first two pixels of the first row (there
+        // are two: a lane lies inside) and then take the one-position read.
+        const auto insideI = hn::RebindMask(di, inside);
+        hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
+        // The whole parts as floats, then as integers: below 2^23, 2^23 added
+        // leaves a whole number in the low bits of the float's bits.
+        const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
+        fractionX[v] = hn::Sub(x, tx);
+        fractionY[v] = hn::Sub(y, ty);
+        const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
+        const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
+        const auto top =
+            hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
+        const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
+        const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
+        hn::Store(hn::BitCast(du, top), du, upper);
+        hn::Store(hn::BitCast(du, hn::Add(top, below)), du, lower);
+        LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
-      // Strictly left of the last column, so both pixels of a row's pair lie
-      // in the row (on the last column the one-position read takes over).
-      const auto inside = hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
-      if (!hn::AllTrue(df, inside)) {
-        SampleViewUnitsAt<D>(view, xs + i, ys + i, N, a + i, r + i, g + i, b + i);
-        continue;
+      for (size_t v = 0; v < vectors; ++v) {
+        const size_t at = i + v * N;
+        if (landing[v] == 0) {
+          SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
+          continue;
+        }
+        const CornerWords<VI, kWords>& k = corners[v];
+        const auto fx = fractionX[v], fy = fractionY[v];
+        if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + at);
+        hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + at);
+        hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + at);
+        hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + at);
+        if (landing[v] == 1) {
+          for (size_t j = 0; j < N; ++j)
+            if (taken[v * N + j] == 0) SampleUnitsOneByOne<D>(view, xs, ys, at + j, 1, a, r, g, b);
+        }
       }
-      const auto ix = hn::ConvertTo(di, x), iy = hn::ConvertTo(di, y);
-      const auto fx = hn::Sub(x, hn::ConvertTo(df, ix)), fy = hn::Sub(y, hn::ConvertTo(df, iy));
-      const auto iyNext = hn::Add(iy, one);
-      const auto iy1 = hn::IfThenElse(hn::Lt(iyNext, h), iyNext, iy);
-      const auto col = hn::ShiftLeft<kShift + 2>(ix);
-      hn::Store(hn::Add(hn::Mul(iy, rowBytes), col), di, upper);
-      hn::Store(hn::Add(hn::Mul(iy1, rowBytes), col), di, lower);
-      CornerWords<VI, kWords> k;
-      LoadCorners<kWords>(di, view.data, upper, lower, N, k);
-      hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + i);
-      hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + i);
-      hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + i);
-      hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + i);
+      i += vectors * N;
     }
   }
-  SampleViewUnitsAt<D>(view, xs + i, ys + i, n - i, a + i, r + i, g + i, b + i);
+  SampleUnitsOneByOne<D>(view, xs, ys, i, n - i, a, r, g, b);
 }
 
 void SampleUnits8Vectors(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,

@@ -3,23 +3,44 @@
 // processor has (chosen at run time among the targets built in: the portable
 // 128-bit form, SSSE3, SSE4, AVX2 and wider). No gathers: each position's two
 // neighbouring pixels on its upper and lower row come with plain loads and are
-// regrouped into lanes, then blended there. Every target gives, for every
+// regrouped into lanes (a chunk of vectors' pixels fetched before any is
+// blended, so that their loads overlap), then blended there. Every target gives, for every
 // position, exactly the values the one-position read SampleViewUnits of the
 // depth gives: the same operations in the same order on each lane, truncated
 // (16-bit: into 0..32768) and scaled alike (float: as blended). Positions that
 // are not strictly inside the image (edges, the last column, mirrors, NaN) and
-// views the lanes cannot address take the one-position read itself.
+// views the lanes cannot address take the one-position read itself (the other
+// lanes of their vector still blend in lanes).
 #pragma once
 #include <cstddef>
 
 #include "engine/base/SamplerView.h"
+#include "engine/base/Samplers.h"
 
 namespace kova {
+
+// SampleViewUnitsAt at depth D, with a null a the alpha set aside rather than
+// stored (the one-position form behind the reads below).
+template <typename D>
+inline void SampleViewUnitsOrColoursAt(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a,
+                                       float* r, float* g, float* b) {
+  if (a) {
+    SampleViewUnitsAt<D>(view, xs, ys, n, a, r, g, b);
+    return;
+  }
+  constexpr size_t kRun = 64;
+  float spareAlpha[kRun];
+  for (size_t i = 0; i < n; i += kRun) {
+    const size_t m = n - i < kRun ? n - i : kRun;
+    SampleViewUnitsAt<D>(view, xs + i, ys + i, m, spareAlpha, r + i, g + i, b + i);
+  }
+}
 
 // The channels (alpha, red, green, blue on 0..1) of the 8-bit reads at
 // (xs[i], ys[i]) for i in 0..n-1, into a[i], r[i], g[i], b[i], a vector of
 // positions at a time: the values SampleViewUnitsAt<Depth8> (the one-position
-// reference) gives.
+// reference) gives. With a null, the alpha is neither blended nor stored (the
+// same for every depth).
 void SampleUnits8Lanes(const SamplerView& view, const float* xs, const float* ys, size_t n, float* a, float* r,
                        float* g, float* b);
 

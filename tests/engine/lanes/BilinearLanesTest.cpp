@@ -3,7 +3,8 @@
 // portable 128-bit form, SSSE3, SSE4, AVX2, ...), every position gives the same
 // bits, inside the image, on its last row and column, on and beyond the edges in
 // each edge mode, NaN and infinities, with the origin subtracted, and on padded,
-// shifted and empty views; 16-bit values above 32768 are capped as the
+// shifted and empty views, with and without the alpha; every 8-bit value on
+// a pixel centre reads as the value over 255; 16-bit values above 32768 are capped as the
 // one-position read caps them; stored float NaN, infinities and values beyond
 // 0..1 blend as the one-position read blends them.
 #include <gtest/gtest.h>
@@ -132,6 +133,12 @@ void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) 
       expected.b.assign(reference.b.begin(), reference.b.begin() + long(count));
       EXPECT_TRUE(SameBits(lanes, expected))
           << depth.name << ", " << hwy::TargetName(target) << ", " << count << " positions";
+      // Without the alpha: the same colour.
+      Channels colour(count);
+      depth.lanes(view, xs.data(), ys.data(), count, nullptr, colour.r.data(), colour.g.data(), colour.b.data());
+      colour.a = expected.a;
+      EXPECT_TRUE(SameBits(colour, expected))
+          << depth.name << ", " << hwy::TargetName(target) << ", " << count << " positions without alpha";
     }
   }
   hwy::SetSupportedTargetsForTest(0);
@@ -201,6 +208,39 @@ TEST(BilinearLanes, AHalfwayReadTruncatesBeforeTheDivision) {
     EXPECT_EQ(out.g[i], 0.0f);
     EXPECT_EQ(out.b[i], 12.0f / 255.0f);
   }
+}
+
+// Every 8-bit value read on a pixel centre strictly inside (no blend) is the
+// value divided by 255, on every target: each channel of the pixels on the
+// first rows and columns inside holds all 256 values in some order.
+TEST(BilinearLanes, EveryByteOnAPixelCentreReadsAsItsValueOver255) {
+  TestImage image(kW, kH, kW * 4);
+  std::vector<float> xs, ys;
+  std::vector<uint8_t> values;
+  for (int32_t y = 1; y < kH && values.size() < 256; ++y) {
+    for (int32_t x = 1; x < kW - 1 && values.size() < 256; ++x) {
+      const uint8_t v = uint8_t(values.size());
+      image.SetPixel<uint8_t>(x, y, v, uint8_t(255 - v), uint8_t(v * 7), uint8_t(v * 13 + 5));
+      xs.push_back(float(x));
+      ys.push_back(float(y));
+      values.push_back(v);
+    }
+  }
+  ASSERT_EQ(values.size(), 256u);
+  const SamplerView view = ViewOf(kDepths[0], image, kEdgeOpaqueBlack, false);
+  for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    Channels out(256);
+    SampleUnits8Lanes(view, xs.data(), ys.data(), 256, out.a.data(), out.r.data(), out.g.data(), out.b.data());
+    for (size_t i = 0; i < 256; ++i) {
+      const uint8_t v = values[i];
+      EXPECT_EQ(out.a[i], float(v) / 255.0f) << hwy::TargetName(target) << ", " << int(v);
+      EXPECT_EQ(out.r[i], float(uint8_t(255 - v)) / 255.0f) << hwy::TargetName(target) << ", " << int(v);
+      EXPECT_EQ(out.g[i], float(uint8_t(v * 7)) / 255.0f) << hwy::TargetName(target) << ", " << int(v);
+      EXPECT_EQ(out.b[i], float(uint8_t(v * 13 + 5)) / 255.0f) << hwy::TargetName(target) << ", " << int(v);
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
 }
 
 // Worked by hand at 16 bits, a table of pairs side by side read between them:

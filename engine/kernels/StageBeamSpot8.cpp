@@ -7,6 +7,7 @@
 // connections, the 45 Gaussian taps of every defocused pixel of the span read
 // together and summed a pixel a lane. Spans without the prepared view run
 // StageBeamSpot on each pixel.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -30,20 +31,27 @@ void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s) {
 
 namespace {
 
+#if KOVA_HAVE_HWY
+// The reads of a span's defocused spots (DefocusedSpanSpots' blocks), every
+// position written before the reads.
+struct DefocusedSpanReads {
+  static constexpr size_t kCapacity = size_t(DefocusedSpanSpots::kReadBlocks) * kPixelSpanWidth;
+  alignas(64) float xs[kCapacity], ys[kCapacity];
+  alignas(64) float a[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
+};
+
 // The beam-spot connections (connType > 2): the defocused pixels' five
-// Gaussians, 45 taps each, all of the span's read together, then summed as
-// StageBeamSpot sums them; the focused pixels, and all of them without the
-// prepared view, as StageBeamSpot.
+// Gaussians, 45 taps each, all of the span's placed and read together, then
+// summed and mixed as StageBeamSpot does a pixel a lane; the focused pixels,
+// and all of them without the prepared view, as StageBeamSpot.
 void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const SamplerView* view = SpanSourceView8(ctx, s, n);
   if (!view) {
     for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);
     return;
   }
-  constexpr int32_t kTaps = kDefocusedSpots * kGaussianTaps;
-  constexpr size_t W = kPixelSpanWidth;
-  // The defocused pixels, place j for pixel at[j], j < m; the places past m
-  // repeat place m − 1 so that every read and sum of the 16 is of set values.
+  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
+  // The defocused pixels, place j for pixel at[j], j < m.
   int32_t at[kPixelSpanWidth];
   int32_t m = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -51,84 +59,56 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     else StageBeamSpot(ctx, s[i]);
   }
   if (m == 0) return;
-  // Spot k's centres in cx[k], cy[k], place by place.
-  alignas(64) float cx[kDefocusedSpots][kPixelSpanWidth], cy[kDefocusedSpots][kPixelSpanWidth];
-  bool centreRead[kPixelSpanWidth];
   DefocusedSpanSpots spots;
-  const float astigmatism = float(ctx.astigmatism) / 100.0f;
-  for (size_t j = 0; j < W; ++j) {
+  spots.stride = DefocusedSpanStride(m);
+  const AstigmaticOffsets k = AstigmaticFactorsBySign(float(ctx.astigmatism) / 100.0f);
+  spots.hxPerRadius = k.hx;
+  spots.hyPerRadius = k.hy;
+  for (size_t j = 0; j < spots.stride; ++j) {
+    const PixelState& p = s[at[std::min(j, size_t(m - 1))]];  // the places past m repeat place m − 1
+    spots.x[j] = p.fx;
+    spots.y[j] = p.fy;
+    spots.focusRadius[j] = p.focusRadius;
     if (j >= size_t(m)) {
-      for (int32_t k = 0; k < kDefocusedSpots; ++k) cx[k][j] = cx[k][m - 1], cy[k][j] = cy[k][m - 1];
-      spots.w0[j] = spots.w0[m - 1], spots.w1[j] = spots.w1[m - 1], spots.w2[j] = spots.w2[m - 1];
+      spots.w1[j] = spots.w1[m - 1];
+      spots.w2[j] = spots.w2[m - 1];
       continue;
     }
-    const PixelState& p = s[at[j]];
-    const AstigmaticOffsets h = AstigmaticOffsetsBySign(astigmatism, p.focusRadius);
-    float x[kDefocusedSpots], y[kDefocusedSpots];
-    DefocusedSpotCentres(p.fx, p.fy, h, x, y);
-    for (int32_t k = 0; k < kDefocusedSpots; ++k) cx[k][j] = x[k], cy[k][j] = y[k];
-    const GaussianWeights w = GaussianWeightsOf(DefocusedSpotSigma(p.focusRadius));
-    spots.w0[j] = w.w[0];
+    const GaussianWeights w = DefocusedSpotWeights(p.focusRadius);
     spots.w1[j] = w.w[1];
     spots.w2[j] = w.w[2];
   }
   // Tap t of spot k of every place in block 9k + t, then the centre samples'
   // block: the plain bilinear read (no reduction, as for the composite span
   // decode) where it is one, else taken now.
-  SpanSourceReads8<W * (kTaps + 1)> reads;
-  for (int32_t k = 0; k < kDefocusedSpots; ++k) {
-    const size_t first = reads.AddBlock(W * kGaussianTaps);
-    GaussianTapPositionsInBlocks(cx[k], cy[k], W, reads.Xs() + first, reads.Ys() + first);
-  }
-  const size_t centre = reads.AddBlock(W);
-  for (size_t j = 0; j < W; ++j) {
-    reads.Xs()[centre + j] = cx[0][j];
-    reads.Ys()[centre + j] = cy[0][j];
-  }
+  DefocusedSpanReads reads;
+  DefocusedSpotPositionsOverSpan(spots, reads.xs, reads.ys);
+  const size_t count = size_t(DefocusedSpanSpots::kReadBlocks) * spots.stride;
+  ReadViewUnits8(*view, reads.xs, reads.ys, count, reads.a, reads.r, reads.g, reads.b);
+  DefocusedSpotsOverSpan(spots, reads.r, reads.g, reads.b);
+  const size_t centre = count - spots.stride;
+  const bool centreRead = ctx.width >= 1;
   for (int32_t j = 0; j < m; ++j) {
     PixelState& p = s[at[j]];
-    centreRead[j] = ctx.width >= 1 && p.d <= 1;
-    if (!centreRead[j]) p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
-  }
-  reads.ReadAll(*view);
-  for (int32_t j = 0; j < m; ++j)
-    if (centreRead[j]) s[at[j]].centerSample = reads.Source(centre + size_t(j));
-  spots.reds = reads.Reds();
-  spots.greens = reads.Greens();
-  spots.blues = reads.Blues();
-#if KOVA_HAVE_HWY
-  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
-  DefocusedSpotsOverSpan(spots, m);
-#else
-  for (int32_t j = 0; j < m; ++j) {
-    const GaussianWeights w{{spots.w0[j], spots.w1[j], spots.w2[j]}};
-    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
-      float tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
-      for (int32_t t = 0; t < kGaussianTaps; ++t) {
-        const size_t tap = size_t(k * kGaussianTaps + t) * W + size_t(j);
-        tr[t] = spots.reds[tap], tg[t] = spots.greens[tap], tb[t] = spots.blues[tap];
-      }
-      GaussianFromTaps(w, tr, tg, tb, &spots.spotR[k][j], &spots.spotG[k][j], &spots.spotB[k][j]);
-    }
-  }
-#endif
-  for (int32_t j = 0; j < m; ++j) {
-    DefocusedTaps taps;
-    for (int32_t k = 0; k < kDefocusedSpots; ++k)
-      DefocusedSpot(taps, k) = BeamColour{spots.spotR[k][j], spots.spotG[k][j], spots.spotB[k][j]};
-    const BeamColour c = MixDefocusedTaps(taps);
-    PixelState& p = s[at[j]];
-    p.R = c.r;
-    p.G = c.g;
-    p.B = c.b;
+    const size_t c = centre + size_t(j);
+    if (centreRead && p.d <= 1) p.centerSample = WorkPixel{reads.a[c], reads.r[c], reads.g[c], reads.b[c]};
+    else p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
+    p.R = spots.r[j];
+    p.G = spots.g[j];
+    p.B = spots.b[j];
   }
 }
+#endif
 
 }  // namespace
 
 void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (ctx.connType > 2) {
+#if KOVA_HAVE_HWY
     BeamSpotConnectionsSpan(ctx, s, n);
+#else
+    for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);
+#endif
     return;
   }
   const SamplerView* view = CompositeSpanView<Depth8>(ctx, s, n);

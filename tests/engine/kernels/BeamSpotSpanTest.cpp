@@ -39,7 +39,7 @@ TEST(BeamSpotSpan, DefocusedPixelsOfASpanEndAsTheGroupAloneLeavesThem) {
   for (int32_t connType : {3, 4})
     for (double astigmatism : {0.0, 35.0, -60.0})
       for (bool prepared : {true, false})
-        for (int32_t n : {1, 5, 16}) {
+        for (int32_t n : {1, 5, 16, 37, 64}) {
           kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
           ctx.connType = connType;
           ctx.astigmatism = astigmatism;

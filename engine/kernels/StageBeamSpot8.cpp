@@ -5,7 +5,8 @@
 // and the six taps off the centre, for every pixel of the span) gathered and
 // read together, then the decode's arithmetic a pixel a lane; for the beam-spot
 // connections, the 45 Gaussian taps of every defocused pixel of the span read
-// together and summed a pixel a lane. Spans without the prepared view run
+// together and summed a pixel a lane, and the focused pixels' centres and
+// Gaussian taps read together. Spans without the prepared view run
 // StageBeamSpot on each pixel.
 #include <algorithm>
 #include <bit>
@@ -40,6 +41,72 @@ struct DefocusedSpanReads {
   alignas(64) float a[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
 };
 
+// The reads of a span's focused spots: the centres, then the nine taps of the
+// spots drawn as Gaussians.
+struct FocusedSpanReads {
+  static constexpr size_t kCapacity = size_t(kGaussianTaps) * kPixelSpanWidth;
+  alignas(64) float xs[kCapacity], ys[kCapacity];
+  alignas(64) float a[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
+};
+
+// The focused spots of pixels s[at[j]], j < f, without reduction and with a
+// source at least a pixel wide, as StageBeamSpot draws them: each centre the
+// bilinear read, the spot's sigma from it; the spots of sigma 0.5 or more
+// their nine Gaussian taps read together, the smaller ones sampled alone;
+// then the gain shaping.
+void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, const int32_t* at,
+                      int32_t f) {
+  FocusedSpanReads reads;
+  // The places past f repeat place f − 1 (whole vectors of set positions).
+  const size_t centres = DefocusedSpanStride(f);
+  for (size_t j = 0; j < centres; ++j) {
+    const PixelState& p = s[at[std::min(j, size_t(f - 1))]];
+    reads.xs[j] = p.fx;
+    reads.ys[j] = p.fy;
+  }
+  ReadViewUnits8(view, reads.xs, reads.ys, centres, reads.a, reads.r, reads.g, reads.b);
+  int32_t wide[kPixelSpanWidth];
+  GaussianWeights weights[kPixelSpanWidth];
+  alignas(64) float cx[kPixelSpanWidth], cy[kPixelSpanWidth];
+  int32_t m = 0;
+  for (int32_t j = 0; j < f; ++j) {
+    PixelState& p = s[at[j]];
+    p.centerSample = WorkPixel{reads.a[j], reads.r[j], reads.g[j], reads.b[j]};
+    const float sigma = FocusedSpotSigma(ctx, p.centerSample, p.spotGain);
+    if (sigma < 0.5f) {
+      const BeamColour c = ShapeSpotGain(SpotGaussian<Kernel8>(ctx, p.fx, p.fy, sigma, p.d), p.spotGain);
+      p.R = c.r;
+      p.G = c.g;
+      p.B = c.b;
+      continue;
+    }
+    wide[m] = at[j];
+    weights[m] = SpotGaussianWeights(sigma);
+    cx[m] = p.fx;
+    cy[m] = p.fy;
+    ++m;
+  }
+  if (m == 0) return;
+  const size_t stride = DefocusedSpanStride(m);
+  for (size_t j = size_t(m); j < stride; ++j) cx[j] = cx[m - 1], cy[j] = cy[m - 1];
+  GaussianTapPositionsInBlocks(cx, cy, stride, reads.xs, reads.ys);
+  ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, reads.a, reads.r, reads.g, reads.b);
+  for (int32_t j = 0; j < m; ++j) {
+    float tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
+    for (int32_t t = 0; t < kGaussianTaps; ++t) {
+      const size_t tap = size_t(t) * stride + size_t(j);
+      tr[t] = reads.r[tap], tg[t] = reads.g[tap], tb[t] = reads.b[tap];
+    }
+    PixelState& p = s[wide[j]];
+    BeamColour c;
+    GaussianFromTaps(weights[j], tr, tg, tb, &c.r, &c.g, &c.b);
+    c = ShapeSpotGain(c, p.spotGain);
+    p.R = c.r;
+    p.G = c.g;
+    p.B = c.b;
+  }
+}
+
 // The beam-spot connections (connType > 2): the defocused pixels' five
 // Gaussians, 45 taps each, all of the span's placed and read together, then
 // summed and mixed as StageBeamSpot does a pixel a lane; the focused pixels,
@@ -51,13 +118,16 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     return;
   }
   static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
-  // The defocused pixels, place j for pixel at[j], j < m.
-  int32_t at[kPixelSpanWidth];
-  int32_t m = 0;
+  // The defocused pixels, place j for pixel at[j], j < m; the focused ones
+  // whose centre is the bilinear read in focused[].
+  int32_t at[kPixelSpanWidth], focused[kPixelSpanWidth];
+  int32_t m = 0, f = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (s[i].focusRadius > 0.05f) at[m++] = i;
+    else if (ctx.width >= 1 && s[i].d <= 1) focused[f++] = i;
     else StageBeamSpot(ctx, s[i]);
   }
+  if (f > 0) FocusedSpotsSpan(ctx, *view, s, focused, f);
   if (m == 0) return;
   DefocusedSpanSpots spots;
   spots.stride = DefocusedSpanStride(m);

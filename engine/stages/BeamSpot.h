@@ -80,12 +80,15 @@ struct DefocusedTaps {
 // The spots' sigma, and their centres in the order centre, left, right, top, bottom.
 inline constexpr int32_t kDefocusedSpots = 5;
 inline float DefocusedSpotSigma(float focusRadius) { return std::max(0.5f, 2.0f * focusRadius); }
-// The spots' Gaussian weights (GaussianWeightsOf of their sigma). The sigma is
-// 0.5 or more, so the centre tap's weight, exp(−0/spread), is exactly 1.
-inline GaussianWeights DefocusedSpotWeights(float focusRadius) {
-  const float sigma = DefocusedSpotSigma(focusRadius);
+// GaussianWeightsOf(sigma) for a sigma of 0.5 or more (a spot drawn as a
+// Gaussian), whose centre tap's weight, exp(−0/spread), is exactly 1.
+inline GaussianWeights SpotGaussianWeights(float sigma) {
   const float spread = (sigma + sigma) * sigma;
   return GaussianWeights{{1.0f, std::exp(-1.0f / spread), std::exp(-2.0f / spread)}};
+}
+// The defocused spots' Gaussian weights.
+inline GaussianWeights DefocusedSpotWeights(float focusRadius) {
+  return SpotGaussianWeights(DefocusedSpotSigma(focusRadius));
 }
 inline void DefocusedSpotCentres(float x, float y, AstigmaticOffsets h, float* cx, float* cy) {
   const float xs[kDefocusedSpots] = {x, x - h.hx, x + h.hx, x, x};

@@ -27,14 +27,9 @@ struct DefocusedSpanSpots {
   static constexpr int32_t kReadBlocks = kSpots * kTapsPerSpot + 1;
   size_t stride = 0;
   float hxPerRadius = 0.0f, hyPerRadius = 0.0f;
-  alignas(64) float x[kPixelSpanWidth];
-  alignas(64) float y[kPixelSpanWidth];
-  alignas(64) float focusRadius[kPixelSpanWidth];
-  alignas(64) float w1[kPixelSpanWidth];
-  alignas(64) float w2[kPixelSpanWidth];
-  alignas(64) float r[kPixelSpanWidth];
-  alignas(64) float g[kPixelSpanWidth];
-  alignas(64) float b[kPixelSpanWidth];
+  alignas(64) float x[kPixelSpanWidth], y[kPixelSpanWidth], focusRadius[kPixelSpanWidth];
+  alignas(64) float w1[kPixelSpanWidth], w2[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
 };
 
 #if KOVA_HAVE_HWY

@@ -66,8 +66,7 @@ void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, Pix
   }
   ReadViewUnits8(view, reads.xs, reads.ys, centres, reads.a, reads.r, reads.g, reads.b);
   int32_t wide[kPixelSpanWidth];
-  GaussianWeights weights[kPixelSpanWidth];
-  alignas(64) float cx[kPixelSpanWidth], cy[kPixelSpanWidth];
+  alignas(64) float w1[kPixelSpanWidth], w2[kPixelSpanWidth], cx[kPixelSpanWidth], cy[kPixelSpanWidth];
   int32_t m = 0;
   for (int32_t j = 0; j < f; ++j) {
     PixelState& p = s[at[j]];
@@ -81,26 +80,24 @@ void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, Pix
       continue;
     }
     wide[m] = at[j];
-    weights[m] = SpotGaussianWeights(sigma);
+    const GaussianWeights w = SpotGaussianWeights(sigma);
+    w1[m] = w.w[1];
+    w2[m] = w.w[2];
     cx[m] = p.fx;
     cy[m] = p.fy;
     ++m;
   }
   if (m == 0) return;
   const size_t stride = DefocusedSpanStride(m);
-  for (size_t j = size_t(m); j < stride; ++j) cx[j] = cx[m - 1], cy[j] = cy[m - 1];
+  for (size_t j = size_t(m); j < stride; ++j)
+    cx[j] = cx[m - 1], cy[j] = cy[m - 1], w1[j] = w1[m - 1], w2[j] = w2[m - 1];
   GaussianTapPositionsInBlocks(cx, cy, stride, reads.xs, reads.ys);
   ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, reads.a, reads.r, reads.g, reads.b);
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  GaussianSpotsOverSpan(w1, w2, stride, reads.r, reads.g, reads.b, r, g, b);
   for (int32_t j = 0; j < m; ++j) {
-    float tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
-    for (int32_t t = 0; t < kGaussianTaps; ++t) {
-      const size_t tap = size_t(t) * stride + size_t(j);
-      tr[t] = reads.r[tap], tg[t] = reads.g[tap], tb[t] = reads.b[tap];
-    }
     PixelState& p = s[wide[j]];
-    BeamColour c;
-    GaussianFromTaps(weights[j], tr, tg, tb, &c.r, &c.g, &c.b);
-    c = ShapeSpotGain(c, p.spotGain);
+    const BeamColour c = ShapeSpotGain(BeamColour{r[j], g[j], b[j]}, p.spotGain);
     p.R = c.r;
     p.G = c.g;
     p.B = c.b;

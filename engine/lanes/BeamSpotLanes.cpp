@@ -62,6 +62,24 @@ void DefocusedSpotPositionsOverSpanVectors(const DefocusedSpanSpots& spots, floa
   }
 }
 
+// The Gaussian of the nine taps in blocks of W from first on (tap t at
+// first + t·W), a vector of places.
+HWY_INLINE void GaussianSpotOf(const SpotVectorLane::V (&weights)[3], const float* reds, const float* greens,
+                               const float* blues, size_t first, size_t W, SpotVectorLane::V& r,
+                               SpotVectorLane::V& g, SpotVectorLane::V& b) {
+  using V = SpotVectorLane::V;
+  const SpotTag d;
+  GaussianFromTapsOf<SpotVectorLane>(
+      weights,
+      [&](int32_t t, V& tr, V& tg, V& tb) {
+        const size_t at = first + size_t(t) * W;
+        tr = hn::LoadU(d, reds + at);
+        tg = hn::LoadU(d, greens + at);
+        tb = hn::LoadU(d, blues + at);
+      },
+      r, g, b);
+}
+
 void DefocusedSpotsOverSpanVectors(DefocusedSpanSpots& spots, const float* reds, const float* greens,
                                    const float* blues) {
   using V = SpotVectorLane::V;
@@ -72,22 +90,27 @@ void DefocusedSpotsOverSpanVectors(DefocusedSpanSpots& spots, const float* reds,
     const V weights[3] = {hn::Set(d, 1.0f), hn::LoadU(d, spots.w1 + p), hn::LoadU(d, spots.w2 + p)};
     V sr[DefocusedSpanSpots::kSpots], sg[DefocusedSpanSpots::kSpots], sb[DefocusedSpanSpots::kSpots];
 #pragma GCC unroll 5
-    for (int32_t k = 0; k < DefocusedSpanSpots::kSpots; ++k) {
-      const size_t first = size_t(k * kGaussianTaps) * W + p;
-      GaussianFromTapsOf<SpotVectorLane>(
-          weights,
-          [&](int32_t t, V& tr, V& tg, V& tb) {
-            const size_t at = first + size_t(t) * W;
-            tr = hn::LoadU(d, reds + at);
-            tg = hn::LoadU(d, greens + at);
-            tb = hn::LoadU(d, blues + at);
-          },
-          sr[k], sg[k], sb[k]);
-    }
+    for (int32_t k = 0; k < DefocusedSpanSpots::kSpots; ++k)
+      GaussianSpotOf(weights, reds, greens, blues, size_t(k * kGaussianTaps) * W + p, W, sr[k], sg[k], sb[k]);
     auto mix = [](const V* c) { return MixCentreThenSides<SpanLanes>(c[0], c[1], c[2], c[3], c[4]).v; };
     hn::StoreU(mix(sr), d, spots.r + p);
     hn::StoreU(mix(sg), d, spots.g + p);
     hn::StoreU(mix(sb), d, spots.b + p);
+  }
+}
+
+void GaussianSpotsOverSpanVectors(const float* w1, const float* w2, size_t W, const float* reds,
+                                  const float* greens, const float* blues, float* r, float* g, float* b) {
+  using V = SpotVectorLane::V;
+  const SpotTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t p = 0; p < W; p += N) {
+    const V weights[3] = {hn::Set(d, 1.0f), hn::LoadU(d, w1 + p), hn::LoadU(d, w2 + p)};
+    V sr, sg, sb;
+    GaussianSpotOf(weights, reds, greens, blues, p, W, sr, sg, sb);
+    hn::StoreU(sr, d, r + p);
+    hn::StoreU(sg, d, g + p);
+    hn::StoreU(sb, d, b + p);
   }
 }
 
@@ -107,6 +130,12 @@ size_t DefocusedSpanStride(int32_t m) {
 
 HWY_EXPORT(DefocusedSpotPositionsOverSpanVectors);
 HWY_EXPORT(DefocusedSpotsOverSpanVectors);
+HWY_EXPORT(GaussianSpotsOverSpanVectors);
+
+void GaussianSpotsOverSpan(const float* w1, const float* w2, size_t stride, const float* reds, const float* greens,
+                           const float* blues, float* r, float* g, float* b) {
+  HWY_DYNAMIC_DISPATCH(GaussianSpotsOverSpanVectors)(w1, w2, stride, reds, greens, blues, r, g, b);
+}
 
 void DefocusedSpotPositionsOverSpan(const DefocusedSpanSpots& spots, float* xs, float* ys) {
   HWY_DYNAMIC_DISPATCH(DefocusedSpotPositionsOverSpanVectors)(spots, xs, ys);

@@ -40,6 +40,12 @@ size_t DefocusedSpanStride(int32_t m);
 void DefocusedSpotPositionsOverSpan(const DefocusedSpanSpots& spots, float* xs, float* ys);
 // The places' mixed colours from the reads' channels at those positions.
 void DefocusedSpotsOverSpan(DefocusedSpanSpots& spots, const float* reds, const float* greens, const float* blues);
+// Gaussians of sigma 0.5 or more at places j < stride (DefocusedSpanStride):
+// each from its nine read taps, tap t of place j at t · stride + j of the
+// reads' channels, with the weights 1, w1[j], w2[j] (SpotGaussianWeights);
+// the colours into r, g, b (stride values each), as GaussianFromTaps gives them.
+void GaussianSpotsOverSpan(const float* w1, const float* w2, size_t stride, const float* reds, const float* greens,
+                           const float* blues, float* r, float* g, float* b);
 #endif
 
 }  // namespace kova

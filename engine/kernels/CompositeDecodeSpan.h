@@ -55,10 +55,10 @@ inline const SamplerView* CompositeSpanView(const KOVARenderContext& ctx, const 
 template <typename D>
 inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
                               CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
+#if KOVA_HAVE_HWY
   const bool pal = s[0].fieldRate == 50.0f;
   bool oneCarrier = true;
   for (int32_t i = 1; i < n; ++i) oneCarrier = oneCarrier && (s[i].fieldRate == 50.0f) == pal;
-#if KOVA_HAVE_HWY
   if (oneCarrier) {
     // One carrier for the span: the rows of positions written in lanes (the
     // places past the span repeat its last pixel's position).

@@ -38,7 +38,9 @@ inline void GaussianFromTapsOf(const typename L::V w[3], Tap tap, typename L::V&
                                typename L::V& b) {
   using V = typename L::V;
   V outR = L::C(0.0f), outG = L::C(0.0f), outB = L::C(0.0f), sum = L::C(0.0f);
+#pragma GCC unroll 3
   for (int32_t i = -1; i <= 1; ++i)
+#pragma GCC unroll 3
     for (int32_t j = -1; j <= 1; ++j) {
       const V weight = w[i * i + j * j];
       V tr, tg, tb;

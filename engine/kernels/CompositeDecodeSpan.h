@@ -4,6 +4,7 @@
 // a lane (DecodeCompositeSpan). Each pixel gets the colour its own decode
 // (CompositeColourReading) gives.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -27,10 +28,10 @@ inline constexpr int32_t kCompositeSpanTaps = kCompositeTaps;
 inline constexpr int32_t kCompositeSpanCentreTap = kCompositeCentreTap;
 
 // The reads of a span's decode at depth D: the centre of pixel i at i, tap j of
-// pixel i at tapRead[j][i] (the centre tap reads nothing: it is the centre).
+// pixel i at tapRead[j] + i (the centre tap reads nothing: it is the centre).
 template <typename D>
 using CompositeSpanReads = SpanSourceReads<D, size_t(kPixelSpanWidth) * kCompositeSpanTaps>;
-using CompositeTapReads = size_t[kCompositeSpanTaps][kPixelSpanWidth];
+using CompositeTapReads = size_t[kCompositeSpanTaps];
 
 // What a tap at the pixel's own position takes: the centre's plain source
 // sample, which the 8-bit kernel hands its decode as c0, or the centre's read
@@ -50,20 +51,43 @@ inline const SamplerView* CompositeSpanView(const KOVARenderContext& ctx, const 
 
 // Lists the span's reads at (fx, fy) and its taps (the carrier of each pixel's
 // field rate) and reads them through view: the centres at 0 .. n − 1, then
-// each tap off the centre for the pixels in order (tapRead[j][i] =
-// tapRead[j][0] + i).
+// each tap off the centre for the pixels in order (pixel i's at tapRead[j] + i).
 template <typename D>
 inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
                               CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
+#if KOVA_HAVE_HWY
+  const bool pal = s[0].fieldRate == 50.0f;
+  bool oneCarrier = true;
+  for (int32_t i = 1; i < n; ++i) oneCarrier = oneCarrier && (s[i].fieldRate == 50.0f) == pal;
+  if (oneCarrier) {
+    // One carrier for the span: the rows of positions written in lanes (the
+    // places past the span repeat its last pixel's position).
+    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, pal);
+    alignas(64) float x[kPixelSpanWidth], y[kPixelSpanWidth];
+    for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
+      const PixelState& p = s[std::min(i, n - 1)];
+      x[i] = p.fx;
+      y[i] = p.fy;
+    }
+    reads.AddBlock(size_t(n));
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
+      if (j != kCompositeSpanCentreTap) tapRead[j] = reads.AddBlock(size_t(n));
+    CompositeTapPositions(x, y, size_t(n), k.offset, reads.Xs(), reads.Ys());
+    reads.ReadAll(view);
+    return;
+  }
+#endif
   const CompositeCarrier* k[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) {
     reads.Add(s[i].fx, s[i].fy);
     k[i] = &ContextCarrier(ctx, ctx.width, s[i].fieldRate == 50.0f);
   }
   // Tap by tap: tap j of the span's pixels read one after another.
-  for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
-    if (j != kCompositeSpanCentreTap)
-      for (int32_t i = 0; i < n; ++i) tapRead[j][i] = reads.Add(s[i].fx + k[i]->offset[j], s[i].fy);
+  for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
+    if (j == kCompositeSpanCentreTap) continue;
+    tapRead[j] = reads.Count();
+    for (int32_t i = 0; i < n; ++i) reads.Add(s[i].fx + k[i]->offset[j], s[i].fy);
+  }
   reads.ReadAll(view);
 }
 
@@ -85,49 +109,70 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
   const CompositeCarrier k = ContextCarrier(ctx, ctx.width, pal);
   if (k.offset[kCompositeSpanCentreTap] != 0.0f) return false;
   alignas(64) CompositeSpanTaps taps;
+  CompositeSpanTapRows rows;  // the rows not taken from the reads as they lie
+  auto ownRow = [&](int32_t j) {
+    taps.r[j] = rows.r[j];
+    taps.g[j] = rows.g[j];
+    taps.b[j] = rows.b[j];
+  };
   for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.weight[j] = k.weight[j];
   bool anyBlue = false;
   for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
+  // A whole span's rows of reads are whole vectors as they lie.
+  const bool whole = n == kPixelSpanWidth;
   if (!anyBlue) {
     // No blue screen: every read is as the signal carries it, and each tap's
-    // row of reads off the centre (pixel i at tapRead[j][0] + i) is the tap's
+    // row of reads off the centre (pixel i at tapRead[j] + i) is the tap's
     // row of colours (a tap falling on its pixel's own x read there too, as
     // the centre is).
+    bool centreOnX = true;
     for (int32_t i = 0; i < n; ++i) {
       if (centre == CompositeSpanCentre::kSourceSample) s[i].centerSample = reads.Source(size_t(i));
       taps.phase[i] = CompositePhaseAt(k, s[i].fx, CompositeLinePhase(s[i]));
+      centreOnX = centreOnX && std::bit_cast<uint32_t>(s[i].fx + k.offset[kCompositeSpanCentreTap]) ==
+                                   std::bit_cast<uint32_t>(s[i].fx);
     }
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
       if (j != kCompositeSpanCentreTap) {
+        const size_t at = tapRead[j];
+        if (whole) {
+          taps.r[j] = reads.Reds() + at;
+          taps.g[j] = reads.Greens() + at;
+          taps.b[j] = reads.Blues() + at;
+          continue;
+        }
         // A whole span's width copied (the reads hold it: at most 6n + 16 of
         // them), the lanes past n set below.
-        const size_t at = tapRead[j][0];
         static_assert(size_t(kPixelSpanWidth) * kCompositeSpanTaps >=
                           size_t(kPixelSpanWidth) * (kCompositeSpanTaps - 1) + kPixelSpanWidth,
                       "the reads (CompositeSpanReads) hold a span's width past every row");
-        std::memcpy(taps.r[j], reads.Reds() + at, sizeof taps.r[j]);
-        std::memcpy(taps.g[j], reads.Greens() + at, sizeof taps.g[j]);
-        std::memcpy(taps.b[j], reads.Blues() + at, sizeof taps.b[j]);
+        std::memcpy(rows.r[j], reads.Reds() + at, sizeof rows.r[j]);
+        std::memcpy(rows.g[j], reads.Greens() + at, sizeof rows.g[j]);
+        std::memcpy(rows.b[j], reads.Blues() + at, sizeof rows.b[j]);
+        ownRow(j);
         continue;
       }
-      // The centre tap: the centre read where it falls on x, else sampled.
+      // The centre tap: the centre reads where it falls on x, else sampled.
+      if (whole && centreOnX) {
+        taps.r[j] = reads.Reds();
+        taps.g[j] = reads.Greens();
+        taps.b[j] = reads.Blues();
+        continue;
+      }
       for (int32_t i = 0; i < n; ++i) {
         const PixelState& p = s[i];
         const float xs = p.fx + k.offset[j];
         const WorkPixel c = std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(p.fx)
                                 ? reads.Source(size_t(i))
                                 : SampleSignal<K>(ctx, p, xs, p.fy);
-        taps.r[j][i] = c.r;
-        taps.g[j][i] = c.g;
-        taps.b[j][i] = c.b;
+        rows.r[j][i] = c.r;
+        rows.g[j][i] = c.g;
+        rows.b[j][i] = c.b;
       }
-    }
-    for (int32_t i = 0; i < n; ++i) {
-      taps.r0[i] = taps.r[kCompositeSpanCentreTap][i];
-      taps.g0[i] = taps.g[kCompositeSpanCentreTap][i];
-      taps.b0[i] = taps.b[kCompositeSpanCentreTap][i];
+      ownRow(j);
     }
   }
+  for (int32_t j = 0; j < kCompositeSpanTaps && anyBlue; ++j) ownRow(j);
   for (int32_t i = 0; i < n && anyBlue; ++i) {
     PixelState& p = s[i];
     WorkPixel atCentre;
@@ -142,21 +187,21 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
       const float xs = x + k.offset[j];
       WorkPixel c;
       if (std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(x)) c = atCentre;
-      else if (j != kCompositeSpanCentreTap) c = reads.Signal(p, tapRead[j][i]);
+      else if (j != kCompositeSpanCentreTap) c = reads.Signal(p, tapRead[j] + size_t(i));
       else c = SampleSignal<K>(ctx, p, xs, p.fy);
-      taps.r[j][i] = c.r;
-      taps.g[j][i] = c.g;
-      taps.b[j][i] = c.b;
+      rows.r[j][i] = c.r;
+      rows.g[j][i] = c.g;
+      rows.b[j][i] = c.b;
     }
-    // The centre is the centre tap's sample.
-    taps.r0[i] = taps.r[kCompositeSpanCentreTap][i];
-    taps.g0[i] = taps.g[kCompositeSpanCentreTap][i];
-    taps.b0[i] = taps.b[kCompositeSpanCentreTap][i];
     taps.phase[i] = CompositePhaseAt(k, x, CompositeLinePhase(p));
   }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) {  // lanes past the span: any finite values
-    for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.r[j][i] = taps.g[j][i] = taps.b[j][i] = 0.0f;
-    taps.r0[i] = taps.g0[i] = taps.b0[i] = taps.phase[i] = 0.0f;
+  // The centre is the centre tap's sample.
+  taps.r0 = taps.r[kCompositeSpanCentreTap];
+  taps.g0 = taps.g[kCompositeSpanCentreTap];
+  taps.b0 = taps.b[kCompositeSpanCentreTap];
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) {  // lanes past the span (own rows only): any finite values
+    for (int32_t j = 0; j < kCompositeSpanTaps; ++j) rows.r[j][i] = rows.g[j][i] = rows.b[j][i] = 0.0f;
+    taps.phase[i] = 0.0f;
   }
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   DecodeCompositeSpan(taps, size_t(n), r, g, b);
@@ -176,7 +221,7 @@ static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const P
                                     const CompositeSpanReads<typename K::Depth>& reads,
                                     const CompositeTapReads& tapRead, const WorkPixel* c0) {
   auto read = [&](int32_t j, float sx, float sy) {
-    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap) return reads.Signal(p, tapRead[j][i]);
+    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap) return reads.Signal(p, tapRead[j] + size_t(i));
     return SampleSignal<K>(ctx, p, sx, sy);
   };
   return CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), c0, read);

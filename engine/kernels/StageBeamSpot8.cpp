@@ -5,8 +5,10 @@
 // and the six taps off the centre, for every pixel of the span) gathered and
 // read together, then the decode's arithmetic a pixel a lane; for the beam-spot
 // connections, the 45 Gaussian taps of every defocused pixel of the span read
-// together and summed a pixel a lane. Spans without the prepared view run
+// together and summed a pixel a lane, and the focused pixels' centres and
+// Gaussian taps read together. Spans without the prepared view run
 // StageBeamSpot on each pixel.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -30,105 +32,150 @@ void StageBeamSpot(const KOVARenderContext& ctx, PixelState& s) {
 
 namespace {
 
-// The beam-spot connections (connType > 2): the defocused pixels' five
-// Gaussians, 45 taps each, all of the span's read together, then summed as
-// StageBeamSpot sums them; the focused pixels, and all of them without the
-// prepared view, as StageBeamSpot.
-void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  const SamplerView* view = SpanSourceView8(ctx, s, n);
-  if (!view) {
-    for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);
-    return;
+#if KOVA_HAVE_HWY
+// The reads of a span's defocused spots (DefocusedSpanSpots' blocks), every
+// position written before the reads.
+struct DefocusedSpanReads {
+  static constexpr size_t kCapacity = size_t(DefocusedSpanSpots::kReadBlocks) * kPixelSpanWidth;
+  alignas(64) float xs[kCapacity], ys[kCapacity];
+  alignas(64) float a[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
+};
+
+// The reads of a span's focused spots: the centres, then the nine taps of the
+// spots drawn as Gaussians.
+struct FocusedSpanReads {
+  static constexpr size_t kCapacity = size_t(kGaussianTaps) * kPixelSpanWidth;
+  alignas(64) float xs[kCapacity], ys[kCapacity];
+  alignas(64) float a[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
+};
+
+// The focused spots of pixels s[at[j]], j < f, without reduction and with a
+// source at least a pixel wide, as StageBeamSpot draws them: each centre the
+// bilinear read, the spot's sigma from it; the spots of sigma 0.5 or more
+// their nine Gaussian taps read together, the smaller ones sampled alone;
+// then the gain shaping.
+void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, const int32_t* at,
+                      int32_t f) {
+  FocusedSpanReads reads;
+  // The places past f repeat place f − 1 (whole vectors of set positions).
+  const size_t centres = DefocusedSpanStride(f);
+  for (size_t j = 0; j < centres; ++j) {
+    const PixelState& p = s[at[std::min(j, size_t(f - 1))]];
+    reads.xs[j] = p.fx;
+    reads.ys[j] = p.fy;
   }
-  constexpr int32_t kTaps = kDefocusedSpots * kGaussianTaps;
-  constexpr size_t W = kPixelSpanWidth;
-  // The defocused pixels, place j for pixel at[j], j < m; the places past m
-  // repeat place m − 1 so that every read and sum of the 16 is of set values.
-  int32_t at[kPixelSpanWidth];
+  ReadViewUnits8(view, reads.xs, reads.ys, centres, reads.a, reads.r, reads.g, reads.b);
+  int32_t wide[kPixelSpanWidth];
+  alignas(64) float w1[kPixelSpanWidth], w2[kPixelSpanWidth], cx[kPixelSpanWidth], cy[kPixelSpanWidth];
   int32_t m = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    if (s[i].focusRadius > 0.05f) at[m++] = i;
-    else StageBeamSpot(ctx, s[i]);
-  }
-  if (m == 0) return;
-  // Spot k's centres in cx[k], cy[k], place by place.
-  alignas(64) float cx[kDefocusedSpots][kPixelSpanWidth], cy[kDefocusedSpots][kPixelSpanWidth];
-  bool centreRead[kPixelSpanWidth];
-  DefocusedSpanSpots spots;
-  const float astigmatism = float(ctx.astigmatism) / 100.0f;
-  for (size_t j = 0; j < W; ++j) {
-    if (j >= size_t(m)) {
-      for (int32_t k = 0; k < kDefocusedSpots; ++k) cx[k][j] = cx[k][m - 1], cy[k][j] = cy[k][m - 1];
-      spots.w0[j] = spots.w0[m - 1], spots.w1[j] = spots.w1[m - 1], spots.w2[j] = spots.w2[m - 1];
+  for (int32_t j = 0; j < f; ++j) {
+    PixelState& p = s[at[j]];
+    p.centerSample = WorkPixel{reads.a[j], reads.r[j], reads.g[j], reads.b[j]};
+    const float sigma = FocusedSpotSigma(ctx, p.centerSample, p.spotGain);
+    if (sigma < 0.5f) {
+      const BeamColour c = ShapeSpotGain(SpotGaussian<Kernel8>(ctx, p.fx, p.fy, sigma, p.d), p.spotGain);
+      p.R = c.r;
+      p.G = c.g;
+      p.B = c.b;
       continue;
     }
-    const PixelState& p = s[at[j]];
-    const AstigmaticOffsets h = AstigmaticOffsetsBySign(astigmatism, p.focusRadius);
-    float x[kDefocusedSpots], y[kDefocusedSpots];
-    DefocusedSpotCentres(p.fx, p.fy, h, x, y);
-    for (int32_t k = 0; k < kDefocusedSpots; ++k) cx[k][j] = x[k], cy[k][j] = y[k];
-    const GaussianWeights w = GaussianWeightsOf(DefocusedSpotSigma(p.focusRadius));
-    spots.w0[j] = w.w[0];
-    spots.w1[j] = w.w[1];
-    spots.w2[j] = w.w[2];
+    wide[m] = at[j];
+    const GaussianWeights w = SpotGaussianWeights(sigma);
+    w1[m] = w.w[1];
+    w2[m] = w.w[2];
+    cx[m] = p.fx;
+    cy[m] = p.fy;
+    ++m;
   }
-  // Tap t of spot k of every place in block 9k + t, then the centre samples'
-  // block: the plain bilinear read (no reduction, as for the composite span
-  // decode) where it is one, else taken now.
-  SpanSourceReads8<W * (kTaps + 1)> reads;
-  for (int32_t k = 0; k < kDefocusedSpots; ++k) {
-    const size_t first = reads.AddBlock(W * kGaussianTaps);
-    GaussianTapPositionsInBlocks(cx[k], cy[k], W, reads.Xs() + first, reads.Ys() + first);
-  }
-  const size_t centre = reads.AddBlock(W);
-  for (size_t j = 0; j < W; ++j) {
-    reads.Xs()[centre + j] = cx[0][j];
-    reads.Ys()[centre + j] = cy[0][j];
-  }
+  if (m == 0) return;
+  const size_t stride = DefocusedSpanStride(m);
+  for (size_t j = size_t(m); j < stride; ++j)
+    cx[j] = cx[m - 1], cy[j] = cy[m - 1], w1[j] = w1[m - 1], w2[j] = w2[m - 1];
+  GaussianTapPositionsInBlocks(cx, cy, stride, reads.xs, reads.ys);
+  ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, reads.a, reads.r, reads.g, reads.b);
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  GaussianSpotsOverSpan(w1, w2, stride, reads.r, reads.g, reads.b, r, g, b);
   for (int32_t j = 0; j < m; ++j) {
-    PixelState& p = s[at[j]];
-    centreRead[j] = ctx.width >= 1 && p.d <= 1;
-    if (!centreRead[j]) p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
-  }
-  reads.ReadAll(*view);
-  for (int32_t j = 0; j < m; ++j)
-    if (centreRead[j]) s[at[j]].centerSample = reads.Source(centre + size_t(j));
-  spots.reds = reads.Reds();
-  spots.greens = reads.Greens();
-  spots.blues = reads.Blues();
-#if KOVA_HAVE_HWY
-  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
-  DefocusedSpotsOverSpan(spots, m);
-#else
-  for (int32_t j = 0; j < m; ++j) {
-    const GaussianWeights w{{spots.w0[j], spots.w1[j], spots.w2[j]}};
-    for (int32_t k = 0; k < kDefocusedSpots; ++k) {
-      float tr[kGaussianTaps], tg[kGaussianTaps], tb[kGaussianTaps];
-      for (int32_t t = 0; t < kGaussianTaps; ++t) {
-        const size_t tap = size_t(k * kGaussianTaps + t) * W + size_t(j);
-        tr[t] = spots.reds[tap], tg[t] = spots.greens[tap], tb[t] = spots.blues[tap];
-      }
-      GaussianFromTaps(w, tr, tg, tb, &spots.spotR[k][j], &spots.spotG[k][j], &spots.spotB[k][j]);
-    }
-  }
-#endif
-  for (int32_t j = 0; j < m; ++j) {
-    DefocusedTaps taps;
-    for (int32_t k = 0; k < kDefocusedSpots; ++k)
-      DefocusedSpot(taps, k) = BeamColour{spots.spotR[k][j], spots.spotG[k][j], spots.spotB[k][j]};
-    const BeamColour c = MixDefocusedTaps(taps);
-    PixelState& p = s[at[j]];
+    PixelState& p = s[wide[j]];
+    const BeamColour c = ShapeSpotGain(BeamColour{r[j], g[j], b[j]}, p.spotGain);
     p.R = c.r;
     p.G = c.g;
     p.B = c.b;
   }
 }
 
+// The beam-spot connections (connType > 2): the defocused pixels' five
+// Gaussians, 45 taps each, all of the span's placed and read together, then
+// summed and mixed as StageBeamSpot does a pixel a lane; the focused pixels,
+// and all of them without the prepared view, as StageBeamSpot.
+void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const SamplerView* view = SpanSourceView8(ctx, s, n);
+  if (!view) {
+    for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);
+    return;
+  }
+  static_assert(DefocusedSpanSpots::kSpots == kDefocusedSpots, "five spots a pixel");
+  // The defocused pixels, place j for pixel at[j], j < m; the focused ones
+  // whose centre is the bilinear read in focused[].
+  int32_t at[kPixelSpanWidth], focused[kPixelSpanWidth];
+  int32_t m = 0, f = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (s[i].focusRadius > 0.05f) at[m++] = i;
+    else if (ctx.width >= 1 && s[i].d <= 1) focused[f++] = i;
+    else StageBeamSpot(ctx, s[i]);
+  }
+  if (f > 0) FocusedSpotsSpan(ctx, *view, s, focused, f);
+  if (m == 0) return;
+  DefocusedSpanSpots spots;
+  spots.stride = DefocusedSpanStride(m);
+  const AstigmaticOffsets k = AstigmaticFactorsBySign(float(ctx.astigmatism) / 100.0f);
+  spots.hxPerRadius = k.hx;
+  spots.hyPerRadius = k.hy;
+  for (size_t j = 0; j < spots.stride; ++j) {
+    const PixelState& p = s[at[std::min(j, size_t(m - 1))]];  // the places past m repeat place m − 1
+    spots.x[j] = p.fx;
+    spots.y[j] = p.fy;
+    spots.focusRadius[j] = p.focusRadius;
+    if (j >= size_t(m)) {
+      spots.w1[j] = spots.w1[m - 1];
+      spots.w2[j] = spots.w2[m - 1];
+      continue;
+    }
+    const GaussianWeights w = DefocusedSpotWeights(p.focusRadius);
+    spots.w1[j] = w.w[1];
+    spots.w2[j] = w.w[2];
+  }
+  // Tap t of spot k of every place in block 9k + t, then the centre samples'
+  // block: the plain bilinear read (no reduction, as for the composite span
+  // decode) where it is one, else taken now.
+  DefocusedSpanReads reads;
+  DefocusedSpotPositionsOverSpan(spots, reads.xs, reads.ys);
+  const size_t count = size_t(DefocusedSpanSpots::kReadBlocks) * spots.stride;
+  ReadViewUnits8(*view, reads.xs, reads.ys, count, reads.a, reads.r, reads.g, reads.b);
+  DefocusedSpotsOverSpan(spots, reads.r, reads.g, reads.b);
+  const size_t centre = count - spots.stride;
+  const bool centreRead = ctx.width >= 1;
+  for (int32_t j = 0; j < m; ++j) {
+    PixelState& p = s[at[j]];
+    const size_t c = centre + size_t(j);
+    if (centreRead && p.d <= 1) p.centerSample = WorkPixel{reads.a[c], reads.r[c], reads.g[c], reads.b[c]};
+    else p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
+    p.R = spots.r[j];
+    p.G = spots.g[j];
+    p.B = spots.b[j];
+  }
+}
+#endif
+
 }  // namespace
 
 void StageBeamSpotSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (ctx.connType > 2) {
+#if KOVA_HAVE_HWY
     BeamSpotConnectionsSpan(ctx, s, n);
+#else
+    for (int32_t i = 0; i < n; ++i) StageBeamSpot(ctx, s[i]);
+#endif
     return;
   }
   const SamplerView* view = CompositeSpanView<Depth8>(ctx, s, n);

@@ -49,6 +49,28 @@ void DecodeCompositeSpanVectors(const CompositeSpanTaps& t, size_t n, float* out
   }
 }
 
+void CompositeTapPositionsVectors(const float* x, const float* y, size_t n, const float (&offset)[kCompositeTaps],
+                                  float* xs, float* ys) {
+  const SpanLaneTag df;
+  const size_t N = hn::Lanes(df);
+  // Row by row in order: a row's last vector runs into the next row, which
+  // then writes over it.
+  size_t row = 0;
+  for (size_t p = 0; p < n; p += N) {
+    hn::StoreU(hn::Load(df, x + p), df, xs + p);
+    hn::StoreU(hn::Load(df, y + p), df, ys + p);
+  }
+  for (int32_t j = 0; j < kCompositeTaps; ++j) {
+    if (j == kCompositeCentreTap) continue;
+    row += n;
+    const hn::Vec<SpanLaneTag> o = hn::Set(df, offset[j]);
+    for (size_t p = 0; p < n; p += N) {
+      hn::StoreU(hn::Add(hn::Load(df, x + p), o), df, xs + row + p);
+      hn::StoreU(hn::Load(df, y + p), df, ys + row + p);
+    }
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -57,6 +79,12 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(DecodeCompositeSpanVectors);
+HWY_EXPORT(CompositeTapPositionsVectors);
+
+void CompositeTapPositions(const float* x, const float* y, size_t n, const float (&offset)[kCompositeTaps],
+                           float* xs, float* ys) {
+  HWY_DYNAMIC_DISPATCH(CompositeTapPositionsVectors)(x, y, n, offset, xs, ys);
+}
 
 void DecodeCompositeSpan(const CompositeSpanTaps& taps, size_t n, float* r, float* g, float* b) {
   HWY_DYNAMIC_DISPATCH(DecodeCompositeSpanVectors)(taps, n, r, g, b);

@@ -14,14 +14,28 @@ namespace kova {
 // (r, g, b)[j][p]; the centre (the sample at the decode position) is
 // (r0, g0, b0)[p], and phase[p] is the carrier's phase there (the taps' phases
 // are that plus whole quarter turns). weight[j] is the carrier's tap weight
-// (the same for every pixel).
+// (the same for every pixel). The rows are the caller's: each holds the
+// pixels decoded, rounded up to whole vectors (kPixelSpanWidth values do).
 struct CompositeSpanTaps {
-  alignas(64) float r[kCompositeTaps][kPixelSpanWidth], g[kCompositeTaps][kPixelSpanWidth],
-      b[kCompositeTaps][kPixelSpanWidth];
-  alignas(64) float r0[kPixelSpanWidth], g0[kPixelSpanWidth], b0[kPixelSpanWidth];
+  const float *r[kCompositeTaps], *g[kCompositeTaps], *b[kCompositeTaps];
+  const float *r0, *g0, *b0;
   alignas(64) float phase[kPixelSpanWidth];
   float weight[kCompositeTaps];
 };
+
+// Rows of taps a caller fills itself (tap j of pixel p at [j][p]).
+struct CompositeSpanTapRows {
+  alignas(64) float r[kCompositeTaps][kPixelSpanWidth], g[kCompositeTaps][kPixelSpanWidth],
+      b[kCompositeTaps][kPixelSpanWidth];
+};
+
+// The read positions of a span's decode with one carrier: the centres
+// (x[p], y[p]) of pixels p < n at xs, ys + p, then tap j's (x[p] + offset[j],
+// y[p]) for each tap off the centre in order, a row of n after another. x and
+// y hold kPixelSpanWidth positions; whole vectors are written, so the rows
+// hold up to 6n + kPixelSpanWidth values.
+void CompositeTapPositions(const float* x, const float* y, size_t n, const float (&offset)[kCompositeTaps],
+                           float* xs, float* ys);
 
 // The decoded colour of pixels 0 .. n - 1 into r, g, b (n at most kPixelSpanWidth;
 // r, g and b hold kPixelSpanWidth values, and the lanes past n are worked out

@@ -54,9 +54,12 @@ HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>&
 }
 
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
-// withMask (the span shares the mask's per-frame values).
-void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
+// withMask (the span shares the mask's per-frame values), of type kType (0:
+// the context's mask type, read as it runs).
+template <int32_t kType>
+void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
+  const int32_t type = kType != 0 ? kType : ctx.maskType;
   const MaskTag df;
   float cx = 0.0f, cy = 0.0f;
   MoireFrameTerms m{};
@@ -82,7 +85,7 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
     NeighbourFiltersOf<MaskVectorLane>(ctx, p);
     if (withMask) {
       const V tubeR = p.tubeR;
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)),
                                             f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
                                             detail, false, p.R, p.G, p.B);
     }
@@ -90,6 +93,16 @@ void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int3
     G = p.G;
     B = p.B;
   });
+}
+
+// The group with each mask type the pixels can have named as a constant.
+void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
+  switch (withMask ? ctx.maskType : 0) {
+    case kFormDotTriad: PhosphorMaskGroup8Of<kFormDotTriad>(ctx, s, n, withMask); return;
+    case kFormApertureGrille: PhosphorMaskGroup8Of<kFormApertureGrille>(ctx, s, n, withMask); return;
+    case kFormSlotMask: PhosphorMaskGroup8Of<kFormSlotMask>(ctx, s, n, withMask); return;
+    default: PhosphorMaskGroup8Of<0>(ctx, s, n, withMask); return;
+  }
 }
 
 // The 16-bit kernel's mask (floatKernel false) or the float kernel's on
@@ -113,7 +126,8 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
                                              StateColourOf(f, offsetof(PixelState, nD)));
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, m, cx, cy, f.AtIntAsFloat(offsetof(PixelState, px)),
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, ctx.maskType, m, cx, cy,
+                                            f.AtIntAsFloat(offsetof(PixelState, px)),
                                             f.AtIntAsFloat(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R,
                                             G, B);
     } else {

@@ -55,10 +55,15 @@ struct AstigmaticOffsets {
 };
 
 // a = astigmatism/100. For a ≥ 0: hx = (2a + 1)·r, hy = (1 − a/2)·r; for a < 0:
-// hx = (1 + a/2)·r, hy = (1 − 2a)·r (the 8-bit kernel's rule).
+// hx = (1 + a/2)·r, hy = (1 − 2a)·r (the 8-bit kernel's rule). The factors of
+// r hang on the frame alone: AstigmaticFactorsBySign gives them.
+inline AstigmaticOffsets AstigmaticFactorsBySign(float a) {
+  if (a >= 0.0f) return {2.0f * a + 1.0f, 1.0f - a / 2.0f};
+  return {1.0f + a / 2.0f, 1.0f - 2.0f * a};
+}
 inline AstigmaticOffsets AstigmaticOffsetsBySign(float a, float focusRadius) {
-  if (a >= 0.0f) return {(2.0f * a + 1.0f) * focusRadius, (1.0f - a / 2.0f) * focusRadius};
-  return {(1.0f + a / 2.0f) * focusRadius, (1.0f - 2.0f * a) * focusRadius};
+  const AstigmaticOffsets k = AstigmaticFactorsBySign(a);
+  return {k.hx * focusRadius, k.hy * focusRadius};
 }
 
 // hx = (2a + 1)·r, hy = (1 − a/2)·r for either sign of a (the 16-bit and float kernels).
@@ -75,6 +80,16 @@ struct DefocusedTaps {
 // The spots' sigma, and their centres in the order centre, left, right, top, bottom.
 inline constexpr int32_t kDefocusedSpots = 5;
 inline float DefocusedSpotSigma(float focusRadius) { return std::max(0.5f, 2.0f * focusRadius); }
+// GaussianWeightsOf(sigma) for a sigma of 0.5 or more (a spot drawn as a
+// Gaussian), whose centre tap's weight, exp(−0/spread), is exactly 1.
+inline GaussianWeights SpotGaussianWeights(float sigma) {
+  const float spread = (sigma + sigma) * sigma;
+  return GaussianWeights{{1.0f, std::exp(-1.0f / spread), std::exp(-2.0f / spread)}};
+}
+// The defocused spots' Gaussian weights.
+inline GaussianWeights DefocusedSpotWeights(float focusRadius) {
+  return SpotGaussianWeights(DefocusedSpotSigma(focusRadius));
+}
 inline void DefocusedSpotCentres(float x, float y, AstigmaticOffsets h, float* cx, float* cy) {
   const float xs[kDefocusedSpots] = {x, x - h.hx, x + h.hx, x, x};
   const float ys[kDefocusedSpots] = {y, y, y, y - h.hy, y + h.hy};
@@ -100,7 +115,7 @@ inline DefocusedTaps DefocusedSpotTaps(const KOVARenderContext& ctx, float x, fl
   if constexpr (!std::is_same_v<D, DepthFloat>) {
     // sigma is 0.5 or more: five Gaussians of one sigma, its weights worked out once.
     if (const SamplerView* view = PreparedSourceViewOf<D>(ctx)) {
-      const GaussianWeights w = GaussianWeightsOf(sigma);
+      const GaussianWeights w = DefocusedSpotWeights(focusRadius);
       for (int32_t k = 0; k < kDefocusedSpots; ++k) {
         BeamColour& c = DefocusedSpot(t, k);
         SampleGaussianWeighted<D>(*view, cx[k], cy[k], w, &c.r, &c.g, &c.b);
@@ -119,10 +134,11 @@ enum class DefocusTapSum { kCentreThenSides, kPairs };
 
 // kCentreThenSides: each channel = 0.4 × centre + 0.15 × (left + right + top + bottom);
 // kPairs: each channel = (left + right) × 0.15 + centre × 0.4 + (top + bottom) × 0.15.
+#include "engine/stages/DefocusedMixLaneFormula-inl.h"
 inline BeamColour MixDefocusedTaps(const DefocusedTaps& t, DefocusTapSum sum = DefocusTapSum::kCentreThenSides) {
   auto mix = [sum](float c, float l, float r, float u, float d) {
     if (sum == DefocusTapSum::kPairs) return (l + r) * 0.15f + c * 0.4f + (u + d) * 0.15f;
-    return 0.4f * c + 0.15f * (l + r + u + d);
+    return MixCentreThenSides(c, l, r, u, d);
   };
   return {mix(t.centre.r, t.left.r, t.right.r, t.top.r, t.bottom.r),
           mix(t.centre.g, t.left.g, t.right.g, t.top.g, t.bottom.g),

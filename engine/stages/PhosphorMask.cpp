@@ -63,7 +63,7 @@ void ApplyPhosphorMaskAt(const KOVARenderContext& ctx, PixelState& s, const Mask
   ConvergenceOffset(ctx, s.tBase, &cx, &cy);
   const scalar_form::MoireFrameTerms m =
       scalar_form::MoireFrameTermsOf(ctx, place.w, place.h, place.scale, PreparedMoireDriftOf(ctx));
-  scalar_form::ApplyPhosphorMaskAtOf<MaskLane>(ctx, m, cx, cy, place.x, place.y, place.r2, detail,
+  scalar_form::ApplyPhosphorMaskAtOf<MaskLane>(ctx, ctx.maskType, m, cx, cy, place.x, place.y, place.r2, detail,
                                                order == MaskGainOrder::kMixedWeightFirst, s.R, s.G, s.B);
 }
 

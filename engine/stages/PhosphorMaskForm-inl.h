@@ -32,6 +32,11 @@
 #include "engine/base/FloatToInt.h"
 #include "engine/frame/KOVARenderContext.h"
 
+// The pieces that hang on the mask type are taken in line wherever they are
+// used, so that a caller naming the type as a constant has the other types'
+// arithmetic dropped.
+#define KOVA_MASK_FORM_INLINE inline __attribute__((always_inline))
+
 #if defined(HWY_NAMESPACE)
 #define KOVA_MASK_FORM_NAMESPACE HWY_NAMESPACE
 #else
@@ -92,7 +97,7 @@ inline constexpr int32_t kFormSlotMask = 3;
 // 3 slot mask (odd rows shifted half a cell), anything else dot triad (rows
 // 1.1547 apart, odd rows shifted half a cell).
 template <class L>
-inline MaskCellOf<L> MaskCellAtOf(int32_t type, typename L::V x, typename L::V y, typename L::V pitch,
+KOVA_MASK_FORM_INLINE MaskCellOf<L> MaskCellAtOf(int32_t type, typename L::V x, typename L::V y, typename L::V pitch,
                                   float sharpness) {
   using V = typename L::V;
   const float s = 0.05f + 0.1f * (1.0f - sharpness);
@@ -118,7 +123,7 @@ inline MaskCellOf<L> MaskCellAtOf(int32_t type, typename L::V x, typename L::V y
 // 2 blue at 0.833; red and blue measured across the cell edge too): 1 inside
 // w − s of its centre, 0 beyond w + s; times the row factor.
 template <class L>
-inline typename L::V MaskPatternWeightOf(int32_t type, typename L::V x, typename L::V y, typename L::V pitch,
+KOVA_MASK_FORM_INLINE typename L::V MaskPatternWeightOf(int32_t type, typename L::V x, typename L::V y, typename L::V pitch,
                                          float sharpness, int32_t channel) {
   using V = typename L::V;
   const MaskCellOf<L> c = MaskCellAtOf<L>(type, x, y, pitch, sharpness);
@@ -132,7 +137,7 @@ inline typename L::V MaskPatternWeightOf(int32_t type, typename L::V x, typename
 // weight of its own colour at its offset (in viewer pitches, shifted by the
 // phase and turned by the angle of cosine ca and sine sa).
 template <class L>
-inline void MaskMoireGridOf(int32_t layout, int32_t type, typename L::V x, typename L::V y, typename L::V pitch,
+KOVA_MASK_FORM_INLINE void MaskMoireGridOf(int32_t layout, int32_t type, typename L::V x, typename L::V y, typename L::V pitch,
                             float sharpness, float viewerPitch, float ca, float sa, typename L::V phaseX,
                             typename L::V phaseY, typename L::V out[3]) {
   using V = typename L::V;
@@ -177,7 +182,7 @@ inline MaskGunsOf<L> MaskGunPositionsOf(typename L::V x, typename L::V y, float 
 // Aperture grille (2) as is; dot triad (1) and slot mask (3) shift a gun's x by
 // half a cell where the floor of its y is odd; any other type gives 1, 1, 1.
 template <class L>
-inline MaskWeightsOf<L> MaskWeightsAtGunsOf(int32_t type, float sharpness, const MaskGunsOf<L>& guns) {
+KOVA_MASK_FORM_INLINE MaskWeightsOf<L> MaskWeightsAtGunsOf(int32_t type, float sharpness, const MaskGunsOf<L>& guns) {
   using V = typename L::V;
   V rx = guns.rx, gx = guns.gx, bx = guns.bx;
   const V ry = guns.ry, gy = guns.gy, by = guns.by;
@@ -259,7 +264,7 @@ inline MoireFrameTerms MoireFrameTermsOf(const KOVARenderContext& ctx, int32_t o
 // local luma detail; lum: the pixel's luminance. Lanes whose strength is zero
 // add exactly nothing; the grids are drawn only when some lane needs them.
 template <class L>
-inline void ApplyMaskMoireOf(int32_t type, const MoireFrameTerms& m, typename L::V x, typename L::V y,
+KOVA_MASK_FORM_INLINE void ApplyMaskMoireOf(int32_t type, const MoireFrameTerms& m, typename L::V x, typename L::V y,
                              typename L::V pitch, const MaskWeightsOf<L>& base, typename L::V detail,
                              typename L::V lum, typename L::V& r, typename L::V& g, typename L::V& b) {
   using V = typename L::V;
@@ -309,9 +314,10 @@ inline typename L::V EffectiveMaskPitchOf(const KOVARenderContext& ctx, typename
 // and the dynamic one (cx, cy), weights lifted by 0.8 of the fill plus bloom ×
 // 0.05 × L + 0.02 (at most 1), the moire, and the model with the compensation
 // (1 − 0.8 fill) × 1.5 + 1.
+// type: the context's mask type (maskType), which the caller may name as a constant.
 template <class L>
-inline void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, const MoireFrameTerms& m, float cx, float cy,
-                                  typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,
+inline void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, int32_t type, const MoireFrameTerms& m, float cx,
+                                  float cy, typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,
                                   bool mixedFirst, typename L::V& R, typename L::V& G, typename L::V& B) {
   using V = typename L::V;
   const float bloom = float(ctx.bloom) / 100.0f;
@@ -319,13 +325,13 @@ inline void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, const MoireFrame
   const V fill = MinOf<L>(L::C(0.95f), L::Pow(L0, 1.2f) * L::C(bloom * 1.6f + 0.4f));
   const V pe = EffectiveMaskPitchOf<L>(ctx, r2);
   MaskWeightsOf<L> w = MaskWeightsAtGunsOf<L>(
-      ctx.maskType, float(ctx.maskSharpness),
+      type, float(ctx.maskSharpness),
       MaskGunPositionsOf<L>(x, y, float(ctx.proConvX), float(ctx.proConvY), cx, cy, pe));
 
   const V f = fill * L::C(0.8f);
   LiftMaskWeightsOf<L>(w, f, L::C(bloom * 0.05f) * L0 + L::C(0.02f), true);
 
-  ApplyMaskMoireOf<L>(ctx.maskType, m, x, y, pe, w, detail, L0, R, G, B);
+  ApplyMaskMoireOf<L>(type, m, x, y, pe, w, detail, L0, R, G, B);
   ApplyMaskModelOf<L>(ctx.maskModel, (L::C(1.0f) - f) * L::C(1.5f) + L::C(1.0f), w, mixedFirst, R, G, B);
 }
 
@@ -353,5 +359,6 @@ inline void ApplyPhosphorMask16Of(const KOVARenderContext& ctx, const MoireFrame
 }  // namespace kova
 
 #undef KOVA_MASK_FORM_NAMESPACE
+#undef KOVA_MASK_FORM_INLINE
 
 #endif  // KOVA_PHOSPHOR_MASK_FORM_TOGGLE

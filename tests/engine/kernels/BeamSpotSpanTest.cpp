@@ -36,40 +36,44 @@ TEST(BeamSpotSpan, DefocusedPixelsOfASpanEndAsTheGroupAloneLeavesThem) {
   // Focus radii in turn: focused, just defocused, wide, not a number, at the threshold.
   const float radii[] = {0.0f, 0.06f, 1.3f, nan, 0.05f, 0.4f};
 
-  for (int32_t connType : {3, 4})
-    for (double astigmatism : {0.0, 35.0, -60.0})
-      for (bool prepared : {true, false})
-        for (int32_t n : {1, 5, 16}) {
-          kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
-          ctx.connType = connType;
-          ctx.astigmatism = astigmatism;
-          if (prepared) kova::PrepareSourceView(ctx);
-          std::vector<kova::PixelState> alone, span;
-          for (int32_t i = 0; i < n; ++i) {
-            kova::PixelState s = kova_test::BegunStateAt(ctx, 3 + i, 5, 0.3f, 0.5f, 0.7f);
-            kova::SettleSourceView<kova::Kernel8>(ctx, s);
-            s.fx = 2.5f + float(i) * 2.13f;
-            s.fy = 4.75f + 0.2f * float(i % 3);
-            s.focusRadius = radii[i % 6];
-            if (i == 9) s.fx = -3.0f;  // off the picture
-            if (i % 5 == 4) s.d = 2;   // a reduced centre: a box, not one of the span's reads
-            alone.push_back(s);
-            span.push_back(s);
+  // Focused spots both below a sigma of 0.5 (sampled alone) and above (nine taps).
+  for (double spotSigma : {0.3, 1.2})
+    for (int32_t connType : {3, 4})
+      for (double astigmatism : {0.0, 35.0, -60.0})
+        for (bool prepared : {true, false})
+          for (int32_t n : {1, 5, 16, 37, 64}) {
+            kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
+            ctx.connType = connType;
+            ctx.astigmatism = astigmatism;
+            ctx.spotSigma = spotSigma;
+            if (prepared) kova::PrepareSourceView(ctx);
+            std::vector<kova::PixelState> alone, span;
+            for (int32_t i = 0; i < n; ++i) {
+              kova::PixelState s = kova_test::BegunStateAt(ctx, 3 + i, 5, 0.3f, 0.5f, 0.7f);
+              kova::SettleSourceView<kova::Kernel8>(ctx, s);
+              s.fx = 2.5f + float(i) * 2.13f;
+              s.fy = 4.75f + 0.2f * float(i % 3);
+              s.focusRadius = radii[i % 6];
+              if (i == 9) s.fx = -3.0f;  // off the picture
+              if (i % 5 == 4) s.d = 2;   // a reduced centre: a box, not one of the span's reads
+              alone.push_back(s);
+              span.push_back(s);
+            }
+            for (kova::PixelState& s : alone) kova::StageBeamSpot(ctx, s);
+            kova::StageBeamSpotSpan(ctx, span.data(), n);
+            for (int32_t i = 0; i < n; ++i) {
+              SCOPED_TRACE("spot sigma " + std::to_string(spotSigma) + ", connection " + std::to_string(connType) +
+                           ", astigmatism " + std::to_string(astigmatism) +
+                           (prepared ? ", prepared view" : ", no view") + ", span of " + std::to_string(n) +
+                           ", pixel " + std::to_string(i));
+              const kova::PixelState &a = alone[size_t(i)], &b = span[size_t(i)];
+              EXPECT_EQ(Bits(a.R), Bits(b.R));
+              EXPECT_EQ(Bits(a.G), Bits(b.G));
+              EXPECT_EQ(Bits(a.B), Bits(b.B));
+              EXPECT_EQ(Bits(a.centerSample.r), Bits(b.centerSample.r));
+              EXPECT_EQ(Bits(a.centerSample.b), Bits(b.centerSample.b));
+            }
           }
-          for (kova::PixelState& s : alone) kova::StageBeamSpot(ctx, s);
-          kova::StageBeamSpotSpan(ctx, span.data(), n);
-          for (int32_t i = 0; i < n; ++i) {
-            SCOPED_TRACE("connection " + std::to_string(connType) + ", astigmatism " + std::to_string(astigmatism) +
-                         (prepared ? ", prepared view" : ", no view") + ", span of " + std::to_string(n) +
-                         ", pixel " + std::to_string(i));
-            const kova::PixelState &a = alone[size_t(i)], &b = span[size_t(i)];
-            EXPECT_EQ(Bits(a.R), Bits(b.R));
-            EXPECT_EQ(Bits(a.G), Bits(b.G));
-            EXPECT_EQ(Bits(a.B), Bits(b.B));
-            EXPECT_EQ(Bits(a.centerSample.r), Bits(b.centerSample.r));
-            EXPECT_EQ(Bits(a.centerSample.b), Bits(b.centerSample.b));
-          }
-        }
 }
 
 TEST(BeamSpotSpan, CompositeSpansWithBlueScreensOrTapsOnTheirOwnXEndAsTheGroupAloneLeavesThem) {

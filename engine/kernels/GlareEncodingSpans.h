@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/frame/FrameConstants.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
@@ -181,14 +183,28 @@ inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s
   PutSpanColours(s, n, r, g, b);
 }
 
-// ApplyGrainPhysicsExposureGammas<K> on every pixel: the hashes pixel by
-// pixel, the arithmetic in lanes (the tube physics before the dynamic gamma,
-// which read the source, pixel by pixel where they run).
+// The seed of K::H's hash (the 8-bit kernel's is seeded with the wire seed,
+// the others' are not: seed 0).
 template <typename K>
-inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+inline int32_t KernelHashSeed(const KOVARenderContext& ctx) {
+  return std::is_same_v<K, Kernel8> ? ctx.wireSeed : 0;
+}
+
+// ApplyGrainPhysicsExposureGammas<K> on every pixel, with rolloff the
+// highlight roll-off before it (CompressHighlights and DesaturateHighlights):
+// the arithmetic and the hashes in lanes (the tube physics before the dynamic
+// gamma, which read the source, pixel by pixel where they run).
+template <typename K>
+inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                               bool rolloff = false) {
   GrainToGammaSteps steps{};
+  GrainToGammaSpan span;
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
+  span.rolloffK = HighlightRolloffK(ctx);
+  span.rolloff = rolloff;
   if (!steps.grain) {
+    if (rolloff) HighlightRolloffOverSpan(ctx, s, n);
+    span.rolloff = false;
     for (int32_t i = 0; i < n; ++i) {
       ApplyFilmGrain<K>(ctx, s[i]);
       ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
@@ -198,24 +214,22 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.channelSag = float(ctx.channelSag);
   steps.camera = PrepareCameraExposure(ctx);
   steps.gamma = GammaExponent(ctx);
-  GrainToGammaSpan span;
+  span.grainSeed = KernelHashSeed<K>(ctx);
+  span.cameraSeed = ctx.wireSeed;
   TakeSpanColours(s, n, span.r, span.g, span.b);
   LineSpanMemo<1, int32_t> slot, row;
   for (int32_t i = 0; i < n; ++i) {
-    span.g1[i] = span.g2[i] = 0.0f;
+    const float t = s[i].t;
+    const int32_t py = s[i].py;
+    span.px[i] = s[i].px;
+    span.py[i] = py;
+    span.slot[i] = span.grainRow[i] = 0;
     if (steps.grain) {
-      const float t = s[i].t;
-      const int32_t py = s[i].py;
-      FilmGrainHashesAt<K>(ctx, s[i].px, py, slot.Get({InputBits(t)}, [&] { return FilmGrainSlot(t); }),
-                           row.Get({InputBits(py)}, [&] { return FilmGrainRow(py); }), span.g1[i], span.g2[i]);
+      span.slot[i] = slot.Get({InputBits(t)}, [&] { return FilmGrainSlot(t); });
+      span.grainRow[i] = row.Get({InputBits(py)}, [&] { return FilmGrainRow(py); });
     }
-    float h[3] = {0.0f, 0.0f, 0.0f};
-    if (steps.camera.noise) CameraNoiseHashes(ctx, s[i].px, s[i].py, h);
-    span.h0[i] = h[0];
-    span.h1[i] = h[1];
-    span.h2[i] = h[2];
   }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.g1[i] = span.g2[i] = span.h0[i] = span.h1[i] = span.h2[i] = 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.px[i] = span.py[i] = span.slot[i] = span.grainRow[i] = 0;
   GrainToGammaOver(steps, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

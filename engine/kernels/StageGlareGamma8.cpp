@@ -53,18 +53,18 @@ void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
 }
 
-// The span form: the glare, the edge hue twist's turns, the highlight
-// roll-off, the dynamic gamma and the gammas of every pixel in lanes; the noise flicker taken once while the
-// pixels share its inputs, the camera's and the tube physics' settings once;
-// the rest pixel by pixel.
+// The span form: the glare, the edge hue twist's turns, and the highlight
+// roll-off with the grain's and the camera's hashes, the dynamic gamma and the
+// gammas in one pass of lanes; the noise flicker taken once while the pixels
+// share its inputs, the camera's and the tube physics' settings once; the rest
+// pixel by pixel.
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
   EdgeHueTwistOverSpan(ctx, s, n, g);
   FlickerAmountsOverSpan(ctx, s, n);
-  HighlightRolloffOverSpan(ctx, s, n);
-  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
+  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n, /*rolloff=*/true);
 }
 
 }  // namespace kova

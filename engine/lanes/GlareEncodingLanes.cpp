@@ -11,6 +11,7 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/SeededHashLanes-inl.h"
 #include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -69,8 +70,31 @@ using Lane = GlareEncodingVectorLane;
 using Value = GlareEncodingValue;
 
 void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, size_t n) {
-  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
-    HWY_NAMESPACE::GrainToGammaOf<Lane>(steps, at(s.g1), at(s.g2), at(s.h0), at(s.h1), at(s.h2), r, g, b);
+  const hn::RebindToSigned<GlareEncodingTag> di;
+  using I = hn::Vec<decltype(di)>;
+  const auto hash = [&](int32_t seed, I a, I b, int32_t c) HWY_ATTR {
+    return Value(hash_lanes::SeededHash(di, seed, a, b, hn::Set(di, c)));
+  };
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+    const I x = hn::LoadU(di, s.px + i), y = hn::LoadU(di, s.py + i);
+    Value g1 = 0.0f, g2 = 0.0f, h[3] = {0.0f, 0.0f, 0.0f};
+    if (steps.grain) {
+      g1 = Value(hash_lanes::SeededHash(di, s.grainSeed, x, y, hn::LoadU(di, s.slot + i)));
+      const I stretched = Lane::Trunc(Lane::ToFloat(x) * kFilmGrainColumnStretch);
+      g2 = hash(s.grainSeed, stretched, hn::LoadU(di, s.grainRow + i), kFilmGrainStaticSalt);
+    }
+    if (steps.camera.noise) {
+      for (int32_t c = 0; c < 3; ++c)
+        h[c] = hash(s.cameraSeed, hn::Add(x, hn::Set(di, kCameraNoiseOffsets[c][0])),
+                    hn::Add(y, hn::Set(di, kCameraNoiseOffsets[c][1])), c);
+    }
+    if (s.rolloff) {
+      r = HWY_NAMESPACE::CompressHighlightOf<Lane>(s.rolloffK, r);
+      g = HWY_NAMESPACE::CompressHighlightOf<Lane>(s.rolloffK, g);
+      b = HWY_NAMESPACE::CompressHighlightOf<Lane>(s.rolloffK, b);
+      HWY_NAMESPACE::DesaturateHighlightsOf<Lane>(s.rolloffK, r, g, b);
+    }
+    HWY_NAMESPACE::GrainToGammaOf<Lane>(steps, g1, g2, h[0], h[1], h[2], r, g, b);
   });
 }
 

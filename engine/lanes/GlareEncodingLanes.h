@@ -8,10 +8,15 @@
 // steps run one pixel at a time (the same bits).
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/base/HashNoise.h"
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
+#include "engine/stages/FilmGrain.h"
 #include "engine/stages/GlassGlareFormulas.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/ScanlineProfile.h"
@@ -48,13 +53,34 @@ struct EncodeDecodeSpan {
   alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
 };
 
-// The colour path's tail (GrainToGammaOf) with the grain's hashes g1, g2 and
-// the camera noise's h0..h2.
+// The colour path's tail (GrainToGammaOf), with the highlight roll-off of
+// strength rolloffK before it where rolloff is set. The hashes are worked out
+// from each pixel's column px and row py: the film grain's (with
+// steps.grain) g1 = H(px, py, slot) and g2 = H(trunc(px × 1.7), grainRow,
+// 5501), seeded with grainSeed (FilmGrainHashesAt); the camera noise's (with
+// its noise on) as CameraNoiseHashes has them, seeded with cameraSeed.
 struct GrainToGammaSpan {
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
-  alignas(64) float g1[kPixelSpanWidth], g2[kPixelSpanWidth];
-  alignas(64) float h0[kPixelSpanWidth], h1[kPixelSpanWidth], h2[kPixelSpanWidth];
+  alignas(64) int32_t px[kPixelSpanWidth], py[kPixelSpanWidth];
+  alignas(64) int32_t slot[kPixelSpanWidth], grainRow[kPixelSpanWidth];
+  int32_t grainSeed = 0, cameraSeed = 0;
+  bool rolloff = false;
+  float rolloffK = 0.0f;
 };
+
+// The film grain's hashes g1, g2 and the camera noise's h[0..2] of pixel i of
+// the span (each asked for only where its step runs), one pixel at a time.
+inline void GrainToGammaHashesAt(const GrainToGammaSteps& steps, const GrainToGammaSpan& span, size_t i, float& g1,
+                                 float& g2, float h[3]) {
+  g1 = g2 = h[0] = h[1] = h[2] = 0.0f;
+  const int32_t x = span.px[i], y = span.py[i];
+  if (steps.grain) {
+    g1 = HashNoiseWithSeed(span.grainSeed, x, y, span.slot[i]);
+    g2 = HashNoiseWithSeed(span.grainSeed, TruncToInt32(float(x) * kFilmGrainColumnStretch), span.grainRow[i],
+                           kFilmGrainStaticSalt);
+  }
+  if (steps.camera.noise) CameraNoiseHashesWithSeed(span.cameraSeed, x, y, h);
+}
 
 // The glass glare's inputs: the screen position (nx, ny) of the hotspot, the
 // breathing's wave, the refresh flicker fl and the edge contrast.
@@ -132,9 +158,17 @@ inline void GrainToGammaOver(const GrainToGammaSteps& steps, GrainToGammaSpan& s
 #if KOVA_HAVE_HWY
   GrainToGammaLanes(steps, span, n);
 #else
-  for (size_t i = 0; i < n; ++i)
-    GrainToGammaOf<GlareEncodingScalarLane>(steps, span.g1[i], span.g2[i], span.h0[i], span.h1[i], span.h2[i],
-                                            span.r[i], span.g[i], span.b[i]);
+  for (size_t i = 0; i < n; ++i) {
+    float g1, g2, h[3];
+    GrainToGammaHashesAt(steps, span, i, g1, g2, h);
+    if (span.rolloff) {
+      span.r[i] = CompressHighlightOf<GlareEncodingScalarLane>(span.rolloffK, span.r[i]);
+      span.g[i] = CompressHighlightOf<GlareEncodingScalarLane>(span.rolloffK, span.g[i]);
+      span.b[i] = CompressHighlightOf<GlareEncodingScalarLane>(span.rolloffK, span.b[i]);
+      DesaturateHighlightsOf<GlareEncodingScalarLane>(span.rolloffK, span.r[i], span.g[i], span.b[i]);
+    }
+    GrainToGammaOf<GlareEncodingScalarLane>(steps, g1, g2, h[0], h[1], h[2], span.r[i], span.g[i], span.b[i]);
+  }
 #endif
 }
 

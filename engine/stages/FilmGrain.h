@@ -24,11 +24,14 @@ namespace kova {
 // row alone decide.
 inline int32_t FilmGrainSlot(float t) { return TruncToInt32(t * 60.0f + 7703.0f); }
 inline int32_t FilmGrainRow(int32_t py) { return TruncToInt32(float(py) * 1.3f); }
+// The static hash's column stretch and third input.
+inline constexpr float kFilmGrainColumnStretch = 1.7f;
+inline constexpr int32_t kFilmGrainStaticSalt = 5501;
 template <typename K>
 inline void FilmGrainHashesAt(const KOVARenderContext& ctx, int32_t px, int32_t py, int32_t slot, int32_t row,
                               float& g1, float& g2) {
   g1 = K::H(ctx, px, py, slot);
-  g2 = K::H(ctx, TruncToInt32(float(px) * 1.7f), row, 5501);
+  g2 = K::H(ctx, TruncToInt32(float(px) * kFilmGrainColumnStretch), row, kFilmGrainStaticSalt);
 }
 template <typename K>
 inline void FilmGrainHashes(const KOVARenderContext& ctx, const PixelState& s, float& g1, float& g2) {

@@ -6,6 +6,7 @@
 // with the bytes its one-pixel form gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -105,9 +106,13 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
     ctx.isoGain = 1.5;
     ctx.sensorNoise = 30.0;
     ctx.wbKelvin = 4200.0;
+    ctx.wireSeed = 911;  // the grain's and the camera's hashes both seeded
     for (const float t : {0.0f, 1500.3f}) {
       std::vector<PixelState> span = GlareEncodingSpanStates(t), alone = span;
       const int32_t n = int32_t(span.size());
+      // Columns where the hashes' moved inputs wrap and the grain's stretched column is negative.
+      span[2].px = alone[2].px = INT32_MAX - 50;
+      span[3].px = alone[3].px = -7;
       kova::WorkPixel right[kova::kPixelSpanWidth], left[kova::kPixelSpanWidth];
       for (int32_t i = 0; i < n; ++i) {
         span[size_t(i)].py = alone[size_t(i)].py = 7 + i % 2;
@@ -115,8 +120,10 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
         left[i] = kova::WorkPixel{1.0f, 0.1f, span[size_t((i + 5) % n)].G, 0.9f};
       }
       kova::EncodeDecodeColourOverSpan<kova::Kernel8>(ctx, span.data(), n, {}, right, left);
+      std::vector<PixelState> fused = span;  // the roll-off in the tail's own pass
       kova::HighlightRolloffOverSpan(ctx, span.data(), n);
       kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, span.data(), n);
+      kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, fused.data(), n, /*rolloff=*/true);
       for (int32_t i = 0; i < n; ++i) {
         PixelState& s = alone[size_t(i)];
         kova::EncodeDecodeColourWith<kova::Kernel8>(
@@ -129,8 +136,10 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
         kova::DesaturateHighlights(ctx, s);
         kova::ApplyGrainPhysicsExposureGammas<kova::Kernel8>(ctx, s);
       }
-      for (size_t i = 0; i < span.size(); ++i)
+      for (size_t i = 0; i < span.size(); ++i) {
         EXPECT_TRUE(SameColourBytes(span[i], alone[i])) << "mode " << refreshRate << ", t " << t << ", pixel " << i;
+        EXPECT_TRUE(SameColourBytes(fused[i], alone[i])) << "mode " << refreshRate << ", t " << t << ", pixel " << i;
+      }
     }
   }
 }

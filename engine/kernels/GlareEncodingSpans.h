@@ -141,25 +141,31 @@ inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* 
 
 // ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel (whether the
 // refresh flicker acts is the same for every pixel of a kernel): the
-// breathing's sines, the hotspot and the glare's arithmetic in lanes.
+// breathing's sines, the hotspot and the glare's arithmetic in lanes, the
+// refresh flicker taken again only where a pixel's field rate or time changes.
 template <typename Options>
 inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
                                Options options) {
   GlassGlareSpan span;
-  alignas(64) float phase[kPixelSpanWidth] = {}, r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
-  TakeSpanColours(s, n, r, gg, b);
+  alignas(64) float r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
   const bool flicker = options(s[0]).refreshFlicker;
-  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.nx[i] = span.ny[i] = span.fl[i] = span.contrast[i] = 0.0f;
+  LineSpanMemo<2, float> refresh;
   for (int32_t i = 0; i < n; ++i) {
     const GlassGlareOptions o = options(s[i]);
-    phase[i] = GlassGlarePhase(s[i], o);
-    if (flicker) span.fl[i] = RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    r[i] = s[i].R;
+    gg[i] = s[i].G;
+    b[i] = s[i].B;
+    span.time[i] = o.time;
+    span.fl[i] = flicker ? refresh.Get({InputBits(s[i].fieldRate), InputBits(o.time)}, [&] {
+      return RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    })
+                         : 0.0f;
     span.nx[i] = s[i].nx;
     span.ny[i] = s[i].ny;
     span.contrast[i] = g[i];
   }
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), span.wave);
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i)
+    r[i] = gg[i] = b[i] = span.time[i] = span.fl[i] = span.nx[i] = span.ny[i] = span.contrast[i] = 0.0f;
   GlassGlareOver(span, GlassGlareSoftness(ctx), flicker, r, gg, b, size_t(n));
   PutSpanColours(s, n, r, gg, b);
 }
@@ -216,20 +222,18 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.gamma = GammaExponent(ctx);
   span.grainSeed = KernelHashSeed<K>(ctx);
   span.cameraSeed = ctx.wireSeed;
-  TakeSpanColours(s, n, span.r, span.g, span.b);
-  LineSpanMemo<1, int32_t> slot, row;
   for (int32_t i = 0; i < n; ++i) {
-    const float t = s[i].t;
-    const int32_t py = s[i].py;
+    span.r[i] = s[i].R;
+    span.g[i] = s[i].G;
+    span.b[i] = s[i].B;
+    span.t[i] = s[i].t;
     span.px[i] = s[i].px;
-    span.py[i] = py;
-    span.slot[i] = span.grainRow[i] = 0;
-    if (steps.grain) {
-      span.slot[i] = slot.Get({InputBits(t)}, [&] { return FilmGrainSlot(t); });
-      span.grainRow[i] = row.Get({InputBits(py)}, [&] { return FilmGrainRow(py); });
-    }
+    span.py[i] = s[i].py;
   }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.px[i] = span.py[i] = span.slot[i] = span.grainRow[i] = 0;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) {
+    span.r[i] = span.g[i] = span.b[i] = span.t[i] = 0.0f;
+    span.px[i] = span.py[i] = 0;
+  }
   GrainToGammaOver(steps, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

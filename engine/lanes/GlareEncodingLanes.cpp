@@ -75,13 +75,15 @@ void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, si
   const auto hash = [&](int32_t seed, I a, I b, int32_t c) HWY_ATTR {
     return Value(hash_lanes::SeededHash(di, seed, a, b, hn::Set(di, c)));
   };
-  OverColourVectors(s.r, s.g, s.b, n, [&](auto, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
     const I x = hn::LoadU(di, s.px + i), y = hn::LoadU(di, s.py + i);
     Value g1 = 0.0f, g2 = 0.0f, h[3] = {0.0f, 0.0f, 0.0f};
-    if (steps.grain) {
-      g1 = Value(hash_lanes::SeededHash(di, s.grainSeed, x, y, hn::LoadU(di, s.slot + i)));
-      const I stretched = Lane::Trunc(Lane::ToFloat(x) * kFilmGrainColumnStretch);
-      g2 = hash(s.grainSeed, stretched, hn::LoadU(di, s.grainRow + i), kFilmGrainStaticSalt);
+    if (steps.grain) {  // FilmGrainHashes: the slot of the time, the stretched column and row
+      const I slot = Lane::Trunc(at(s.t) * kFilmGrainSlotRate + kFilmGrainSlotStart);
+      g1 = Value(hash_lanes::SeededHash(di, s.grainSeed, x, y, slot));
+      const I column = Lane::Trunc(Lane::ToFloat(x) * kFilmGrainColumnStretch);
+      const I row = Lane::Trunc(Lane::ToFloat(y) * kFilmGrainRowStretch);
+      g2 = hash(s.grainSeed, column, row, kFilmGrainStaticSalt);
     }
     if (steps.camera.noise) {
       for (int32_t c = 0; c < 3; ++c)
@@ -155,9 +157,11 @@ void ScanlineProfileFactorsVectors(const ScanlineProfileConsts& k, const float* 
 
 void GlassGlareVectors(const GlassGlareSpan& s, float a, bool flicker, float* r, float* g, float* b, size_t n) {
   OverColourVectors(r, g, b, n, [&](auto at, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
-    const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(at(s.nx), at(s.ny));
-    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), at(s.wave), Lane::Pow(base, 5.0f), at(s.contrast), vr,
-                                         vg, vb);
+    const Value nx = at(s.nx);
+    const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(nx, at(s.ny));
+    const Value wave = Lane::Sin(HWY_NAMESPACE::GlassGlarePhaseOf<Lane>(at(s.time), nx));
+    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), wave, Lane::Pow(base, 5.0f), at(s.contrast), vr, vg,
+                                         vb);
   });
 }
 

@@ -55,14 +55,13 @@ struct EncodeDecodeSpan {
 
 // The colour path's tail (GrainToGammaOf), with the highlight roll-off of
 // strength rolloffK before it where rolloff is set. The hashes are worked out
-// from each pixel's column px and row py: the film grain's (with
-// steps.grain) g1 = H(px, py, slot) and g2 = H(trunc(px × 1.7), grainRow,
-// 5501), seeded with grainSeed (FilmGrainHashesAt); the camera noise's (with
-// its noise on) as CameraNoiseHashes has them, seeded with cameraSeed.
+// from each pixel's column px, row py and time t: the film grain's (with
+// steps.grain) as FilmGrainHashes has them, seeded with grainSeed; the camera
+// noise's (with its noise on) as CameraNoiseHashes has them, seeded with
+// cameraSeed.
 struct GrainToGammaSpan {
-  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], t[kPixelSpanWidth];
   alignas(64) int32_t px[kPixelSpanWidth], py[kPixelSpanWidth];
-  alignas(64) int32_t slot[kPixelSpanWidth], grainRow[kPixelSpanWidth];
   int32_t grainSeed = 0, cameraSeed = 0;
   bool rolloff = false;
   float rolloffK = 0.0f;
@@ -75,17 +74,17 @@ inline void GrainToGammaHashesAt(const GrainToGammaSteps& steps, const GrainToGa
   g1 = g2 = h[0] = h[1] = h[2] = 0.0f;
   const int32_t x = span.px[i], y = span.py[i];
   if (steps.grain) {
-    g1 = HashNoiseWithSeed(span.grainSeed, x, y, span.slot[i]);
-    g2 = HashNoiseWithSeed(span.grainSeed, TruncToInt32(float(x) * kFilmGrainColumnStretch), span.grainRow[i],
+    g1 = HashNoiseWithSeed(span.grainSeed, x, y, FilmGrainSlot(span.t[i]));
+    g2 = HashNoiseWithSeed(span.grainSeed, TruncToInt32(float(x) * kFilmGrainColumnStretch), FilmGrainRow(y),
                            kFilmGrainStaticSalt);
   }
   if (steps.camera.noise) CameraNoiseHashesWithSeed(span.cameraSeed, x, y, h);
 }
 
 // The glass glare's inputs: the screen position (nx, ny) of the hotspot, the
-// breathing's wave, the refresh flicker fl and the edge contrast.
+// breathing's time, the refresh flicker fl and the edge contrast.
 struct GlassGlareSpan {
-  alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], wave[kPixelSpanWidth], fl[kPixelSpanWidth];
+  alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], time[kPixelSpanWidth], fl[kPixelSpanWidth];
   alignas(64) float contrast[kPixelSpanWidth];
 };
 
@@ -172,8 +171,8 @@ inline void GrainToGammaOver(const GrainToGammaSteps& steps, GrainToGammaSpan& s
 #endif
 }
 
-// The glass glare on (r, g, b)[i], i < n: the hotspot to the fifth power with
-// the mask softness a and, with flicker, the refresh flicker (ApplyGlassGlareWith
+// The glass glare on (r, g, b)[i], i < n: the breathing's sine and the
+// hotspot to the fifth power with the mask softness a and, with flicker, the refresh flicker (ApplyGlassGlareWith
 // on each).
 inline void GlassGlareOver(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b,
                            size_t n) {
@@ -182,8 +181,9 @@ inline void GlassGlareOver(const GlassGlareSpan& span, float a, bool flicker, fl
 #else
   for (size_t i = 0; i < n; ++i) {
     const float base = GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(span.nx[i], span.ny[i]);
-    GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, span.fl[i], span.wave[i], vmath::Pow(base, 5.0f),
-                                             span.contrast[i], r[i], g[i], b[i]);
+    const float wave = vmath::Sin(GlassGlarePhaseOf<GlareEncodingScalarLane>(span.time[i], span.nx[i]));
+    GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, span.fl[i], wave, vmath::Pow(base, 5.0f), span.contrast[i],
+                                             r[i], g[i], b[i]);
   }
 #endif
 }

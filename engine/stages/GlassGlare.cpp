@@ -16,7 +16,7 @@ float NeighbourContrast(const PixelState& s) {
 }
 
 float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options) {
-  return (options.time * 0.05f + s.nx * 0.5f) * kTwoPi;
+  return GlassGlarePhaseOf<GlareEncodingScalarLane>(options.time, s.nx);
 }
 
 float GlassGlareHotspotBase(const PixelState& s) { return GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(s.nx, s.ny); }

@@ -4,6 +4,13 @@
 // with no guard of its own: once in namespace kova by engine/stages/GlassGlareFormulas.h
 // (for the one-float forms every kernel runs) and once per vector target by engine/lanes/GlareEncodingLanes.cpp.
 
+// The breathing's phase at `time` seconds and screen column nx (its sine is
+// the breathing wave).
+template <class L>
+inline typename L::V GlassGlarePhaseOf(typename L::V time, typename L::V nx) {
+  return (time * 0.05f + nx * 0.5f) * kTwoPi;
+}
+
 // The hotspot's base at the screen position (nx, ny): 1 less the distance
 // from (−0.35, −0.28), at least 0 (its fifth power is the hotspot).
 template <class L>

@@ -22,6 +22,7 @@
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
+#include "engine/stages/EdgeHueTwist.h"
 #include "engine/stages/FlickerAmounts.h"
 #include "engine/stages/Gammas.h"
 #include "engine/stages/GrainToGamma.h"
@@ -140,13 +141,16 @@ inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* 
 }
 
 // ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel (whether the
-// refresh flicker acts is the same for every pixel of a kernel): the
-// breathing's sines, the hotspot and the glare's arithmetic in lanes, the
-// refresh flicker taken again only where a pixel's field rate or time changes.
+// refresh flicker acts is the same for every pixel of a kernel), with
+// edgeHueTwist then ApplyEdgeHueTwist(ctx, s[i], g[i]): the breathing's sines,
+// the hotspot, the glare's arithmetic and the twist in lanes, the refresh
+// flicker taken again only where a pixel's field rate or time changes.
 template <typename Options>
 inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
-                               Options options) {
+                               Options options, bool edgeHueTwist = false) {
   GlassGlareSpan span;
+  span.twist = edgeHueTwist;
+  span.twistStrength = EdgeHueTwistStrength(ctx);
   alignas(64) float r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
   const bool flicker = options(s[0]).refreshFlicker;
   LineSpanMemo<2, float> refresh;
@@ -163,9 +167,11 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     span.nx[i] = s[i].nx;
     span.ny[i] = s[i].ny;
     span.contrast[i] = g[i];
+    span.tubeY[i] = s[i].tubeY;
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i)
-    r[i] = gg[i] = b[i] = span.time[i] = span.fl[i] = span.nx[i] = span.ny[i] = span.contrast[i] = 0.0f;
+    r[i] = gg[i] = b[i] = span.time[i] = span.fl[i] = span.nx[i] = span.ny[i] = span.contrast[i] = span.tubeY[i] =
+        0.0f;
   GlassGlareOver(span, GlassGlareSoftness(ctx), flicker, r, gg, b, size_t(n));
   PutSpanColours(s, n, r, gg, b);
 }

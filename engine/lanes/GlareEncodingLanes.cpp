@@ -160,8 +160,20 @@ void GlassGlareVectors(const GlassGlareSpan& s, float a, bool flicker, float* r,
     const Value nx = at(s.nx);
     const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(nx, at(s.ny));
     const Value wave = Lane::Sin(HWY_NAMESPACE::GlassGlarePhaseOf<Lane>(at(s.time), nx));
-    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), wave, Lane::Pow(base, 5.0f), at(s.contrast), vr, vg,
-                                         vb);
+    const Value contrast = at(s.contrast);
+    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), wave, Lane::Pow(base, 5.0f), contrast, vr, vg, vb);
+    if (!s.twist) return;
+    Value angle;
+    const auto twisted =
+        HWY_NAMESPACE::EdgeHueTwistAngleOf<Lane>(s.twistStrength, at(s.tubeY), contrast, vr, vg, vb, angle);
+    if (!Lane::AnyTrue(twisted)) return;
+    hn::Vec<GlareEncodingTag> sa, ca;
+    vmath::SinCos(GlareEncodingTag(), angle.v, sa, ca);
+    Value tr = vr, tg = vg, tb = vb;
+    ChromaTurnClamped(ca, sa, tr, tg, tb);
+    vr = Lane::Select(twisted, tr, vr);
+    vg = Lane::Select(twisted, tg, vg);
+    vb = Lane::Select(twisted, tb, vb);
   });
 }
 

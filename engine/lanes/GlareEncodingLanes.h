@@ -82,10 +82,14 @@ inline void GrainToGammaHashesAt(const GrainToGammaSteps& steps, const GrainToGa
 }
 
 // The glass glare's inputs: the screen position (nx, ny) of the hotspot, the
-// breathing's time, the refresh flicker fl and the edge contrast.
+// breathing's time, the refresh flicker fl and the edge contrast; with twist,
+// the edge hue twist after it at the tube heights tubeY with twistStrength
+// (EdgeHueTwistStrength).
 struct GlassGlareSpan {
   alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], time[kPixelSpanWidth], fl[kPixelSpanWidth];
-  alignas(64) float contrast[kPixelSpanWidth];
+  alignas(64) float contrast[kPixelSpanWidth], tubeY[kPixelSpanWidth];
+  bool twist = false;
+  float twistStrength = 0.0f;
 };
 
 #if KOVA_HAVE_HWY
@@ -184,6 +188,15 @@ inline void GlassGlareOver(const GlassGlareSpan& span, float a, bool flicker, fl
     const float wave = vmath::Sin(GlassGlarePhaseOf<GlareEncodingScalarLane>(span.time[i], span.nx[i]));
     GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, span.fl[i], wave, vmath::Pow(base, 5.0f), span.contrast[i],
                                              r[i], g[i], b[i]);
+    float angle, ca, sa;
+    if (!span.twist || !EdgeHueTwistAngleOf<GlareEncodingScalarLane>(span.twistStrength, span.tubeY[i],
+                                                                      span.contrast[i], r[i], g[i], b[i], angle))
+      continue;
+    PixelState s{};
+    s.R = r[i], s.G = g[i], s.B = b[i];
+    ChromaTurn(angle, ca, sa);
+    RotatePixelChromaBy(s, ca, sa);
+    r[i] = s.R, g[i] = s.G, b[i] = s.B;
   }
 #endif
 }

@@ -9,12 +9,6 @@
 
 namespace kova {
 
-float NeighbourContrast(const PixelState& s) {
-  const float sum = std::fabs(s.nR.r - s.nL.r) + std::fabs(s.nD.r - s.nU.r) + std::fabs(s.nR.g - s.nL.g) +
-                    std::fabs(s.nD.g - s.nU.g) + std::fabs(s.nR.b - s.nL.b) + std::fabs(s.nD.b - s.nU.b);
-  return std::min(1.0f, sum);
-}
-
 float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options) {
   return GlassGlarePhaseOf<GlareEncodingScalarLane>(options.time, s.nx);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/stages/EdgeHueTwist.h"
 #include "tests/support/DefaultPixelState.h"
 
 namespace {
@@ -72,6 +73,15 @@ TEST(GlareEncodingSpans, EachPieceGivesTheOnePixelBytesOnAwkwardStates) {
     float g[kova::kPixelSpanWidth];
     for (int32_t i = 0; i < n; ++i) g[i] = kova::NeighbourContrast(span[size_t(i)]);
 
+    std::vector<PixelState> twisted = span, twistedAlone = span;  // with the edge hue twist after the glare
+    kova::GlassGlareOverSpan(ctx, twisted.data(), n, g, glareOptions, /*edgeHueTwist=*/true);
+    for (PixelState& s : twistedAlone) {
+      const float contrast = kova::NeighbourContrast(s);
+      kova::ApplyGlassGlare(ctx, s, contrast, glareOptions(s));
+      kova::ApplyEdgeHueTwist(ctx, s, contrast);
+    }
+    for (size_t i = 0; i < span.size(); ++i)
+      EXPECT_TRUE(SameColourBytes(twisted[i], twistedAlone[i])) << "t " << t << ", pixel " << i;
     kova::GlassGlareOverSpan(ctx, span.data(), n, g, glareOptions);
     kova::ColourTemperatureOverSpan(ctx, span.data(), n);
     kova::ScanlineProfileOverSpan(ctx, span.data(), n, row, halfLine);

@@ -14,6 +14,7 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/TubePhysicsSpans.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/ColourTemperatureLanes.h"
@@ -205,7 +206,7 @@ inline int32_t KernelHashSeed(const KOVARenderContext& ctx) {
 // ApplyGrainPhysicsExposureGammas<K> on every pixel, with rolloff the
 // highlight roll-off before it (CompressHighlights and DesaturateHighlights):
 // the arithmetic and the hashes in lanes (the tube physics before the dynamic
-// gamma, which read the source, pixel by pixel where they run).
+// gamma, which read the source, with their reads gathered where they run).
 template <typename K>
 inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                                bool rolloff = false) {
@@ -217,10 +218,8 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   if (!steps.grain) {
     if (rolloff) HighlightRolloffOverSpan(ctx, s, n);
     span.rolloff = false;
-    for (int32_t i = 0; i < n; ++i) {
-      ApplyFilmGrain<K>(ctx, s[i]);
-      ApplyTubePhysicsBeforeGamma<K>(ctx, s[i]);
-    }
+    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
+    TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
   }
   steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
   steps.channelSag = float(ctx.channelSag);

@@ -37,66 +37,89 @@ inline float TimesPercent(float x, float control, const TubePhysicsOptions& o) {
   return o.percentFirst ? x * (control * 0.01f) : x * control * 0.01f;
 }
 
-// The channel sums of the four samples at (fx ± o, fy) and (fx, fy ± o).
+// The channel sums of the samples left, right, up and down, in that order.
+inline WorkPixel CrossSumOf(const WorkPixel& l, const WorkPixel& r, const WorkPixel& u, const WorkPixel& d) {
+  return WorkPixel{0.0f, l.r + r.r + u.r + d.r, l.g + r.g + u.g + d.g, l.b + r.b + u.b + d.b};
+}
+
+// The channel sums of the four samples at (fx − o, fy), (fx + o, fy), (fx, fy − o) and (fx, fy + o).
 template <typename K>
 inline WorkPixel CrossSum(const KOVARenderContext& ctx, const PixelState& s, float o) {
   const WorkPixel l = SampleSignal<K>(ctx, s, s.fx - o, s.fy);
   const WorkPixel r = SampleSignal<K>(ctx, s, s.fx + o, s.fy);
   const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
   const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
-  return WorkPixel{0.0f, l.r + r.r + u.r + d.r, l.g + r.g + u.g + d.g, l.b + r.b + u.b + d.b};
+  return CrossSumOf(l, r, u, d);
 }
 
 }  // namespace tube_physics_detail
 
-// Focus breathing: bright pixels blur with their four neighbours r pixels away.
-template <typename K>
-inline void ApplyFocusBreathing(const KOVARenderContext& ctx, PixelState& s, float fb,
-                                const TubePhysicsOptions& o = {}) {
-  const float r =
-      tube_physics_detail::TimesPercent(std::pow(std::max(0.0f, L709(s.R, s.G, s.B)), 0.333f), fb, o) * 2.5f;
-  if (!(r > 0.05f)) return;
+// Focus breathing: bright pixels blur with their four neighbours r pixels
+// away. Its radius r from the pixel's colour (the blur acts where r > 0.05;
+// the radius places reads, so its power is exact), and the blur given the
+// cross sum n of the four samples r away (CrossSum).
+inline float FocusBreathingRadius(const PixelState& s, float fb, const TubePhysicsOptions& o = {}) {
+  return tube_physics_detail::TimesPercent(std::pow(std::max(0.0f, L709(s.R, s.G, s.B)), 0.333f), fb, o) * 2.5f;
+}
+inline bool FocusBreathingActs(float r) { return r > 0.05f; }
+inline void FocusBreathingMix(PixelState& s, float r, const WorkPixel& n) {
   const float k = std::min(0.6f, r * 0.4f);
-  const WorkPixel n = tube_physics_detail::CrossSum<K>(ctx, s, r);
   s.R = n.r * k * 0.25f + s.R * (1.0f - k);
   s.G = n.g * k * 0.25f + s.G * (1.0f - k);
   s.B = n.b * k * 0.25f + s.B * (1.0f - k);
 }
-
-// Vertical bandwidth: a blur with the samples o pixels above and below.
 template <typename K>
-inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, float vb) {
-  const float o = vb * 0.01f * 1.5f;
+inline void ApplyFocusBreathing(const KOVARenderContext& ctx, PixelState& s, float fb,
+                                const TubePhysicsOptions& o = {}) {
+  const float r = FocusBreathingRadius(s, fb, o);
+  if (!FocusBreathingActs(r)) return;
+  FocusBreathingMix(s, r, tube_physics_detail::CrossSum<K>(ctx, s, r));
+}
+
+// Vertical bandwidth: a blur with the samples o pixels above and below
+// (VerticalBandwidthOffset), given them.
+inline float VerticalBandwidthOffset(float vb) { return vb * 0.01f * 1.5f; }
+inline void VerticalBandwidthMix(PixelState& s, float vb, const WorkPixel& u, const WorkPixel& d) {
   const float k = std::min(0.35f, vb * 0.01f * 0.35f);
-  const WorkPixel u = SampleSignal<K>(ctx, s, s.fx, s.fy - o);
-  const WorkPixel d = SampleSignal<K>(ctx, s, s.fx, s.fy + o);
   s.R = (u.r + d.r) * 0.5f * k + s.R * (1.0f - k);
   s.G = (u.g + d.g) * 0.5f * k + s.G * (1.0f - k);
   s.B = (u.b + d.b) * 0.5f * k + s.B * (1.0f - k);
 }
+template <typename K>
+inline void ApplyVerticalBandwidth(const KOVARenderContext& ctx, PixelState& s, float vb) {
+  const float o = VerticalBandwidthOffset(vb);
+  VerticalBandwidthMix(s, vb, SampleSignal<K>(ctx, s, s.fx, s.fy - o), SampleSignal<K>(ctx, s, s.fx, s.fy + o));
+}
 
 // Grid bias drift: a slow brightness wander over the plain time t (its sines
 // the budgeted maths).
-inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
-  const float wander = vmath::Sin(s.t * 0.071f + 2.1f) * 0.4f + vmath::Sin(s.t * 0.19f) * 0.6f;
+inline float GridBiasWander(float t) { return vmath::Sin(t * 0.071f + 2.1f) * 0.4f + vmath::Sin(t * 0.19f) * 0.6f; }
+inline void ApplyGridBiasDriftWith(PixelState& s, float gd, float wander, const TubePhysicsOptions& o = {}) {
   const float f = tube_physics_detail::TimesPercent(wander, gd, o) * 0.05f + 1.0f;
   s.R *= f;
   s.G *= f;
   s.B *= f;
 }
+inline void ApplyGridBiasDrift(PixelState& s, float gd, const TubePhysicsOptions& o = {}) {
+  ApplyGridBiasDriftWith(s, gd, GridBiasWander(s.t), o);
+}
 
-// Beam diffraction: pixels brighter than 0.15 gather light from o pixels away.
-template <typename K>
-inline void ApplyBeamDiffraction(const KOVARenderContext& ctx, PixelState& s, float bd) {
+// Beam diffraction: pixels brighter than 0.15 (BeamDiffractionActs) gather
+// light from o pixels away (BeamDiffractionOffset), given the cross sum n of
+// the four samples there.
+inline bool BeamDiffractionActs(const PixelState& s) { return L709(s.R, s.G, s.B) > 0.15f; }
+inline float BeamDiffractionOffset(float bd) { return bd * 0.01f * 2.0f + 1.5f; }
+inline void BeamDiffractionMix(PixelState& s, float bd, const WorkPixel& n) {
   const float l = L709(s.R, s.G, s.B);
-  if (!(l > 0.15f)) return;
-  const float z = bd * 0.01f;
-  const float o = z * 2.0f + 1.5f;
-  const float k = z * 0.08f * l;
-  const WorkPixel n = tube_physics_detail::CrossSum<K>(ctx, s, o);
+  const float k = bd * 0.01f * 0.08f * l;
   s.R = std::min(1.0f, s.R + n.r * 0.25f * k);
   s.G = std::min(1.0f, s.G + n.g * 0.25f * k);
   s.B = std::min(1.0f, s.B + n.b * 0.25f * k);
+}
+template <typename K>
+inline void ApplyBeamDiffraction(const KOVARenderContext& ctx, PixelState& s, float bd) {
+  if (!BeamDiffractionActs(s)) return;
+  BeamDiffractionMix(s, bd, tube_physics_detail::CrossSum<K>(ctx, s, BeamDiffractionOffset(bd)));
 }
 
 // Phosphor unevenness: blue a little weaker, red a little stronger.

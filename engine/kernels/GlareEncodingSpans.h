@@ -184,8 +184,19 @@ inline void FlickerAmountsOverSpan(const KOVARenderContext& ctx, PixelState* s, 
   for (int32_t i = 0; i < n; ++i) {
     s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
                                     [&] { return NoiseFlickerAmount(ctx, s[i]); });
-    s[i].rfPattern = RfPatternAmount(ctx, s[i]);
+    s[i].rfPattern = 0.0f;
   }
+  if (!RfPatternOn(ctx)) return;
+  // The RF pattern: its turn once while tBase keeps its bits, the sines of
+  // both waves of every pixel together in lanes.
+  LineSpanMemo<1, RfPatternTurn> turn;
+  float phase[2 * kPixelSpanWidth] = {}, wave[2 * kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    const RfPatternTurn& t = turn.Get({InputBits(s[i].tBase)}, [&] { return RfPatternTurnAt(ctx, s[i].tBase); });
+    RfPatternPhases(ctx, t, s[i], phase[i], phase[kPixelSpanWidth + i]);
+  }
+  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(2 * kPixelSpanWidth), wave);
+  for (int32_t i = 0; i < n; ++i) s[i].rfPattern = RfPatternFromWaves(ctx, s[i], wave[i], wave[kPixelSpanWidth + i]);
 }
 
 // CompressHighlights and DesaturateHighlights on every pixel, in lanes.

@@ -96,6 +96,31 @@ TEST(GlareEncodingSpans, EachPieceGivesTheOnePixelBytesOnAwkwardStates) {
   }
 }
 
+// The noise flicker and the RF pattern over a span, the pattern with RF off
+// and on (its turn at two times within the span: the pixels' tBase changes
+// half-way).
+TEST(GlareEncodingSpans, TheFlickerAmountsGiveTheOnePixelValues) {
+  for (const bool rf : {false, true}) {
+    KOVARenderContext ctx = GlareEncodingSpanContext();
+    ctx.noise = 35.0;
+    ctx.rfEnabled = rf;
+    ctx.rfStrength = 60.0;
+    ctx.rfFreq = 7.5;
+    ctx.rfAngle = 25.0;
+    std::vector<PixelState> span = GlareEncodingSpanStates(2.71f);
+    for (size_t i = 6; i < span.size(); ++i) span[i].tBase = 1500.3f;
+    span[4].fieldRate = 50.0f;
+    kova::FlickerAmountsOverSpan(ctx, span.data(), int32_t(span.size()));
+    for (size_t i = 0; i < span.size(); ++i) {
+      const PixelState& s = span[i];
+      const float pattern = kova::RfPatternAmount(ctx, s), flicker = kova::NoiseFlickerAmount(ctx, s);
+      EXPECT_EQ(std::memcmp(&s.rfPattern, &pattern, sizeof pattern), 0) << i;
+      EXPECT_EQ(std::memcmp(&s.noiseFlicker, &flicker, sizeof flicker), 0) << i;
+      if (rf) EXPECT_NE(s.rfPattern, 0.0f) << i;
+    }
+  }
+}
+
 // The colour encoding's, the highlight roll-off's and the colour path tail's
 // lane forms on the awkward states, under PAL (odd rows lose part of V) and
 // NTSC, with the dot crawl's side samples given, the RF chroma noise, the

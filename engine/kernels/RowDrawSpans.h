@@ -139,11 +139,12 @@ inline void RfSpikesOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_
 template <typename K, typename GainOf>
 inline void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, bool withWireDrop,
                              GainOf gainOf) {
+  const float rate = DropoutRate(ctx);
   LineSpanMemo<2, float> draw, factor;
   for (int32_t p = 0; p < n; ++p) {
     const PixelState& q = s[p];
     const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<K>(ctx, q.py, q.t); });
-    if (!DropoutStrikes(ctx, q, d, withWireDrop)) continue;
+    if (!DropoutStrikesAt(rate, q, d, withWireDrop)) continue;
     float& gain = gainOf(p);
     gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
   }

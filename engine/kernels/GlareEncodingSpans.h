@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/frame/FrameConstants.h"
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
@@ -21,6 +23,7 @@
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/stages/ColourTemperature.h"
+#include "engine/stages/EdgeHueTwist.h"
 #include "engine/stages/FlickerAmounts.h"
 #include "engine/stages/Gammas.h"
 #include "engine/stages/GrainToGamma.h"
@@ -137,26 +140,37 @@ inline void ColourTemperatureOverSpan(const KOVARenderContext& ctx, PixelState* 
 }
 
 // ApplyGlassGlare(ctx, s[i], g[i], options(s[i])) on every pixel (whether the
-// refresh flicker acts is the same for every pixel of a kernel): the
-// breathing's sines, the hotspot and the glare's arithmetic in lanes.
+// refresh flicker acts is the same for every pixel of a kernel), with
+// edgeHueTwist then ApplyEdgeHueTwist(ctx, s[i], g[i]): the breathing's sines,
+// the hotspot, the glare's arithmetic and the twist in lanes, the refresh
+// flicker taken again only where a pixel's field rate or time changes.
 template <typename Options>
 inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g,
-                               Options options) {
+                               Options options, bool edgeHueTwist = false) {
   GlassGlareSpan span;
-  alignas(64) float phase[kPixelSpanWidth] = {}, r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
-  TakeSpanColours(s, n, r, gg, b);
+  span.twist = edgeHueTwist;
+  span.twistStrength = EdgeHueTwistStrength(ctx);
+  alignas(64) float r[kPixelSpanWidth], gg[kPixelSpanWidth], b[kPixelSpanWidth];
   const bool flicker = options(s[0]).refreshFlicker;
-  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.nx[i] = span.ny[i] = span.fl[i] = span.contrast[i] = 0.0f;
+  LineSpanMemo<2, float> refresh;
   for (int32_t i = 0; i < n; ++i) {
     const GlassGlareOptions o = options(s[i]);
-    phase[i] = GlassGlarePhase(s[i], o);
-    if (flicker) span.fl[i] = RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    r[i] = s[i].R;
+    gg[i] = s[i].G;
+    b[i] = s[i].B;
+    span.time[i] = o.time;
+    span.fl[i] = flicker ? refresh.Get({InputBits(s[i].fieldRate), InputBits(o.time)}, [&] {
+      return RefreshFlickerSine(ctx.preparedConstants, s[i].fieldRate, o.time);
+    })
+                         : 0.0f;
     span.nx[i] = s[i].nx;
     span.ny[i] = s[i].ny;
     span.contrast[i] = g[i];
+    span.tubeY[i] = s[i].tubeY;
   }
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), span.wave);
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.wave[i] = 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i)
+    r[i] = gg[i] = b[i] = span.time[i] = span.fl[i] = span.nx[i] = span.ny[i] = span.contrast[i] = span.tubeY[i] =
+        0.0f;
   GlassGlareOver(span, GlassGlareSoftness(ctx), flicker, r, gg, b, size_t(n));
   PutSpanColours(s, n, r, gg, b);
 }
@@ -182,14 +196,28 @@ inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s
   PutSpanColours(s, n, r, g, b);
 }
 
-// ApplyGrainPhysicsExposureGammas<K> on every pixel: the hashes pixel by
-// pixel, the arithmetic in lanes (the tube physics before the dynamic gamma,
-// which read the source, pixel by pixel where they run).
+// The seed of K::H's hash (the 8-bit kernel's is seeded with the wire seed,
+// the others' are not: seed 0).
 template <typename K>
-inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+inline int32_t KernelHashSeed(const KOVARenderContext& ctx) {
+  return std::is_same_v<K, Kernel8> ? ctx.wireSeed : 0;
+}
+
+// ApplyGrainPhysicsExposureGammas<K> on every pixel, with rolloff the
+// highlight roll-off before it (CompressHighlights and DesaturateHighlights):
+// the arithmetic and the hashes in lanes (the tube physics before the dynamic
+// gamma, which read the source, with their reads gathered where they run).
+template <typename K>
+inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                               bool rolloff = false) {
   GrainToGammaSteps steps{};
+  GrainToGammaSpan span;
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
+  span.rolloffK = HighlightRolloffK(ctx);
+  span.rolloff = rolloff;
   if (!steps.grain) {
+    if (rolloff) HighlightRolloffOverSpan(ctx, s, n);
+    span.rolloff = false;
     for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
     TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
   }
@@ -197,24 +225,20 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.channelSag = float(ctx.channelSag);
   steps.camera = PrepareCameraExposure(ctx);
   steps.gamma = GammaExponent(ctx);
-  GrainToGammaSpan span;
-  TakeSpanColours(s, n, span.r, span.g, span.b);
-  LineSpanMemo<1, int32_t> slot, row;
+  span.grainSeed = KernelHashSeed<K>(ctx);
+  span.cameraSeed = ctx.wireSeed;
   for (int32_t i = 0; i < n; ++i) {
-    span.g1[i] = span.g2[i] = 0.0f;
-    if (steps.grain) {
-      const float t = s[i].t;
-      const int32_t py = s[i].py;
-      FilmGrainHashesAt<K>(ctx, s[i].px, py, slot.Get({InputBits(t)}, [&] { return FilmGrainSlot(t); }),
-                           row.Get({InputBits(py)}, [&] { return FilmGrainRow(py); }), span.g1[i], span.g2[i]);
-    }
-    float h[3] = {0.0f, 0.0f, 0.0f};
-    if (steps.camera.noise) CameraNoiseHashes(ctx, s[i].px, s[i].py, h);
-    span.h0[i] = h[0];
-    span.h1[i] = h[1];
-    span.h2[i] = h[2];
+    span.r[i] = s[i].R;
+    span.g[i] = s[i].G;
+    span.b[i] = s[i].B;
+    span.t[i] = s[i].t;
+    span.px[i] = s[i].px;
+    span.py[i] = s[i].py;
   }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.g1[i] = span.g2[i] = span.h0[i] = span.h1[i] = span.h2[i] = 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) {
+    span.r[i] = span.g[i] = span.b[i] = span.t[i] = 0.0f;
+    span.px[i] = span.py[i] = 0;
+  }
   GrainToGammaOver(steps, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

@@ -139,11 +139,12 @@ inline void RfSpikesOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_
 template <typename K, typename GainOf>
 inline void DropoutsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, bool withWireDrop,
                              GainOf gainOf) {
+  const float rate = DropoutRate(ctx);
   LineSpanMemo<2, float> draw, factor;
   for (int32_t p = 0; p < n; ++p) {
     const PixelState& q = s[p];
     const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return DropoutLineDraw<K>(ctx, q.py, q.t); });
-    if (!DropoutStrikes(ctx, q, d, withWireDrop)) continue;
+    if (!DropoutStrikesAt(rate, q, d, withWireDrop)) continue;
     float& gain = gainOf(p);
     gain = gain * factor.Get({InputBits(q.fy), InputBits(q.t)}, [&] { return DropoutFactor(ctx, q.fy, q.t); });
   }
@@ -209,6 +210,9 @@ KOVA_ROW_DRAW_IN_LINE void InterferenceBurstOverSpan(const KOVARenderContext& ct
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
     const float draw = frame.Get({InputBits(q.tBase)}, [&] { return InterferenceBurstFrameDraw<K>(ctx, q.tBase); });
+    // The frame bursts when the draw lies below min(1, chance) × 0.15: a draw
+    // of 0.15 or more bursts at no chance, which then need not be worked out.
+    if (!(draw < 0.15f)) continue;
     ApplyInterferenceBurstWith<K>(ctx, q, chanceOf(q), rotatePhaseError, draw);
   }
 }
@@ -230,12 +234,13 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
 // ApplyRfBand<K> on every pixel.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const float chance = RfBandChance(ctx);
   LineSpanMemo<2, float> draw;
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
-    ApplyRfBandWith(ctx, q, draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] {
-      return RfBandLineDraw<K>(ctx, q.tBase, q.py);
-    }));
+    if (draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] { return RfBandLineDraw<K>(ctx, q.tBase, q.py); }) <
+        chance)
+      ApplyRfBandStruck(ctx, q);
   }
 }
 

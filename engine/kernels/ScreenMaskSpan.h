@@ -3,6 +3,7 @@
 // as the one-value powers), the rest pixel by pixel. Every pixel ends as
 // ApplyScreenMask leaves it.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,22 +30,28 @@ static void ScreenMaskOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   }
   constexpr size_t kMost = size_t(kPixelSpanWidth) * kScreenMaskTaps;
   const int32_t taps = ctx.screenMaskHQ ? kScreenMaskTaps : 1;
-  float ua[kMost] = {}, ub[kMost] = {}, fourth[kMost], quarter[kMost], pa[kMost], pb[kMost], sum[kMost] = {},
-        rho[kMost];
-  for (size_t j = 0; j < kMost; ++j) {
-    fourth[j] = 4.0f;
-    quarter[j] = 0.25f;
-  }
+  // The powers' exponents, the same for every tap: filled once.
+  static const std::array<float, kMost> fourth = [] {
+    std::array<float, kMost> a;
+    a.fill(4.0f);
+    return a;
+  }();
+  static const std::array<float, kMost> quarter = [] {
+    std::array<float, kMost> a;
+    a.fill(0.25f);
+    return a;
+  }();
+  float ua[kMost] = {}, ub[kMost] = {}, pa[kMost], pb[kMost], sum[kMost] = {}, rho[kMost];
   for (int32_t i = 0; i < n; ++i) {
     float a[kScreenMaskTaps] = {s[i].nx}, b[kScreenMaskTaps] = {s[i].ny};
     if (taps > 1) ScreenMaskTapPlaces(ctx, s[i].nx, s[i].ny, a, b);
     for (int32_t t = 0; t < taps; ++t) ScreenMaskBases(m, a[t], b[t], ua[i * taps + t], ub[i * taps + t]);
   }
   const size_t count = size_t(n) * size_t(taps);
-  VectorMathOver(VectorMathOp::kPow, ua, fourth, count, pa);
-  VectorMathOver(VectorMathOp::kPow, ub, fourth, count, pb);
+  VectorMathOver(VectorMathOp::kPow, ua, fourth.data(), count, pa);
+  VectorMathOver(VectorMathOp::kPow, ub, fourth.data(), count, pb);
   for (size_t j = 0; j < count; ++j) sum[j] = pa[j] + pb[j];
-  VectorMathOver(VectorMathOp::kPow, sum, quarter, count, rho);
+  VectorMathOver(VectorMathOp::kPow, sum, quarter.data(), count, rho);
   for (int32_t i = 0; i < n; ++i) {
     float c[kScreenMaskTaps];
     for (int32_t t = 0; t < taps; ++t) c[t] = ScreenMaskCoverOfRadius(m, rho[i * taps + t]);

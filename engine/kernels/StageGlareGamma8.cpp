@@ -13,7 +13,6 @@
 #include "engine/kernels/GlareEncodingSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
-#include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/ColourEncoding.h"
 #include "engine/kernels/PixelStages8.h"
 
@@ -32,18 +31,6 @@ void HueTwistToRolloff(const KOVARenderContext& ctx, PixelState& s, float g) {
   DesaturateHighlights(ctx, s);
 }
 
-// ApplyEdgeHueTwist on every pixel, the turns of the pixels it acts on in lanes.
-void EdgeHueTwistOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* g) {
-  float angle[kPixelSpanWidth] = {}, sa[kPixelSpanWidth], ca[kPixelSpanWidth];
-  int32_t twisted[kPixelSpanWidth];
-  size_t count = 0;
-  for (int32_t i = 0; i < n; ++i)
-    if (EdgeHueTwistAngle(ctx, s[i], g[i], angle[count])) twisted[count++] = i;
-  if (count == 0) return;
-  VectorMathOver(VectorMathOp::kSinCos, angle, nullptr, count, sa, ca);
-  for (size_t k = 0; k < count; ++k) RotatePixelChromaBy(s[twisted[k]], ca[k], sa[k]);
-}
-
 }  // namespace
 
 void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
@@ -53,18 +40,17 @@ void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
   ApplyGrainPhysicsExposureGammas<Kernel8>(ctx, s);
 }
 
-// The span form: the glare, the edge hue twist's turns, the highlight
-// roll-off, the dynamic gamma and the gammas of every pixel in lanes; the noise flicker taken once while the
-// pixels share its inputs, the camera's and the tube physics' settings once;
-// the rest pixel by pixel.
+// The span form: the glare with the edge hue twist, and the highlight
+// roll-off with the grain's and the camera's hashes, the dynamic gamma and the
+// gammas in one pass of lanes; the noise flicker taken once while the pixels
+// share its inputs, the camera's and the tube physics' settings once; the rest
+// pixel by pixel.
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
-  GlassGlareOverSpan(ctx, s, n, g, GlareOptions8);
-  EdgeHueTwistOverSpan(ctx, s, n, g);
+  GlassGlareOverSpan(ctx, s, n, g, GlareOptions8, /*edgeHueTwist=*/true);
   FlickerAmountsOverSpan(ctx, s, n);
-  HighlightRolloffOverSpan(ctx, s, n);
-  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n);
+  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n, /*rolloff=*/true);
 }
 
 }  // namespace kova

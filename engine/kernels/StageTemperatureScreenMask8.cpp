@@ -44,7 +44,8 @@ void StageTemperatureScreenMask(const KOVARenderContext& ctx, PixelState& s) {
 // The span form: the colour temperature (its drift's sines included) and the
 // damper wires of every pixel in lanes, the vignette's samples read together
 // and its factors in lanes, the camera shutter's exponentials and the screen
-// mask's powers in lanes, the rest pixel by pixel.
+// mask's powers and the phosphor grain's stripes in lanes, the rest pixel by
+// pixel.
 void StageTemperatureScreenMaskSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   ColourTemperatureOverSpan(ctx, s, n);
   LocalVignetteOverSpan<Kernel8>(ctx, s, n);

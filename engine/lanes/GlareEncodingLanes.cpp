@@ -11,6 +11,7 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 
+#include "engine/lanes/SeededHashLanes-inl.h"
 #include "engine/lanes/VectorMath-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -69,8 +70,33 @@ using Lane = GlareEncodingVectorLane;
 using Value = GlareEncodingValue;
 
 void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, size_t n) {
-  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
-    HWY_NAMESPACE::GrainToGammaOf<Lane>(steps, at(s.g1), at(s.g2), at(s.h0), at(s.h1), at(s.h2), r, g, b);
+  const hn::RebindToSigned<GlareEncodingTag> di;
+  using I = hn::Vec<decltype(di)>;
+  const auto hash = [&](int32_t seed, I a, I b, int32_t c) HWY_ATTR {
+    return Value(hash_lanes::SeededHash(di, seed, a, b, hn::Set(di, c)));
+  };
+  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+    const I x = hn::LoadU(di, s.px + i), y = hn::LoadU(di, s.py + i);
+    Value g1 = 0.0f, g2 = 0.0f, h[3] = {0.0f, 0.0f, 0.0f};
+    if (steps.grain) {  // FilmGrainHashes: the slot of the time, the stretched column and row
+      const I slot = Lane::Trunc(at(s.t) * kFilmGrainSlotRate + kFilmGrainSlotStart);
+      g1 = Value(hash_lanes::SeededHash(di, s.grainSeed, x, y, slot));
+      const I column = Lane::Trunc(Lane::ToFloat(x) * kFilmGrainColumnStretch);
+      const I row = Lane::Trunc(Lane::ToFloat(y) * kFilmGrainRowStretch);
+      g2 = hash(s.grainSeed, column, row, kFilmGrainStaticSalt);
+    }
+    if (steps.camera.noise) {
+      for (int32_t c = 0; c < 3; ++c)
+        h[c] = hash(s.cameraSeed, hn::Add(x, hn::Set(di, kCameraNoiseOffsets[c][0])),
+                    hn::Add(y, hn::Set(di, kCameraNoiseOffsets[c][1])), c);
+    }
+    if (s.rolloff) {
+      r = HWY_NAMESPACE::CompressHighlightOf<Lane>(s.rolloffK, r);
+      g = HWY_NAMESPACE::CompressHighlightOf<Lane>(s.rolloffK, g);
+      b = HWY_NAMESPACE::CompressHighlightOf<Lane>(s.rolloffK, b);
+      HWY_NAMESPACE::DesaturateHighlightsOf<Lane>(s.rolloffK, r, g, b);
+    }
+    HWY_NAMESPACE::GrainToGammaOf<Lane>(steps, g1, g2, h[0], h[1], h[2], r, g, b);
   });
 }
 
@@ -131,9 +157,23 @@ void ScanlineProfileFactorsVectors(const ScanlineProfileConsts& k, const float* 
 
 void GlassGlareVectors(const GlassGlareSpan& s, float a, bool flicker, float* r, float* g, float* b, size_t n) {
   OverColourVectors(r, g, b, n, [&](auto at, size_t, Value& vr, Value& vg, Value& vb) HWY_ATTR {
-    const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(at(s.nx), at(s.ny));
-    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), at(s.wave), Lane::Pow(base, 5.0f), at(s.contrast), vr,
-                                         vg, vb);
+    const Value nx = at(s.nx);
+    const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(nx, at(s.ny));
+    const Value wave = Lane::Sin(HWY_NAMESPACE::GlassGlarePhaseOf<Lane>(at(s.time), nx));
+    const Value contrast = at(s.contrast);
+    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), wave, Lane::Pow(base, 5.0f), contrast, vr, vg, vb);
+    if (!s.twist) return;
+    Value angle;
+    const auto twisted =
+        HWY_NAMESPACE::EdgeHueTwistAngleOf<Lane>(s.twistStrength, at(s.tubeY), contrast, vr, vg, vb, angle);
+    if (!Lane::AnyTrue(twisted)) return;
+    hn::Vec<GlareEncodingTag> sa, ca;
+    vmath::SinCos(GlareEncodingTag(), angle.v, sa, ca);
+    Value tr = vr, tg = vg, tb = vb;
+    ChromaTurnClamped(ca, sa, tr, tg, tb);
+    vr = Lane::Select(twisted, tr, vr);
+    vg = Lane::Select(twisted, tg, vg);
+    vb = Lane::Select(twisted, tb, vb);
   });
 }
 

@@ -8,10 +8,15 @@
 // steps run one pixel at a time (the same bits).
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+#include "engine/base/FloatToInt.h"
+#include "engine/base/HashNoise.h"
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/stages/CameraExposure.h"
 #include "engine/stages/ColourEncoding.h"
+#include "engine/stages/FilmGrain.h"
 #include "engine/stages/GlassGlareFormulas.h"
 #include "engine/stages/LineBlend.h"
 #include "engine/stages/ScanlineProfile.h"
@@ -48,19 +53,43 @@ struct EncodeDecodeSpan {
   alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
 };
 
-// The colour path's tail (GrainToGammaOf) with the grain's hashes g1, g2 and
-// the camera noise's h0..h2.
+// The colour path's tail (GrainToGammaOf), with the highlight roll-off of
+// strength rolloffK before it where rolloff is set. The hashes are worked out
+// from each pixel's column px, row py and time t: the film grain's (with
+// steps.grain) as FilmGrainHashes has them, seeded with grainSeed; the camera
+// noise's (with its noise on) as CameraNoiseHashes has them, seeded with
+// cameraSeed.
 struct GrainToGammaSpan {
-  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
-  alignas(64) float g1[kPixelSpanWidth], g2[kPixelSpanWidth];
-  alignas(64) float h0[kPixelSpanWidth], h1[kPixelSpanWidth], h2[kPixelSpanWidth];
+  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], t[kPixelSpanWidth];
+  alignas(64) int32_t px[kPixelSpanWidth], py[kPixelSpanWidth];
+  int32_t grainSeed = 0, cameraSeed = 0;
+  bool rolloff = false;
+  float rolloffK = 0.0f;
 };
 
+// The film grain's hashes g1, g2 and the camera noise's h[0..2] of pixel i of
+// the span (each asked for only where its step runs), one pixel at a time.
+inline void GrainToGammaHashesAt(const GrainToGammaSteps& steps, const GrainToGammaSpan& span, size_t i, float& g1,
+                                 float& g2, float h[3]) {
+  g1 = g2 = h[0] = h[1] = h[2] = 0.0f;
+  const int32_t x = span.px[i], y = span.py[i];
+  if (steps.grain) {
+    g1 = HashNoiseWithSeed(span.grainSeed, x, y, FilmGrainSlot(span.t[i]));
+    g2 = HashNoiseWithSeed(span.grainSeed, TruncToInt32(float(x) * kFilmGrainColumnStretch), FilmGrainRow(y),
+                           kFilmGrainStaticSalt);
+  }
+  if (steps.camera.noise) CameraNoiseHashesWithSeed(span.cameraSeed, x, y, h);
+}
+
 // The glass glare's inputs: the screen position (nx, ny) of the hotspot, the
-// breathing's wave, the refresh flicker fl and the edge contrast.
+// breathing's time, the refresh flicker fl and the edge contrast; with twist,
+// the edge hue twist after it at the tube heights tubeY with twistStrength
+// (EdgeHueTwistStrength).
 struct GlassGlareSpan {
-  alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], wave[kPixelSpanWidth], fl[kPixelSpanWidth];
-  alignas(64) float contrast[kPixelSpanWidth];
+  alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], time[kPixelSpanWidth], fl[kPixelSpanWidth];
+  alignas(64) float contrast[kPixelSpanWidth], tubeY[kPixelSpanWidth];
+  bool twist = false;
+  float twistStrength = 0.0f;
 };
 
 #if KOVA_HAVE_HWY
@@ -132,14 +161,22 @@ inline void GrainToGammaOver(const GrainToGammaSteps& steps, GrainToGammaSpan& s
 #if KOVA_HAVE_HWY
   GrainToGammaLanes(steps, span, n);
 #else
-  for (size_t i = 0; i < n; ++i)
-    GrainToGammaOf<GlareEncodingScalarLane>(steps, span.g1[i], span.g2[i], span.h0[i], span.h1[i], span.h2[i],
-                                            span.r[i], span.g[i], span.b[i]);
+  for (size_t i = 0; i < n; ++i) {
+    float g1, g2, h[3];
+    GrainToGammaHashesAt(steps, span, i, g1, g2, h);
+    if (span.rolloff) {
+      span.r[i] = CompressHighlightOf<GlareEncodingScalarLane>(span.rolloffK, span.r[i]);
+      span.g[i] = CompressHighlightOf<GlareEncodingScalarLane>(span.rolloffK, span.g[i]);
+      span.b[i] = CompressHighlightOf<GlareEncodingScalarLane>(span.rolloffK, span.b[i]);
+      DesaturateHighlightsOf<GlareEncodingScalarLane>(span.rolloffK, span.r[i], span.g[i], span.b[i]);
+    }
+    GrainToGammaOf<GlareEncodingScalarLane>(steps, g1, g2, h[0], h[1], h[2], span.r[i], span.g[i], span.b[i]);
+  }
 #endif
 }
 
-// The glass glare on (r, g, b)[i], i < n: the hotspot to the fifth power with
-// the mask softness a and, with flicker, the refresh flicker (ApplyGlassGlareWith
+// The glass glare on (r, g, b)[i], i < n: the breathing's sine and the
+// hotspot to the fifth power with the mask softness a and, with flicker, the refresh flicker (ApplyGlassGlareWith
 // on each).
 inline void GlassGlareOver(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b,
                            size_t n) {
@@ -148,8 +185,18 @@ inline void GlassGlareOver(const GlassGlareSpan& span, float a, bool flicker, fl
 #else
   for (size_t i = 0; i < n; ++i) {
     const float base = GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(span.nx[i], span.ny[i]);
-    GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, span.fl[i], span.wave[i], vmath::Pow(base, 5.0f),
-                                             span.contrast[i], r[i], g[i], b[i]);
+    const float wave = vmath::Sin(GlassGlarePhaseOf<GlareEncodingScalarLane>(span.time[i], span.nx[i]));
+    GlassGlareAddOf<GlareEncodingScalarLane>(a, flicker, span.fl[i], wave, vmath::Pow(base, 5.0f), span.contrast[i],
+                                             r[i], g[i], b[i]);
+    float angle, ca, sa;
+    if (!span.twist || !EdgeHueTwistAngleOf<GlareEncodingScalarLane>(span.twistStrength, span.tubeY[i],
+                                                                      span.contrast[i], r[i], g[i], b[i], angle))
+      continue;
+    PixelState s{};
+    s.R = r[i], s.G = g[i], s.B = b[i];
+    ChromaTurn(angle, ca, sa);
+    RotatePixelChromaBy(s, ca, sa);
+    r[i] = s.R, g[i] = s.G, b[i] = s.B;
   }
 #endif
 }

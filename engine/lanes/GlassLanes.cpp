@@ -59,13 +59,17 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   const bool tintDegauss = glass && (!p22 || ctx.deGaussState > 0.0);
   const bool dirt = glass && GlassDirtScratchesOn(ctx);
   const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
-  // Each pixel's refresh flicker (a frame constant for the pixels at the frame's times).
+  // Each pixel's refresh flicker (a frame constant for the pixels at the
+  // frame's times), taken again only where a pixel's field rate or time
+  // differs in its bits from the pixel before.
   HWY_ALIGN float fl[kLaneArray];
   if (glass) {
     const size_t count = (size_t(n) + N - 1) / N * N;
+    LineSpanMemo<2, float> flicker;
     for (size_t i = 0; i < count; ++i) {
       const PixelState& p = s[std::min(i, size_t(n) - 1)];
-      fl[i] = RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t);
+      fl[i] = flicker.Get({InputBits(p.fieldRate), InputBits(p.t)},
+                          [&] { return RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t); });
     }
   }
   // One pass over the span's vectors: room reflection, glare and P22's curve

@@ -14,12 +14,20 @@ namespace kova {
 
 CameraExposureTerms PrepareCameraExposure(const KOVARenderContext& ctx);
 
+// Hash c of the sensor noise reads the column and row moved by
+// kCameraNoiseOffsets[c] (wrapping) with c as its third input.
+inline constexpr int32_t kCameraNoiseOffsets[3][2] = {{0, 0}, {113, 29}, {-57, 101}};
+
+// The sensor noise's three hashes at (x, y) with the hash seeded by seed.
+inline void CameraNoiseHashesWithSeed(int32_t seed, int32_t x, int32_t y, float* h) {
+  const auto wrapAdd = [](int32_t a, int32_t k) { return int32_t(uint32_t(a) + uint32_t(k)); };
+  for (int32_t c = 0; c < 3; ++c)
+    h[c] = HashNoiseWithSeed(seed, wrapAdd(x, kCameraNoiseOffsets[c][0]), wrapAdd(y, kCameraNoiseOffsets[c][1]), c);
+}
+
 // The sensor noise's three hashes at (x, y): static over time, following the wire seed.
 inline void CameraNoiseHashes(const KOVARenderContext& ctx, int32_t x, int32_t y, float* h) {
-  const auto wrapAdd = [](int32_t a, int32_t k) { return int32_t(uint32_t(a) + uint32_t(k)); };
-  h[0] = HashNoiseSeeded(&ctx, x, y, 0);
-  h[1] = HashNoiseSeeded(&ctx, wrapAdd(x, 113), wrapAdd(y, 29), 1);
-  h[2] = HashNoiseSeeded(&ctx, wrapAdd(x, -57), wrapAdd(y, 101), 2);
+  CameraNoiseHashesWithSeed(ctx.wireSeed, x, y, h);
 }
 
 // The camera with prepared terms; x, y only seed the noise (with the wire seed

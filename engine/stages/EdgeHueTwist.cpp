@@ -5,17 +5,13 @@
 
 #include "engine/base/PixelShared.h"
 #include "engine/stages/ColourEncoding.h"
+#include "engine/stages/GlassGlareFormulas.h"
 
 namespace kova {
 
 bool EdgeHueTwistAngle(const KOVARenderContext& ctx, const PixelState& s, float g, float& a) {
-  const float e = ClampF(std::fabs(s.tubeY) - 0.6f, 0.0f, 0.2f);
-  if (!(e > 0.0f)) return false;  // away from the top and bottom the colour is left as it is
-  const float mx = std::max(s.R, std::max(s.G, s.B));
-  const float mn = std::min(s.R, std::min(s.G, s.B));
-  const float sat = mx <= 0.00001f ? 0.0f : (mx - mn) / mx;
-  a = (g * 0.8f + 0.2f) * (sat * 0.7f + 0.3f) * std::min(0.06f, float(ctx.beamGain) * 0.01f + 0.02f) * e;
-  return true;
+  // away from the top and bottom the colour is left as it is
+  return EdgeHueTwistAngleOf<GlareEncodingScalarLane>(EdgeHueTwistStrength(ctx), s.tubeY, g, s.R, s.G, s.B, a);
 }
 
 void ApplyEdgeHueTwist(const KOVARenderContext& ctx, PixelState& s, float g) {

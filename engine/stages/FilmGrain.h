@@ -22,13 +22,18 @@ namespace kova {
 // (0.7 √L + 0.3).
 // FilmGrainSlot and FilmGrainRow are the hashes' inputs that the time and the
 // row alone decide.
-inline int32_t FilmGrainSlot(float t) { return TruncToInt32(t * 60.0f + 7703.0f); }
-inline int32_t FilmGrainRow(int32_t py) { return TruncToInt32(float(py) * 1.3f); }
+// Slot = trunc(t × 60 + 7703), row = trunc(py × 1.3).
+inline constexpr float kFilmGrainSlotRate = 60.0f, kFilmGrainSlotStart = 7703.0f, kFilmGrainRowStretch = 1.3f;
+inline int32_t FilmGrainSlot(float t) { return TruncToInt32(t * kFilmGrainSlotRate + kFilmGrainSlotStart); }
+inline int32_t FilmGrainRow(int32_t py) { return TruncToInt32(float(py) * kFilmGrainRowStretch); }
+// The static hash's column stretch and third input.
+inline constexpr float kFilmGrainColumnStretch = 1.7f;
+inline constexpr int32_t kFilmGrainStaticSalt = 5501;
 template <typename K>
 inline void FilmGrainHashesAt(const KOVARenderContext& ctx, int32_t px, int32_t py, int32_t slot, int32_t row,
                               float& g1, float& g2) {
   g1 = K::H(ctx, px, py, slot);
-  g2 = K::H(ctx, TruncToInt32(float(px) * 1.7f), row, 5501);
+  g2 = K::H(ctx, TruncToInt32(float(px) * kFilmGrainColumnStretch), row, kFilmGrainStaticSalt);
 }
 template <typename K>
 inline void FilmGrainHashes(const KOVARenderContext& ctx, const PixelState& s, float& g1, float& g2) {

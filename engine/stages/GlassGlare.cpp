@@ -9,14 +9,8 @@
 
 namespace kova {
 
-float NeighbourContrast(const PixelState& s) {
-  const float sum = std::fabs(s.nR.r - s.nL.r) + std::fabs(s.nD.r - s.nU.r) + std::fabs(s.nR.g - s.nL.g) +
-                    std::fabs(s.nD.g - s.nU.g) + std::fabs(s.nR.b - s.nL.b) + std::fabs(s.nD.b - s.nU.b);
-  return std::min(1.0f, sum);
-}
-
 float GlassGlarePhase(const PixelState& s, const GlassGlareOptions& options) {
-  return (options.time * 0.05f + s.nx * 0.5f) * kTwoPi;
+  return GlassGlarePhaseOf<GlareEncodingScalarLane>(options.time, s.nx);
 }
 
 float GlassGlareHotspotBase(const PixelState& s) { return GlassGlareHotspotBaseOf<GlareEncodingScalarLane>(s.nx, s.ny); }

@@ -4,6 +4,8 @@
 // is on). The 8-bit kernel drives it with the posterised time and a refresh
 // flicker; the 16-bit kernel with the plain time and no flicker.
 #pragma once
+#include <algorithm>
+#include <cmath>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelState.h"
@@ -17,7 +19,11 @@ struct GlassGlareOptions {
 
 // min(1, Σ over R, G, B of |nR − nL| + |nD − nU|): how much of an edge the
 // neighbour samples show.
-float NeighbourContrast(const PixelState& s);
+inline float NeighbourContrast(const PixelState& s) {
+  const float sum = std::fabs(s.nR.r - s.nL.r) + std::fabs(s.nD.r - s.nU.r) + std::fabs(s.nR.g - s.nL.g) +
+                    std::fabs(s.nD.g - s.nU.g) + std::fabs(s.nR.b - s.nL.b) + std::fabs(s.nD.b - s.nU.b);
+  return std::min(1.0f, sum);
+}
 
 // Adds the glare (at most 0.015 × 1.03) and clamps each channel to 0..1.
 // g is NeighbourContrast(s). The breathing's sine and the hotspot's fifth power

@@ -4,6 +4,13 @@
 // with no guard of its own: once in namespace kova by engine/stages/GlassGlareFormulas.h
 // (for the one-float forms every kernel runs) and once per vector target by engine/lanes/GlareEncodingLanes.cpp.
 
+// The breathing's phase at `time` seconds and screen column nx (its sine is
+// the breathing wave).
+template <class L>
+inline typename L::V GlassGlarePhaseOf(typename L::V time, typename L::V nx) {
+  return (time * 0.05f + nx * 0.5f) * kTwoPi;
+}
+
 // The hotspot's base at the screen position (nx, ny): 1 less the distance
 // from (−0.35, −0.28), at least 0 (its fifth power is the hotspot).
 template <class L>
@@ -32,6 +39,25 @@ inline void GlassGlareAddOf(float a, bool flicker, typename L::V fl, typename L:
   r = clamp(r + v);
   g = clamp(g + v);
   b = clamp(b + v);
+}
+
+// The edge hue twist near the top and bottom of the tube: where the returned
+// mask is set (|tubeY| > 0.6) the chroma turns by a = (g × 0.8 + 0.2) ×
+// (sat × 0.7 + 0.3) × strength × e, with e = clamp(|tubeY| − 0.6, 0, 0.2),
+// the saturation sat = (max − min) / max of the channels (0 where max ≤
+// 0.00001), g the neighbour contrast and strength = min(0.06, beamGain × 0.01
+// + 0.02).
+template <class L>
+inline typename L::M EdgeHueTwistAngleOf(float strength, typename L::V tubeY, typename L::V g, typename L::V r,
+                                         typename L::V gr, typename L::V b, typename L::V& a) {
+  using V = typename L::V;
+  const V x = L::Abs(tubeY) - 0.6f;
+  const V e = L::Select(L::Lt(x, L::C(0.0f)), L::C(0.0f), L::Select(L::Gt(x, L::C(0.2f)), L::C(0.2f), x));
+  const V mx = L::Max(r, L::Max(gr, b));
+  const V mn = L::Min(r, L::Min(gr, b));
+  const V sat = L::Select(L::Le(mx, L::C(0.00001f)), L::C(0.0f), (mx - mn) / mx);
+  a = (g * 0.8f + 0.2f) * (sat * 0.7f + 0.3f) * strength * e;
+  return L::Gt(e, L::C(0.0f));
 }
 
 // The highlight roll-off's first half: a channel above 0.85 compressed by

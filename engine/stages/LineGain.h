@@ -95,11 +95,16 @@ inline float DropoutLineDraw(const KOVARenderContext& ctx, int32_t py, float t) 
   return K::H(ctx, py, TruncToInt32(t * 100.0f), 17);
 }
 
-// Whether the dropout strikes the pixel's line, its draw given (DropoutLineDraw).
-inline bool DropoutStrikes(const KOVARenderContext& ctx, const PixelState& s, float draw, bool withWireDrop) {
-  float chance = float(ctx.dropoutRate) / 100.0f;
+// Whether the dropout strikes the pixel's line, its draw given (DropoutLineDraw);
+// DropoutStrikesAt with the settings' rate (DropoutRate) given.
+inline float DropoutRate(const KOVARenderContext& ctx) { return float(ctx.dropoutRate) / 100.0f; }
+inline bool DropoutStrikesAt(float rate, const PixelState& s, float draw, bool withWireDrop) {
+  float chance = rate;
   if (withWireDrop) chance = chance + s.wDrop * 0.5f;
   return draw < chance;
+}
+inline bool DropoutStrikes(const KOVARenderContext& ctx, const PixelState& s, float draw, bool withWireDrop) {
+  return DropoutStrikesAt(DropoutRate(ctx), s, draw, withWireDrop);
 }
 
 // The factor a struck line's pixel at fy takes at time t.

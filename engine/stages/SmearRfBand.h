@@ -36,11 +36,17 @@ inline float RfBandLineDraw(const KOVARenderContext& ctx, float tBase, int32_t p
   return K::H(ctx, TruncToInt32(tBase * 91.0f), py, 115);
 }
 
-// The RF band with the line's draw given (RfBandLineDraw of tBase and the row).
-// Its wave and fall-off shape only the colour: budgeted maths.
-inline void ApplyRfBandWith(const KOVARenderContext& ctx, PixelState& s, float draw) {
-  const float rf = ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f);
-  if (!(draw < std::min(1.0f, float(ctx.noise) / 100.0f * 0.6f + rf * 0.3f) * 0.15f)) return;
+// The RF band's strength, 0..1.
+inline float RfBandStrength(const KOVARenderContext& ctx) { return ClampF(float(ctx.rfStrength) / 100.0f, 0.0f, 1.0f); }
+// A line is struck when its draw lies below this.
+inline float RfBandChance(const KOVARenderContext& ctx) {
+  return std::min(1.0f, float(ctx.noise) / 100.0f * 0.6f + RfBandStrength(ctx) * 0.3f) * 0.15f;
+}
+
+// The RF band on a pixel of a struck line. Its wave and fall-off shape only
+// the colour: budgeted maths.
+inline void ApplyRfBandStruck(const KOVARenderContext& ctx, PixelState& s) {
+  const float rf = RfBandStrength(ctx);
   const float g = s.tubeY * 0.35f + s.tubeX * 0.65f - vmath::Sin((s.tubeX * 0.11f + s.tBase * 0.13f) * kTwoPi) * 0.2f;
   const float e = vmath::Exp(g * g / -0.0144f);
   YIQ c = ToYIQ(s.R, s.G, s.B);
@@ -49,6 +55,11 @@ inline void ApplyRfBandWith(const KOVARenderContext& ctx, PixelState& s, float d
   c.q *= cg;
   c.y *= 1.0f - std::min(0.35f, rf * 0.15f + 0.2f) * e;
   FromYIQClamped(c, s.R, s.G, s.B);
+}
+
+// The RF band with the line's draw given (RfBandLineDraw of tBase and the row).
+inline void ApplyRfBandWith(const KOVARenderContext& ctx, PixelState& s, float draw) {
+  if (draw < RfBandChance(ctx)) ApplyRfBandStruck(ctx, s);
 }
 
 template <typename K>

@@ -6,11 +6,13 @@
 // with the bytes its one-pixel form gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "engine/kernels/GlareEncodingSpans.h"
+#include "engine/stages/EdgeHueTwist.h"
 #include "tests/support/DefaultPixelState.h"
 
 namespace {
@@ -71,6 +73,15 @@ TEST(GlareEncodingSpans, EachPieceGivesTheOnePixelBytesOnAwkwardStates) {
     float g[kova::kPixelSpanWidth];
     for (int32_t i = 0; i < n; ++i) g[i] = kova::NeighbourContrast(span[size_t(i)]);
 
+    std::vector<PixelState> twisted = span, twistedAlone = span;  // with the edge hue twist after the glare
+    kova::GlassGlareOverSpan(ctx, twisted.data(), n, g, glareOptions, /*edgeHueTwist=*/true);
+    for (PixelState& s : twistedAlone) {
+      const float contrast = kova::NeighbourContrast(s);
+      kova::ApplyGlassGlare(ctx, s, contrast, glareOptions(s));
+      kova::ApplyEdgeHueTwist(ctx, s, contrast);
+    }
+    for (size_t i = 0; i < span.size(); ++i)
+      EXPECT_TRUE(SameColourBytes(twisted[i], twistedAlone[i])) << "t " << t << ", pixel " << i;
     kova::GlassGlareOverSpan(ctx, span.data(), n, g, glareOptions);
     kova::ColourTemperatureOverSpan(ctx, span.data(), n);
     kova::ScanlineProfileOverSpan(ctx, span.data(), n, row, halfLine);
@@ -82,6 +93,31 @@ TEST(GlareEncodingSpans, EachPieceGivesTheOnePixelBytesOnAwkwardStates) {
       kova::ApplyGrainPhysicsExposureGammas<kova::Kernel8>(ctx, s);
     }
     for (size_t i = 0; i < span.size(); ++i) EXPECT_TRUE(SameColourBytes(span[i], alone[i])) << "t " << t << ", pixel " << i;
+  }
+}
+
+// The noise flicker and the RF pattern over a span, the pattern with RF off
+// and on (its turn at two times within the span: the pixels' tBase changes
+// half-way).
+TEST(GlareEncodingSpans, TheFlickerAmountsGiveTheOnePixelValues) {
+  for (const bool rf : {false, true}) {
+    KOVARenderContext ctx = GlareEncodingSpanContext();
+    ctx.noise = 35.0;
+    ctx.rfEnabled = rf;
+    ctx.rfStrength = 60.0;
+    ctx.rfFreq = 7.5;
+    ctx.rfAngle = 25.0;
+    std::vector<PixelState> span = GlareEncodingSpanStates(2.71f);
+    for (size_t i = 6; i < span.size(); ++i) span[i].tBase = 1500.3f;
+    span[4].fieldRate = 50.0f;
+    kova::FlickerAmountsOverSpan(ctx, span.data(), int32_t(span.size()));
+    for (size_t i = 0; i < span.size(); ++i) {
+      const PixelState& s = span[i];
+      const float pattern = kova::RfPatternAmount(ctx, s), flicker = kova::NoiseFlickerAmount(ctx, s);
+      EXPECT_EQ(std::memcmp(&s.rfPattern, &pattern, sizeof pattern), 0) << i;
+      EXPECT_EQ(std::memcmp(&s.noiseFlicker, &flicker, sizeof flicker), 0) << i;
+      if (rf) EXPECT_NE(s.rfPattern, 0.0f) << i;
+    }
   }
 }
 
@@ -105,9 +141,13 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
     ctx.isoGain = 1.5;
     ctx.sensorNoise = 30.0;
     ctx.wbKelvin = 4200.0;
+    ctx.wireSeed = 911;  // the grain's and the camera's hashes both seeded
     for (const float t : {0.0f, 1500.3f}) {
       std::vector<PixelState> span = GlareEncodingSpanStates(t), alone = span;
       const int32_t n = int32_t(span.size());
+      // Columns where the hashes' moved inputs wrap and the grain's stretched column is negative.
+      span[2].px = alone[2].px = INT32_MAX - 50;
+      span[3].px = alone[3].px = -7;
       kova::WorkPixel right[kova::kPixelSpanWidth], left[kova::kPixelSpanWidth];
       float rightY[kova::kPixelSpanWidth], leftY[kova::kPixelSpanWidth];
       for (int32_t i = 0; i < n; ++i) {
@@ -118,8 +158,10 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
         leftY[i] = kova::L601(left[i].r, left[i].g, left[i].b);
       }
       kova::EncodeDecodeColourOverSpan<kova::Kernel8>(ctx, span.data(), n, {}, rightY, leftY);
+      std::vector<PixelState> fused = span;  // the roll-off in the tail's own pass
       kova::HighlightRolloffOverSpan(ctx, span.data(), n);
       kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, span.data(), n);
+      kova::GrainPhysicsExposureGammasOverSpan<kova::Kernel8>(ctx, fused.data(), n, /*rolloff=*/true);
       for (int32_t i = 0; i < n; ++i) {
         PixelState& s = alone[size_t(i)];
         kova::EncodeDecodeColourWith<kova::Kernel8>(
@@ -132,8 +174,10 @@ TEST(GlareEncodingSpans, TheEncodingAndTheTailGiveTheOnePixelBytesOnAwkwardState
         kova::DesaturateHighlights(ctx, s);
         kova::ApplyGrainPhysicsExposureGammas<kova::Kernel8>(ctx, s);
       }
-      for (size_t i = 0; i < span.size(); ++i)
+      for (size_t i = 0; i < span.size(); ++i) {
         EXPECT_TRUE(SameColourBytes(span[i], alone[i])) << "mode " << refreshRate << ", t " << t << ", pixel " << i;
+        EXPECT_TRUE(SameColourBytes(fused[i], alone[i])) << "mode " << refreshRate << ", t " << t << ", pixel " << i;
+      }
     }
   }
 }

@@ -2,7 +2,9 @@
 // and taken together: 8-bit ones a vector of positions at a time where the
 // lane-wide source read is built in and every pixel of the list reads through
 // the same prepared view, else (and 16-bit ones) one at a time. Every read gives what SampleSignal gives
-// for its pixel at its position (the pixel's blue screen included).
+// for its pixel at its position (the pixel's blue screen included); its alpha
+// only where the list holds a read the pixel keeps whole (KeepAlpha: the
+// crosses), else 0 (the other stages use only the colour).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -26,7 +28,12 @@ class BeamSkirtTrailSpanReads {
 
   size_t Count() const { return count_; }
   bool HasRoomFor(size_t more) const { return count_ + more <= kCapacity; }
-  void Clear() { count_ = 0; }
+  void Clear() {
+    count_ = 0;
+    alpha_ = false;
+  }
+  // The reads' alpha is wanted (a read whose sample the pixel keeps whole).
+  void KeepAlpha() { alpha_ = true; }
   // Drops the reads added from index first on.
   void DropFrom(size_t first) { count_ = first; }
 
@@ -62,7 +69,7 @@ class BeamSkirtTrailSpanReads {
     // Every pixel of the span through one view (the owners of the reads are among
     // them): the reads taken together; else each through its own pixel.
     if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
-      ReadViewUnits<typename K::Depth>(*view, x_, y_, count_, a_, r_, g_, b_);
+      ReadViewUnits<typename K::Depth>(*view, x_, y_, count_, alpha_ ? a_ : nullptr, r_, g_, b_);
     } else {
       for (size_t k = 0; k < count_; ++k) {
         const WorkPixel p = SamplePixelSource<K>(ctx, s[owner_[k]], x_[k], y_[k]);
@@ -85,7 +92,7 @@ class BeamSkirtTrailSpanReads {
     }
   }
 
-  WorkPixel At(size_t k) const { return WorkPixel{a_[k], r_[k], g_[k], b_[k]}; }
+  WorkPixel At(size_t k) const { return WorkPixel{alpha_ ? a_[k] : 0.0f, r_[k], g_[k], b_[k]}; }
   float Red(size_t k) const { return r_[k]; }
   float Green(size_t k) const { return g_[k]; }
   float Blue(size_t k) const { return b_[k]; }
@@ -95,6 +102,7 @@ class BeamSkirtTrailSpanReads {
 
  private:
   size_t count_ = 0;
+  bool alpha_ = false;
   alignas(64) float x_[kCapacity];
   alignas(64) float y_[kCapacity];
   alignas(64) float a_[kCapacity];

@@ -41,6 +41,7 @@ static inline bool ListPixelCross(const PixelState* s, int32_t i, BeamSkirtTrail
   const float x = s[i].fx, y = s[i].fy;
   fresh[i] = !CrossKeptAt(s[i], x, y);
   if (!fresh[i]) return false;
+  reads.KeepAlpha();
   first[i] = reads.Add(i, x - 1.0f, y);
   reads.Add(i, x + 1.0f, y);
   reads.Add(i, x, y - 1.0f);

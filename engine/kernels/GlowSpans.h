@@ -24,11 +24,12 @@ namespace kova {
 // the compiler inlines as it would the file's own functions.
 
 // The source reads of a span's pixels, kTaps a pixel, channel by channel: read
-// k of the span in a[k], r[k], g[k], b[k].
+// k of the span in r[k], g[k], b[k] (the glows never use a read's alpha: it is
+// not read).
 template <int32_t kTaps>
 struct GlowSpanReads {
   static constexpr int32_t kReads = kPixelSpanWidth * kTaps;
-  alignas(64) float a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float r[kReads], g[kReads], b[kReads];
 };
 
 // The positions of a span's reads: read i of pixel p at (x[k], y[k]), k =
@@ -58,17 +59,17 @@ static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32
   if (partBlocks) {
     for (int32_t i = 0; i < kTaps; ++i) {
       const size_t k = size_t(i) * size_t(kPixelSpanWidth);
-      ReadViewUnits<D>(view, at.x + k, at.y + k, size_t(n), reads.a + k, reads.r + k, reads.g + k, reads.b + k);
+      ReadViewUnits<D>(view, at.x + k, at.y + k, size_t(n), nullptr, reads.r + k, reads.g + k, reads.b + k);
     }
   } else {
-    ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), reads.a, reads.r, reads.g, reads.b);
+    ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), nullptr, reads.r, reads.g, reads.b);
   }
   for (int32_t p = 0; p < n; ++p) {
     if (!(s[p].blueWeight > 0.0f)) continue;
     for (int32_t i = 0; i < kTaps; ++i) {
       const size_t k = at.At(p, i);
-      const WorkPixel c = UnderBlueScreen(s[p], WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]});
-      reads.a[k] = c.a, reads.r[k] = c.r, reads.g[k] = c.g, reads.b[k] = c.b;
+      const WorkPixel c = UnderBlueScreen(s[p], WorkPixel{0.0f, reads.r[k], reads.g[k], reads.b[k]});
+      reads.r[k] = c.r, reads.g[k] = c.g, reads.b[k] = c.b;
     }
   }
   if (!partBlocks) return;
@@ -78,7 +79,7 @@ static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32
     const size_t last = at.At(n - 1, i);
     for (int32_t p = n; p < kPixelSpanWidth; ++p) {
       const size_t k = at.At(p, i);
-      reads.a[k] = reads.a[last], reads.r[k] = reads.r[last], reads.g[k] = reads.g[last], reads.b[k] = reads.b[last];
+      reads.r[k] = reads.r[last], reads.g[k] = reads.g[last], reads.b[k] = reads.b[last];
     }
   }
 }
@@ -97,7 +98,7 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
     int32_t p;
     WorkPixel operator[](size_t i) const {
       const size_t k = at.At(p, int32_t(i));
-      return WorkPixel{reads.a[k], reads.r[k], reads.g[k], reads.b[k]};
+      return WorkPixel{0.0f, reads.r[k], reads.g[k], reads.b[k]};
     }
   };
   GlowSpanReads<kTaps> reads;

@@ -48,10 +48,10 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   if (m == 0) return;
   // Tap j of the k-th pixel reached is read j·m + k.
   constexpr size_t kMost = size_t(kPixelSpanWidth) * 4 + kSlack;
-  float xs[kMost], ys[kMost], a[kMost], r[kMost], g[kMost], b[kMost];
+  float xs[kMost], ys[kMost], r[kMost], g[kMost], b[kMost];  // the vignette reads only the taps' colour
   for (int32_t j = 0; j < 4; ++j)
     for (size_t k = 0; k < m; ++k) LocalVignetteTapAt(s[reached[k]], j, xs[j * m + k], ys[j * m + k]);
-  ReadViewUnits<typename K::Depth>(*view, xs, ys, 4 * m, a, r, g, b);
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, 4 * m, nullptr, r, g, b);
 #if KOVA_HAVE_HWY
   if (!blue) {
     float v[kPixelSpanWidth + kSlack];
@@ -65,7 +65,7 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
     return;
   }
 #endif
-  auto signal = [&](const PixelState& p, size_t i) { return UnderBlueScreen(p, WorkPixel{a[i], r[i], g[i], b[i]}); };
+  auto signal = [&](const PixelState& p, size_t i) { return UnderBlueScreen(p, WorkPixel{0.0f, r[i], g[i], b[i]}); };
   for (size_t k = 0; k < m; ++k) {
     PixelState& p = s[reached[k]];
     LocalVignetteFrom(p, q[k], amount, signal(p, k), signal(p, m + k), signal(p, 2 * m + k), signal(p, 3 * m + k));

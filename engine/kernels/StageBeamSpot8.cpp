@@ -92,7 +92,8 @@ void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, Pix
   for (size_t j = size_t(m); j < stride; ++j)
     cx[j] = cx[m - 1], cy[j] = cy[m - 1], w1[j] = w1[m - 1], w2[j] = w2[m - 1];
   GaussianTapPositionsInBlocks(cx, cy, stride, reads.xs, reads.ys);
-  ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, reads.a, reads.r, reads.g, reads.b);
+  // The taps' colour only (the spot never uses their alpha).
+  ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, nullptr, reads.r, reads.g, reads.b);
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   GaussianSpotsOverSpan(w1, w2, stride, reads.r, reads.g, reads.b, r, g, b);
   for (int32_t j = 0; j < m; ++j) {
@@ -151,9 +152,12 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   DefocusedSpanReads reads;
   DefocusedSpotPositionsOverSpan(spots, reads.xs, reads.ys);
   const size_t count = size_t(DefocusedSpanSpots::kReadBlocks) * spots.stride;
-  ReadViewUnits8(*view, reads.xs, reads.ys, count, reads.a, reads.r, reads.g, reads.b);
-  DefocusedSpotsOverSpan(spots, reads.r, reads.g, reads.b);
+  // The spots' taps colour only (the spots never use their alpha), the centre block whole.
   const size_t centre = count - spots.stride;
+  ReadViewUnits8(*view, reads.xs, reads.ys, centre, nullptr, reads.r, reads.g, reads.b);
+  ReadViewUnits8(*view, reads.xs + centre, reads.ys + centre, spots.stride, reads.a + centre, reads.r + centre,
+                 reads.g + centre, reads.b + centre);
+  DefocusedSpotsOverSpan(spots, reads.r, reads.g, reads.b);
   const bool centreRead = ctx.width >= 1;
   for (int32_t j = 0; j < m; ++j) {
     PixelState& p = s[at[j]];

@@ -196,13 +196,6 @@ inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s
   PutSpanColours(s, n, r, g, b);
 }
 
-// The seed of K::H's hash (the 8-bit kernel's is seeded with the wire seed,
-// the others' are not: seed 0).
-template <typename K>
-inline int32_t KernelHashSeed(const KOVARenderContext& ctx) {
-  return std::is_same_v<K, Kernel8> ? ctx.wireSeed : 0;
-}
-
 // ApplyGrainPhysicsExposureGammas<K> on every pixel, with rolloff the
 // highlight roll-off before it (CompressHighlights and DesaturateHighlights):
 // the arithmetic and the hashes in lanes (the tube physics before the dynamic
@@ -225,7 +218,7 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.channelSag = float(ctx.channelSag);
   steps.camera = PrepareCameraExposure(ctx);
   steps.gamma = GammaExponent(ctx);
-  span.grainSeed = KernelHashSeed<K>(ctx);
+  span.grainSeed = K::HashSeed(ctx);
   span.cameraSeed = ctx.wireSeed;
   for (int32_t i = 0; i < n; ++i) {
     span.r[i] = s[i].R;

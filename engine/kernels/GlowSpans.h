@@ -107,14 +107,6 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
 }
 
 #if KOVA_HAVE_HWY
-// The seed K::H folds into its hashes: the 8-bit kernel's wire seed, none (0)
-// for the unseeded kernels.
-template <typename K>
-static int32_t GlowHashSeed(const KOVARenderContext& ctx) {
-  if constexpr (std::is_same_v<K, Kernel8>) return ctx.wireSeed;
-  return 0;
-}
-
 // The glow spread's reads of the span (d: GlowSpreadAmount, above its
 // threshold) in tap blocks, their positions in lanes: hash, where given,
 // holds each pixel's K::H(px, py, pf), else the hashes are drawn in the
@@ -127,7 +119,7 @@ static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& 
   if (hash) {
     GlowSpreadPlacesLanes(s, n, d, hash, at.x, at.y);
   } else {
-    GlowSpreadPlacesHashedLanes(s, n, d, GlowHashSeed<K>(ctx), drawn, at.x, at.y);
+    GlowSpreadPlacesHashedLanes(s, n, d, K::HashSeed(ctx), drawn, at.x, at.y);
   }
   ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
 }

@@ -27,11 +27,14 @@ struct Kernel8 {
   static float H(const KOVARenderContext& ctx, int32_t a, int32_t b, int32_t c) {
     return HashNoiseWithSeed(ctx.wireSeed, a, b, c);
   }
+  // The seed H folds in (the lane hashes take it as a value).
+  static int32_t HashSeed(const KOVARenderContext& ctx) { return ctx.wireSeed; }
 };
 
 struct Kernel16 {
   using Depth = Depth16;
   static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
+  static int32_t HashSeed(const KOVARenderContext&) { return 0; }  // unseeded
 };
 
 // The float kernel: unseeded like the 16-bit kernel (the wire seed reaches it
@@ -40,6 +43,7 @@ struct Kernel16 {
 struct KernelFloat {
   using Depth = DepthFloat;
   static float H(const KOVARenderContext&, int32_t a, int32_t b, int32_t c) { return HashNoise(a, b, c); }
+  static int32_t HashSeed(const KOVARenderContext&) { return 0; }  // unseeded
 };
 
 // A pixel of depth D as working values.

@@ -1,0 +1,120 @@
+#include "engine/lanes/SpanPackLanes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/formats/Quantize.h"
+#include "engine/kernels/PixelSpans.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/lanes/SpanPackLanes.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+#include "engine/lanes/VectorMath-inl.h"
+
+static_assert(std::endian::native == std::endian::little, "the pixels are put together as little-endian words");
+
+HWY_BEFORE_NAMESPACE();
+namespace kova {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#include "engine/lanes/LaneTypes-inl.h"
+
+using PackTag = hn::CappedTag<float, kPixelSpanWidth>;
+using PackIntTag = hn::RebindToSigned<PackTag>;
+
+// The output channels of a vector of pixels at the full scale `full`: the
+// alpha limited to 0 .. full, and each colour channel c as
+// TruncClamped(c × insideTube × full): the product in single precision, NaN,
+// negatives and zero to 0, from full up full, else truncated toward zero.
+struct PackedLanes {
+  hn::Vec<PackIntTag> a, r, g, b;
+};
+HWY_INLINE PackedLanes PackLanes(const SpanStateLanes<PackTag>& f, int32_t full) {
+  const PackTag d;
+  const PackIntTag di;
+  const auto inside = f.At(offsetof(PixelState, insideTube));
+  const auto scale = hn::Set(d, float(full));
+  const auto channel = [&](size_t offset) {
+    const auto v = hn::Mul(hn::Mul(f.At(offset), inside), scale);
+    return hn::ConvertTo(di, hn::Min(hn::IfThenElseZero(hn::Gt(v, hn::Zero(d)), v), scale));
+  };
+  PackedLanes p;
+  p.a = hn::Min(hn::Max(f.AtInt(offsetof(PixelState, outAlpha)), hn::Zero(di)), hn::Set(di, full));
+  p.r = channel(offsetof(PixelState, R));
+  p.g = channel(offsetof(PixelState, G));
+  p.b = channel(offsetof(PixelState, B));
+  return p;
+}
+
+// A vector of output pixels to out[i ..], whole when the span has them all,
+// else its first n - i pixels through a buffer.
+template <class Pixel, class D, class V>
+HWY_INLINE void StorePackedPixels(D d, V words, Pixel* out, size_t i, size_t n) {
+  using Word = hn::TFromD<D>;
+  if (i + hn::Lanes(d) <= n) {
+    hn::StoreU(words, d, reinterpret_cast<Word*>(out + i));
+  } else {
+    HWY_ALIGN Word buffer[kLaneArray * 2];
+    hn::Store(words, d, buffer);
+    std::memcpy(static_cast<void*>(out + i), buffer, (n - i) * sizeof(Pixel));
+  }
+}
+
+void PackSpan8Vectors(const PixelState* s, int32_t n, PF_Pixel8* out) {
+  static_assert(sizeof(PF_Pixel8) == 4, "an 8-bit pixel is one word: alpha, red, green, blue bytes");
+  const PackTag d;
+  const hn::RebindToUnsigned<PackTag> du;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
+    const PackedLanes p = PackLanes(SpanStateLanes<PackTag>(s, n, i), kFull8);
+    // The bytes in memory order alpha, red, green, blue (little-endian words).
+    const auto word = hn::Or(hn::Or(p.a, hn::ShiftLeft<8>(p.r)), hn::Or(hn::ShiftLeft<16>(p.g), hn::ShiftLeft<24>(p.b)));
+    StorePackedPixels(du, hn::BitCast(du, word), out, i, size_t(n));
+  }
+}
+
+void PackSpan16Vectors(const PixelState* s, int32_t n, PF_Pixel16* out) {
+  static_assert(sizeof(PF_Pixel16) == 8, "a 16-bit pixel is two words: alpha and red, green and blue");
+  const PackTag d;
+  const hn::RebindToUnsigned<PackTag> du;
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
+    const PackedLanes p = PackLanes(SpanStateLanes<PackTag>(s, n, i), kFull16);
+    // Two words a pixel (alpha, red | green, blue in memory order), the
+    // pixels' first words in the even lanes of a vector twice as wide.
+    const auto first = hn::BitCast(du, hn::Or(p.a, hn::ShiftLeft<16>(p.r)));
+    const auto second = hn::BitCast(du, hn::Or(p.g, hn::ShiftLeft<16>(p.b)));
+    HWY_ALIGN uint32_t words[kLaneArray * 2];
+    HWY_ALIGN uint32_t firsts[kLaneArray], seconds[kLaneArray];
+    hn::Store(first, du, firsts);
+    hn::Store(second, du, seconds);
+    const size_t end = std::min(size_t(n) - i, hn::Lanes(d));
+    for (size_t k = 0; k < end; ++k) {
+      words[2 * k] = firsts[k];
+      words[2 * k + 1] = seconds[k];
+    }
+    std::memcpy(static_cast<void*>(out + i), words, end * sizeof(PF_Pixel16));
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kova
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kova {
+
+HWY_EXPORT(PackSpan8Vectors);
+HWY_EXPORT(PackSpan16Vectors);
+
+void PackSpan8(const PixelState* s, int32_t n, PF_Pixel8* out) { HWY_DYNAMIC_DISPATCH(PackSpan8Vectors)(s, n, out); }
+void PackSpan16(const PixelState* s, int32_t n, PF_Pixel16* out) {
+  HWY_DYNAMIC_DISPATCH(PackSpan16Vectors)(s, n, out);
+}
+
+}  // namespace kova
+#endif  // HWY_ONCE

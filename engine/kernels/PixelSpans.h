@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "engine/base/SamplerState.h"
 #include "engine/frame/KOVARenderContext.h"
@@ -73,7 +75,11 @@ void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t cou
   PixelState first;
   start(ctx, x0, y, first);
   const PixelColumns columns(ctx, first.d);
-  PixelState states[kPixelSpanWidth];
+  // The span's states as bytes, not constructed (the state is an aggregate:
+  // copying a start in makes it; nothing else needs setting first).
+  static_assert(std::is_trivially_copyable_v<PixelState> && std::is_aggregate_v<PixelState>);
+  alignas(PixelState) unsigned char storage[sizeof(PixelState) * kPixelSpanWidth];
+  PixelState* const states = std::launder(reinterpret_cast<PixelState*>(storage));
   for (int32_t done = 0; done < count; done += kPixelSpanWidth) {
     const int32_t n = std::min<int32_t>(kPixelSpanWidth, count - done);
     for (int32_t i = 0; i < n; ++i) {

@@ -47,21 +47,17 @@ inline Pixel PackPixel(const PixelState& s) {
 inline PF_Pixel8 PackPixel8(const PixelState& s) { return PackPixel<PF_Pixel8, kFull8>(s); }
 inline PF_Pixel16 PackPixel16(const PixelState& s) { return PackPixel<PF_Pixel16, kFull16>(s); }
 
-// out[i] = PackPixel8(s[i]) (PackPixel16) for the states of a span, in lanes
+// out[i] = PackPixel<Pixel, Full>(s[i]) for the states of a span, in lanes
 // where they are built.
-inline void PackPixels8(const PixelState* s, int32_t n, PF_Pixel8* out) {
+template <typename Pixel, int32_t Full>
+inline void PackPixels(const PixelState* s, int32_t n, Pixel* out) {
 #if KOVA_HAVE_HWY
-  PackSpan8(s, n, out);
+  PackSpan(s, n, out);
 #else
-  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel8(s[i]);
+  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel<Pixel, Full>(s[i]);
 #endif
 }
-inline void PackPixels16(const PixelState* s, int32_t n, PF_Pixel16* out) {
-#if KOVA_HAVE_HWY
-  PackSpan16(s, n, out);
-#else
-  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel16(s[i]);
-#endif
-}
+inline void PackPixels8(const PixelState* s, int32_t n, PF_Pixel8* out) { PackPixels<PF_Pixel8, kFull8>(s, n, out); }
+inline void PackPixels16(const PixelState* s, int32_t n, PF_Pixel16* out) { PackPixels<PF_Pixel16, kFull16>(s, n, out); }
 
 }  // namespace kova

@@ -66,39 +66,38 @@ HWY_INLINE void StorePackedPixels(D d, V words, Pixel* out, size_t i, size_t n) 
   }
 }
 
+// put(p, i): the packed channels p of the vector of pixels from i on, for
+// every vector of the span's n pixels.
+template <int32_t Full, class Put>
+HWY_INLINE void OverPackedLanes(const PixelState* s, int32_t n, Put put) {
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(PackTag())) put(PackLanes(SpanStateLanes<PackTag>(s, n, i), Full), i);
+}
+
 void PackSpan8Vectors(const PixelState* s, int32_t n, PF_Pixel8* out) {
   static_assert(sizeof(PF_Pixel8) == 4, "an 8-bit pixel is one word: alpha, red, green, blue bytes");
-  const PackTag d;
   const hn::RebindToUnsigned<PackTag> du;
-  for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
-    const PackedLanes p = PackLanes(SpanStateLanes<PackTag>(s, n, i), kFull8);
+  OverPackedLanes<kFull8>(s, n, [&](const PackedLanes& p, size_t i) {
     // The bytes in memory order alpha, red, green, blue (little-endian words).
     const auto word = hn::Or(hn::Or(p.a, hn::ShiftLeft<8>(p.r)), hn::Or(hn::ShiftLeft<16>(p.g), hn::ShiftLeft<24>(p.b)));
     StorePackedPixels(du, hn::BitCast(du, word), out, i, size_t(n));
-  }
+  });
 }
 
 void PackSpan16Vectors(const PixelState* s, int32_t n, PF_Pixel16* out) {
   static_assert(sizeof(PF_Pixel16) == 8, "a 16-bit pixel is two words: alpha and red, green and blue");
-  const PackTag d;
   const hn::RebindToUnsigned<PackTag> du;
-  for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
-    const PackedLanes p = PackLanes(SpanStateLanes<PackTag>(s, n, i), kFull16);
-    // Two words a pixel (alpha, red | green, blue in memory order), the
-    // pixels' first words in the even lanes of a vector twice as wide.
-    const auto first = hn::BitCast(du, hn::Or(p.a, hn::ShiftLeft<16>(p.r)));
-    const auto second = hn::BitCast(du, hn::Or(p.g, hn::ShiftLeft<16>(p.b)));
-    HWY_ALIGN uint32_t words[kLaneArray * 2];
-    HWY_ALIGN uint32_t firsts[kLaneArray], seconds[kLaneArray];
-    hn::Store(first, du, firsts);
-    hn::Store(second, du, seconds);
-    const size_t end = std::min(size_t(n) - i, hn::Lanes(d));
+  OverPackedLanes<kFull16>(s, n, [&](const PackedLanes& p, size_t i) {
+    // Two words a pixel in memory order: alpha and red, then green and blue.
+    HWY_ALIGN uint32_t firsts[kLaneArray], seconds[kLaneArray], words[kLaneArray * 2];
+    hn::Store(hn::BitCast(du, hn::Or(p.a, hn::ShiftLeft<16>(p.r))), du, firsts);
+    hn::Store(hn::BitCast(du, hn::Or(p.g, hn::ShiftLeft<16>(p.b))), du, seconds);
+    const size_t end = std::min(size_t(n) - i, hn::Lanes(du));
     for (size_t k = 0; k < end; ++k) {
       words[2 * k] = firsts[k];
       words[2 * k + 1] = seconds[k];
     }
     std::memcpy(static_cast<void*>(out + i), words, end * sizeof(PF_Pixel16));
-  }
+  });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -111,10 +110,8 @@ namespace kova {
 HWY_EXPORT(PackSpan8Vectors);
 HWY_EXPORT(PackSpan16Vectors);
 
-void PackSpan8(const PixelState* s, int32_t n, PF_Pixel8* out) { HWY_DYNAMIC_DISPATCH(PackSpan8Vectors)(s, n, out); }
-void PackSpan16(const PixelState* s, int32_t n, PF_Pixel16* out) {
-  HWY_DYNAMIC_DISPATCH(PackSpan16Vectors)(s, n, out);
-}
+void PackSpan(const PixelState* s, int32_t n, PF_Pixel8* out) { HWY_DYNAMIC_DISPATCH(PackSpan8Vectors)(s, n, out); }
+void PackSpan(const PixelState* s, int32_t n, PF_Pixel16* out) { HWY_DYNAMIC_DISPATCH(PackSpan16Vectors)(s, n, out); }
 
 }  // namespace kova
 #endif  // HWY_ONCE

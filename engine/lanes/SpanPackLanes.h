@@ -9,9 +9,9 @@
 
 namespace kova {
 
-// out[i] = PackPixel8(s[i]) for i = 0 .. n - 1 (n at most kPixelSpanWidth).
-void PackSpan8(const PixelState* s, int32_t n, PF_Pixel8* out);
-// out[i] = PackPixel16(s[i]) for i = 0 .. n - 1 (n at most kPixelSpanWidth).
-void PackSpan16(const PixelState* s, int32_t n, PF_Pixel16* out);
+// out[i] = PackPixel8(s[i]) (PackPixel16 for 16-bit pixels) for i = 0 .. n - 1
+// (n at most kPixelSpanWidth).
+void PackSpan(const PixelState* s, int32_t n, PF_Pixel8* out);
+void PackSpan(const PixelState* s, int32_t n, PF_Pixel16* out);
 
 }  // namespace kova

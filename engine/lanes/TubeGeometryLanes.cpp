@@ -25,9 +25,15 @@ void TubeGeometryVectors(const TubeCoordinateConstants& coords, const TubeShapeC
                          PixelState* s, size_t n) {
   const SpanLaneTag df;
   const size_t N = hn::Lanes(df);
+  // The screen coordinates as arrays, the lanes past the span 0 (plain loads:
+  // cheaper than gathers for two fields).
+  HWY_ALIGN float nxs[kLaneArray] = {}, nys[kLaneArray] = {};
+  for (size_t i = 0; i < n; ++i) {
+    nxs[i] = s[i].nx;
+    nys[i] = s[i].ny;
+  }
   for (size_t p = 0; p < n; p += N) {
-    const SpanStateLanes<SpanLaneTag> states(s, int32_t(n), p);
-    const SpanLanes nx = states.At(offsetof(PixelState, nx)), ny = states.At(offsetof(PixelState, ny));
+    const SpanLanes nx = LoadSpanLanes(nxs + p), ny = LoadSpanLanes(nys + p);
     SpanLanes tubeX, tubeY, inside, gain, baseFx, baseFy;
     HWY_NAMESPACE::MapPreparedTubeCoordinatesOf<SpanLanes, SpanLaneOps>(coords, nx, ny, tubeX, tubeY);
     HWY_NAMESPACE::TubeShapeOf<SpanLanes, SpanLaneOps>(shape, nx, ny, inside, gain);

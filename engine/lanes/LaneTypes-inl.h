@@ -157,17 +157,12 @@ struct LaneColourArrays {
 struct SpanColourArrays {
   alignas(64) float R[kPixelSpanWidth] = {}, G[kPixelSpanWidth] = {}, B[kPixelSpanWidth] = {};
 };
-// Taken a vector of pixels at a time, the lanes past the span 0 (as zeroed
-// arrays have them); the vectors past the span's last are not written.
 template <class Arrays>
 HWY_INLINE void TakeSpanColour(Arrays& c, const PixelState* s, int32_t n) {
-  const SpanLaneTag d;
-  for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
-    const SpanStateLanes<SpanLaneTag> f(s, n, i);
-    const auto inSpan = hn::FirstN(d, size_t(n) - i);
-    hn::Store(hn::IfThenElseZero(inSpan, f.At(offsetof(PixelState, R))), d, c.R + i);
-    hn::Store(hn::IfThenElseZero(inSpan, f.At(offsetof(PixelState, G))), d, c.G + i);
-    hn::Store(hn::IfThenElseZero(inSpan, f.At(offsetof(PixelState, B))), d, c.B + i);
+  for (int32_t i = 0; i < n; ++i) {
+    c.R[i] = s[i].R;
+    c.G[i] = s[i].G;
+    c.B[i] = s[i].B;
   }
 }
 template <class Arrays, class D>

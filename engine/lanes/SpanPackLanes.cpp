@@ -35,20 +35,25 @@ using PackIntTag = hn::RebindToSigned<PackTag>;
 struct PackedLanes {
   hn::Vec<PackIntTag> a, r, g, b;
 };
-HWY_INLINE PackedLanes PackLanes(const SpanStateLanes<PackTag>& f, int32_t full) {
+// The fields packing reads, as arrays (plain loads: cheaper than gathers here).
+struct PackFields {
+  HWY_ALIGN float R[kLaneArray], G[kLaneArray], B[kLaneArray], inside[kLaneArray];
+  HWY_ALIGN int32_t alpha[kLaneArray];
+};
+HWY_INLINE PackedLanes PackLanes(const PackFields& f, size_t i, int32_t full) {
   const PackTag d;
   const PackIntTag di;
-  const auto inside = f.At(offsetof(PixelState, insideTube));
+  const auto inside = hn::Load(d, f.inside + i);
   const auto scale = hn::Set(d, float(full));
-  const auto channel = [&](size_t offset) {
-    const auto v = hn::Mul(hn::Mul(f.At(offset), inside), scale);
+  const auto channel = [&](const float* c) {
+    const auto v = hn::Mul(hn::Mul(hn::Load(d, c + i), inside), scale);
     return hn::ConvertTo(di, hn::Min(hn::IfThenElseZero(hn::Gt(v, hn::Zero(d)), v), scale));
   };
   PackedLanes p;
-  p.a = hn::Min(hn::Max(f.AtInt(offsetof(PixelState, outAlpha)), hn::Zero(di)), hn::Set(di, full));
-  p.r = channel(offsetof(PixelState, R));
-  p.g = channel(offsetof(PixelState, G));
-  p.b = channel(offsetof(PixelState, B));
+  p.a = hn::Min(hn::Max(hn::Load(di, f.alpha + i), hn::Zero(di)), hn::Set(di, full));
+  p.r = channel(f.R);
+  p.g = channel(f.G);
+  p.b = channel(f.B);
   return p;
 }
 
@@ -70,7 +75,17 @@ HWY_INLINE void StorePackedPixels(D d, V words, Pixel* out, size_t i, size_t n) 
 // every vector of the span's n pixels.
 template <int32_t Full, class Put>
 HWY_INLINE void OverPackedLanes(const PixelState* s, int32_t n, Put put) {
-  for (size_t i = 0; i < size_t(n); i += hn::Lanes(PackTag())) put(PackLanes(SpanStateLanes<PackTag>(s, n, i), Full), i);
+  PackFields f;
+  const size_t N = hn::Lanes(PackTag());
+  for (size_t i = 0; i < (size_t(n) + N - 1) / N * N; ++i) {
+    const PixelState& q = s[std::min(i, size_t(n) - 1)];  // lanes past the span repeat its last pixel
+    f.R[i] = q.R;
+    f.G[i] = q.G;
+    f.B[i] = q.B;
+    f.inside[i] = q.insideTube;
+    f.alpha[i] = q.outAlpha;
+  }
+  for (size_t i = 0; i < size_t(n); i += N) put(PackLanes(f, i, Full), i);
 }
 
 void PackSpan8Vectors(const PixelState* s, int32_t n, PF_Pixel8* out) {

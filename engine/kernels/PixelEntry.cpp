@@ -63,7 +63,7 @@ void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int
   const float g = std::clamp(float(ctx.beamGain), 0.0f, 3.0f);
   s.spotGain = (g - 1.0f) * 0.8f + 1.0f;
   s.d = std::max(1, d);
-  MovePixelToColumn(ctx, x, s);
+  PixelColumns(ctx, s.d).MoveTo(x, s);
   s.py = WrapAdd(WrapMul(y, s.d), ctx.outputOriginY);
   const float hh = float(ctx.height) / 2.0f;
   s.ny = (float(s.py) - hh) / hh;
@@ -84,12 +84,6 @@ void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int
   s.outAlpha = 0;
   s.floatAlpha = 0.0f;
   s.crossTaken = false;
-}
-
-void MovePixelToColumn(const KOVARenderContext& ctx, int32_t x, PixelState& s) {
-  s.px = WrapAdd(WrapMul(x, s.d), ctx.outputOriginX);
-  const float hw = float(ctx.width) / 2.0f;
-  s.nx = (float(s.px) - hw) / hw;
 }
 
 void SetScreenSpaceMaskPosition(const KOVARenderContext& ctx, int32_t x, int32_t y, PixelState& s) {

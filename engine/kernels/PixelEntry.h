@@ -38,11 +38,21 @@ void BeginPixel(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t full
 void BeginPixelReducedBy(const KOVARenderContext& ctx, int32_t x, int32_t y, int32_t d, int32_t fullAlpha,
                          PixelState& s);
 
-// Moves a started pixel to column x of the same row: px and nx as
-// BeginPixelReducedBy sets them for x with the state's d. Every other field
-// BeginPixelReducedBy fills depends on the row alone, so a span of a row starts
-// one pixel and moves copies of it.
-void MovePixelToColumn(const KOVARenderContext& ctx, int32_t x, PixelState& s);
+// The column part of a pixel's start for the pixels of one row: px and nx as
+// BeginPixelReducedBy sets them for column x with the reduction d, the
+// context's values taken once. Every other field BeginPixelReducedBy fills
+// depends on the row alone, so a span of a row starts one pixel and moves
+// copies of its start to their columns.
+struct PixelColumns {
+  int32_t d, originX;
+  float hw;  // half the width
+  PixelColumns(const KOVARenderContext& ctx, int32_t reduction)
+      : d(reduction), originX(ctx.outputOriginX), hw(float(ctx.width) / 2.0f) {}
+  void MoveTo(int32_t x, PixelState& s) const {
+    s.px = int32_t(uint32_t(x) * uint32_t(d) + uint32_t(originX));  // 32-bit wrap
+    s.nx = (float(s.px) - hw) / hw;
+  }
+};
 
 // The 8-bit kernel's mask position: the output origin plus (x, y), not scaled by
 // d, or the screen-space mapping when that is enabled.

@@ -8,6 +8,9 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/formats/Quantize.h"
 #include "platform/ae/EffectAPI.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/SpanPackLanes.h"
+#endif
 
 namespace kova {
 
@@ -43,5 +46,18 @@ inline Pixel PackPixel(const PixelState& s) {
 }
 inline PF_Pixel8 PackPixel8(const PixelState& s) { return PackPixel<PF_Pixel8, kFull8>(s); }
 inline PF_Pixel16 PackPixel16(const PixelState& s) { return PackPixel<PF_Pixel16, kFull16>(s); }
+
+// out[i] = PackPixel<Pixel, Full>(s[i]) for the states of a span, in lanes
+// where they are built.
+template <typename Pixel, int32_t Full>
+inline void PackPixels(const PixelState* s, int32_t n, Pixel* out) {
+#if KOVA_HAVE_HWY
+  PackSpan(s, n, out);
+#else
+  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel<Pixel, Full>(s[i]);
+#endif
+}
+inline void PackPixels8(const PixelState* s, int32_t n, PF_Pixel8* out) { PackPixels<PF_Pixel8, kFull8>(s, n, out); }
+inline void PackPixels16(const PixelState* s, int32_t n, PF_Pixel16* out) { PackPixels<PF_Pixel16, kFull16>(s, n, out); }
 
 }  // namespace kova

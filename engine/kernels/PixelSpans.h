@@ -11,6 +11,9 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "engine/base/SamplerState.h"
 #include "engine/frame/KOVARenderContext.h"
@@ -22,6 +25,7 @@
 namespace kova {
 
 inline constexpr int32_t kPixelSpanWidth = 64;
+static_assert((kPixelSpanWidth & (kPixelSpanWidth - 1)) == 0, "spans start at multiples of a power of two");
 
 // A step's form over a span with its one-pixel form taken in line: for the
 // steps whose settings' gates are most of what they do on most looks, the call
@@ -59,22 +63,28 @@ inline void RunStageOverSpan(const Stage& stage, const KOVARenderContext& ctx, P
 
 // Columns x0 .. x0 + count - 1 of row y into out: the thread's sampler settings
 // set once (cleared again at the end), the row's start start(ctx, x0, y, s) made
-// once, each pixel's state a copy of it moved to its column, and then
-// finish(ctx, x0, y, states, count, out) running the stages stage by stage over
-// the span's states and packing them.
+// once, each pixel's state a copy of its start (kPixelStartBytes; the later
+// fields are written by their stages before anything reads them) moved to its
+// column, and then finish(ctx, x0, y, states, count, out) running the stages
+// stage by stage over the span's states and packing them.
 template <typename Pixel, typename Start, typename Finish>
 void RenderSpanOf(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t count, Pixel* out, Start start,
                   Finish finish) {
   SamplerThreadState& samplerState = CurrentSamplerState();
   samplerState = KernelSamplerState(ctx);
-  PixelState first{};
+  PixelState first;
   start(ctx, x0, y, first);
-  PixelState states[kPixelSpanWidth];
+  const PixelColumns columns(ctx, first.d);
+  // The span's states as bytes, not constructed (the state is an aggregate:
+  // copying a start in makes it; nothing else needs setting first).
+  static_assert(std::is_trivially_copyable_v<PixelState> && std::is_aggregate_v<PixelState>);
+  alignas(PixelState) unsigned char storage[sizeof(PixelState) * kPixelSpanWidth];
+  PixelState* const states = std::launder(reinterpret_cast<PixelState*>(storage));
   for (int32_t done = 0; done < count; done += kPixelSpanWidth) {
     const int32_t n = std::min<int32_t>(kPixelSpanWidth, count - done);
     for (int32_t i = 0; i < n; ++i) {
-      states[i] = first;
-      MovePixelToColumn(ctx, x0 + done + i, states[i]);
+      std::memcpy(static_cast<void*>(&states[i]), &first, kPixelStartBytes);
+      columns.MoveTo(x0 + done + i, states[i]);
     }
     finish(ctx, x0 + done, y, states, n, out + done);
   }
@@ -87,35 +97,56 @@ inline void KernelSpan(const KOVARenderContext& ctx, A_long x0, A_long y, int32_
   Render(ctx, x0, y, count, out, StageForms::kSpan);
 }
 
-// The pixel (x, y) of the context's pass, served from this thread's span when it
-// holds the right one; renderSpan(ctx, x0, y, count, pixels) renders columns
-// x0 .. x0 + count - 1 of row y. Without a pass (id 0), or at a column outside
-// the pass's width, the pixel is rendered on its own.
+// The span a thread holds for the pixel callbacks of one output depth: the
+// pass's id (0 while nothing is held), the context's address, the row and the
+// span's first column, and the span's pixels.
+template <typename Pixel>
+struct HeldPixelSpan {
+  uint64_t id;
+  const KOVARenderContext* ctx;
+  A_long y, x0;
+  Pixel pixels[kPixelSpanWidth];
+};
+
+// Renders the span of column x of the context's pass into the held span, or,
+// without a pass (id 0) or at a column outside the pass's width, the pixel on
+// its own; gives the pixel (x, y). Out of line, so the served call stays short.
 template <typename Pixel, typename RenderSpan>
-Pixel PixelFromSpan(const KOVARenderContext& ctx, A_long x, A_long y, RenderSpan renderSpan) {
+[[gnu::noinline]] Pixel RenderHeldSpan(HeldPixelSpan<Pixel>& held, const KOVARenderContext& ctx, A_long x, A_long y,
+                                       RenderSpan renderSpan) {
   const PreparedPixelPass& pass = ctx.preparedPass;
   if (pass.id == 0 || x < 0 || x >= pass.width) {
     Pixel one{};
     renderSpan(ctx, x, y, 1, &one);
     return one;
   }
-  struct HeldSpan {
-    uint64_t id;
-    const KOVARenderContext* ctx;
-    A_long y, x0;
-    Pixel pixels[kPixelSpanWidth];
-  };
-  thread_local HeldSpan held{};
   const A_long x0 = x - x % kPixelSpanWidth;
-  if (held.id != pass.id || held.ctx != &ctx || held.y != y || held.x0 != x0) {
-    held.id = 0;  // nothing is held while the span is rendered
-    renderSpan(ctx, x0, y, std::min<int32_t>(kPixelSpanWidth, pass.width - x0), held.pixels);
-    held.id = pass.id;
-    held.ctx = &ctx;
-    held.y = y;
-    held.x0 = x0;
-  }
+  held.id = 0;  // nothing is held while the span is rendered
+  renderSpan(ctx, x0, y, std::min<int32_t>(kPixelSpanWidth, pass.width - x0), held.pixels);
+  held.id = pass.id;
+  held.ctx = &ctx;
+  held.y = y;
+  held.x0 = x0;
   return held.pixels[x - x0];
+}
+
+// The pixel (x, y) of the context's pass, served from this thread's span when it
+// holds the right one; renderSpan(ctx, x0, y, count, pixels) renders columns
+// x0 .. x0 + count - 1 of row y. Without a pass (id 0), or at a column outside
+// the pass's width, the pixel is rendered on its own. The thread's span is
+// looked up once a call; a call it serves compares and copies, nothing more.
+template <typename Pixel, typename RenderSpan>
+inline Pixel PixelFromSpan(const KOVARenderContext& ctx, A_long x, A_long y, RenderSpan renderSpan) {
+  thread_local HeldPixelSpan<Pixel> held{};
+  HeldPixelSpan<Pixel>& h = held;
+  const PreparedPixelPass& pass = ctx.preparedPass;
+  // The span's first column for 0 <= x; a negative x gives a negative x0,
+  // which no held span has.
+  const A_long x0 = A_long(uint32_t(x) & ~uint32_t(kPixelSpanWidth - 1));
+  if (pass.id != 0 && h.id == pass.id && h.ctx == &ctx && h.y == y && h.x0 == x0 && x < pass.width) [[likely]] {
+    return h.pixels[x - x0];
+  }
+  return RenderHeldSpan<Pixel>(h, ctx, x, y, renderSpan);
 }
 
 }  // namespace kova

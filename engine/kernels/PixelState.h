@@ -9,6 +9,7 @@
 // bytes / 255, 16-bit values × 2^-15, floats as stored), so the stage formulas
 // are written once over floats and only fetching and packing know the depth.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/SamplerView.h"
@@ -21,11 +22,16 @@ struct WorkPixel {
 };
 
 struct PixelState {
-  // Position (entry).
+  // The pixel's start: every field BeginPixel (engine/kernels/PixelEntry.h) and
+  // the kernel's settled source view fill leads the state, up to and including
+  // crossTaken (kPixelStartBytes), so that a span's pixels start as a copy of
+  // those bytes of its row's first pixel (engine/kernels/PixelSpans.h). A field
+  // the start fills belongs here; every later field is written by its stage
+  // before anything reads it.
+
+  // Position.
   int32_t px, py;        // full-resolution pixel: x·d + output origin x, y·d + output origin y
   int32_t d;             // max(1, downsampleFactor); always 1 in the float kernel
-  float maskX, maskY;    // screen-space position for the phosphor mask and moire (not the float kernel's)
-  int32_t maskW, maskH;  // screen-space picture size for the moire (not the float kernel's)
   float nx, ny;          // screen coordinates, −1..1 across the picture
   float spotGain;        // beam gain of the spot: (clamp(beamGain, 0, 3) − 1)·0.8 + 1
 
@@ -34,12 +40,43 @@ struct PixelState {
   // source the ordinary way.
   const SamplerView* sourceView;
 
-  // Time (entry).
+  // Time.
   float t;           // seconds: timeValue / (timeScale + 1)
   float tBase;       // t posterised
   int32_t pf;        // the host time posterised (PF)
   float fieldRate;   // 50 for refresh modes 2 and 3, else 60
   float fieldIndex;  // floor(fieldRate·t)
+
+  int32_t maskAlpha;  // the screen-mask alpha in the output depth's full scale (set at entry to full)
+
+  // Beam: the plain source sample at (fx, fy), whose alpha decides the output
+  // alpha, and the float kernel's alpha of the bilinear source sample at (fx, fy).
+  WorkPixel centerSample;
+  float centerAlpha;
+
+  // Colour, nominally 0..1.
+  float R, G, B;
+
+  // The blue screen of a lost signal replaces the signal: where it covers the
+  // pixel (blueWeight above 0, 0 at entry), every later read of the source for
+  // this pixel is the blue field (with its snow) blended in by blueWeight.
+  WorkPixel blueField;
+  float blueWeight;
+  float lineGain;
+
+  float edgeGrad;  // the gradient of the neighbour samples (nL, nR, nU, nD below)
+  float noiseFlicker, rfPattern;
+  float screenMaskCover;
+
+  int32_t outAlpha;  // the alpha decided at the end, in the output depth's full scale
+  float floatAlpha;  // the float kernel's output alpha: 0, 1 or the screen-mask coverage
+
+  // False until the source cross (crossL .. below) is first taken.
+  bool crossTaken;
+
+  // The mask position (set by the kernel after the start).
+  float maskX, maskY;    // screen-space position for the phosphor mask and moire (not the float kernel's)
+  int32_t maskW, maskH;  // screen-space picture size for the moire (not the float kernel's)
 
   // Tube geometry.
   float tubeX, tubeY;
@@ -63,18 +100,6 @@ struct PixelState {
 
   // Beam.
   float focusRadius;
-  WorkPixel centerSample;  // the plain source sample at (fx, fy); its alpha decides the output alpha
-  float centerAlpha;       // the float kernel's: the alpha of the bilinear source sample at (fx, fy)
-
-  // Colour, nominally 0..1.
-  float R, G, B;
-
-  // The blue screen of a lost signal replaces the signal: where it covers the
-  // pixel (blueWeight above 0, 0 at entry), every later read of the source for
-  // this pixel is the blue field (with its snow) blended in by blueWeight.
-  WorkPixel blueField;
-  float blueWeight;
-  float lineGain;
 
   // Handed from the colour encoding and scanline profile to the scan modulation
   // (both written by the encoding group on every pixel).
@@ -82,22 +107,15 @@ struct PixelState {
   float scanEdgeGrad;     // the source gradient of the scanline edge relief, read by the warp modulation
 
   // The source cross (samples one pixel left, right, above and below) as first
-  // taken at (crossX, crossY), kept for later stages at the same position;
-  // crossTaken is false until one is taken (set at entry).
+  // taken at (crossX, crossY), kept for later stages at the same position.
   WorkPixel crossL, crossR, crossU, crossD;
   float crossX, crossY;
-  bool crossTaken;
 
-  // Neighbour samples at (fx ± 1, fy) and (fx, fy ± 1) and their gradient.
+  // Neighbour samples at (fx ± 1, fy) and (fx, fy ± 1).
   WorkPixel nL, nR, nU, nD;
-  float edgeGrad;
-
-  float noiseFlicker, rfPattern;
-  float screenMaskCover;
-  int32_t maskAlpha;  // the screen-mask alpha in the output depth's full scale (set at entry to full)
-
-  int32_t outAlpha;  // the alpha decided at the end, in the output depth's full scale
-  float floatAlpha;  // the float kernel's output alpha: 0, 1 or the screen-mask coverage
 };
+
+// The bytes of a pixel's start: the leading fields, up to and including crossTaken.
+inline constexpr size_t kPixelStartBytes = offsetof(PixelState, crossTaken) + sizeof(bool);
 
 }  // namespace kova

@@ -29,7 +29,7 @@ void FinishSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, StageForms 
     s[i].maskH = ctx.height;
   }
   for (const PixelStage16& stage : PixelStages16()) RunStageOverSpan(stage, ctx, s, n, forms);
-  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel16(s[i]);
+  PackPixels16(s, n, out);
 }
 
 }  // namespace

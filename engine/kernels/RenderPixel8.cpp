@@ -33,7 +33,7 @@ void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t grou
     RunStageOverSpan(group, ctx, s, n, forms);
     ++ran;
   }
-  for (int32_t i = 0; i < n; ++i) out[i] = PackPixel8(s[i]);
+  PackPixels8(s, n, out);
 }
 
 }  // namespace

@@ -27,33 +27,20 @@ inline void TubeGeometryWith(const TubeCoordinateConstants& coords, const TubeSh
   SetPreparedBorderFade(shape, s, fadeWidth);
 }
 
-// fadeWidth(state) gives the border fade's width for a pixel.
+// fadeWidth(state) gives the border fade's width for a pixel from its start
+// alone (the reduction d), so the same width for every pixel of a span: it is
+// taken once, from the span's first pixel.
 template <typename FadeWidth>
 inline void TubeGeometryOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool breathing,
                                  FadeWidth fadeWidth) {
+  if (n <= 0) return;
   const TubeCoordinateConstants coords = PrepareTubeCoordinates(ctx, breathing);
   const TubeShapeConstants shape = PrepareTubeShape(ctx);
+  const float width = fadeWidth(s[0]);
 #if KOVA_HAVE_HWY
-  TubeGeometrySpanValues v;
-  for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
-    const bool in = i < n;
-    v.nx[i] = in ? s[i].nx : 0.0f;
-    v.ny[i] = in ? s[i].ny : 0.0f;
-    v.fadeWidth[i] = in ? fadeWidth(s[i]) : 6.0f;
-  }
-  TubeGeometryInLanes(coords, shape, v, size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    PixelState& p = s[i];
-    p.tubeX = v.tubeX[i];
-    p.tubeY = v.tubeY[i];
-    p.insideTube = v.insideTube[i];
-    p.vignetteGain = v.vignetteGain[i];
-    p.baseFx = p.fx = v.baseFx[i];
-    p.baseFy = p.fy = v.baseFy[i];
-    p.borderFade = v.borderFade[i];
-  }
+  TubeGeometryInLanes(coords, shape, width, s, size_t(n));
 #else
-  for (int32_t i = 0; i < n; ++i) TubeGeometryWith(coords, shape, s[i], fadeWidth(s[i]));
+  for (int32_t i = 0; i < n; ++i) TubeGeometryWith(coords, shape, s[i], width);
 #endif
 }
 

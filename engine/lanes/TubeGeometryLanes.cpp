@@ -1,5 +1,10 @@
 #include "engine/lanes/TubeGeometryLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/kernels/PixelSpans.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/TubeGeometryLanes.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
@@ -16,25 +21,43 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/stages/TubeFaceForm-inl.h"
 
 
-void TubeGeometryVectors(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape,
-                         TubeGeometrySpanValues& v, size_t n) {
+void TubeGeometryVectors(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape, float fadeWidth,
+                         PixelState* s, size_t n) {
   const SpanLaneTag df;
-  const size_t N = hn::Lanes(df);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
+  const size_t N = hn::Lanes(df);
+  // The screen coordinates as arrays, the lanes past the span 0 (plain loads:
+  // cheaper than gathers for two fields).
+  HWY_ALIGN float nxs[kLaneArray] = {}, nys[kLaneArray] = {};
+  for (size_t i = 0; i < n; ++i) {
+    nxs[i] = s[i].nx;
+    nys[i] = s[i].ny;
+  }
   for (size_t p = 0; p < n; p += N) {
-    const SpanLanes nx = LoadSpanLanes(v.nx + p), ny = LoadSpanLanes(v.ny + p);
+    const SpanLanes nx = LoadSpanLanes(nxs + p), ny = LoadSpanLanes(nys + p);
     SpanLanes tubeX, tubeY, inside, gain, baseFx, baseFy;
     HWY_NAMESPACE::MapPreparedTubeCoordinatesOf<SpanLanes, SpanLaneOps>(coords, nx, ny, tubeX, tubeY);
     HWY_NAMESPACE::TubeShapeOf<SpanLanes, SpanLaneOps>(shape, nx, ny, inside, gain);
     HWY_NAMESPACE::GeometryPositionOf<SpanLanes>(shape, tubeX, tubeY, baseFx, baseFy);
-    const SpanLanes fade =
-        HWY_NAMESPACE::BorderFadeOf<SpanLanes, SpanLaneOps>(shape, baseFx, baseFy, LoadSpanLanes(v.fadeWidth + p));
-    hn::Store(tubeX.v, df, v.tubeX + p);
-    hn::Store(tubeY.v, df, v.tubeY + p);
-    hn::Store(inside.v, df, v.insideTube + p);
-    hn::Store(gain.v, df, v.vignetteGain + p);
-    hn::Store(baseFx.v, df, v.baseFx + p);
-    hn::Store(baseFy.v, df, v.baseFy + p);
-    hn::Store(fade.v, df, v.borderFade + p);
+    const SpanLanes fade = HWY_NAMESPACE::BorderFadeOf<SpanLanes, SpanLaneOps>(shape, baseFx, baseFy, fadeWidth);
+    HWY_ALIGN float v[7][kLaneArray];
+    hn::Store(tubeX.v, df, v[0]);
+    hn::Store(tubeY.v, df, v[1]);
+    hn::Store(inside.v, df, v[2]);
+    hn::Store(gain.v, df, v[3]);
+    hn::Store(baseFx.v, df, v[4]);
+    hn::Store(baseFy.v, df, v[5]);
+    hn::Store(fade.v, df, v[6]);
+    const size_t end = std::min(n - p, N);
+    for (size_t i = 0; i < end; ++i) {
+      PixelState& q = s[p + i];
+      q.tubeX = v[0][i];
+      q.tubeY = v[1][i];
+      q.insideTube = v[2][i];
+      q.vignetteGain = v[3][i];
+      q.baseFx = q.fx = v[4][i];
+      q.baseFy = q.fy = v[5][i];
+      q.borderFade = v[6][i];
+    }
   }
 }
 
@@ -47,9 +70,9 @@ namespace kova {
 
 HWY_EXPORT(TubeGeometryVectors);
 
-void TubeGeometryInLanes(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape,
-                         TubeGeometrySpanValues& v, size_t n) {
-  HWY_DYNAMIC_DISPATCH(TubeGeometryVectors)(coords, shape, v, n);
+void TubeGeometryInLanes(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape, float fadeWidth,
+                         PixelState* s, size_t n) {
+  HWY_DYNAMIC_DISPATCH(TubeGeometryVectors)(coords, shape, fadeWidth, s, n);
 }
 
 }  // namespace kova

@@ -6,25 +6,15 @@
 #pragma once
 #include <cstddef>
 
-#include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
 #include "engine/stages/TubeFace.h"
 
 namespace kova {
 
-// Structure of arrays over up to kPixelSpanWidth pixels (lanes past the span
-// hold any finite values).
-struct TubeGeometrySpanValues {
-  // The pixels' own values: the screen coordinates and the border fade's width.
-  alignas(64) float nx[kPixelSpanWidth], ny[kPixelSpanWidth], fadeWidth[kPixelSpanWidth];
-  // What the group works out.
-  alignas(64) float tubeX[kPixelSpanWidth], tubeY[kPixelSpanWidth], insideTube[kPixelSpanWidth],
-      vignetteGain[kPixelSpanWidth], baseFx[kPixelSpanWidth], baseFy[kPixelSpanWidth],
-      borderFade[kPixelSpanWidth];
-};
-
-// The tube coordinates, shape test, vignette gain, geometry position and border
-// fade of pixels 0 .. n - 1 from their nx, ny and fade widths.
-void TubeGeometryInLanes(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape,
-                         TubeGeometrySpanValues& v, size_t n);
+// The tube coordinates, shape test, vignette gain, geometry position (baseFx,
+// baseFy and fx, fy) and border fade over fadeWidth of the states
+// s[0 .. n - 1] (n at most kPixelSpanWidth) from their nx and ny.
+void TubeGeometryInLanes(const TubeCoordinateConstants& coords, const TubeShapeConstants& shape, float fadeWidth,
+                         PixelState* s, size_t n);
 
 }  // namespace kova

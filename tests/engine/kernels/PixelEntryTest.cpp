@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelEntry.h"
 #include "engine/kernels/PixelOutput.h"
 #include "engine/kernels/PixelStages8.h"
@@ -157,6 +158,26 @@ TEST(PixelEntry, StateLeftOnTheStackDoesNotReachThePixel) {
       EXPECT_EQ(a.*field, b.*field) << premiere;
     const PF_Pixel8 pa = kova::PackPixel8(a), pb = kova::PackPixel8(b);
     EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0) << premiere;
+  }
+}
+
+TEST(PixelEntry, TheStartFillsExactlyTheStatesLeadingBytes) {
+  // A span copies a pixel's first kPixelStartBytes bytes to its other pixels:
+  // every byte the start writes must lie there, and the start writes all of
+  // them (two states filled with different bytes agree exactly where written).
+  kova::KOVARenderContext ctx = Context();
+  for (int32_t d : {1, 2}) {
+    kova::PixelState a, b;
+    std::memset(static_cast<void*>(&a), 0x00, sizeof a);
+    std::memset(static_cast<void*>(&b), 0xFF, sizeof b);
+    for (kova::PixelState* s : {&a, &b}) {
+      kova::BeginPixelReducedBy(ctx, 5, 3, d, 255, *s);
+      kova::SettleSourceView<kova::Kernel8>(ctx, *s);
+    }
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    for (size_t i = 0; i < sizeof(kova::PixelState); ++i)
+      EXPECT_EQ(pa[i] == pb[i], i < kova::kPixelStartBytes) << "byte " << i << ", d " << d;
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "tests/support/DefaultPixelState.h"
 #include "engine/kernels/PixelOutput.h"
+#include "engine/kernels/PixelSpans.h"
 
 namespace {
 
@@ -103,6 +105,42 @@ TEST(PixelOutput, PackedBytesAreARGBInMemory) {
   EXPECT_EQ(wide.red, 32768);
   EXPECT_EQ(wide.green, 16384);
   EXPECT_EQ(wide.blue, 0);
+}
+
+TEST(PixelOutput, ASpansPixelsPackAsEachAlone) {
+  // Full and partial spans (the lane form stores a last part-vector through a
+  // buffer): every pixel as PackPixel8 / PackPixel16 gives it, the channel
+  // values from the table of ChannelsTruncateAndLimit turned round the span,
+  // alpha below 0, inside and at or above full, and pixels outside the tube.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f, 0.5f, 0.999f, 1.0f, 1.5f, std::numeric_limits<float>::infinity(), -0.1f, nan};
+  const int32_t alphas[] = {-5, 0, 200, 255, 300, 32768, 40000};
+  for (int32_t n : {1, 7, 13, 64}) {
+    PixelState s[kova::kPixelSpanWidth];
+    for (int32_t i = 0; i < n; ++i) {
+      s[i] = kova::test::DefaultPixelState();
+      s[i].R = values[i % 8];
+      s[i].G = values[(i + 3) % 8];
+      s[i].B = values[(i + 5) % 8];
+      s[i].insideTube = i % 9 == 4 ? 0.0f : 1.0f;
+      s[i].outAlpha = alphas[i % 7];
+    }
+    PF_Pixel8 out8[kova::kPixelSpanWidth + 1];
+    PF_Pixel16 out16[kova::kPixelSpanWidth + 1];
+    std::memset(static_cast<void*>(out8), 0x5A, sizeof out8);
+    std::memset(static_cast<void*>(out16), 0x5A, sizeof out16);
+    kova::PackPixels8(s, n, out8);
+    kova::PackPixels16(s, n, out16);
+    for (int32_t i = 0; i < n; ++i) {
+      const PF_Pixel8 one8 = kova::PackPixel8(s[i]);
+      const PF_Pixel16 one16 = kova::PackPixel16(s[i]);
+      EXPECT_EQ(std::memcmp(&out8[i], &one8, sizeof one8), 0) << n << " " << i;
+      EXPECT_EQ(std::memcmp(&out16[i], &one16, sizeof one16), 0) << n << " " << i;
+    }
+    // Nothing past the span is written.
+    EXPECT_EQ(out8[n].alpha, 0x5A) << n;
+    EXPECT_EQ(out16[n].alpha, 0x5A5A) << n;
+  }
 }
 
 }  // namespace

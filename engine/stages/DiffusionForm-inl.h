@@ -24,16 +24,17 @@ namespace kova {
 namespace KOVA_DIFFUSION_FORM_NAMESPACE {
 
 // One channel of the ring summed (from 0, in tap order) to sum, lifted: the
-// base sum / 8 × spotGain raised to 1.15 by the budgeted pow.
+// base sum / 8 × spotGain raised to 1.15 by the budgeted pow. Taken in line
+// (as is the mix), so that a vector caller keeps its lanes in registers.
 template <class L>
-inline typename L::V DiffusionLiftOf(typename L::V sum, typename L::V spotGain) {
+inline __attribute__((always_inline)) typename L::V DiffusionLiftOf(typename L::V sum, typename L::V spotGain) {
   return L::Pow(sum * L::C(0.125f) * spotGain, 1.15f);
 }
 
 // Mixes the ring whose channels summed to r, g, b into (R, G, B) by
 // min(0.6, (L709 · 0.5 + 0.3) · df).
 template <class L>
-inline void MixDiffusionOf(float df, typename L::V spotGain, typename L::V r, typename L::V g, typename L::V b,
+inline __attribute__((always_inline)) void MixDiffusionOf(float df, typename L::V spotGain, typename L::V r, typename L::V g, typename L::V b,
                            typename L::V& R, typename L::V& G, typename L::V& B) {
   using V = typename L::V;
   const V pr = DiffusionLiftOf<L>(r, spotGain), pg = DiffusionLiftOf<L>(g, spotGain),

@@ -12,9 +12,10 @@
 // distance d and the colour's energy e (the larger of its Rec. 709 luma and
 // its saturation), the line's width given e^1.5, the Gaussian of d over that
 // width, and 1 less the gap's darkening by the opacity (less on energetic
-// colour under bloom). halfLine is added to the line position.
+// colour under bloom). halfLine is added to the line position. Taken in line,
+// so that a vector caller keeps its lanes in registers.
 template <class L>
-inline typename L::V ScanlineProfileFactorOf(const ScanlineProfileConsts& k, typename L::V row, typename L::V r,
+inline __attribute__((always_inline)) typename L::V ScanlineProfileFactorOf(const ScanlineProfileConsts& k, typename L::V row, typename L::V r,
                                              typename L::V g, typename L::V b, typename L::V halfLine) {
   using V = typename L::V;
   const V lum = 0.2126f * r + 0.7152f * g + 0.0722f * b;

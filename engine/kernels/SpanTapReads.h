@@ -40,11 +40,15 @@ inline void ReadSpanTaps(const KOVARenderContext& ctx, const PixelState* s, int3
     reads.ReadColours(*view, 0, reads.Count());
     const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
     size_t at = 0;
-    for (int32_t j = 0; j < m; ++j)
-      for (size_t k = 0; k < kTaps; ++k, ++at) {
-        const WorkPixel v{0.0f, r[at], g[at], b[at]};
-        take(j, k, kind == SpanTapKind::kSignal ? UnderBlueScreen(s[which ? which[j] : j], v) : v);
-      }
+    if (kind == SpanTapKind::kSource) {
+      for (int32_t j = 0; j < m; ++j)
+        for (size_t k = 0; k < kTaps; ++k, ++at) take(j, k, WorkPixel{0.0f, r[at], g[at], b[at]});
+      return;
+    }
+    for (int32_t j = 0; j < m; ++j) {
+      const PixelState& q = s[which ? which[j] : j];
+      for (size_t k = 0; k < kTaps; ++k, ++at) take(j, k, UnderBlueScreen(q, WorkPixel{0.0f, r[at], g[at], b[at]}));
+    }
     return;
   }
   for (int32_t j = 0; j < m; ++j) {

@@ -26,16 +26,21 @@ inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
                         &s[p].B, &s[p]);
     return;
   }
+  // A pixel that reads nothing takes its interlace at once; one that reads
+  // takes it as its last read arrives (no pixel's colour moves the reads).
   const int32_t field = InterlaceField(ctx);
   InterlaceLine line[kPixelSpanWidth];
   float ys[kPixelSpanWidth][2];
-  WorkPixel reads[kPixelSpanWidth][2];
+  WorkPixel reads[2];
   int32_t reading[kPixelSpanWidth];
   int32_t m = 0, taps = 0;
   for (int32_t p = 0; p < n; ++p) {
     line[p] = InterlaceLineOf(ctx, field, s[p].py, s[p].d);
     const int32_t count = InterlaceReadRows(line[p], s[p].fy, ys[p]);
-    if (count == 0) continue;
+    if (count == 0) {
+      InterlaceColourWith(ctx, line[p], reads, &s[p].R, &s[p].G, &s[p].B);
+      continue;
+    }
     reading[m++] = p;
     taps = count;  // the same for every pixel that reads: the mode decides it
   }
@@ -43,12 +48,16 @@ inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
     x = s[reading[j]].fx;
     y = ys[reading[j]][k];
   };
-  const auto take = [&](int32_t j, size_t k, const WorkPixel& v) { reads[reading[j]][k] = v; };
+  const auto take = [&](int32_t j, size_t k, const WorkPixel& v) {
+    reads[k] = v;
+    if (int32_t(k) + 1 < taps) return;
+    PixelState& q = s[reading[j]];
+    InterlaceColourWith(ctx, line[reading[j]], reads, &q.R, &q.G, &q.B);
+  };
   if (taps == 2)
     ReadSpanTaps<K, 2>(ctx, s, n, reading, m, SpanTapKind::kSignal, place, take);
   else if (taps == 1)
     ReadSpanTaps<K, 1>(ctx, s, n, reading, m, SpanTapKind::kSignal, place, take);
-  for (int32_t p = 0; p < n; ++p) InterlaceColourWith(ctx, line[p], reads[p], &s[p].R, &s[p].G, &s[p].B);
 }
 
 }  // namespace kova

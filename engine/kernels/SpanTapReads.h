@@ -22,8 +22,9 @@ enum class SpanTapKind { kSignal, kSource };
 // For each pixel s[which[j]], j < m (which in increasing order, all < n; a null
 // which lists every pixel, m = n), the
 // kTaps positions place(j, k, x, y) gives for k < kTaps are read and handed to
-// take(j, k, sample) once every tap is read (in the order of j, then k). The
-// signal is read under each pixel's blue screen as it stands now.
+// take(j, k, sample) once every tap is read (in the order of j, then k), the
+// sample's alpha 0. The signal is read under each pixel's blue screen as it
+// stands now.
 template <typename K, size_t kTaps, typename Place, typename Take>
 inline void ReadSpanTaps(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const int32_t* which,
                          int32_t m, SpanTapKind kind, Place place, Take take) {
@@ -36,11 +37,18 @@ inline void ReadSpanTaps(const KOVARenderContext& ctx, const PixelState* s, int3
         place(j, k, x, y);
         reads.Add(x, y);
       }
-    reads.ReadAll(*view);
+    reads.ReadColours(*view, 0, reads.Count());
+    const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
     size_t at = 0;
-    for (int32_t j = 0; j < m; ++j)
-      for (size_t k = 0; k < kTaps; ++k, ++at)
-        take(j, k, kind == SpanTapKind::kSignal ? reads.Signal(s[which ? which[j] : j], at) : reads.Source(at));
+    if (kind == SpanTapKind::kSource) {
+      for (int32_t j = 0; j < m; ++j)
+        for (size_t k = 0; k < kTaps; ++k, ++at) take(j, k, WorkPixel{0.0f, r[at], g[at], b[at]});
+      return;
+    }
+    for (int32_t j = 0; j < m; ++j) {
+      const PixelState& q = s[which ? which[j] : j];
+      for (size_t k = 0; k < kTaps; ++k, ++at) take(j, k, UnderBlueScreen(q, WorkPixel{0.0f, r[at], g[at], b[at]}));
+    }
     return;
   }
   for (int32_t j = 0; j < m; ++j) {
@@ -48,7 +56,9 @@ inline void ReadSpanTaps(const KOVARenderContext& ctx, const PixelState* s, int3
     for (size_t k = 0; k < kTaps; ++k) {
       float x, y;
       place(j, k, x, y);
-      take(j, k, kind == SpanTapKind::kSignal ? SampleSignal<K>(ctx, q, x, y) : SamplePixelSource<K>(ctx, q, x, y));
+      WorkPixel v = kind == SpanTapKind::kSignal ? SampleSignal<K>(ctx, q, x, y) : SamplePixelSource<K>(ctx, q, x, y);
+      v.a = 0.0f;
+      take(j, k, v);
     }
   }
 }

@@ -21,16 +21,26 @@ namespace kova {
 namespace tube_physics_span_detail {
 
 // The pixels s[which[j]], j < m, gain their four neighbours' channel sums at
-// reach[j] (CrossSum's taps and order) through mix(j, sums).
+// reach[j] (CrossSum's taps and order) through mix(j, sums): each pixel's sums
+// are added up tap by tap as the taps arrive (l + r, then + u, then + d), and
+// mixed in once its last tap is in.
 template <typename K, typename Mix>
 inline void CrossSumsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const int32_t* which,
                               int32_t m, const float* reach, Mix mix) {
-  WorkPixel taps[kPixelSpanWidth][4];
+  WorkPixel sums{};
   ReadSpanTaps<K, 4>(
       ctx, s, n, which, m, SpanTapKind::kSignal,
       [&](int32_t j, size_t k, float& x, float& y) { tube_physics_detail::CrossTapAt(s[which[j]], reach[j], k, x, y); },
-      [&](int32_t j, size_t k, const WorkPixel& v) { taps[j][k] = v; });
-  for (int32_t j = 0; j < m; ++j) mix(j, tube_physics_detail::CrossSumOf(taps[j][0], taps[j][1], taps[j][2], taps[j][3]));
+      [&](int32_t j, size_t k, const WorkPixel& v) {
+        if (k == 0) {
+          sums = WorkPixel{0.0f, v.r, v.g, v.b};
+          return;
+        }
+        sums.r += v.r;
+        sums.g += v.g;
+        sums.b += v.b;
+        if (k == 3) mix(j, sums);
+      });
 }
 
 }  // namespace tube_physics_span_detail
@@ -57,15 +67,19 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
   }
   if (vb > 0.001f) {
     const float reach = VerticalBandwidthReach(vb), k = VerticalBandwidthWeight(vb);
-    WorkPixel taps[kPixelSpanWidth][2];
+    WorkPixel up{};
     ReadSpanTaps<K, 2>(
         ctx, s, n, nullptr, n, SpanTapKind::kSignal,
         [&](int32_t j, size_t t, float& x, float& y) {
           x = s[j].fx;
           y = t == 0 ? s[j].fy - reach : s[j].fy + reach;
         },
-        [&](int32_t j, size_t t, const WorkPixel& v) { taps[j][t] = v; });
-    for (int32_t p = 0; p < n; ++p) MixVerticalBandwidth(s[p], k, taps[p][0], taps[p][1]);
+        [&](int32_t j, size_t t, const WorkPixel& v) {
+          if (t == 0)
+            up = v;
+          else
+            MixVerticalBandwidth(s[j], k, up, v);
+        });
   }
   if (gd > 0.001f) {
     LineSpanMemo<1, float> factor;

@@ -41,23 +41,42 @@ static void ScreenMaskOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     a.fill(0.25f);
     return a;
   }();
+  // A tap whose bases both lie under 0.8 has a radius under (2 × 0.8⁴)^0.25 =
+  // 0.952, inside the soft edge: its coverage is exactly 1. The powers are
+  // taken only for the pixels with a tap further out (edge[0 .. edges - 1]).
   float ua[kMost] = {}, ub[kMost] = {}, pa[kMost], pb[kMost], sum[kMost] = {}, rho[kMost];
+  int32_t edge[kPixelSpanWidth];
+  int32_t edges = 0;
   for (int32_t i = 0; i < n; ++i) {
     float a[kScreenMaskTaps] = {s[i].nx}, b[kScreenMaskTaps] = {s[i].ny};
     if (taps > 1) ScreenMaskTapPlaces(ctx, s[i].nx, s[i].ny, a, b);
-    for (int32_t t = 0; t < taps; ++t) ScreenMaskBases(m, a[t], b[t], ua[i * taps + t], ub[i * taps + t]);
+    float* u = ua + size_t(edges) * size_t(taps);
+    float* v = ub + size_t(edges) * size_t(taps);
+    bool inside = true;
+    for (int32_t t = 0; t < taps; ++t) {
+      ScreenMaskBases(m, a[t], b[t], u[t], v[t]);
+      inside = inside && u[t] < 0.8f && v[t] < 0.8f;
+    }
+    PixelState& p = s[i];
+    p.maskAlpha = fullAlpha;
+    if (inside) {
+      p.screenMaskCover = 1.0f;
+      if (ctx.screenMaskMode == 1) p.maskAlpha = ScreenMaskAlpha(1.0f, fullAlpha);
+    } else {
+      edge[edges++] = i;
+    }
   }
-  const size_t count = size_t(n) * size_t(taps);
+  if (edges == 0) return;
+  const size_t count = size_t(edges) * size_t(taps);
   VectorMathOver(VectorMathOp::kPow, ua, fourth.data(), count, pa);
   VectorMathOver(VectorMathOp::kPow, ub, fourth.data(), count, pb);
   for (size_t j = 0; j < count; ++j) sum[j] = pa[j] + pb[j];
   VectorMathOver(VectorMathOp::kPow, sum, quarter.data(), count, rho);
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t e = 0; e < edges; ++e) {
     float c[kScreenMaskTaps];
-    for (int32_t t = 0; t < taps; ++t) c[t] = ScreenMaskCoverOfRadius(m, rho[i * taps + t]);
-    PixelState& p = s[i];
+    for (int32_t t = 0; t < taps; ++t) c[t] = ScreenMaskCoverOfRadius(m, rho[e * taps + t]);
+    PixelState& p = s[edge[e]];
     p.screenMaskCover = taps > 1 ? ScreenMaskMeanCover(c) : c[0];
-    p.maskAlpha = fullAlpha;
     if (ctx.screenMaskMode == 1) p.maskAlpha = ScreenMaskAlpha(p.screenMaskCover, fullAlpha);
   }
 }

@@ -26,6 +26,9 @@ void DamperWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   using Lane = VectorLane<D>;
   using V = Lane::V;
   const float hgt = float(ctx.height);
+  bool missed = true;  // rows far from both wires keep their colour exactly
+  for (int32_t i = 0; i < n && missed; ++i) missed = DamperWiresMissRow(s[i].fy, hgt);
+  if (missed) return;
   OverSpanColour(D(), s, n, [&](size_t, const SpanStateLanes<D>& f, V& R, V& G, V& B) {
     const V k = DamperWireFactorOf<Lane>(f.At(offsetof(PixelState, fy)), hgt);
     R = R * k;

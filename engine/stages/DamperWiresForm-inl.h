@@ -7,11 +7,25 @@
 // per vector target by engine/lanes/DamperWiresLanes.cpp (the lane form, the
 // same bits).
 
+// The shadows' squared width w².
+inline float DamperWireWidthSquared(float hgt) {
+  const float w = std::max(1.0f, hgt * 0.0018f);
+  return w * w;
+}
+
+// Whether both shadows' exponents at row fy lie below −40: there each
+// exponential is under 5e-18, the dimming it adds vanishes beside 1 and the
+// factor is exactly 1 (a NaN row says no).
+inline bool DamperWiresMissRow(float fy, float hgt) {
+  const float w2 = DamperWireWidthSquared(hgt);
+  const float a = fy - hgt * 0.33f, b = fy - hgt * 0.66f;
+  return a * a / w2 > 40.0f && b * b / w2 > 40.0f;
+}
+
 template <class L>
 inline typename L::V DamperWireFactorOf(typename L::V fy, float hgt) {
   using V = typename L::V;
-  const float w = std::max(1.0f, hgt * 0.0018f);
-  const float w2 = w * w;
+  const float w2 = DamperWireWidthSquared(hgt);
   const V a = fy - L::C(hgt * 0.33f), b = fy - L::C(hgt * 0.66f);
   const V upper = L::Exp(L::Neg(a * a) / L::C(w2)), lower = L::Exp(L::Neg(b * b) / L::C(w2));
   return L::Max(L::C(0.85f), L::C(1.0f) - (upper * L::C(0.04f) + lower * L::C(0.04f)));

@@ -316,7 +316,7 @@ inline typename L::V EffectiveMaskPitchOf(const KOVARenderContext& ctx, typename
 // (1 − 0.8 fill) × 1.5 + 1.
 // type: the context's mask type (maskType), which the caller may name as a constant.
 template <class L>
-inline void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, int32_t type, const MoireFrameTerms& m, float cx,
+KOVA_MASK_FORM_INLINE void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, int32_t type, const MoireFrameTerms& m, float cx,
                                   float cy, typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,
                                   bool mixedFirst, typename L::V& R, typename L::V& G, typename L::V& B) {
   using V = typename L::V;

@@ -67,6 +67,42 @@ TEST(ScreenMaskSpan, GivesTheOnePixelFormsCoverAndAlpha) {
         }
 }
 
+// Around where the span form stops taking the powers (bases of 0.8, the
+// radius there at most 0.952, inside the soft edge): every place still has the
+// one-pixel form's coverage, which is exactly 1 until the radius reaches 1.
+TEST(ScreenMaskSpan, PlacesAroundTheInnerShortcutKeepTheOnePixelFormsCover) {
+  for (bool hq : {false, true}) {
+    KOVARenderContext ctx{};
+    ctx.width = 320;
+    ctx.height = 180;
+    ctx.screenMaskEnabled = true;
+    ctx.screenMaskShape = 1;
+    ctx.screenMaskHQ = hq;
+    ctx.screenMaskMode = 1;
+    ctx.screenMaskScale = 100.0;  // s = 1: the bases are |nx| and |ny|
+    ctx.screenMaskSoftness = 0.0;
+    for (float ny : {0.0f, 0.5f, 0.79f, 0.8f, 0.81f, 0.84f, 0.9f}) {
+      PixelState span[kPixelSpanWidth], alone[kPixelSpanWidth];
+      for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
+        span[i] = MaskStateFor(0);
+        span[i].nx = 0.76f + 0.0015f * float(i);  // 0.76 .. 0.8545
+        span[i].ny = i % 2 ? -ny : ny;
+        alone[i] = span[i];
+      }
+      ScreenMaskOverSpan(ctx, span, kPixelSpanWidth, 255);
+      for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
+        ApplyScreenMask(ctx, alone[i], 255);
+        EXPECT_EQ(std::bit_cast<uint32_t>(span[i].screenMaskCover), std::bit_cast<uint32_t>(alone[i].screenMaskCover))
+            << "hq " << hq << " nx " << span[i].nx << " ny " << ny;
+        EXPECT_EQ(span[i].maskAlpha, alone[i].maskAlpha) << "nx " << span[i].nx << " ny " << ny;
+        // (0.8545⁴ + 0.5⁴)^0.25 = 0.879, 0.886 at the HQ taps a pixel out: under 1,
+        // so the whole row at ny 0.5 is inside the edge.
+        if (ny <= 0.5f) EXPECT_EQ(span[i].screenMaskCover, 1.0f) << "nx " << span[i].nx;
+      }
+    }
+  }
+}
+
 // Off, the mask covers everything: coverage 1 and the full alpha.
 TEST(ScreenMaskSpan, OffCoversEverything) {
   KOVARenderContext ctx{};

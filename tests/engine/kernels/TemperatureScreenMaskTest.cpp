@@ -10,6 +10,10 @@
 #include "engine/stages/CameraShutterChannels.h"
 #include "engine/stages/ColourTemperature.h"
 #include "engine/stages/DamperWires.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/DamperWiresLanes.h"
+#endif
+#include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/stages/LocalVignette.h"
 #include "engine/stages/PhosphorGrain.h"
@@ -178,6 +182,38 @@ TEST(DamperWires, OnlyWithTheApertureGrilleAndNeverBelowPointEightyFive) {
       EXPECT_GE(s.R, 0.85f) << h << " " << fy;
     }
   }
+}
+
+TEST(DamperWires, RowsFarFromBothWiresKeepTheirColourExactlyAndNearOnesStillDim) {
+  KOVARenderContext ctx = Context();
+  ctx.height = 1000;  // wires at rows 330 and 660, w² = 3.24
+  ctx.maskType = 2;
+  // 12 rows off a wire the exponent is −144/3.24 = −44.4: the factor is exactly 1.
+  for (float fy : {318.0f, 342.0f, 500.0f, 672.0f, 0.0f}) {
+    PixelState s = Grey(0.7f);
+    s.fy = fy;
+    kova::ApplyDamperWires(ctx, s);
+    EXPECT_EQ(s.R, 0.7f) << fy;
+  }
+#if KOVA_HAVE_HWY
+  // A span whose pixels all miss but one: that one dims to 0.96 on the wire
+  // (and 1 − 0.04 e^(−1/3.24) = 0.9706223 a row off it), the rest stay exactly.
+  PixelState span[kova::kPixelSpanWidth];
+  for (auto& s : span) {
+    s = Grey(0.5f);
+    s.fy = 400.0f;
+  }
+  span[37].fy = 330.0f;
+  span[63].fy = 661.0f;
+  kova::DamperWiresLanes(ctx, span, kova::kPixelSpanWidth);
+  for (int32_t i = 0; i < kova::kPixelSpanWidth; ++i) {
+    const float want = i == 37 ? 0.5f * 0.96f : i == 63 ? 0.5f * 0.9706223f : 0.5f;
+    if (i == 37 || i == 63)
+      EXPECT_NEAR(span[i].B, want, 1e-6f) << i;
+    else
+      EXPECT_EQ(span[i].B, want) << i;
+  }
+#endif
 }
 
 TEST(PhosphorGrain, HashInputsAreTheCallersAndTheRowParityIsABitTest) {

@@ -39,6 +39,11 @@ using GlowLaneColour = GlowColourOf<GlowVectorLane>;
 // colours of the states and their samples.
 struct GlowSpanVector : SpanStateLanes<GlowTag> {
   GlowSpanVector(const PixelState* states, int32_t n, size_t i);
+  // Entries of a per-pixel array: a plain load where the vector's lanes are
+  // all the span's (the same values the gather would take), else gathered.
+  HWY_INLINE GlowV Entry(const float* a) const {
+    return whole ? hn::LoadU(GlowTag(), a + first) : SpanStateLanes<GlowTag>::Entry(a);
+  }
   HWY_INLINE GlowLaneColour Sample(size_t offset) const {
     return GlowLaneColour{At(offset + offsetof(WorkPixel, r)), At(offset + offsetof(WorkPixel, g)),
                           At(offset + offsetof(WorkPixel, b))};
@@ -46,10 +51,11 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
   HWY_INLINE GlowLaneColour State() const {
     return GlowLaneColour{At(offsetof(PixelState, R)), At(offsetof(PixelState, G)), At(offsetof(PixelState, B))};
   }
+  bool whole;  // every lane one of the span's pixels
 };
 
 HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
-    : SpanStateLanes<GlowTag>(states, n, i) {}
+    : SpanStateLanes<GlowTag>(states, n, i), whole(i + hn::Lanes(GlowTag()) <= size_t(n)) {}
 
 // draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time, the
 // colour taken from the states, or from arrays from where given; afterwards

@@ -18,7 +18,8 @@ void StageGlassReflection(const KOVARenderContext& ctx, PixelState& s) {
 // The span form: the glass group's and the fine grain's maths in lanes.
 void StageGlassReflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 #if KOVA_HAVE_HWY
-  for (int32_t i = 0; i < n; ++i) ApplyPersistenceFloor(ctx, s[i]);
+  if (PersistenceFloorOn(ctx))
+    for (int32_t i = 0; i < n; ++i) ApplyPersistenceFloor(ctx, s[i]);
   GlassFineGrain8Lanes(ctx, s, n);
 #else
   for (int32_t i = 0; i < n; ++i) StageGlassReflection(ctx, s[i]);

@@ -60,10 +60,19 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   const bool dirt = glass && GlassDirtScratchesOn(ctx);
   const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
   // Each pixel's refresh flicker (a frame constant for the pixels at the
-  // frame's times), taken again only where a pixel's field rate or time
-  // differs in its bits from the pixel before.
+  // frame's times): taken once where every pixel has the first one's field
+  // rate and time (as in a frame), else again only where a pixel's field rate
+  // or time differs in its bits from the pixel before.
   HWY_ALIGN float fl[kLaneArray];
+  int32_t sameTimes = 1;
   if (glass) {
+    const uint32_t rate0 = InputBits(s[0].fieldRate), t0 = InputBits(s[0].t);
+    while (sameTimes < n && InputBits(s[sameTimes].fieldRate) == rate0 && InputBits(s[sameTimes].t) == t0)
+      ++sameTimes;
+  }
+  const bool oneFlicker = glass && sameTimes == n;
+  const V flOne = hn::Set(df, oneFlicker ? RefreshFlickerSine(ctx.preparedConstants, s[0].fieldRate, s[0].t) : 0.0f);
+  if (glass && !oneFlicker) {
     const size_t count = (size_t(n) + N - 1) / N * N;
     LineSpanMemo<2, float> flicker;
     for (size_t i = 0; i < count; ++i) {
@@ -91,7 +100,7 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
         ApplyGlassDirtScratchesOf<L>(ctx, float(ctx.glassDirt) / 100.0f, float(ctx.glassScratches) / 100.0f,
                                      ga.rf + ga.sr, nx, ny, R, G, B);
       if (withAfter) {
-        if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, hn::Load(df, fl + i), R, G, B);
+        if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, oneFlicker ? flOne : hn::Load(df, fl + i), R, G, B);
         if (grain)
           ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
                               f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);

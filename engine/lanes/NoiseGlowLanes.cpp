@@ -39,6 +39,11 @@ using GlowLaneColour = GlowColourOf<GlowVectorLane>;
 // colours of the states and their samples.
 struct GlowSpanVector : SpanStateLanes<GlowTag> {
   GlowSpanVector(const PixelState* states, int32_t n, size_t i);
+  // Entries of a per-pixel array: a plain load where the vector's lanes are
+  // all the span's (the same values the gather would take), else gathered.
+  HWY_INLINE GlowV Entry(const float* a) const {
+    return whole ? hn::LoadU(GlowTag(), a + first) : SpanStateLanes<GlowTag>::Entry(a);
+  }
   HWY_INLINE GlowLaneColour Sample(size_t offset) const {
     return GlowLaneColour{At(offset + offsetof(WorkPixel, r)), At(offset + offsetof(WorkPixel, g)),
                           At(offset + offsetof(WorkPixel, b))};
@@ -46,10 +51,11 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
   HWY_INLINE GlowLaneColour State() const {
     return GlowLaneColour{At(offsetof(PixelState, R)), At(offsetof(PixelState, G)), At(offsetof(PixelState, B))};
   }
+  bool whole;  // every lane one of the span's pixels
 };
 
 HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
-    : SpanStateLanes<GlowTag>(states, n, i) {}
+    : SpanStateLanes<GlowTag>(states, n, i), whole(i + hn::Lanes(GlowTag()) <= size_t(n)) {}
 
 // draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time, the
 // colour taken from the states, or from arrays from where given; afterwards
@@ -92,12 +98,15 @@ struct GlowHashPlace {
   HWY_INLINE GlowHashV X(int32_t dx) const { return hn::Add(px, hn::Set(GlowHashTag(), uint32_t(dx))); }
   HWY_INLINE GlowHashV Y(int32_t dy) const { return hn::Add(py, hn::Set(GlowHashTag(), uint32_t(dy))); }
 };
-HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) {
+using GlowColumnV = hn::Vec<hn::RebindToSigned<GlowTag>>;
+HWY_INLINE GlowColumnV ColumnsOf(const GlowSpanVector& p) { return p.AtInt(offsetof(PixelState, px)); }
+// The same with the pixels' columns px given.
+HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p, GlowColumnV px) {
   const GlowHashTag du;
-  return GlowHashPlace{hn::BitCast(du, p.AtInt(offsetof(PixelState, px))),
-                       hn::BitCast(du, p.AtInt(offsetof(PixelState, py))),
+  return GlowHashPlace{hn::BitCast(du, px), hn::BitCast(du, p.AtInt(offsetof(PixelState, py))),
                        hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
 }
+HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) { return HashPlaceOf(p, ColumnsOf(p)); }
 
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, int32_t seed, float* drawn,
                              float* xs, float* ys) {
@@ -169,12 +178,12 @@ struct GlowNoiseTerms {
   const SignalNoiseHashes& h;
 };
 
-// The chroma comb on a vector of pixels, its centre cr, cg, cb where given,
-// else the pixels' own colour.
-HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p, GlowLaneColour& c,
-                               const float* cr, const float* cg, const float* cb) {
+// The chroma comb on a vector of pixels (columns px), its centre cr, cg, cb
+// where given, else the pixels' own colour.
+HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p, GlowColumnV px,
+                               GlowLaneColour& c, const float* cr, const float* cg, const float* cb) {
   const GlowTag df;
-  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, p.AtInt(offsetof(PixelState, px))),
+  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, px),
                                                         p.At(offsetof(PixelState, tubeY)),
                                                         p.At(offsetof(PixelState, fieldRate)), width);
   const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
@@ -183,13 +192,13 @@ HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const Glow
                                vmath::Sin(df, phase));
 }
 
-// The signal noise on a vector of pixels, its hashes drawn in lanes (the
-// luma's taken from given where given, else drawn and stored at luma + the
-// vector's first pixel).
-HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowLaneColour& c,
-                                      const float* given, float* luma) {
+// The signal noise on a vector of pixels (columns px), its hashes drawn in
+// lanes (the luma's taken from given where given, else drawn and stored at
+// luma + the vector's first pixel).
+HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowColumnV px,
+                                      GlowLaneColour& c, const float* given, float* luma) {
   const GlowTag df;
-  const GlowHashPlace at = HashPlaceOf(p);
+  const GlowHashPlace at = HashPlaceOf(p, px);
   const GlowV zero = hn::Zero(df);
   GlowV h1;
   if (given) {
@@ -244,8 +253,12 @@ void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, c
   const TieWireFrame wires = after && after->tieWires ? TieWireFrameOf(*after->tieWires) : TieWireFrame{};
   HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
-    if (comb) ChromaCombLane(f, width, p, c, cr, cg, cb);
-    if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, c, given, luma);
+    if (comb || h) {
+      // The columns gathered once for the comb and the noise.
+      const GlowColumnV px = ColumnsOf(p);
+      if (comb) ChromaCombLane(f, width, p, px, c, cr, cg, cb);
+      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, px, c, given, luma);
+    }
     if (after) SpreadWiresGainLane(*after, wires, p, c);
     if (places) GlowPlacesLane(*places, p, c);
   }, nullptr, keep);

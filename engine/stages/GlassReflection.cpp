@@ -16,8 +16,8 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 }  // namespace
 
 void ApplyPersistenceFloor(const KOVARenderContext& ctx, PixelState& s) {
+  if (!PersistenceFloorOn(ctx)) return;
   const float k = float(ctx.persistence) / 100.0f;
-  if (!ctx.trailValid || !(k > 0.001f)) return;
   float tr, tg, tb;
   SampleEarlierFrames(&ctx, float(s.px), float(s.py), &tr, &tg, &tb);
   s.R = std::max(s.R, tr * k);

@@ -23,6 +23,9 @@ namespace kova {
 // Persistence floor, when trailValid and persistence / 100 > 0.001: each
 // channel is at least the earlier frames' value at the pixel's own position × k.
 void ApplyPersistenceFloor(const KOVARenderContext& ctx, PixelState& s);
+inline bool PersistenceFloorOn(const KOVARenderContext& ctx) {
+  return ctx.trailValid && float(ctx.persistence) / 100.0f > 0.001f;
+}
 
 // The glass amounts: reflectivity, surface reflection and glare, each / 100.
 struct GlassAmounts {

@@ -1,9 +1,10 @@
 // Stage group 8 of the 8-bit kernel: signal-loss degradation and blue screen.
 // Over a span, the edge cross-colour's side samples of every pixel that runs
 // are read together, the slot, the loss, the keep and the row's draws (the
-// phase drift, the flicker, the dropout and the snow's band) are taken once
-// while their inputs keep their bits, and the budgeted sines of the phase
-// error, the chroma turn and the edge wave run in lanes.
+// phase drift, the flicker, the dropout, the snow's band and whether the blue
+// screen shows) are taken once while their inputs keep their bits, and the
+// budgeted sines of the phase error, the chroma turn and the edge wave run in
+// lanes.
 #include <cstddef>
 #include <cstdint>
 
@@ -67,6 +68,7 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   LineSpanMemo<5, float> flicker;
   LineSpanMemo<5, SignalLossDropout> dropout;
   LineSpanMemo<4, SignalLossSnowDraw> snow;
+  LineSpanMemo<7, bool> blue;
   SignalLossWork w[kPixelSpanWidth];
   float phase[kPixelSpanWidth], wave[kPixelSpanWidth];
   for (int32_t j = 0; j < m; ++j) {
@@ -121,7 +123,11 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
                               v);
     SignalLossLumaFloor(v);
     FromYIQClamped(v.c, q.R, q.G, q.B);
-    SignalLossBlueScreen<Kernel8>(ctx, q, v);
+    if (ctx.blueScreenEnable &&
+        blue.Get({InputBits(v.slotI), InputBits(q.tBase), InputBits(v.keep), InputBits(q.wDrop), InputBits(v.burst),
+                  InputBits(q.wSpd), InputBits(v.seedKey)},
+                 [&] { return SignalLossBlueScreenShows<Kernel8>(ctx, q, v); }))
+      SignalLossBlueScreenBy<Kernel8>(ctx, q, v);
   }
 }
 

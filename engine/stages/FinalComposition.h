@@ -133,16 +133,29 @@ inline void ApplyGlassSpeckle(const KOVARenderContext& ctx, PixelState& s, float
 }
 
 // Scratch glints, when glassScratches > 0.001: rare pixels along short runs
-// light up by glassScratches / 100 × gain (no clamp).
+// light up by glassScratches / 100 × gain (no clamp). In parts: the run's key
+// (ScratchGlintRun: 300 pixels of a row share it), whether the run is lit
+// (ScratchGlintRunLit) and the light added.
+struct ScratchGlintRun {
+  int32_t a, band;
+};
+inline ScratchGlintRun ScratchGlintRunOf(const PixelState& s) {
+  return ScratchGlintRun{int32_t(uint32_t(s.px / 300) + uint32_t(s.py / 2)), s.py / 100};
+}
 template <typename K>
-inline void AddScratchGlints(const KOVARenderContext& ctx, PixelState& s, float gain) {
-  if (!(float(ctx.glassScratches) > 0.001f)) return;
-  const int32_t a = int32_t(uint32_t(s.px / 300) + uint32_t(s.py / 2));
-  if (!(K::H(ctx, a, s.py / 100, 5678) > 0.995f)) return;
+inline bool ScratchGlintRunLit(const KOVARenderContext& ctx, const ScratchGlintRun& run) {
+  return K::H(ctx, run.a, run.band, 5678) > 0.995f;
+}
+inline void AddScratchGlintLight(const KOVARenderContext& ctx, PixelState& s, float gain) {
   const float add = float(ctx.glassScratches) / 100.0f * gain;
   s.R += add;
   s.G += add;
   s.B += add;
+}
+template <typename K>
+inline void AddScratchGlints(const KOVARenderContext& ctx, PixelState& s, float gain) {
+  if (!(float(ctx.glassScratches) > 0.001f)) return;
+  if (ScratchGlintRunLit<K>(ctx, ScratchGlintRunOf(s))) AddScratchGlintLight(ctx, s, gain);
 }
 
 // The phosphor's own colour, by phosphorType, from the Rec. 601 luma: 2 P31

@@ -218,17 +218,22 @@ inline float SignalLossHueWave(const PixelState& s) {
 }
 
 // The blue screen of a set that has lost the signal, with snow. It replaces the
-// signal: the later stages read the blue field for the source.
+// signal: the later stages read the blue field for the source. In parts:
+// whether the set shows the blue field (SignalLossBlueScreenShows: the slot,
+// tBase, wDrop, wSpd and the keep decide it, so a row's pixels share it), then
+// the pixel's field or snow.
 template <typename K>
-inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, const SignalLossWork& w) {
-  if (!ctx.blueScreenEnable) return;
+inline bool SignalLossBlueScreenShows(const KOVARenderContext& ctx, const PixelState& s, const SignalLossWork& w) {
   const float q = (K::H(ctx, w.slotI, 0, 0) - 0.5f) * 0.12f + std::sin(2.0f * s.tBase) * 0.08f + w.keep;
   const float lim = s.wDrop * 0.05f + 0.06f + w.burst * 0.06f;
   const float c = std::min(0.9f, (s.wDrop * 2.0f + 2.4f) * (lim + 0.1f - q));
   bool blue = q < lim;
   if (!blue && q < lim + 0.1f)
     blue = K::H(ctx, FloorToInt32((s.wSpd * 0.45f + 0.25f) * s.tBase), 55, w.seedKey) < std::max(0.0f, c);
-  if (!blue) return;
+  return blue;
+}
+template <typename K>
+inline void SignalLossBlueScreenBy(const KOVARenderContext& ctx, PixelState& s, const SignalLossWork& w) {
   if (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 41.0f)) > 0.82f - s.wNoise * 0.3f) {
     const float snow = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 43.0f));
     CoverWithBlueScreen(s, snow, snow, snow, 1.0f);
@@ -236,6 +241,10 @@ inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, co
   }
   const float level = std::sin((s.tBase * 0.9f + s.tubeY * 0.05f) * kTwoPi) * 0.2f + 0.75f;
   CoverWithBlueScreen(s, level * 0.02f, level * 0.05f, level * 0.78f, 1.0f);
+}
+template <typename K>
+inline void SignalLossBlueScreen(const KOVARenderContext& ctx, PixelState& s, const SignalLossWork& w) {
+  if (ctx.blueScreenEnable && SignalLossBlueScreenShows<K>(ctx, s, w)) SignalLossBlueScreenBy<K>(ctx, s, w);
 }
 
 }  // namespace kova

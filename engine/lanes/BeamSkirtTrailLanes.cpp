@@ -61,20 +61,52 @@ HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<Sk
 // R, G, B and tubeR are handed back to the states afterwards.
 struct SkirtStateArrays {
   static constexpr size_t kSides = 4;
+  static_assert(offsetof(PixelState, crossR) == offsetof(PixelState, crossL) + sizeof(WorkPixel) &&
+                    offsetof(PixelState, crossU) == offsetof(PixelState, crossR) + sizeof(WorkPixel) &&
+                    offsetof(PixelState, crossD) == offsetof(PixelState, crossU) + sizeof(WorkPixel),
+                "the sides of the cross in a row");
   alignas(64) float cross[kSides][3][kPixelSpanWidth];  // crossL, crossR, crossU, crossD: r, g, b
   alignas(64) float spotGain[kPixelSpanWidth], tubeX[kPixelSpanWidth], tubeY[kPixelSpanWidth];
   alignas(64) float R[kPixelSpanWidth], G[kPixelSpanWidth], B[kPixelSpanWidth], tubeR[kPixelSpanWidth];
 
-  // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth).
+  // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
+  // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
+  // and turned into r, g and b of the four.
   void Take(const PixelState* s, int32_t n, size_t end) {
+    static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, r) == sizeof(float) &&
+                      offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
+                  "a WorkPixel is its a, r, g, b in a row");
+    const auto at = [&](size_t i) -> const PixelState& { return s[std::min(i, size_t(n - 1))]; };
+#if HWY_TARGET == HWY_SCALAR
     for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = s[std::min(i, size_t(n - 1))];
+      const PixelState& p = at(i);
       const WorkPixel* sides[kSides] = {&p.crossL, &p.crossR, &p.crossU, &p.crossD};
       for (size_t k = 0; k < kSides; ++k) {
         cross[k][0][i] = sides[k]->r;
         cross[k][1][i] = sides[k]->g;
         cross[k][2][i] = sides[k]->b;
       }
+    }
+#else
+    const hn::FixedTag<float, 4> d4;
+    for (size_t i = 0; i < end; i += 4) {
+      const PixelState* four[4] = {&at(i), &at(i + 1), &at(i + 2), &at(i + 3)};
+      for (size_t k = 0; k < kSides; ++k) {
+        const size_t side = offsetof(PixelState, crossL) + k * sizeof(WorkPixel);
+        const auto load = [&](size_t j) {
+          return hn::LoadU(d4, reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(four[j]) + side));
+        };
+        const auto v0 = load(0), v1 = load(1), v2 = load(2), v3 = load(3);
+        const auto ar01 = hn::InterleaveLower(d4, v0, v1), ar23 = hn::InterleaveLower(d4, v2, v3);
+        const auto gb01 = hn::InterleaveUpper(d4, v0, v1), gb23 = hn::InterleaveUpper(d4, v2, v3);
+        hn::Store(hn::ConcatUpperUpper(d4, ar23, ar01), d4, cross[k][0] + i);
+        hn::Store(hn::ConcatLowerLower(d4, gb23, gb01), d4, cross[k][1] + i);
+        hn::Store(hn::ConcatUpperUpper(d4, gb23, gb01), d4, cross[k][2] + i);
+      }
+    }
+#endif
+    for (size_t i = 0; i < end; ++i) {
+      const PixelState& p = at(i);
       spotGain[i] = p.spotGain;
       tubeX[i] = p.tubeX;
       tubeY[i] = p.tubeY;

@@ -55,6 +55,80 @@ HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<Sk
           states.At(side + offsetof(WorkPixel, b))};
 }
 
+// The fields the skirt, the diffusion and the defocus read of a span's states,
+// copied once into arrays whole vectors load (gathering them field by field
+// is slow); the lanes past the span repeat its last pixel, as the gathers do.
+// R, G, B and tubeR are handed back to the states afterwards.
+struct SkirtStateArrays {
+  static constexpr size_t kSides = 4;
+  static_assert(offsetof(PixelState, crossR) == offsetof(PixelState, crossL) + sizeof(WorkPixel) &&
+                    offsetof(PixelState, crossU) == offsetof(PixelState, crossR) + sizeof(WorkPixel) &&
+                    offsetof(PixelState, crossD) == offsetof(PixelState, crossU) + sizeof(WorkPixel),
+                "the sides of the cross in a row");
+  alignas(64) float cross[kSides][3][kPixelSpanWidth];  // crossL, crossR, crossU, crossD: r, g, b
+  alignas(64) float spotGain[kPixelSpanWidth], tubeX[kPixelSpanWidth], tubeY[kPixelSpanWidth];
+  alignas(64) float R[kPixelSpanWidth], G[kPixelSpanWidth], B[kPixelSpanWidth], tubeR[kPixelSpanWidth];
+
+  // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
+  // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
+  // and turned into r, g and b of the four.
+  void Take(const PixelState* s, int32_t n, size_t end) {
+    static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, r) == sizeof(float) &&
+                      offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
+                  "a WorkPixel is its a, r, g, b in a row");
+    const auto at = [&](size_t i) -> const PixelState& { return s[std::min(i, size_t(n - 1))]; };
+#if HWY_TARGET == HWY_SCALAR
+    for (size_t i = 0; i < end; ++i) {
+      const PixelState& p = at(i);
+      const WorkPixel* sides[kSides] = {&p.crossL, &p.crossR, &p.crossU, &p.crossD};
+      for (size_t k = 0; k < kSides; ++k) {
+        cross[k][0][i] = sides[k]->r;
+        cross[k][1][i] = sides[k]->g;
+        cross[k][2][i] = sides[k]->b;
+      }
+    }
+#else
+    const hn::FixedTag<float, 4> d4;
+    for (size_t i = 0; i < end; i += 4) {
+      const PixelState* four[4] = {&at(i), &at(i + 1), &at(i + 2), &at(i + 3)};
+      for (size_t k = 0; k < kSides; ++k) {
+        const size_t side = offsetof(PixelState, crossL) + k * sizeof(WorkPixel);
+        const auto load = [&](size_t j) {
+          return hn::LoadU(d4, reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(four[j]) + side));
+        };
+        const auto v0 = load(0), v1 = load(1), v2 = load(2), v3 = load(3);
+        const auto ar01 = hn::InterleaveLower(d4, v0, v1), ar23 = hn::InterleaveLower(d4, v2, v3);
+        const auto gb01 = hn::InterleaveUpper(d4, v0, v1), gb23 = hn::InterleaveUpper(d4, v2, v3);
+        hn::Store(hn::ConcatUpperUpper(d4, ar23, ar01), d4, cross[k][0] + i);
+        hn::Store(hn::ConcatLowerLower(d4, gb23, gb01), d4, cross[k][1] + i);
+        hn::Store(hn::ConcatUpperUpper(d4, gb23, gb01), d4, cross[k][2] + i);
+      }
+    }
+#endif
+    for (size_t i = 0; i < end; ++i) {
+      const PixelState& p = at(i);
+      spotGain[i] = p.spotGain;
+      tubeX[i] = p.tubeX;
+      tubeY[i] = p.tubeY;
+      R[i] = p.R;
+      G[i] = p.G;
+      B[i] = p.B;
+    }
+  }
+  void Give(PixelState* s, int32_t n) const {
+    for (int32_t i = 0; i < n; ++i) {
+      s[i].R = R[i];
+      s[i].G = G[i];
+      s[i].B = B[i];
+      s[i].tubeR = tubeR[i];
+    }
+  }
+  SkirtColourOf<SkirtVectorLane> Side(size_t k, size_t i) const {
+    const SkirtTag d;
+    return {hn::Load(d, cross[k][0] + i), hn::Load(d, cross[k][1] + i), hn::Load(d, cross[k][2] + i)};
+  }
+};
+
 // The kept crosses of a vector of the span's pixels.
 struct CrossLanes {
   SkirtColourOf<SkirtVectorLane> l, r, u, d;
@@ -63,6 +137,8 @@ struct CrossLanes {
         r(CrossSideLanes(states, offsetof(PixelState, crossR))),
         u(CrossSideLanes(states, offsetof(PixelState, crossU))),
         d(CrossSideLanes(states, offsetof(PixelState, crossD))) {}
+  // Pixels i .. i + N − 1 of the copied fields.
+  CrossLanes(const SkirtStateArrays& a, size_t i) : l(a.Side(0, i)), r(a.Side(1, i)), u(a.Side(2, i)), d(a.Side(3, i)) {}
 };
 
 // The skirt of the span's pixels i .. i + N − 1 on their colour (R, G, B), as
@@ -85,19 +161,20 @@ HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const SkirtColourOf<Ski
 }
 
 // The diffusion's mix into the colour of the span's pixels i .. i + N − 1.
-HWY_INLINE void DiffusionLanes(const SpanStateLanes<SkirtTag>& states, float df, const float* reds,
+HWY_INLINE void DiffusionLanes(SkirtVectorLane::V spotGain, float df, const float* reds,
                                const float* greens, const float* blues, size_t taps, size_t i, size_t n,
                                SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
-  MixDiffusionOf<SkirtVectorLane>(df, states.At(offsetof(PixelState, spotGain)), SpanRowsSum(reds, taps, i, n),
+  MixDiffusionOf<SkirtVectorLane>(df, spotGain, SpanRowsSum(reds, taps, i, n),
                                   SpanRowsSum(greens, taps, i, n), SpanRowsSum(blues, taps, i, n), R, G, B);
 }
 
 // The radial defocus of the span's pixels i .. i + N − 1 on their colour; gives their tubeR.
-HWY_INLINE SkirtVectorLane::V DefocusLanes(const SpanStateLanes<SkirtTag>& states, float gain, const CrossLanes& c,
-                                          SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
+// (tubeX, tubeY: their tube position).
+HWY_INLINE SkirtVectorLane::V DefocusLanes(SkirtVectorLane::V tubeX, SkirtVectorLane::V tubeY, float gain,
+                                          const CrossLanes& c, SkirtVectorLane::V& R, SkirtVectorLane::V& G,
+                                          SkirtVectorLane::V& B) {
   using L = SkirtVectorLane;
-  const L::V tubeR =
-      RadialDefocusRadiusOf<L>(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)));
+  const L::V tubeR = RadialDefocusRadiusOf<L>(tubeX, tubeY);
   RadialDefocusMixOf<L>(gain, tubeR, c.l, c.r, c.u, c.d, R, G, B);
   return tubeR;
 }
@@ -114,7 +191,7 @@ void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float
                                  const float* blues, size_t taps) {
   using V = SkirtVectorLane::V;
   OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    DiffusionLanes(states, df, reds, greens, blues, taps, i, size_t(n), R, G, B);
+    DiffusionLanes(states.At(offsetof(PixelState, spotGain)), df, reds, greens, blues, taps, i, size_t(n), R, G, B);
   });
 }
 
@@ -146,7 +223,9 @@ void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, b
 void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
   using V = SkirtVectorLane::V;
   OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    StoreTubeRadius(s, n, i, DefocusLanes(states, gain, CrossLanes(states), R, G, B));
+    StoreTubeRadius(s, n, i,
+                    DefocusLanes(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)), gain,
+                                 CrossLanes(states), R, G, B));
   });
 }
 
@@ -163,13 +242,24 @@ void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32
 
 void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
   using V = SkirtVectorLane::V;
-  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    const CrossLanes cross(states);
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d), end = (size_t(n) + N - 1) / N * N;
+  SkirtStateArrays a;
+  a.Take(s, n, end);
+  for (size_t i = 0; i < end; i += N) {
+    V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
+    const CrossLanes cross(a, i);
     if (t.skirt)
       SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
-    if (t.ringR) DiffusionLanes(states, t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
-    StoreTubeRadius(s, n, i, DefocusLanes(states, t.defocusGain, cross, R, G, B));
-  });
+    if (t.ringR)
+      DiffusionLanes(hn::Load(d, a.spotGain + i), t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
+    hn::Store(DefocusLanes(hn::Load(d, a.tubeX + i), hn::Load(d, a.tubeY + i), t.defocusGain, cross, R, G, B), d,
+              a.tubeR + i);
+    hn::Store(R, d, a.R + i);
+    hn::Store(G, d, a.G + i);
+    hn::Store(B, d, a.B + i);
+  }
+  a.Give(s, n);
 }
 
 void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const float* dx, const float* dy,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/FloatToInt.h"
 #include "engine/kernels/KernelTraits.h"
@@ -43,6 +44,37 @@ HWY_INLINE ColourOf<MaskVectorLane> StateColourOf(const MaskStateLanes& f, size_
                                   f.At(offset + offsetof(WorkPixel, b))};
 }
 
+// The four neighbour samples (nL, nR, nU, nD) of a span's pixels, each copied
+// into an array of its own, a sample's four words after another's, the pixels
+// past the span up to a whole vector repeating the last one: a vector of
+// pixels' samples then loads de-interleaved rather than gathered word by word.
+struct SpanNeighbourArrays {
+  static constexpr size_t kPixels = size_t(kPixelSpanWidth) + HWY_MAX_BYTES / sizeof(float);
+  HWY_ALIGN float l[kPixels * 4], r[kPixels * 4], u[kPixels * 4], d[kPixels * 4];
+  SpanNeighbourArrays(const PixelState* s, int32_t n) {
+    const size_t lanes = hn::Lanes(MaskTag());
+    const size_t end = (size_t(n) + lanes - 1) / lanes * lanes;
+    for (size_t i = 0; i < end; ++i) {
+      const PixelState& p = s[std::min(i, size_t(n) - 1)];
+      std::memcpy(l + i * 4, &p.nL, sizeof(WorkPixel));
+      std::memcpy(r + i * 4, &p.nR, sizeof(WorkPixel));
+      std::memcpy(u + i * 4, &p.nU, sizeof(WorkPixel));
+      std::memcpy(d + i * 4, &p.nD, sizeof(WorkPixel));
+    }
+  }
+  // The colour of the samples in a (one of l, r, u, d) of the pixels from i on.
+  static HWY_INLINE ColourOf<MaskVectorLane> ColourAt(const float* a, size_t i) {
+    static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, a) == 0 &&
+                      offsetof(WorkPixel, r) == sizeof(float) && offsetof(WorkPixel, g) == 2 * sizeof(float) &&
+                      offsetof(WorkPixel, b) == 3 * sizeof(float),
+                  "a sample is its a, r, g, b words");
+    const MaskTag df;
+    MaskVectorLane::V alpha, red, green, blue;
+    hn::LoadInterleaved4(df, a + i * 4, alpha, red, green, blue);
+    return ColourOf<MaskVectorLane>{red, green, blue};
+  }
+};
+
 // The luma detail of the neighbour samples l, r, u, d.
 HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>& l,
                                                  const ColourOf<MaskVectorLane>& r,
@@ -67,14 +99,15 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
   }
-  OverSpanColour(MaskTag(), s, n, [&](size_t, const MaskStateLanes& f, V& R, V& G, V& B) {
+  const SpanNeighbourArrays samples(s, n);
+  OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
     NeighbourPixelOf<MaskVectorLane> p{R,
                                        G,
                                        B,
-                                       StateColourOf(f, offsetof(PixelState, nL)),
-                                       StateColourOf(f, offsetof(PixelState, nR)),
-                                       StateColourOf(f, offsetof(PixelState, nU)),
-                                       StateColourOf(f, offsetof(PixelState, nD)),
+                                       SpanNeighbourArrays::ColourAt(samples.l, i),
+                                       SpanNeighbourArrays::ColourAt(samples.r, i),
+                                       SpanNeighbourArrays::ColourAt(samples.u, i),
+                                       SpanNeighbourArrays::ColourAt(samples.d, i),
                                        f.At(offsetof(PixelState, tubeX)),
                                        f.At(offsetof(PixelState, tubeY)),
                                        f.At(offsetof(PixelState, tubeR)),

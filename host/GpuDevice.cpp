@@ -47,18 +47,29 @@ cl_uint OpenCLQueueRefs(void* queue) {
   return refs;
 }
 
-// The queue's references once the work queued on it has finished. The runtime
-// holds a reference for each command until it has retired it, which can come a
-// moment after the command completed, so a count above `expected` is read again
-// for up to half a second before it stands.
-cl_uint SettledOpenCLQueueRefs(void* queue, cl_uint expected) {
-  clFinish(static_cast<cl_command_queue>(queue));
-  cl_uint refs = OpenCLQueueRefs(queue);
+// A reference count the runtime lowers a moment after the work that held it
+// has retired (each queued command holds the queue and the context until it is
+// retired, which can come after it completed): a count above `expected` is read
+// again for up to half a second before it stands.
+template <typename Read>
+cl_uint SettledOpenCLRefs(Read read, cl_uint expected) {
+  cl_uint refs = read();
   for (int i = 0; i < 250 && refs > expected; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    refs = OpenCLQueueRefs(queue);
+    refs = read();
   }
   return refs;
+}
+
+// The queue's references once the work queued on it has finished and retired.
+cl_uint SettledOpenCLQueueRefs(void* queue, cl_uint expected) {
+  clFinish(static_cast<cl_command_queue>(queue));
+  return SettledOpenCLRefs([queue] { return OpenCLQueueRefs(queue); }, expected);
+}
+
+// The context's references once the queue's work has retired.
+cl_uint SettledOpenCLContextRefs(void* context, cl_uint expected) {
+  return SettledOpenCLRefs([context] { return OpenCLContextRefs(context); }, expected);
 }
 
 // The references a Direct3D 12 object holds now.
@@ -405,9 +416,11 @@ std::vector<std::string> HostGpuDevice::Leaks() const {
   switch (choice_) {
     case GpuChoice::OpenCL:
       for (std::string& l : OpenCLLayerState().leaks) leaks.push_back(std::move(l));
-      references("the OpenCL context", start_context_refs_, OpenCLContextRefs(info_.contextPV));
+      // The queue first: its retired commands also give back their hold on the context.
       references("the OpenCL command queue", start_queue_refs_,
                  SettledOpenCLQueueRefs(info_.command_queuePV, start_queue_refs_));
+      references("the OpenCL context", start_context_refs_,
+                 SettledOpenCLContextRefs(info_.contextPV, start_context_refs_));
       break;
     case GpuChoice::Cuda: {
       const size_t allocations = CudaLiveAllocations() - size_t(worlds);

@@ -231,7 +231,7 @@ struct PowerUpSpanSplits {
     }
     any = true;
     PowerUpSplit& q = split[i];
-    PowerUpSplitAlong(p, z, a, q);
+    PowerUpSplitAlong(ctx, p, z, a, q);
     inX[i] = p.fx - q.zc;
     inY[i] = p.fy - q.zs;
     outX[i] = p.fx + q.zc;

@@ -16,6 +16,7 @@
 #include "engine/base/Smoothstep.h"
 #include "engine/lanes/VectorMath.h"
 #include "engine/stages/SpanScalarLane.h"
+#include "engine/stages/TubeTurn.h"
 
 namespace kova {
 
@@ -189,16 +190,25 @@ inline float CurvatureFringeStrength(const KOVARenderContext& ctx) {
 inline bool CurvatureFringeReaches(float f, const PixelState& s) { return f > 0.0001f && s.tubeR2 > 0.2f; }
 
 // Where the fringe reads red (rx, ry) and blue (bx, by), and its weight a.
+// The tube position's turn it takes is kept in the pixel's state
+// (KeepTubeTurn) for the power-up colour split.
 struct CurvatureFringePlace {
   float a, rx, ry, bx, by;
 };
-inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, const PixelState& s, float f) {
+inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, PixelState& s, float f) {
   const float W = float(ctx.width), Hgt = float(ctx.height);
   const float a = Smoothstep(0.2f, 0.9f, s.tubeR2);
-  const float th = std::atan2(s.tubeY, s.tubeX);
-  const float dx = a * f * std::cos(th) * W;
-  const float dy = a * f * std::sin(th) * Hgt;
+  const TubeTurn turn = KeepTubeTurn(s);
+  const float dx = a * f * turn.c * W;
+  const float dy = a * f * turn.s * Hgt;
   return {a, s.fx + dx * 0.5f, s.fy + dy * 0.3f, s.fx - dx * 0.3f, s.fy - dy * 0.5f};
+}
+
+// The pixel's tube turn for a later stage: the one the fringe kept where it
+// reached the pixel (its reach hangs on the frame and tubeR2 alone, which no
+// stage after the beam deflection moves), else worked out.
+inline TubeTurn CurvatureFringeTurnOf(const KOVARenderContext& ctx, const PixelState& s) {
+  return KeptTubeTurnOr(s, CurvatureFringeReaches(CurvatureFringeStrength(ctx), s));
 }
 
 // The fringe from the signal pr at the red place and pb at the blue place.

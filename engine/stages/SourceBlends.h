@@ -15,6 +15,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/DiffusionForm-inl.h"
 #include "engine/stages/RadialDefocusForm-inl.h"
+#include "engine/stages/SignalPath.h"
 #include "engine/stages/PhosphorMaskScalarLane.h"
 
 namespace kova {
@@ -123,11 +124,13 @@ inline bool PowerUpSplitReach(const KOVARenderContext& ctx, float tBase, float& 
   return true;
 }
 
-// The split of the pixel along its tube radius, its reach z and mix a.
-inline void PowerUpSplitAlong(const PixelState& s, float z, float a, PowerUpSplit& split) {
-  const float th = std::atan2(s.tubeY, s.tubeX);
-  split.zc = z * std::cos(th);
-  split.zs = z * std::sin(th);
+// The split of the pixel along its tube radius, its reach z and mix a: along
+// the tube position's turn (the one the curvature fringe kept, when it did).
+inline void PowerUpSplitAlong(const KOVARenderContext& ctx, const PixelState& s, float z, float a,
+                              PowerUpSplit& split) {
+  const TubeTurn turn = CurvatureFringeTurnOf(ctx, s);
+  split.zc = z * turn.c;
+  split.zs = z * turn.s;
   split.a = a;
 }
 
@@ -135,7 +138,7 @@ inline void PowerUpSplitAlong(const PixelState& s, float z, float a, PowerUpSpli
 inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
   float z, a;
   if (!PowerUpSplitReach(ctx, s.tBase, z, a)) return false;
-  PowerUpSplitAlong(s, z, a, split);
+  PowerUpSplitAlong(ctx, s, z, a, split);
   return true;
 }
 

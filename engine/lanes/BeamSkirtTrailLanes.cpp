@@ -42,7 +42,14 @@ HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n
 
 // Row k's pixels i .. i + N − 1 of rows laid n apart, summed (from 0, in row order).
 HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t i, size_t n) {
-  SkirtVectorLane::V sum = hn::Zero(SkirtTag());
+  const SkirtTag d;
+  SkirtVectorLane::V sum = hn::Zero(d);
+  if (i + hn::Lanes(d) <= n) {  // a whole vector of the span: every row loaded as it stands
+    const float* row = rows + i;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < taps; ++k, row += n) sum = hn::Add(sum, hn::LoadU(d, row));
+    return sum;
+  }
   for (size_t k = 0; k < taps; ++k) sum = hn::Add(sum, SkirtRowLanes(rows + k * n, i, n));
   return sum;
 }

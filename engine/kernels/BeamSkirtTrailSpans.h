@@ -208,9 +208,11 @@ struct PowerUpSpanSplits {
   float *inX, *inY, *outX, *outY;  // the rows' positions
   bool reach;
   float z, a;
+  float fringe;  // the curvature fringe's strength, whose reach tells where it kept the turn
 
   // Starts the list: the two rows added.
-  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) {
+  void Begin(const KOVARenderContext& ctx, int32_t n, BeamSkirtTrailSpanReads& reads) {
+    fringe = CurvatureFringeStrength(ctx);
     first = reads.AddSpanRows(n, 2);
     inX = reads.X() + first;
     inY = reads.Y() + first;
@@ -231,7 +233,7 @@ struct PowerUpSpanSplits {
     }
     any = true;
     PowerUpSplit& q = split[i];
-    PowerUpSplitAlong(ctx, p, z, a, q);
+    PowerUpSplitAlong(CurvatureFringeTurnOf(fringe, p), z, a, q);
     inX[i] = p.fx - q.zc;
     inY[i] = p.fy - q.zs;
     outX[i] = p.fx + q.zc;
@@ -253,7 +255,7 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
                                      BeamSkirtTrailSpanReads& reads) {
   PowerUpSpanSplits p;
   reads.Clear();
-  p.Begin(n, reads);
+  p.Begin(ctx, n, reads);
   for (int32_t i = 0; i < n; ++i) p.List(ctx, s, i);
   p.End(reads);
   if (!p.any) return;

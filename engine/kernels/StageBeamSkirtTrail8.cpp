@@ -69,7 +69,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // (A span whose pixels do not split still reads its two rows: a beam gain
   // low enough to stop the split is rare.)
   PowerUpSpanSplits powerUp;
-  powerUp.Begin(n, reads);
+  powerUp.Begin(ctx, n, reads);
   ChromaticSpanShifts chromatic;
   const bool chromaticOn = ChromaticAberrationOn(ctx);
   if (chromaticOn) chromatic.Begin(n, reads);

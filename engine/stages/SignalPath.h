@@ -204,11 +204,14 @@ inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx,
   return {a, s.fx + dx * 0.5f, s.fy + dy * 0.3f, s.fx - dx * 0.3f, s.fy - dy * 0.5f};
 }
 
-// The pixel's tube turn for a later stage: the one the fringe kept where it
-// reached the pixel (its reach hangs on the frame and tubeR2 alone, which no
-// stage after the beam deflection moves), else worked out.
+// The pixel's tube turn for a later stage: the one the fringe (of strength f)
+// kept where it reached the pixel (its reach hangs on the frame and tubeR2
+// alone, which no stage after the beam deflection moves), else worked out.
+inline TubeTurn CurvatureFringeTurnOf(float f, const PixelState& s) {
+  return KeptTubeTurnOr(s, CurvatureFringeReaches(f, s));
+}
 inline TubeTurn CurvatureFringeTurnOf(const KOVARenderContext& ctx, const PixelState& s) {
-  return KeptTubeTurnOr(s, CurvatureFringeReaches(CurvatureFringeStrength(ctx), s));
+  return CurvatureFringeTurnOf(CurvatureFringeStrength(ctx), s);
 }
 
 // The fringe from the signal pr at the red place and pb at the blue place.

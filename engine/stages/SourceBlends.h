@@ -124,11 +124,10 @@ inline bool PowerUpSplitReach(const KOVARenderContext& ctx, float tBase, float& 
   return true;
 }
 
-// The split of the pixel along its tube radius, its reach z and mix a: along
-// the tube position's turn (the one the curvature fringe kept, when it did).
-inline void PowerUpSplitAlong(const KOVARenderContext& ctx, const PixelState& s, float z, float a,
-                              PowerUpSplit& split) {
-  const TubeTurn turn = CurvatureFringeTurnOf(ctx, s);
+// The split of a pixel along its tube radius, its reach z and mix a: along
+// the tube position's turn (the one the curvature fringe kept where it
+// reached the pixel, CurvatureFringeTurnOf).
+inline void PowerUpSplitAlong(const TubeTurn& turn, float z, float a, PowerUpSplit& split) {
   split.zc = z * turn.c;
   split.zs = z * turn.s;
   split.a = a;
@@ -138,7 +137,7 @@ inline void PowerUpSplitAlong(const KOVARenderContext& ctx, const PixelState& s,
 inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
   float z, a;
   if (!PowerUpSplitReach(ctx, s.tBase, z, a)) return false;
-  PowerUpSplitAlong(ctx, s, z, a, split);
+  PowerUpSplitAlong(CurvatureFringeTurnOf(ctx, s), z, a, split);
   return true;
 }
 

@@ -134,14 +134,17 @@ TEST(TubeTurn, FringeKeepsTheTurnThePowerUpSplitTakesWhereTheFringeReached) {
     ExpectSameBits(TubeTurn{s.tubeTurnCos, s.tubeTurnSin}, LibmTurn(x, y));
     EXPECT_EQ(Bits(s.tubeTurnX), Bits(x));
     EXPECT_EQ(Bits(s.tubeTurnY), Bits(y));
-    // A planted turn shows whether the split took the kept one: zc = z·cos, zs = z·sin.
+    // A planted turn shows whether the split's turn is the kept one.
     s.tubeTurnCos = kPlantedCos;
     s.tubeTurnSin = kPlantedSin;
-    kova::PowerUpSplit split;
-    kova::PowerUpSplitAlong(ctx, s, 2.0f, 0.05f, split);
     const TubeTurn want = c.splitTakesKept ? TubeTurn{kPlantedCos, kPlantedSin} : LibmTurn(x, y);
-    EXPECT_EQ(Bits(split.zc), Bits(2.0f * want.c));
-    EXPECT_EQ(Bits(split.zs), Bits(2.0f * want.s));
+    ExpectSameBits(kova::CurvatureFringeTurnOf(ctx, s), want);
+    ExpectSameBits(kova::CurvatureFringeTurnOf(kova::CurvatureFringeStrength(ctx), s), want);
+    // The split along it: zc = z·cos, zs = z·sin.
+    kova::PowerUpSplit split;
+    kova::PowerUpSplitAlong(want, 2.0f, 0.05f, split);
+    EXPECT_EQ(split.zc, 2.0f * want.c);
+    EXPECT_EQ(split.zs, 2.0f * want.s);
     EXPECT_EQ(split.a, 0.05f);
   }
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/stages/BeamSpot.h"
 #include "engine/base/FloatToInt.h"
@@ -189,19 +190,35 @@ inline float CurvatureFringeStrength(const KOVARenderContext& ctx) {
 }
 inline bool CurvatureFringeReaches(float f, const PixelState& s) { return f > 0.0001f && s.tubeR2 > 0.2f; }
 
-// Where the fringe reads red (rx, ry) and blue (bx, by), and its weight a.
-// The tube position's turn it takes is kept in the pixel's state
-// (KeepTubeTurn) for the power-up colour split.
+// Where the fringe reads red (rx, ry) and blue (bx, by), and its weight a,
+// along the tube position's turn.
 struct CurvatureFringePlace {
   float a, rx, ry, bx, by;
 };
-inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, PixelState& s, float f) {
+inline CurvatureFringePlace CurvatureFringePlaceAlong(const KOVARenderContext& ctx, const PixelState& s, float f,
+                                                      const TubeTurn& turn) {
   const float W = float(ctx.width), Hgt = float(ctx.height);
   const float a = Smoothstep(0.2f, 0.9f, s.tubeR2);
-  const TubeTurn turn = KeepTubeTurn(s);
   const float dx = a * f * turn.c * W;
   const float dy = a * f * turn.s * Hgt;
   return {a, s.fx + dx * 0.5f, s.fy + dy * 0.3f, s.fx - dx * 0.3f, s.fy - dy * 0.5f};
+}
+
+// The same, the turn worked out and kept in the pixel's state (KeepTubeTurn)
+// for the power-up colour split (the 8-bit kernel's).
+inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, PixelState& s, float f) {
+  const TubeTurn turn = TubeTurnAt(s.tubeX, s.tubeY);
+  const CurvatureFringePlace place = CurvatureFringePlaceAlong(ctx, s, f, turn);
+  KeepTubeTurn(s, turn);
+  return place;
+}
+
+// The fringe's place in kernel K: with the turn kept in the 8-bit kernel,
+// whose power-up colour split takes it; only worked out in the others.
+template <typename K>
+inline CurvatureFringePlace CurvatureFringePlaceFor(const KOVARenderContext& ctx, PixelState& s, float f) {
+  if constexpr (std::is_same_v<K, Kernel8>) return CurvatureFringePlaceOf(ctx, s, f);
+  else return CurvatureFringePlaceAlong(ctx, s, f, TubeTurnAt(s.tubeX, s.tubeY));
 }
 
 // The pixel's tube turn for a later stage: the one the fringe (of strength f)
@@ -223,7 +240,7 @@ template <typename K>
 inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
   const float f = CurvatureFringeStrength(ctx);
   if (!CurvatureFringeReaches(f, s)) return;
-  const CurvatureFringePlace p = CurvatureFringePlaceOf(ctx, s, f);
+  const CurvatureFringePlace p = CurvatureFringePlaceFor<K>(ctx, s, f);
   const WorkPixel pr = SampleSignal<K>(ctx, s, p.rx, p.ry);
   const WorkPixel pb = SampleSignal<K>(ctx, s, p.bx, p.by);
   CurvatureFringeFrom(s, p.a, pr, pb);

@@ -24,15 +24,14 @@ inline TubeTurn TubeTurnAt(float x, float y) {
   return {std::cos(th), std::sin(th)};
 }
 
-// The pixel's turn, worked out and kept in its state with the tube position it
-// was taken at.
-inline TubeTurn KeepTubeTurn(PixelState& s) {
-  const TubeTurn turn = TubeTurnAt(s.tubeX, s.tubeY);
+// Keeps `turn`, the pixel's turn at its present tube position, in its state
+// with that position.
+inline void KeepTubeTurn(PixelState& s, const TubeTurn& turn) {
+  const float x = s.tubeX, y = s.tubeY;
   s.tubeTurnCos = turn.c;
   s.tubeTurnSin = turn.s;
-  s.tubeTurnX = s.tubeX;
-  s.tubeTurnY = s.tubeY;
-  return turn;
+  s.tubeTurnX = x;
+  s.tubeTurnY = y;
 }
 
 // The pixel's turn: the kept one when `kept` (a stage that keeps it ran on

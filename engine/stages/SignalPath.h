@@ -213,22 +213,29 @@ inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx,
   return place;
 }
 
-// The fringe's place in kernel K: with the turn kept in the 8-bit kernel,
-// whose power-up colour split takes it; only worked out in the others.
+// Whether kernel K's fringe keeps the turn: the 8-bit kernel's, whose power-up
+// colour split takes it.
+template <typename K>
+inline constexpr bool kFringeKeepsTubeTurn = std::is_same_v<K, Kernel8>;
+
+// The fringe's place in kernel K, the turn kept where the kernel keeps it.
 template <typename K>
 inline CurvatureFringePlace CurvatureFringePlaceFor(const KOVARenderContext& ctx, PixelState& s, float f) {
-  if constexpr (std::is_same_v<K, Kernel8>) return CurvatureFringePlaceOf(ctx, s, f);
+  if constexpr (kFringeKeepsTubeTurn<K>) return CurvatureFringePlaceOf(ctx, s, f);
   else return CurvatureFringePlaceAlong(ctx, s, f, TubeTurnAt(s.tubeX, s.tubeY));
 }
 
-// The pixel's tube turn for a later stage: the one the fringe (of strength f)
-// kept where it reached the pixel (its reach hangs on the frame and tubeR2
-// alone, which no stage after the beam deflection moves), else worked out.
+// The pixel's tube turn for a later stage of kernel K: the one the fringe (of
+// strength f) kept where the kernel keeps it and the fringe reached the pixel
+// (its reach hangs on the frame and tubeR2 alone, which no stage after the
+// beam deflection moves), else worked out.
+template <typename K>
 inline TubeTurn CurvatureFringeTurnOf(float f, const PixelState& s) {
-  return KeptTubeTurnOr(s, CurvatureFringeReaches(f, s));
+  return KeptTubeTurnOr(s, kFringeKeepsTubeTurn<K> && CurvatureFringeReaches(f, s));
 }
+template <typename K>
 inline TubeTurn CurvatureFringeTurnOf(const KOVARenderContext& ctx, const PixelState& s) {
-  return CurvatureFringeTurnOf(CurvatureFringeStrength(ctx), s);
+  return CurvatureFringeTurnOf<K>(CurvatureFringeStrength(ctx), s);
 }
 
 // The fringe from the signal pr at the red place and pb at the blue place.

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/frame/KOVARenderContext.h"
+#include "engine/kernels/KernelTraits.h"
 #include "engine/stages/SignalPath.h"
 #include "engine/stages/SourceBlends.h"
 #include "engine/stages/TubeTurn.h"
@@ -134,12 +135,14 @@ TEST(TubeTurn, FringeKeepsTheTurnThePowerUpSplitTakesWhereTheFringeReached) {
     ExpectSameBits(TubeTurn{s.tubeTurnCos, s.tubeTurnSin}, LibmTurn(x, y));
     EXPECT_EQ(Bits(s.tubeTurnX), Bits(x));
     EXPECT_EQ(Bits(s.tubeTurnY), Bits(y));
-    // A planted turn shows whether the split's turn is the kept one.
+    // A planted turn shows whether the split's turn is the kept one (the
+    // 8-bit kernel's; the float kernel keeps none, so takes none).
     s.tubeTurnCos = kPlantedCos;
     s.tubeTurnSin = kPlantedSin;
     const TubeTurn want = c.splitTakesKept ? TubeTurn{kPlantedCos, kPlantedSin} : LibmTurn(x, y);
-    ExpectSameBits(kova::CurvatureFringeTurnOf(ctx, s), want);
-    ExpectSameBits(kova::CurvatureFringeTurnOf(kova::CurvatureFringeStrength(ctx), s), want);
+    ExpectSameBits(kova::CurvatureFringeTurnOf<kova::Kernel8>(ctx, s), want);
+    ExpectSameBits(kova::CurvatureFringeTurnOf<kova::Kernel8>(kova::CurvatureFringeStrength(ctx), s), want);
+    ExpectSameBits(kova::CurvatureFringeTurnOf<kova::KernelFloat>(ctx, s), LibmTurn(x, y));
     // The split along it: zc = z·cos, zs = z·sin.
     kova::PowerUpSplit split;
     kova::PowerUpSplitAlong(want, 2.0f, 0.05f, split);

@@ -199,7 +199,8 @@ static void ApplyDiffusionOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 // and the reads of the span's pixels in two rows from first (red inwards of
 // pixel i at first + i, blue outwards at first + n + i; a pixel that does not
 // split reads at its own position, unused). The reach and mix hang on tBase
-// alone: taken again only where it changes.
+// alone: taken again only where it changes. K: the kernel.
+template <typename K>
 struct PowerUpSpanSplits {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
@@ -208,9 +209,11 @@ struct PowerUpSpanSplits {
   float *inX, *inY, *outX, *outY;  // the rows' positions
   bool reach;
   float z, a;
+  float fringe;  // the curvature fringe's strength, whose reach tells where it kept the turn
 
   // Starts the list: the two rows added.
-  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) {
+  void Begin(const KOVARenderContext& ctx, int32_t n, BeamSkirtTrailSpanReads& reads) {
+    fringe = CurvatureFringeStrength(ctx);
     first = reads.AddSpanRows(n, 2);
     inX = reads.X() + first;
     inY = reads.Y() + first;
@@ -231,7 +234,7 @@ struct PowerUpSpanSplits {
     }
     any = true;
     PowerUpSplit& q = split[i];
-    PowerUpSplitAlong(p, z, a, q);
+    PowerUpSplitAlong(CurvatureFringeTurnOf<K>(fringe, p), z, a, q);
     inX[i] = p.fx - q.zc;
     inY[i] = p.fy - q.zs;
     outX[i] = p.fx + q.zc;
@@ -251,9 +254,9 @@ struct PowerUpSpanSplits {
 template <typename K>
 static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                      BeamSkirtTrailSpanReads& reads) {
-  PowerUpSpanSplits p;
+  PowerUpSpanSplits<K> p;
   reads.Clear();
-  p.Begin(n, reads);
+  p.Begin(ctx, n, reads);
   for (int32_t i = 0; i < n; ++i) p.List(ctx, s, i);
   p.End(reads);
   if (!p.any) return;

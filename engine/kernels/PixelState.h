@@ -113,6 +113,12 @@ struct PixelState {
 
   // Neighbour samples at (fx ± 1, fy) and (fx, fy ± 1).
   WorkPixel nL, nR, nU, nD;
+
+  // The tube position's turn, cos and sin of atan2(tubeTurnY, tubeTurnX), as
+  // the curvature fringe keeps it (engine/stages/TubeTurn.h): written only
+  // where the fringe reaches the pixel.
+  float tubeTurnCos, tubeTurnSin;
+  float tubeTurnX, tubeTurnY;
 };
 
 // The bytes of a pixel's start: the leading fields, up to and including crossTaken.

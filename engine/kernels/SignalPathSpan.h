@@ -74,7 +74,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     if (i >= size_t(n)) continue;
     blue = blue || p.blueWeight > 0.0f;
     if (!CurvatureFringeReaches(fringeStrength, p)) continue;
-    const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
+    const CurvatureFringePlace place = CurvatureFringePlaceFor<K>(ctx, s[i], fringeStrength);
     fringe = true;
     fringeOn[i] = 1.0f;
     fringeA[i] = place.a;

@@ -68,8 +68,8 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
   // (A span whose pixels do not split still reads its two rows: a beam gain
   // low enough to stop the split is rare.)
-  PowerUpSpanSplits powerUp;
-  powerUp.Begin(n, reads);
+  PowerUpSpanSplits<Kernel8> powerUp;
+  powerUp.Begin(ctx, n, reads);
   ChromaticSpanShifts chromatic;
   const bool chromaticOn = ChromaticAberrationOn(ctx);
   if (chromaticOn) chromatic.Begin(n, reads);

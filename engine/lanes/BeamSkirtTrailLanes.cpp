@@ -42,7 +42,14 @@ HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n
 
 // Row k's pixels i .. i + N − 1 of rows laid n apart, summed (from 0, in row order).
 HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t i, size_t n) {
-  SkirtVectorLane::V sum = hn::Zero(SkirtTag());
+  const SkirtTag d;
+  SkirtVectorLane::V sum = hn::Zero(d);
+  if (i + hn::Lanes(d) <= n) {  // a whole vector of the span: every row loaded as it stands
+    const float* row = rows + i;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < taps; ++k, row += n) sum = hn::Add(sum, hn::LoadU(d, row));
+    return sum;
+  }
   for (size_t k = 0; k < taps; ++k) sum = hn::Add(sum, SkirtRowLanes(rows + k * n, i, n));
   return sum;
 }
@@ -71,15 +78,18 @@ struct SkirtStateArrays {
 
   // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
   // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
-  // and turned into r, g and b of the four.
+  // and turned into r, g and b of the four. The states are reached through a
+  // row of their addresses, laid once (the ones past the span the last's).
   void Take(const PixelState* s, int32_t n, size_t end) {
     static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, r) == sizeof(float) &&
                       offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
                   "a WorkPixel is its a, r, g, b in a row");
-    const auto at = [&](size_t i) -> const PixelState& { return s[std::min(i, size_t(n - 1))]; };
+    const PixelState* at[kPixelSpanWidth];
+    for (size_t i = 0; i < size_t(n); ++i) at[i] = s + i;
+    for (size_t i = size_t(n); i < end; ++i) at[i] = s + (n - 1);
 #if HWY_TARGET == HWY_SCALAR
     for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = at(i);
+      const PixelState& p = *at[i];
       const WorkPixel* sides[kSides] = {&p.crossL, &p.crossR, &p.crossU, &p.crossD};
       for (size_t k = 0; k < kSides; ++k) {
         cross[k][0][i] = sides[k]->r;
@@ -90,7 +100,7 @@ struct SkirtStateArrays {
 #else
     const hn::FixedTag<float, 4> d4;
     for (size_t i = 0; i < end; i += 4) {
-      const PixelState* four[4] = {&at(i), &at(i + 1), &at(i + 2), &at(i + 3)};
+      const PixelState* const* four = at + i;
       for (size_t k = 0; k < kSides; ++k) {
         const size_t side = offsetof(PixelState, crossL) + k * sizeof(WorkPixel);
         const auto load = [&](size_t j) {
@@ -106,7 +116,7 @@ struct SkirtStateArrays {
     }
 #endif
     for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = at(i);
+      const PixelState& p = *at[i];
       spotGain[i] = p.spotGain;
       tubeX[i] = p.tubeX;
       tubeY[i] = p.tubeY;

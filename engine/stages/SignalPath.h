@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/stages/BeamSpot.h"
 #include "engine/base/FloatToInt.h"
@@ -16,6 +17,7 @@
 #include "engine/base/Smoothstep.h"
 #include "engine/lanes/VectorMath.h"
 #include "engine/stages/SpanScalarLane.h"
+#include "engine/stages/TubeTurn.h"
 
 namespace kova {
 
@@ -188,17 +190,52 @@ inline float CurvatureFringeStrength(const KOVARenderContext& ctx) {
 }
 inline bool CurvatureFringeReaches(float f, const PixelState& s) { return f > 0.0001f && s.tubeR2 > 0.2f; }
 
-// Where the fringe reads red (rx, ry) and blue (bx, by), and its weight a.
+// Where the fringe reads red (rx, ry) and blue (bx, by), and its weight a,
+// along the tube position's turn.
 struct CurvatureFringePlace {
   float a, rx, ry, bx, by;
 };
-inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, const PixelState& s, float f) {
+inline CurvatureFringePlace CurvatureFringePlaceAlong(const KOVARenderContext& ctx, const PixelState& s, float f,
+                                                      const TubeTurn& turn) {
   const float W = float(ctx.width), Hgt = float(ctx.height);
   const float a = Smoothstep(0.2f, 0.9f, s.tubeR2);
-  const float th = std::atan2(s.tubeY, s.tubeX);
-  const float dx = a * f * std::cos(th) * W;
-  const float dy = a * f * std::sin(th) * Hgt;
+  const float dx = a * f * turn.c * W;
+  const float dy = a * f * turn.s * Hgt;
   return {a, s.fx + dx * 0.5f, s.fy + dy * 0.3f, s.fx - dx * 0.3f, s.fy - dy * 0.5f};
+}
+
+// The same, the turn worked out and kept in the pixel's state (KeepTubeTurn)
+// for the power-up colour split (the 8-bit kernel's).
+inline CurvatureFringePlace CurvatureFringePlaceOf(const KOVARenderContext& ctx, PixelState& s, float f) {
+  const TubeTurn turn = TubeTurnAt(s.tubeX, s.tubeY);
+  const CurvatureFringePlace place = CurvatureFringePlaceAlong(ctx, s, f, turn);
+  KeepTubeTurn(s, turn);
+  return place;
+}
+
+// Whether kernel K's fringe keeps the turn: the 8-bit kernel's, whose power-up
+// colour split takes it.
+template <typename K>
+inline constexpr bool kFringeKeepsTubeTurn = std::is_same_v<K, Kernel8>;
+
+// The fringe's place in kernel K, the turn kept where the kernel keeps it.
+template <typename K>
+inline CurvatureFringePlace CurvatureFringePlaceFor(const KOVARenderContext& ctx, PixelState& s, float f) {
+  if constexpr (kFringeKeepsTubeTurn<K>) return CurvatureFringePlaceOf(ctx, s, f);
+  else return CurvatureFringePlaceAlong(ctx, s, f, TubeTurnAt(s.tubeX, s.tubeY));
+}
+
+// The pixel's tube turn for a later stage of kernel K: the one the fringe (of
+// strength f) kept where the kernel keeps it and the fringe reached the pixel
+// (its reach hangs on the frame and tubeR2 alone, which no stage after the
+// beam deflection moves), else worked out.
+template <typename K>
+inline TubeTurn CurvatureFringeTurnOf(float f, const PixelState& s) {
+  return KeptTubeTurnOr(s, kFringeKeepsTubeTurn<K> && CurvatureFringeReaches(f, s));
+}
+template <typename K>
+inline TubeTurn CurvatureFringeTurnOf(const KOVARenderContext& ctx, const PixelState& s) {
+  return CurvatureFringeTurnOf<K>(CurvatureFringeStrength(ctx), s);
 }
 
 // The fringe from the signal pr at the red place and pb at the blue place.
@@ -210,7 +247,7 @@ template <typename K>
 inline void ApplyCurvatureFringe(const KOVARenderContext& ctx, PixelState& s) {
   const float f = CurvatureFringeStrength(ctx);
   if (!CurvatureFringeReaches(f, s)) return;
-  const CurvatureFringePlace p = CurvatureFringePlaceOf(ctx, s, f);
+  const CurvatureFringePlace p = CurvatureFringePlaceFor<K>(ctx, s, f);
   const WorkPixel pr = SampleSignal<K>(ctx, s, p.rx, p.ry);
   const WorkPixel pb = SampleSignal<K>(ctx, s, p.bx, p.by);
   CurvatureFringeFrom(s, p.a, pr, pb);

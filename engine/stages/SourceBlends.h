@@ -15,6 +15,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/stages/DiffusionForm-inl.h"
 #include "engine/stages/RadialDefocusForm-inl.h"
+#include "engine/stages/SignalPath.h"
 #include "engine/stages/PhosphorMaskScalarLane.h"
 
 namespace kova {
@@ -123,19 +124,22 @@ inline bool PowerUpSplitReach(const KOVARenderContext& ctx, float tBase, float& 
   return true;
 }
 
-// The split of the pixel along its tube radius, its reach z and mix a.
-inline void PowerUpSplitAlong(const PixelState& s, float z, float a, PowerUpSplit& split) {
-  const float th = std::atan2(s.tubeY, s.tubeX);
-  split.zc = z * std::cos(th);
-  split.zs = z * std::sin(th);
+// The split of a pixel along its tube radius, its reach z and mix a: along
+// the tube position's turn (the one the curvature fringe kept where it
+// reached the pixel, CurvatureFringeTurnOf of the kernel).
+inline void PowerUpSplitAlong(const TubeTurn& turn, float z, float a, PowerUpSplit& split) {
+  split.zc = z * turn.c;
+  split.zs = z * turn.s;
   split.a = a;
 }
 
-// The pixel's split; false (and nothing to do) when its reach z is 0.0001 or less.
+// The pixel's split in kernel K; false (and nothing to do) when its reach z is
+// 0.0001 or less.
+template <typename K>
 inline bool PowerUpSplitOf(const KOVARenderContext& ctx, const PixelState& s, PowerUpSplit& split) {
   float z, a;
   if (!PowerUpSplitReach(ctx, s.tBase, z, a)) return false;
-  PowerUpSplitAlong(s, z, a, split);
+  PowerUpSplitAlong(CurvatureFringeTurnOf<K>(ctx, s), z, a, split);
   return true;
 }
 
@@ -148,7 +152,7 @@ inline void MixPowerUpSplit(PixelState& s, const PowerUpSplit& split, float red,
 template <typename K>
 inline void ApplyPowerUpColourSplit(const KOVARenderContext& ctx, PixelState& s) {
   PowerUpSplit split;
-  if (!PowerUpSplitOf(ctx, s, split)) return;
+  if (!PowerUpSplitOf<K>(ctx, s, split)) return;
   const float red = SampleSignal<K>(ctx, s, s.fx - split.zc, s.fy - split.zs).r;
   const float blue = SampleSignal<K>(ctx, s, s.fx + split.zc, s.fy + split.zs).b;
   MixPowerUpSplit(s, split, red, blue);

@@ -208,30 +208,33 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
   span.rolloffK = HighlightRolloffK(ctx);
   span.rolloff = rolloff;
+  span.grainSeed = K::HashSeed(ctx);
+  span.cameraSeed = ctx.wireSeed;
+  for (int32_t i = 0; i < n; ++i) {
+    span.t[i] = s[i].t;
+    span.px[i] = s[i].px;
+    span.py[i] = s[i].py;
+  }
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) {
+    span.t[i] = 0.0f;
+    span.px[i] = span.py[i] = 0;
+  }
   if (!steps.grain) {
-    if (rolloff) HighlightRolloffOverSpan(ctx, s, n);
+    // The roll-off and the film grain in lanes, the tube physics over the
+    // span, then the rest without either.
+    GrainToGammaSteps grain{};
+    grain.grain = grain.grainOnly = true;
+    TakeSpanColours(s, n, span.r, span.g, span.b);
+    GrainToGammaOver(grain, span, size_t(n));
+    PutSpanColours(s, n, span.r, span.g, span.b);
     span.rolloff = false;
-    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
     TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
   }
   steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
   steps.channelSag = float(ctx.channelSag);
   steps.camera = PrepareCameraExposure(ctx);
   steps.gamma = GammaExponent(ctx);
-  span.grainSeed = K::HashSeed(ctx);
-  span.cameraSeed = ctx.wireSeed;
-  for (int32_t i = 0; i < n; ++i) {
-    span.r[i] = s[i].R;
-    span.g[i] = s[i].G;
-    span.b[i] = s[i].B;
-    span.t[i] = s[i].t;
-    span.px[i] = s[i].px;
-    span.py[i] = s[i].py;
-  }
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) {
-    span.r[i] = span.g[i] = span.b[i] = span.t[i] = 0.0f;
-    span.px[i] = span.py[i] = 0;
-  }
+  TakeSpanColours(s, n, span.r, span.g, span.b);
   GrainToGammaOver(steps, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

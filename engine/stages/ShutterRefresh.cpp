@@ -8,7 +8,7 @@
 
 namespace kova {
 
-ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
+ShutterWindowTerms ShutterWindowTermsOf(const ShutterSettings& s) {
   const float rateHz = FieldRateOf(s.refreshRate);
   const float P = 1000.0f / rateHz;
 
@@ -27,8 +27,12 @@ ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
   float phase = float(s.phase);
   if (phase != phase) phase = 0.0f;
   phase = phase < 0.0f ? 0.0f : (phase > 1.0f ? 1.0f : phase);
+  return ShutterWindowTerms{P, S, R, t, phase, float(s.strength)};
+}
 
-  const float centre = (P * 0.001f * phase + t + R * yFrac * 0.001f) * 1000.0f;
+ShutterWindow ShutterWindowAt(const ShutterWindowTerms& k, float yFrac) {
+  const float P = k.P, S = k.S;
+  const float centre = (P * 0.001f * k.phase + k.t + k.R * yFrac * 0.001f) * 1000.0f;
   const float open = centre - S / 2.0f;
   const float close = centre + S / 2.0f;
 
@@ -37,7 +41,11 @@ ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
   double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
   if (delta != delta) delta = 0.0;
   if (delta < 0.0) delta += Pd;
-  return ShutterWindow{P, S, open, close, float(s.strength), Pd, double(close) - delta};
+  return ShutterWindow{P, S, open, close, k.strength, Pd, double(close) - delta};
+}
+
+ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
+  return ShutterWindowAt(ShutterWindowTermsOf(s), yFrac);
 }
 
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {

@@ -37,6 +37,15 @@ struct ShutterWindow {
   double Pd, p0;
 };
 ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac);
+// The window in two parts, for callers that take many rows: what the settings
+// alone decide (the refresh period P, the exposure time S, the rolling
+// shutter's readout R, the time t in seconds, the phase and the strength),
+// then the window at a row.
+struct ShutterWindowTerms {
+  float P, S, R, t, phase, strength;
+};
+ShutterWindowTerms ShutterWindowTermsOf(const ShutterSettings& s);
+ShutterWindow ShutterWindowAt(const ShutterWindowTerms& k, float yFrac);
 
 // The formula over a lane type (ShutterPulsesFactorOf), in namespace kova for the one-float lane.
 #include "engine/stages/ShutterFactorForm-inl.h"

@@ -10,7 +10,7 @@
 
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanTapReads.h"
+#include "engine/kernels/SpanTapBlocks.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/SignalLoss.h"
 
@@ -50,17 +50,18 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   if (m == 0) return;
   // The side samples: nothing before the edge step moves the position or the
   // blue screen, so they are read first.
+  // Tap 0 (right) of pixel on[j] at j, tap 1 (left) at m + j.
   const bool edge = ctx.connType != 4;
-  WorkPixel right[kPixelSpanWidth], left[kPixelSpanWidth];
-  if (edge)
-    ReadSpanTaps<Kernel8, 2>(
-        ctx, s, n, on, m, SpanTapKind::kSignal,
-        [&](int32_t j, size_t k, float& x, float& y) {
-          const PixelState& q = s[on[j]];
-          x = k == 0 ? q.fx + 1.0f : q.fx - 1.0f;
-          y = q.fy;
-        },
-        [&](int32_t j, size_t k, const WorkPixel& v) { (k == 0 ? right : left)[j] = v; });
+  SpanTapBlocks sides;
+  if (edge) {
+    for (int32_t j = 0; j < m; ++j) {
+      const PixelState& q = s[on[j]];
+      sides.x[j] = q.fx + 1.0f;
+      sides.x[size_t(m + j)] = q.fx - 1.0f;
+      sides.y[j] = sides.y[size_t(m + j)] = q.fy;
+    }
+    ReadSpanTapBlocks<Kernel8>(ctx, SpanSourceView8(ctx, s, n), s, on, m, 2, sides);
+  }
   // The slot, the loss and the keep, taken once while the inputs they read keep
   // their bits. Every other value the row shares (the phase drift, the flicker,
   // the dropout, the snow's band and whether the blue screen shows) reads only
@@ -124,7 +125,8 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
     }
     SignalLossChromaBy(q, v, turnCos[j], turnSin[j], 1.0f);
     SignalLossFlickerBy(q, v, flicker);
-    if (edge) SignalLossEdgeCrossColourWith(v, wave[j], right[j], left[j]);
+    if (edge)
+      SignalLossEdgeCrossColourWith(v, wave[j], SpanTapBlockAt(sides, size_t(j)), SpanTapBlockAt(sides, size_t(m + j)));
     SignalLossDropoutBy(dropout, v);
     SignalLossSnowBy<Kernel8>(ctx, q, snow, v);
     SignalLossLumaFloor(v);

@@ -16,46 +16,12 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/kernels/SpanTapBlocks.h"
 #include "engine/stages/TubePhysicsControls.h"
 
 namespace kova {
 
 namespace tube_physics_span_detail {
-
-// Up to four taps of each of up to a span of places, tap k of place j at
-// k × m + j (m the places): their positions, then the signal read there.
-struct TubePhysicsTaps {
-  static constexpr size_t kCapacity = 4 * size_t(kPixelSpanWidth);
-  alignas(64) float x[kCapacity], y[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
-};
-
-// The signal of pixel s[which[j]] (s[j] with a null which) at each of its taps
-// k < taps, j < m, read through the span's view where it has one (then under
-// the blue screens of the pixels that carry one), else one tap at a time.
-template <typename K>
-inline void ReadTubePhysicsTaps(const KOVARenderContext& ctx, const SamplerView* view, const PixelState* s,
-                                const int32_t* which, int32_t m, size_t taps, TubePhysicsTaps& t) {
-  const size_t stride = size_t(m);
-  if (view) {
-    ReadViewUnits<typename K::Depth>(*view, t.x, t.y, taps * stride, nullptr, t.r, t.g, t.b);
-    for (int32_t j = 0; j < m; ++j) {
-      const PixelState& q = s[which ? which[j] : j];
-      if (!(q.blueWeight > 0.0f)) continue;
-      for (size_t k = 0, at = size_t(j); k < taps; ++k, at += stride) {
-        const WorkPixel v = UnderBlueScreen(q, WorkPixel{0.0f, t.r[at], t.g[at], t.b[at]});
-        t.r[at] = v.r, t.g[at] = v.g, t.b[at] = v.b;
-      }
-    }
-    return;
-  }
-  for (int32_t j = 0; j < m; ++j) {
-    const PixelState& q = s[which ? which[j] : j];
-    for (size_t k = 0, at = size_t(j); k < taps; ++k, at += stride) {
-      const WorkPixel v = SampleSignal<K>(ctx, q, t.x[at], t.y[at]);
-      t.r[at] = v.r, t.g[at] = v.g, t.b[at] = v.b;
-    }
-  }
-}
 
 // The pixels s[which[j]], j < m, gain their four neighbours' channel sums at
 // reach[j] (CrossSum's taps and order: l + r + u + d) through mix(j, sums).
@@ -63,14 +29,14 @@ template <typename K, typename Mix>
 inline void CrossSumsOverSpan(const KOVARenderContext& ctx, const SamplerView* view, PixelState* s,
                               const int32_t* which, int32_t m, const float* reach, Mix mix) {
   if (m <= 0) return;
-  TubePhysicsTaps t;
+  SpanTapBlocks t;
   const size_t stride = size_t(m);
   for (int32_t j = 0; j < m; ++j)
     for (size_t k = 0; k < 4; ++k) {
       const size_t at = k * stride + size_t(j);
       tube_physics_detail::CrossTapAt(s[which[j]], reach[j], k, t.x[at], t.y[at]);
     }
-  ReadTubePhysicsTaps<K>(ctx, view, s, which, m, 4, t);
+  ReadSpanTapBlocks<K>(ctx, view, s, which, m, 4, t);
   const float *r = t.r, *g = t.g, *b = t.b;
   for (int32_t j = 0; j < m; ++j) {
     const size_t l = size_t(j), rt = stride + l, u = 2 * stride + l, d = 3 * stride + l;
@@ -105,17 +71,17 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
   }
   if (vb > 0.001f) {
     const float reach = VerticalBandwidthReach(vb), k = VerticalBandwidthWeight(vb);
-    tube_physics_span_detail::TubePhysicsTaps t;
+    SpanTapBlocks t;
     const size_t stride = size_t(n);
     for (int32_t j = 0; j < n; ++j) {
       t.x[j] = t.x[stride + size_t(j)] = s[j].fx;
       t.y[j] = s[j].fy - reach;
       t.y[stride + size_t(j)] = s[j].fy + reach;
     }
-    tube_physics_span_detail::ReadTubePhysicsTaps<K>(ctx, view, s, nullptr, n, 2, t);
+    ReadSpanTapBlocks<K>(ctx, view, s, nullptr, n, 2, t);
     for (int32_t j = 0; j < n; ++j) {
       const size_t u = size_t(j), d = stride + u;
-      MixVerticalBandwidth(s[j], k, WorkPixel{0.0f, t.r[u], t.g[u], t.b[u]}, WorkPixel{0.0f, t.r[d], t.g[d], t.b[d]});
+      MixVerticalBandwidth(s[j], k, SpanTapBlockAt(t, u), SpanTapBlockAt(t, d));
     }
   }
   if (gd > 0.001f) {

@@ -30,20 +30,6 @@ ShutterWindowTerms ShutterWindowTermsOf(const ShutterSettings& s) {
   return ShutterWindowTerms{P, S, R, t, phase, float(s.strength)};
 }
 
-ShutterWindow ShutterWindowAt(const ShutterWindowTerms& k, float yFrac) {
-  const float P = k.P, S = k.S;
-  const float centre = (P * 0.001f * k.phase + k.t + k.R * yFrac * 0.001f) * 1000.0f;
-  const float open = centre - S / 2.0f;
-  const float close = centre + S / 2.0f;
-
-  // The beam lights this row at k*P + yFrac*P; find the latest pulse at or before the close.
-  const double Pd = double(P);
-  double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
-  if (delta != delta) delta = 0.0;
-  if (delta < 0.0) delta += Pd;
-  return ShutterWindow{P, S, open, close, k.strength, Pd, double(close) - delta};
-}
-
 ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
   return ShutterWindowAt(ShutterWindowTermsOf(s), yFrac);
 }

@@ -2,6 +2,7 @@
 // exposure of the chosen speed, type and phase collects, relative to a steady
 // screen, as a brightness factor for one row and one phosphor decay time.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
@@ -45,7 +46,19 @@ struct ShutterWindowTerms {
   float P, S, R, t, phase, strength;
 };
 ShutterWindowTerms ShutterWindowTermsOf(const ShutterSettings& s);
-ShutterWindow ShutterWindowAt(const ShutterWindowTerms& k, float yFrac);
+inline ShutterWindow ShutterWindowAt(const ShutterWindowTerms& k, float yFrac) {
+  const float P = k.P, S = k.S;
+  const float centre = (P * 0.001f * k.phase + k.t + k.R * yFrac * 0.001f) * 1000.0f;
+  const float open = centre - S / 2.0f;
+  const float close = centre + S / 2.0f;
+
+  // The beam lights this row at k*P + yFrac*P; find the latest pulse at or before the close.
+  const double Pd = double(P);
+  double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
+  if (delta != delta) delta = 0.0;
+  if (delta < 0.0) delta += Pd;
+  return ShutterWindow{P, S, open, close, k.strength, Pd, double(close) - delta};
+}
 
 // The formula over a lane type (ShutterPulsesFactorOf), in namespace kova for the one-float lane.
 #include "engine/stages/ShutterFactorForm-inl.h"

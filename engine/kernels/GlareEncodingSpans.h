@@ -211,12 +211,15 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   span.grainSeed = K::HashSeed(ctx);
   span.cameraSeed = ctx.wireSeed;
   for (int32_t i = 0; i < n; ++i) {
+    span.r[i] = s[i].R;
+    span.g[i] = s[i].G;
+    span.b[i] = s[i].B;
     span.t[i] = s[i].t;
     span.px[i] = s[i].px;
     span.py[i] = s[i].py;
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i) {
-    span.t[i] = 0.0f;
+    span.r[i] = span.g[i] = span.b[i] = span.t[i] = 0.0f;
     span.px[i] = span.py[i] = 0;
   }
   if (!steps.grain) {
@@ -224,17 +227,16 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
     // span, then the rest without either.
     GrainToGammaSteps grain{};
     grain.grain = grain.grainOnly = true;
-    TakeSpanColours(s, n, span.r, span.g, span.b);
     GrainToGammaOver(grain, span, size_t(n));
     PutSpanColours(s, n, span.r, span.g, span.b);
     span.rolloff = false;
     TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
+    TakeSpanColours(s, n, span.r, span.g, span.b);
   }
   steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
   steps.channelSag = float(ctx.channelSag);
   steps.camera = PrepareCameraExposure(ctx);
   steps.gamma = GammaExponent(ctx);
-  TakeSpanColours(s, n, span.r, span.g, span.b);
   GrainToGammaOver(steps, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

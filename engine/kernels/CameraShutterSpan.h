@@ -20,7 +20,7 @@ static void CameraShutterOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   if (!ctx.shutterEnabled || n <= 0) return;
   float decay[3];
   CameraShutterDecays(ctx, decay);
-  const ShutterSettings settings = ShutterSettingsOf(ctx);
+  const ShutterWindowTerms settings = ShutterWindowTermsOf(ShutterSettingsOf(ctx));
   CameraShutterSpanArrays a;
   CameraShutterLaneTerms terms{};
   for (int32_t i = 0; i < n; ++i) {

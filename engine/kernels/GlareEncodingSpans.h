@@ -208,16 +208,6 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
   span.rolloffK = HighlightRolloffK(ctx);
   span.rolloff = rolloff;
-  if (!steps.grain) {
-    if (rolloff) HighlightRolloffOverSpan(ctx, s, n);
-    span.rolloff = false;
-    for (int32_t i = 0; i < n; ++i) ApplyFilmGrain<K>(ctx, s[i]);
-    TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
-  }
-  steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
-  steps.channelSag = float(ctx.channelSag);
-  steps.camera = PrepareCameraExposure(ctx);
-  steps.gamma = GammaExponent(ctx);
   span.grainSeed = K::HashSeed(ctx);
   span.cameraSeed = ctx.wireSeed;
   for (int32_t i = 0; i < n; ++i) {
@@ -232,6 +222,21 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
     span.r[i] = span.g[i] = span.b[i] = span.t[i] = 0.0f;
     span.px[i] = span.py[i] = 0;
   }
+  if (!steps.grain) {
+    // The roll-off and the film grain in lanes, the tube physics over the
+    // span, then the rest without either.
+    GrainToGammaSteps grain{};
+    grain.grain = grain.grainOnly = true;
+    GrainToGammaOver(grain, span, size_t(n));
+    PutSpanColours(s, n, span.r, span.g, span.b);
+    span.rolloff = false;
+    TubePhysicsBeforeGammaOverSpan<K>(ctx, s, n);
+    TakeSpanColours(s, n, span.r, span.g, span.b);
+  }
+  steps.dynamic = TubeDynamicGammaRuns(ctx, {}, steps.dynamicPower);
+  steps.channelSag = float(ctx.channelSag);
+  steps.camera = PrepareCameraExposure(ctx);
+  steps.gamma = GammaExponent(ctx);
   GrainToGammaOver(steps, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr PixelStageGroup8 kGroups[] = {
     {1, "tube geometry", StageTubeGeometry, StageTubeGeometrySpan},
-    {2, "line displacement", StageLineDisplacement},
+    {2, "line displacement", StageLineDisplacement, StageLineDisplacementSpan},
     {3, "wiring and glitch", StageWiringGlitch, StageWiringGlitchSpan},
     {4, "sync disturbance", StageSyncDisturbance, StageSyncDisturbanceSpan},
     {5, "beam deflection", StageBeamDeflection, StageBeamDeflectionSpan},

@@ -22,6 +22,7 @@ void StageTubeGeometry(const KOVARenderContext& ctx, PixelState& s);
 void StageTubeGeometrySpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 2: head-switching, warp and circuit-bend displacement (Sync Mash, Chroma Warp, Analog Shred).
 void StageLineDisplacement(const KOVARenderContext& ctx, PixelState& s);
+void StageLineDisplacementSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);
 // 3: wiring and sync-glitch state and displacement.
 void StageWiringGlitch(const KOVARenderContext& ctx, PixelState& s);
 void StageWiringGlitchSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n);

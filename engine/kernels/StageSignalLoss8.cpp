@@ -10,7 +10,7 @@
 
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
-#include "engine/kernels/SpanTapReads.h"
+#include "engine/kernels/SpanTapBlocks.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/SignalLoss.h"
 
@@ -50,41 +50,45 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   if (m == 0) return;
   // The side samples: nothing before the edge step moves the position or the
   // blue screen, so they are read first.
+  // Tap 0 (right) of pixel on[j] at j, tap 1 (left) at m + j.
   const bool edge = ctx.connType != 4;
-  WorkPixel right[kPixelSpanWidth], left[kPixelSpanWidth];
-  if (edge)
-    ReadSpanTaps<Kernel8, 2>(
-        ctx, s, n, on, m, SpanTapKind::kSignal,
-        [&](int32_t j, size_t k, float& x, float& y) {
-          const PixelState& q = s[on[j]];
-          x = k == 0 ? q.fx + 1.0f : q.fx - 1.0f;
-          y = q.fy;
-        },
-        [&](int32_t j, size_t k, const WorkPixel& v) { (k == 0 ? right : left)[j] = v; });
-  // The slot, the loss and the keep, and the row's draws, each taken once while
-  // the inputs it reads keep their bits.
+  SpanTapBlocks sides;
+  if (edge) {
+    for (int32_t j = 0; j < m; ++j) {
+      const PixelState& q = s[on[j]];
+      sides.x[j] = q.fx + 1.0f;
+      sides.x[size_t(m + j)] = q.fx - 1.0f;
+      sides.y[j] = sides.y[size_t(m + j)] = q.fy;
+    }
+    ReadSpanTapBlocks<Kernel8>(ctx, SpanSourceView8(ctx, s, n), s, on, m, 2, sides);
+  }
+  // The slot, the loss and the keep, taken once while the inputs they read keep
+  // their bits. Every other value the row shares (the phase drift, the flicker,
+  // the dropout, the snow's band and whether the blue screen shows) reads only
+  // those values and inputs, and the row: it is taken again only where they
+  // were taken again (fresh) or the row changed (freshRow).
   LineSpanMemo<8, SignalLossStart> start;
-  LineSpanMemo<3, float> drift;
-  LineSpanMemo<5, float> flicker;
-  LineSpanMemo<5, SignalLossDropout> dropout;
-  LineSpanMemo<4, SignalLossSnowDraw> snow;
-  LineSpanMemo<7, bool> blue;
   SignalLossWork w[kPixelSpanWidth];
+  bool fresh[kPixelSpanWidth], freshRow[kPixelSpanWidth];
   float phase[kPixelSpanWidth], wave[kPixelSpanWidth];
   for (int32_t j = 0; j < m; ++j) {
     PixelState& q = s[on[j]];
+    bool made = false;
     const SignalLossStart& st =
         start.Get({InputBits(q.wSpd), InputBits(q.wDrop), InputBits(q.tBase), InputBits(q.wSeed),
                    InputBits(q.wireSeverity), InputBits(q.glitchEvent), InputBits(q.fieldIndex), InputBits(q.wNoise)},
                   [&] {
+                    made = true;
                     PixelState lone = q;
-                    SignalLossStart made;
-                    SignalLossSlotAndLoss<Kernel8>(ctx, lone, made.w);
-                    SignalLossKeep(made.w);
-                    made.wDrop = lone.wDrop;
-                    made.wNoise = lone.wNoise;
-                    return made;
+                    SignalLossStart taken;
+                    SignalLossSlotAndLoss<Kernel8>(ctx, lone, taken.w);
+                    SignalLossKeep(taken.w);
+                    taken.wDrop = lone.wDrop;
+                    taken.wNoise = lone.wNoise;
+                    return taken;
                   });
+    fresh[j] = made;
+    freshRow[j] = made || j == 0 || q.py != s[on[j - 1]].py;
     w[j] = st.w;
     q.wDrop = st.wDrop;
     q.wNoise = st.wNoise;
@@ -92,42 +96,42 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
   }
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
   float phi[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
+  float drift = 0.0f;
   for (int32_t j = 0; j < m; ++j) {
     const PixelState& q = s[on[j]];
     const SignalLossWork& v = w[j];
-    phi[j] = SignalLossPhaseWith(v, wave[j],
-                                 drift.Get({InputBits(v.slotI), InputBits(q.py), InputBits(v.chromaLoss)},
-                                           [&] { return SignalLossPhaseDrift<Kernel8>(ctx, q, v); }));
+    if (freshRow[j]) drift = SignalLossPhaseDrift<Kernel8>(ctx, q, v);
+    phi[j] = SignalLossPhaseWith(v, wave[j], drift);
   }
   VectorMathOver(VectorMathOp::kSinCos, phi, nullptr, size_t(m), turnSin, turnCos);
   if (edge) {
     for (int32_t j = 0; j < m; ++j) phase[j] = SignalLossEdgePhase(s[on[j]]);
     VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
   }
+  float flicker = 0.0f;
+  SignalLossDropout dropout{};
+  SignalLossSnowDraw snow{};
+  bool blue = false;
   for (int32_t j = 0; j < m; ++j) {
     PixelState& q = s[on[j]];
     SignalLossWork& v = w[j];
+    if (fresh[j]) {
+      flicker = SignalLossFlickerFactor<Kernel8>(ctx, v, SignalLossFlickerWave(q));
+      blue = ctx.blueScreenEnable && SignalLossBlueScreenShows<Kernel8>(ctx, q, v);
+    }
+    if (freshRow[j]) {
+      dropout = SignalLossDropoutOf<Kernel8>(ctx, q, v);
+      snow = SignalLossSnowDrawOf<Kernel8>(ctx, q, v);
+    }
     SignalLossChromaBy(q, v, turnCos[j], turnSin[j], 1.0f);
-    SignalLossFlickerBy(q, v,
-                        flicker.Get({InputBits(q.tBase), InputBits(q.wSeed), InputBits(v.loss), InputBits(v.slotI),
-                                     InputBits(v.seedKey)},
-                                    [&] { return SignalLossFlickerFactor<Kernel8>(ctx, v, SignalLossFlickerWave(q)); }));
-    if (edge) SignalLossEdgeCrossColourWith(v, wave[j], right[j], left[j]);
-    SignalLossDropoutBy(dropout.Get({InputBits(q.wDrop), InputBits(v.burst), InputBits(v.loss), InputBits(q.py),
-                                     InputBits(v.slotI)},
-                                    [&] { return SignalLossDropoutOf<Kernel8>(ctx, q, v); }),
-                        v);
-    SignalLossSnowBy<Kernel8>(ctx, q,
-                              snow.Get({InputBits(q.wNoise), InputBits(v.loss), InputBits(v.slotI), InputBits(q.py)},
-                                       [&] { return SignalLossSnowDrawOf<Kernel8>(ctx, q, v); }),
-                              v);
+    SignalLossFlickerBy(q, v, flicker);
+    if (edge)
+      SignalLossEdgeCrossColourWith(v, wave[j], SpanTapBlockAt(sides, size_t(j)), SpanTapBlockAt(sides, size_t(m + j)));
+    SignalLossDropoutBy(dropout, v);
+    SignalLossSnowBy<Kernel8>(ctx, q, snow, v);
     SignalLossLumaFloor(v);
     FromYIQClamped(v.c, q.R, q.G, q.B);
-    if (ctx.blueScreenEnable &&
-        blue.Get({InputBits(v.slotI), InputBits(q.tBase), InputBits(v.keep), InputBits(q.wDrop), InputBits(v.burst),
-                  InputBits(q.wSpd), InputBits(v.seedKey)},
-                 [&] { return SignalLossBlueScreenShows<Kernel8>(ctx, q, v); }))
-      SignalLossBlueScreenBy<Kernel8>(ctx, q, v);
+    if (blue) SignalLossBlueScreenBy<Kernel8>(ctx, q, v);
   }
 }
 

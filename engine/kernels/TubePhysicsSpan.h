@@ -2,7 +2,8 @@
 // each control runs over all the span's pixels before the next starts (a
 // pixel's controls only read its own state and the source), the reads of the
 // focus breathing, the vertical bandwidth and the beam diffraction listed for
-// every pixel that reads and read together, the grid bias drift's factor taken
+// every pixel that reads (tap by tap in blocks) and read together with the
+// span's one view check, the grid bias drift's factor taken
 // once while t keeps its bits. Every pixel ends exactly as
 // ApplyTubePhysicsBeforeGamma leaves it.
 #pragma once
@@ -13,7 +14,9 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/kernels/SpanTapReads.h"
+#include "engine/kernels/KernelTraits.h"
+#include "engine/kernels/SpanSourceReads.h"
+#include "engine/kernels/SpanTapBlocks.h"
 #include "engine/stages/TubePhysicsControls.h"
 
 namespace kova {
@@ -21,26 +24,24 @@ namespace kova {
 namespace tube_physics_span_detail {
 
 // The pixels s[which[j]], j < m, gain their four neighbours' channel sums at
-// reach[j] (CrossSum's taps and order) through mix(j, sums): each pixel's sums
-// are added up tap by tap as the taps arrive (l + r, then + u, then + d), and
-// mixed in once its last tap is in.
+// reach[j] (CrossSum's taps and order: l + r + u + d) through mix(j, sums).
 template <typename K, typename Mix>
-inline void CrossSumsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, const int32_t* which,
-                              int32_t m, const float* reach, Mix mix) {
-  WorkPixel sums{};
-  ReadSpanTaps<K, 4>(
-      ctx, s, n, which, m, SpanTapKind::kSignal,
-      [&](int32_t j, size_t k, float& x, float& y) { tube_physics_detail::CrossTapAt(s[which[j]], reach[j], k, x, y); },
-      [&](int32_t j, size_t k, const WorkPixel& v) {
-        if (k == 0) {
-          sums = WorkPixel{0.0f, v.r, v.g, v.b};
-          return;
-        }
-        sums.r += v.r;
-        sums.g += v.g;
-        sums.b += v.b;
-        if (k == 3) mix(j, sums);
-      });
+inline void CrossSumsOverSpan(const KOVARenderContext& ctx, const SamplerView* view, PixelState* s,
+                              const int32_t* which, int32_t m, const float* reach, Mix mix) {
+  if (m <= 0) return;
+  SpanTapBlocks t;
+  const size_t stride = size_t(m);
+  for (int32_t j = 0; j < m; ++j)
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t at = k * stride + size_t(j);
+      tube_physics_detail::CrossTapAt(s[which[j]], reach[j], k, t.x[at], t.y[at]);
+    }
+  ReadSpanTapBlocks<K>(ctx, view, s, which, m, 4, t);
+  const float *r = t.r, *g = t.g, *b = t.b;
+  for (int32_t j = 0; j < m; ++j) {
+    const size_t l = size_t(j), rt = stride + l, u = 2 * stride + l, d = 3 * stride + l;
+    mix(j, WorkPixel{0.0f, r[l] + r[rt] + r[u] + r[d], g[l] + g[rt] + g[u] + g[d], b[l] + b[rt] + b[u] + b[d]});
+  }
 }
 
 }  // namespace tube_physics_span_detail
@@ -51,6 +52,9 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
   if (n <= 0) return;
   const float fb = float(ctx.focusBreathing), vb = float(ctx.vertBandwidth), gd = float(ctx.gridBiasDrift);
   const float bd = float(ctx.beamDiffraction), pu = float(ctx.phosphorUnevenness), ta = float(ctx.tubeAging);
+  // The controls move no position: the span's view holds for all of them.
+  const SamplerView* view =
+      fb > 0.001f || vb > 0.001f || bd > 0.001f ? SpanSourceView<typename K::Depth>(ctx, s, n) : nullptr;
   int32_t which[kPixelSpanWidth];
   float at[kPixelSpanWidth];
   if (fb > 0.001f) {
@@ -61,25 +65,24 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
       which[m] = p;
       at[m++] = r;
     }
-    tube_physics_span_detail::CrossSumsOverSpan<K>(ctx, s, n, which, m, at, [&](int32_t j, const WorkPixel& sums) {
+    tube_physics_span_detail::CrossSumsOverSpan<K>(ctx, view, s, which, m, at, [&](int32_t j, const WorkPixel& sums) {
       MixFocusBreathing(s[which[j]], at[j], sums);
     });
   }
   if (vb > 0.001f) {
     const float reach = VerticalBandwidthReach(vb), k = VerticalBandwidthWeight(vb);
-    WorkPixel up{};
-    ReadSpanTaps<K, 2>(
-        ctx, s, n, nullptr, n, SpanTapKind::kSignal,
-        [&](int32_t j, size_t t, float& x, float& y) {
-          x = s[j].fx;
-          y = t == 0 ? s[j].fy - reach : s[j].fy + reach;
-        },
-        [&](int32_t j, size_t t, const WorkPixel& v) {
-          if (t == 0)
-            up = v;
-          else
-            MixVerticalBandwidth(s[j], k, up, v);
-        });
+    SpanTapBlocks t;
+    const size_t stride = size_t(n);
+    for (int32_t j = 0; j < n; ++j) {
+      t.x[j] = t.x[stride + size_t(j)] = s[j].fx;
+      t.y[j] = s[j].fy - reach;
+      t.y[stride + size_t(j)] = s[j].fy + reach;
+    }
+    ReadSpanTapBlocks<K>(ctx, view, s, nullptr, n, 2, t);
+    for (int32_t j = 0; j < n; ++j) {
+      const size_t u = size_t(j), d = stride + u;
+      MixVerticalBandwidth(s[j], k, SpanTapBlockAt(t, u), SpanTapBlockAt(t, d));
+    }
   }
   if (gd > 0.001f) {
     LineSpanMemo<1, float> factor;
@@ -97,9 +100,10 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
     }
     float reaches[kPixelSpanWidth];
     for (int32_t j = 0; j < m; ++j) reaches[j] = reach;
-    tube_physics_span_detail::CrossSumsOverSpan<K>(ctx, s, n, which, m, reaches, [&](int32_t j, const WorkPixel& sums) {
-      MixBeamDiffraction(s[which[j]], bd, at[j], sums);
-    });
+    tube_physics_span_detail::CrossSumsOverSpan<K>(ctx, view, s, which, m, reaches,
+                                                   [&](int32_t j, const WorkPixel& sums) {
+                                                     MixBeamDiffraction(s[which[j]], bd, at[j], sums);
+                                                   });
   }
   if (pu > 0.001f)
     for (int32_t p = 0; p < n; ++p) ApplyPhosphorUnevenness(s[p], pu);

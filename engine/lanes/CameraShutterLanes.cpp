@@ -27,9 +27,11 @@ void CameraShutterVectors(const CameraShutterLaneTerms& terms, CameraShutterSpan
     const SpanLanes open = LoadSpanLanes(a.open + i), close = LoadSpanLanes(a.close + i);
     const SpanLanes pulse[3] = {LoadSpanLanes(a.pulse[0] + i), LoadSpanLanes(a.pulse[1] + i),
                                 LoadSpanLanes(a.pulse[2] + i)};
+    SpanLanes factor = 0.0f;
     for (int c = 0; c < 3; ++c) {
-      const SpanLanes factor =
-          ShutterPulsesFactorOf<L>(open, close, pulse, terms.tau[c], terms.S, terms.P, terms.strength);
+      // A channel whose decay is the one before's has its factor.
+      if (c == 0 || !(terms.tau[c] == terms.tau[c - 1]))
+        factor = ShutterPulsesFactorOf<L>(open, close, pulse, terms.tau[c], terms.S, terms.P, terms.strength);
       hn::Store((LoadSpanLanes(colour[c] + i) * factor).v, d, colour[c] + i);
     }
   }

@@ -23,7 +23,8 @@ struct CameraExposureTerms {
 // The steps of the tail a span form runs together: the film grain first (or
 // not, where the tube physics before the dynamic gamma run in between), the
 // dynamic gamma's power, the channel sag (its control, a percentage) and
-// clamp, the camera, and the gammas' exponent.
+// clamp, the camera, and the gammas' exponent; with grainOnly the film grain
+// alone (where the tube physics run next, before the rest).
 struct GrainToGammaSteps {
   bool grain;
   bool dynamic;
@@ -31,6 +32,7 @@ struct GrainToGammaSteps {
   float channelSag;
   CameraExposureTerms camera;
   float gamma;
+  bool grainOnly = false;
 };
 
 #include "engine/stages/GrainToGammaLaneFormulas-inl.h"

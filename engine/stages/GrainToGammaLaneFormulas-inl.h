@@ -75,6 +75,7 @@ template <class L>
 inline void GrainToGammaOf(const GrainToGammaSteps& steps, typename L::V g1, typename L::V g2, typename L::V h0,
                            typename L::V h1, typename L::V h2, typename L::V& r, typename L::V& g, typename L::V& b) {
   if (steps.grain) FilmGrainOf<L>(g1, g2, r, g, b);
+  if (steps.grainOnly) return;
   if (steps.dynamic) RaiseChannelsOf<L>(steps.dynamicPower, r, g, b);
   TubePhysicsAfterGammaOf<L>(steps.channelSag, true, r, g, b);
   (CameraExposureOf<L>)(steps.camera, h0, h1, h2, r, g, b);  // (no argument-dependent lookup)

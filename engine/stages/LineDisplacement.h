@@ -14,12 +14,19 @@
 
 namespace kova {
 
+// Whether each step moves anything (the settings alone decide it).
+inline bool HeadSwitchingRuns(const KOVARenderContext& ctx) { return float(ctx.headSwitchStrength) > 0.0001f; }
+inline bool WarpDisplacementRuns(const KOVARenderContext& ctx) { return float(ctx.warpStrength) > 0.0001f; }
+inline bool CircuitBendDisplaces(const KOVARenderContext& ctx) {
+  return ctx.bendMode == 4 || ctx.bendMode == 7 || ctx.bendMode == 9;
+}
+
 // Head switching: the last headSwitchHeight rows (counted as rows, measured on
 // the sample row fy) are torn sideways and jittered by field (t unposterised).
 template <typename K>
 inline void HeadSwitching(const KOVARenderContext& ctx, PixelState& s) {
+  if (!HeadSwitchingRuns(ctx)) return;
   const float strength = float(ctx.headSwitchStrength);
-  if (!(strength > 0.0001f)) return;
   const float h = std::max(1.0f, float(ctx.headSwitchHeight));
   const float dist = float(ctx.height) - s.fy;
   if (!(dist > 0.0f && dist < h)) return;
@@ -42,8 +49,8 @@ inline void HeadSwitching(const KOVARenderContext& ctx, PixelState& s) {
 
 // Warp: a sine along the rows, optionally striped across the columns (t unposterised).
 inline void WarpDisplacement(const KOVARenderContext& ctx, PixelState& s) {
+  if (!WarpDisplacementRuns(ctx)) return;
   const float strength = float(ctx.warpStrength);
-  if (!(strength > 0.0001f)) return;
   const float W = float(ctx.width);
   float w = std::sin(s.t * float(ctx.warpSpeed) + float(ctx.warpFreqY) * 0.1f * s.fy);
   const float stripes = float(ctx.warpStripesX);
@@ -55,8 +62,8 @@ inline void WarpDisplacement(const KOVARenderContext& ctx, PixelState& s) {
 // Shred, 7 Chroma Warp (t unposterised). Other modes act on the colour later.
 template <typename K>
 inline void CircuitBendDisplacement(const KOVARenderContext& ctx, PixelState& s) {
+  if (!CircuitBendDisplaces(ctx)) return;
   const int32_t mode = ctx.bendMode;
-  if (mode != 4 && mode != 7 && mode != 9) return;
   const float amount = float(ctx.bendAmount) / 100.0f;
   const float scr = float(ctx.bendScramble) / 100.0f;
   const float sc = float(ctx.bendScale);

@@ -8,7 +8,7 @@
 
 namespace kova {
 
-ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
+ShutterWindowTerms ShutterWindowTermsOf(const ShutterSettings& s) {
   const float rateHz = FieldRateOf(s.refreshRate);
   const float P = 1000.0f / rateHz;
 
@@ -27,17 +27,11 @@ ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
   float phase = float(s.phase);
   if (phase != phase) phase = 0.0f;
   phase = phase < 0.0f ? 0.0f : (phase > 1.0f ? 1.0f : phase);
+  return ShutterWindowTerms{P, S, R, t, phase, float(s.strength)};
+}
 
-  const float centre = (P * 0.001f * phase + t + R * yFrac * 0.001f) * 1000.0f;
-  const float open = centre - S / 2.0f;
-  const float close = centre + S / 2.0f;
-
-  // The beam lights this row at k*P + yFrac*P; find the latest pulse at or before the close.
-  const double Pd = double(P);
-  double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
-  if (delta != delta) delta = 0.0;
-  if (delta < 0.0) delta += Pd;
-  return ShutterWindow{P, S, open, close, float(s.strength), Pd, double(close) - delta};
+ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac) {
+  return ShutterWindowAt(ShutterWindowTermsOf(s), yFrac);
 }
 
 float ShutterRefreshFactor(const ShutterSettings& s, float yFrac, float decayMs) {

@@ -2,6 +2,7 @@
 // exposure of the chosen speed, type and phase collects, relative to a steady
 // screen, as a brightness factor for one row and one phosphor decay time.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
@@ -37,6 +38,27 @@ struct ShutterWindow {
   double Pd, p0;
 };
 ShutterWindow ShutterWindowAt(const ShutterSettings& s, float yFrac);
+// The window in two parts, for callers that take many rows: what the settings
+// alone decide (the refresh period P, the exposure time S, the rolling
+// shutter's readout R, the time t in seconds, the phase and the strength),
+// then the window at a row.
+struct ShutterWindowTerms {
+  float P, S, R, t, phase, strength;
+};
+ShutterWindowTerms ShutterWindowTermsOf(const ShutterSettings& s);
+inline ShutterWindow ShutterWindowAt(const ShutterWindowTerms& k, float yFrac) {
+  const float P = k.P, S = k.S;
+  const float centre = (P * 0.001f * k.phase + k.t + k.R * yFrac * 0.001f) * 1000.0f;
+  const float open = centre - S / 2.0f;
+  const float close = centre + S / 2.0f;
+
+  // The beam lights this row at k*P + yFrac*P; find the latest pulse at or before the close.
+  const double Pd = double(P);
+  double delta = std::fmod(double(close) - double(yFrac) * Pd, Pd);
+  if (delta != delta) delta = 0.0;
+  if (delta < 0.0) delta += Pd;
+  return ShutterWindow{P, S, open, close, k.strength, Pd, double(close) - delta};
+}
 
 // The formula over a lane type (ShutterPulsesFactorOf), in namespace kova for the one-float lane.
 #include "engine/stages/ShutterFactorForm-inl.h"

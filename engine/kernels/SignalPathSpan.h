@@ -55,7 +55,7 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // The places read: block k holds read k of each pixel (the places past the
   // span its last pixel's).
   constexpr size_t kReads = W * kSignalPathReads;
-  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
   alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
   // The fringe's weight and its red and blue places where it reaches (the
   // other pixels read their own place), and whether a pixel is under the blue
@@ -111,10 +111,11 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   static_assert(kRingingTapOffsets[3] == kSourceEdgeRightOffset, "the edge's right read is the ringing's last tap");
   const size_t edgeAt = blocks, edgeRightAt = kSignalPathRing + 3;
   if (edgeOn) along(kSourceEdgeLeftOffset);
-  ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, a, r, g, b);
+  // No formula here reads the taps' alpha: the reads skip it.
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, nullptr, r, g, b);
   auto signal = [&](int32_t i, size_t k) {
     const size_t at = k * W + size_t(i);
-    return UnderBlueScreen(s[i], WorkPixel{a[at], r[at], g[at], b[at]});
+    return UnderBlueScreen(s[i], WorkPixel{0.0f, r[at], g[at], b[at]});
   };
 
   // The jitter's turn, kept for the pixels of the line and time it was worked out for.

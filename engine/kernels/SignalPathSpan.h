@@ -59,7 +59,8 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
   // The fringe's weight and its red and blue places where it reaches (the
   // other pixels read their own place), and whether a pixel is under the blue
-  // screen: one pass over the states.
+  // screen: a pass over the states for the places and the blue screen, then
+  // one over the pixels the fringe reaches (its libm calls in a loop of their own).
   alignas(64) float fringeOn[kPixelSpanWidth], fringeA[kPixelSpanWidth];
   alignas(64) float fringeRx[kPixelSpanWidth], fringeRy[kPixelSpanWidth], fringeBx[kPixelSpanWidth],
       fringeBy[kPixelSpanWidth];
@@ -68,11 +69,16 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (size_t i = 0; i < W; ++i) {
     const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
     fx[i] = p.fx;
-    fy[i] = fringeRy[i] = fringeBy[i] = p.fy;
-    fringeRx[i] = fringeBx[i] = p.fx + 0.0f;  // the pixel's own place, as along(0) gives it
+    fy[i] = p.fy;
+  }
+  for (int32_t i = 0; i < n; ++i) blue = blue || s[i].blueWeight > 0.0f;
+  for (size_t i = 0; i < W; ++i) {
+    fringeRy[i] = fringeBy[i] = fy[i];
+    fringeRx[i] = fringeBx[i] = fx[i] + 0.0f;  // the pixel's own place, as along(0) gives it
     fringeOn[i] = fringeA[i] = 0.0f;
-    if (i >= size_t(n)) continue;
-    blue = blue || p.blueWeight > 0.0f;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const PixelState& p = s[i];
     if (!CurvatureFringeReaches(fringeStrength, p)) continue;
     const CurvatureFringePlace place = CurvatureFringePlaceOf(ctx, p, fringeStrength);
     fringe = true;
@@ -158,10 +164,15 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     if (ghostOn)
       for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
     if (jitterOn) {
-      for (int32_t i = 0; i < n; ++i) {
+      // A run of pixels of the turn's line and time shares it.
+      for (int32_t i = 0; i < n;) {
         keepJitterTurn(s[i]);
-        v.jitterCos[i] = jitterCos;
-        v.jitterSin[i] = jitterSin;
+        int32_t end = i + 1;
+        while (end < n && s[end].py == jitterPy && std::bit_cast<uint32_t>(s[end].t) == jitterT) ++end;
+        for (; i < end; ++i) {
+          v.jitterCos[i] = jitterCos;
+          v.jitterSin[i] = jitterSin;
+        }
       }
       for (int32_t i = n; i < kPixelSpanWidth; ++i) v.jitterCos[i] = v.jitterSin[i] = 0.0f;
     }

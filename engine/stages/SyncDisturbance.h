@@ -46,9 +46,20 @@ inline VerticalRollLift VerticalRollLiftAt(const KOVARenderContext& ctx, const P
       (wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt,
       (pf & 1) != 0 ? 0.5f : 0.0f};
 }
+// std::fmod(x, h), with the rows just outside 0..h worked out directly: x itself
+// when |x| < h, x − h or x + h (exact, x lying within a factor two of h) when
+// h < |x| < 2h; libm's fmod elsewhere (x = ±h included, whose remainder keeps
+// the sign of x).
+inline float RollRowRemainder(float x, float h) {
+  if (x >= 0.0f && x < h) return x;
+  if (x > h && x < h + h) return x - h;
+  if (x < 0.0f && x > -h) return x;
+  if (x < -h && x > -(h + h)) return x + h;
+  return std::fmod(x, h);
+}
 inline void VerticalRollWith(const KOVARenderContext& ctx, PixelState& s, const VerticalRollLift& l) {
   const float Hgt = float(ctx.height);
-  float y = std::fmod(l.lift + s.fy + l.half, Hgt);
+  float y = RollRowRemainder(l.lift + s.fy + l.half, Hgt);
   if (y < 0.0f) y = y + Hgt;
   s.fy = y;
 }

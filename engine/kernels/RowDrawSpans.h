@@ -100,10 +100,18 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
   }
   for (int32_t p = n; p < kPixelSpanWidth; ++p) v.h00[p] = v.h10[p] = v.h01[p] = v.h11[p] = v.glitch[p] = 0.0f;
   LineJitterMovesInLanes(terms, v, size_t(n));
+  for (int32_t p = 0; p < n; ++p) s[p].fx = v.fx[p];
+  // A span all of whose pixels share the field of a draw that strikes at no
+  // chance is left there.
+  if (!(kickTerms.amp > 0.0001f)) return;
+  bool oneField = true;
+  for (int32_t p = 1; p < n; ++p)
+    oneField = oneField && InputBits(s[p].fieldRate) == InputBits(s[0].fieldRate) &&
+               InputBits(s[p].tBase) == InputBits(s[0].tBase);
+  if (n > 0 && oneField && !SyncKickFieldMayStrike(kickAt(SyncKickFieldOf(s[0])))) return;
   LineSpanMemo<4, SyncKickStrike> strike;
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
-    q.fx = v.fx[p];
     const SyncKickStrike& k =
         strike.Get({InputBits(q.gL), InputBits(q.wireSeverity), InputBits(q.fieldRate), InputBits(q.tBase)},
                    [&] { return SyncKickStrikeOf(kickTerms, q, kickAt); });

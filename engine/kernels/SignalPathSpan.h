@@ -66,12 +66,16 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
       fringeBy[kPixelSpanWidth];
   bool fringe = false;
   [[maybe_unused]] bool blue = false;
-  for (size_t i = 0; i < W; ++i) {
-    const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
+  for (int32_t i = 0; i < n; ++i) {
+    const PixelState& p = s[i];
     fx[i] = p.fx;
     fy[i] = p.fy;
+    blue = blue | (p.blueWeight > 0.0f);
   }
-  for (int32_t i = 0; i < n; ++i) blue = blue || s[i].blueWeight > 0.0f;
+  for (size_t i = size_t(n); i < W; ++i) {
+    fx[i] = fx[n - 1];
+    fy[i] = fy[n - 1];
+  }
   for (size_t i = 0; i < W; ++i) {
     fringeRy[i] = fringeBy[i] = fy[i];
     fringeRx[i] = fringeBx[i] = fx[i] + 0.0f;  // the pixel's own place, as along(0) gives it

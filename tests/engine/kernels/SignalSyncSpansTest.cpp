@@ -84,7 +84,8 @@ TEST(SignalSyncSpans, SpanFormsGiveTheOnePixelFormsBytesWithTheStepsTakenOnceASp
 // middle of the picture, where the curvature fringe reaches and where not:
 // spans with pixels under the blue screen read the scalar way, the others in
 // lanes; with the phase jitter (composite connections) and without, with the
-// edge brightness, and with the fringe strong.
+// edge brightness, and with the fringe strong; all pixels on one line and time,
+// and some on other lines and times.
 TEST(SignalSyncSpans, SignalPathSpansUnderTheBlueScreenAndStrayPlacesGiveTheOnePixelForm) {
   constexpr int32_t kW = 70, kH = 24;
   const kova_test::KernelSettings looks[] = {
@@ -96,12 +97,20 @@ TEST(SignalSyncSpans, SignalPathSpansUnderTheBlueScreenAndStrayPlacesGiveTheOneP
   ASSERT_NE(group, nullptr);
   for (size_t look = 0; look < std::size(looks); ++look) {
     kova_test::KernelFrame frame(kW, kH, 8, 1.3, looks[look], SignalSyncGratings);
-    for (const int32_t y : {1, 12}) {
-      std::vector<PixelState> start = span_group_rows8::StatesBeforeGroup(frame.ctx, kW, y, 7);
-      span_group_rows8::CoverAndStray(start, kH);
-      span_group_rows8::ExpectSpansGiveTheOnePixelForm(
-          frame.ctx, *group, start, "look " + std::to_string(look) + ", row " + std::to_string(y));
-    }
+    for (const int32_t y : {1, 12})
+      for (const bool mixed : {false, true}) {
+        std::vector<PixelState> start = span_group_rows8::StatesBeforeGroup(frame.ctx, kW, y, 7);
+        span_group_rows8::CoverAndStray(start, kH);
+        // Mixed: every third pixel on another line, every fourth at another
+        // time (the jitter's turn is then worked out again for them).
+        for (size_t x = 0; mixed && x < start.size(); ++x) {
+          if (x % 3 == 1) start[x].py = start[x].py + 5;
+          if (x % 4 == 2) start[x].t = start[x].t + 0.4f;
+        }
+        span_group_rows8::ExpectSpansGiveTheOnePixelForm(
+            frame.ctx, *group, start,
+            "look " + std::to_string(look) + ", row " + std::to_string(y) + (mixed ? ", mixed" : ""));
+      }
   }
 }
 

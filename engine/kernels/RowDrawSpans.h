@@ -69,7 +69,9 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
     return kick.Get({InputBits(k2)}, [&] { return SyncKickDrawsAt<K>(ctx, k2); });
   };
   // The jitter's arithmetic in lanes around its draws, then each pixel's kick.
-  LineJitterSpanValues v{};
+  // The lanes past the span (up to the vector holding its last pixel) are
+  // given zeros, so that every lane the vectors read holds a finite value.
+  LineJitterSpanValues v;
   for (int32_t p = 0; p < n; ++p) {
     v.fy[p] = s[p].fy;
     v.tBase[p] = s[p].tBase;
@@ -77,20 +79,39 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
     v.wireSeverity[p] = s[p].wireSeverity;
     v.fx[p] = s[p].fx;
   }
+  for (int32_t p = n; p < kPixelSpanWidth; ++p) v.fy[p] = v.tBase[p] = v.gL[p] = v.wireSeverity[p] = v.fx[p] = 0.0f;
   LineJitterSlotsInLanes(terms, v, size_t(n));
+  // A band and slot whose bits match the pixel before's take its draws (the
+  // integers they truncate to match too).
+  LineJitterDraws d{};
+  uint32_t jBits = 0, kBits = 0;
   for (int32_t p = 0; p < n; ++p) {
-    const LineJitterDraws d = drawsAt(TruncFloatToInt32(v.jf[p]), TruncFloatToInt32(v.kf[p]));
+    const uint32_t jb = InputBits(v.jf[p]), kb = InputBits(v.kf[p]);
+    if (p == 0 || jb != jBits || kb != kBits) {
+      d = drawsAt(TruncFloatToInt32(v.jf[p]), TruncFloatToInt32(v.kf[p]));
+      jBits = jb;
+      kBits = kb;
+    }
     v.h00[p] = d.h00;
     v.h10[p] = d.h10;
     v.h01[p] = d.h01;
     v.h11[p] = d.h11;
     v.glitch[p] = d.glitch;
   }
+  for (int32_t p = n; p < kPixelSpanWidth; ++p) v.h00[p] = v.h10[p] = v.h01[p] = v.h11[p] = v.glitch[p] = 0.0f;
   LineJitterMovesInLanes(terms, v, size_t(n));
+  for (int32_t p = 0; p < n; ++p) s[p].fx = v.fx[p];
+  // A span all of whose pixels share the field of a draw that strikes at no
+  // chance is left there.
+  if (!(kickTerms.amp > 0.0001f)) return;
+  bool oneField = true;
+  for (int32_t p = 1; p < n; ++p)
+    oneField = oneField && InputBits(s[p].fieldRate) == InputBits(s[0].fieldRate) &&
+               InputBits(s[p].tBase) == InputBits(s[0].tBase);
+  if (n > 0 && oneField && !SyncKickFieldMayStrike(kickAt(SyncKickFieldOf(s[0])))) return;
   LineSpanMemo<4, SyncKickStrike> strike;
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
-    q.fx = v.fx[p];
     const SyncKickStrike& k =
         strike.Get({InputBits(q.gL), InputBits(q.wireSeverity), InputBits(q.fieldRate), InputBits(q.tBase)},
                    [&] { return SyncKickStrikeOf(kickTerms, q, kickAt); });

@@ -55,24 +55,34 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // The places read: block k holds read k of each pixel (the places past the
   // span its last pixel's).
   constexpr size_t kReads = W * kSignalPathReads;
-  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
   alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
   // The fringe's weight and its red and blue places where it reaches (the
   // other pixels read their own place), and whether a pixel is under the blue
-  // screen: one pass over the states.
+  // screen: a pass over the states for the places and the blue screen, then
+  // one over the pixels the fringe reaches (its libm calls in a loop of their own).
   alignas(64) float fringeOn[kPixelSpanWidth], fringeA[kPixelSpanWidth];
   alignas(64) float fringeRx[kPixelSpanWidth], fringeRy[kPixelSpanWidth], fringeBx[kPixelSpanWidth],
       fringeBy[kPixelSpanWidth];
   bool fringe = false;
   [[maybe_unused]] bool blue = false;
-  for (size_t i = 0; i < W; ++i) {
-    const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
+  for (int32_t i = 0; i < n; ++i) {
+    const PixelState& p = s[i];
     fx[i] = p.fx;
-    fy[i] = fringeRy[i] = fringeBy[i] = p.fy;
-    fringeRx[i] = fringeBx[i] = p.fx + 0.0f;  // the pixel's own place, as along(0) gives it
+    fy[i] = p.fy;
+    blue = blue | (p.blueWeight > 0.0f);
+  }
+  for (size_t i = size_t(n); i < W; ++i) {
+    fx[i] = fx[n - 1];
+    fy[i] = fy[n - 1];
+  }
+  for (size_t i = 0; i < W; ++i) {
+    fringeRy[i] = fringeBy[i] = fy[i];
+    fringeRx[i] = fringeBx[i] = fx[i] + 0.0f;  // the pixel's own place, as along(0) gives it
     fringeOn[i] = fringeA[i] = 0.0f;
-    if (i >= size_t(n)) continue;
-    blue = blue || p.blueWeight > 0.0f;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const PixelState& p = s[i];
     if (!CurvatureFringeReaches(fringeStrength, p)) continue;
     const CurvatureFringePlace place = CurvatureFringePlaceFor<K>(ctx, s[i], fringeStrength);
     fringe = true;
@@ -111,10 +121,11 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   static_assert(kRingingTapOffsets[3] == kSourceEdgeRightOffset, "the edge's right read is the ringing's last tap");
   const size_t edgeAt = blocks, edgeRightAt = kSignalPathRing + 3;
   if (edgeOn) along(kSourceEdgeLeftOffset);
-  ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, a, r, g, b);
+  // No formula here reads the taps' alpha: the reads skip it.
+  ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, nullptr, r, g, b);
   auto signal = [&](int32_t i, size_t k) {
     const size_t at = k * W + size_t(i);
-    return UnderBlueScreen(s[i], WorkPixel{a[at], r[at], g[at], b[at]});
+    return UnderBlueScreen(s[i], WorkPixel{0.0f, r[at], g[at], b[at]});
   };
 
   // The jitter's turn, kept for the pixels of the line and time it was worked out for.
@@ -157,10 +168,15 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     if (ghostOn)
       for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
     if (jitterOn) {
-      for (int32_t i = 0; i < n; ++i) {
+      // A run of pixels of the turn's line and time shares it.
+      for (int32_t i = 0; i < n;) {
         keepJitterTurn(s[i]);
-        v.jitterCos[i] = jitterCos;
-        v.jitterSin[i] = jitterSin;
+        int32_t end = i + 1;
+        while (end < n && s[end].py == jitterPy && std::bit_cast<uint32_t>(s[end].t) == jitterT) ++end;
+        for (; i < end; ++i) {
+          v.jitterCos[i] = jitterCos;
+          v.jitterSin[i] = jitterSin;
+        }
       }
       for (int32_t i = n; i < kPixelSpanWidth; ++i) v.jitterCos[i] = v.jitterSin[i] = 0.0f;
     }

@@ -44,15 +44,15 @@ void StageBeamDeflectionSpan(const KOVARenderContext& ctx, PixelState* s, int32_
   const BeamDeflectionTerms terms = BeamDeflectionTermsOf(ctx);
   for (int32_t i = 0; i < n; ++i) BloomDeflectionWith(terms.bloom, s[i]);
   if (ScanVelocityShifts(terms.svm)) {
-    WorkPixel sides[kPixelSpanWidth][2];
+    float sides[kPixelSpanWidth][2];  // the lumas right and left of each pixel
     ReadSpanTaps<Kernel8, 2>(
         ctx, s, n, nullptr, n, SpanTapKind::kSource,
         [&](int32_t i, size_t k, float& x, float& y) {
           x = k == 0 ? s[i].fx + 1.0f : s[i].fx - 1.0f;
           y = s[i].fy;
         },
-        [&](int32_t i, size_t k, const WorkPixel& v) { sides[i][k] = v; });
-    for (int32_t i = 0; i < n; ++i) ScanVelocityShiftBy(s[i], terms.svm, sides[i][0], sides[i][1]);
+        [&](int32_t i, size_t k, const WorkPixel& v) { sides[i][k] = L601(v.r, v.g, v.b); });
+    for (int32_t i = 0; i < n; ++i) ScanVelocityShiftByLumas(s[i], terms.svm, sides[i][0], sides[i][1]);
   }
   uint32_t focusT = std::bit_cast<uint32_t>(s[0].t);
   FocusRadiusTerms focus = FocusRadiusTermsAt(ctx, s[0].t, /*withDrift=*/true);

@@ -72,10 +72,14 @@ inline float ScanVelocityAmount(const KOVARenderContext& ctx) {
 // difference is not a number.
 // The shift with the source samples right at (fx + 1, fy) and left at (fx − 1, fy) given.
 inline bool ScanVelocityShifts(float sv) { return sv > 0.0001f; }
-inline void ScanVelocityShiftBy(PixelState& s, float sv, const WorkPixel& right, const WorkPixel& left) {
-  float dx = (L601(right.r, right.g, right.b) - L601(left.r, left.g, left.b)) * sv * 2.0f;
+// The shift from the lumas of the samples right and left of the pixel.
+inline void ScanVelocityShiftByLumas(PixelState& s, float sv, float right, float left) {
+  float dx = (right - left) * sv * 2.0f;
   if (std::isnan(dx)) dx = 0.0f;
   s.fx = s.fx - ClampF(dx, -8.0f, 8.0f);
+}
+inline void ScanVelocityShiftBy(PixelState& s, float sv, const WorkPixel& right, const WorkPixel& left) {
+  ScanVelocityShiftByLumas(s, sv, L601(right.r, right.g, right.b), L601(left.r, left.g, left.b));
 }
 template <typename K>
 inline void ScanVelocityShift(const KOVARenderContext& ctx, PixelState& s, float sv) {

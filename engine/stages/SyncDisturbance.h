@@ -46,9 +46,20 @@ inline VerticalRollLift VerticalRollLiftAt(const KOVARenderContext& ctx, const P
       (wander * 0.015f * (std::min(1.0f, s.gL + s.wireSeverity) * 0.5f + 1.0f) + v * time) * Hgt,
       (pf & 1) != 0 ? 0.5f : 0.0f};
 }
+// std::fmod(x, h), with the rows just outside 0..h worked out directly: x itself
+// when |x| < h, x − h or x + h (exact, x lying within a factor two of h) when
+// h < |x| < 2h; libm's fmod elsewhere (x = ±h included, whose remainder keeps
+// the sign of x).
+inline float RollRowRemainder(float x, float h) {
+  if (x >= 0.0f && x < h) return x;
+  if (x > h && x < h + h) return x - h;
+  if (x < 0.0f && x > -h) return x;
+  if (x < -h && x > -(h + h)) return x + h;
+  return std::fmod(x, h);
+}
 inline void VerticalRollWith(const KOVARenderContext& ctx, PixelState& s, const VerticalRollLift& l) {
   const float Hgt = float(ctx.height);
-  float y = std::fmod(l.lift + s.fy + l.half, Hgt);
+  float y = RollRowRemainder(l.lift + s.fy + l.half, Hgt);
   if (y < 0.0f) y = y + Hgt;
   s.fy = y;
 }
@@ -180,15 +191,22 @@ struct SyncKickStrike {
   bool strikes;
   SyncKickDraws d;
 };
+// The pixel's field k2; the kick's chance of a field at the pixel's chance c
+// (0.0001 < c <= 1); its highest, at c = 1 (the float arithmetic only grows
+// with c); and whether a field with draws d can be struck at all (its chance
+// draw below that highest chance).
+inline int32_t SyncKickFieldOf(const PixelState& s) { return FloorToInt32(s.fieldRate * s.tBase); }
+inline constexpr float SyncKickFieldChance(float c) { return std::min(0.18f, c * 0.06f + 0.006f); }
+inline constexpr float kSyncKickMostChance = SyncKickFieldChance(1.0f);
+inline bool SyncKickFieldMayStrike(const SyncKickDraws& d) { return kSyncKickMostChance > d.gate; }
 template <typename Draws>
 inline SyncKickStrike SyncKickStrikeOf(const SyncKickTerms& k, const PixelState& s, Draws draws) {
   const float amp = k.amp, extra = k.extra;
   const float u = s.gL * 0.7f + s.wireSeverity;
   const float chance = u + extra > 1.0f ? 1.0f : u + extra;
   if (!(amp > 0.0001f) || !(chance > 0.0001f)) return SyncKickStrike{false, {}};
-  const int32_t k2 = FloorToInt32(s.fieldRate * s.tBase);
-  const SyncKickDraws d = draws(k2);
-  return SyncKickStrike{std::min(0.18f, chance * 0.06f + 0.006f) > d.gate, d};
+  const SyncKickDraws d = draws(SyncKickFieldOf(s));
+  return SyncKickStrike{SyncKickFieldChance(chance) > d.gate, d};
 }
 
 // The kick of a pixel whose field it strikes, with the field's draws d.

@@ -274,6 +274,8 @@ inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchE
 template <typename K>
 inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, GlitchEventSet events) {
   const PixelState* stateOf = nullptr;  // the last pixel whose state was worked out
+  bool oneState = true;                 // whether every pixel took the first's state
+  bool oneRow = true;                   // whether every pixel lies on the first's row
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     if (stateOf && SameWiringInputs(*stateOf, p)) {
@@ -281,7 +283,18 @@ inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s,
     } else {
       WiringState<K>(ctx, p);
       stateOf = &p;
+      oneState = oneState && i == 0;
     }
+    oneRow = oneRow && p.py == s[0].py;
+  }
+  // One state on one row: the tear's inputs (the time, the field rate, the
+  // state and the row) keep their bits over the span, and whether the
+  // displacement runs (it reads the state alone) is the same for every pixel.
+  if (n > 0 && oneState && oneRow) {
+    if (!WiringDisplacementRuns(s[0])) return;
+    const WiringTearTerms terms = WiringTearTermsOf<K>(ctx, s[0]);
+    for (int32_t i = 0; i < n; ++i) WiringDisplacementWith<K>(ctx, s[i], events, terms);
+    return;
   }
   LineSpanMemo<9, WiringTearTerms> tear;
   for (int32_t i = 0; i < n; ++i) {

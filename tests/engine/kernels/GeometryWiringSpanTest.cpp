@@ -142,6 +142,18 @@ TEST(GeometryWiringSpans, PixelsOfOtherTimesGetTheirOwnValues) {
   }
 }
 
+// Pixels of one span on other rows (one state, the row every few pixels): the
+// wiring tear's row terms are worked out again for them.
+TEST(GeometryWiringSpans, PixelsOfOtherRowsGetTheirOwnTear) {
+  for (const SettingsCase& c : kCases) {
+    KernelFrame frame(kW, kH, 8, 3.3, c.settings, Ramp);
+    std::vector<PixelState> start = StatesBeforeGroup(frame.ctx, kW, 4, 3);
+    for (size_t x = 0; x < start.size(); ++x)
+      if (x % 3 == 1) start[x].py = start[x].py + 3;
+    ExpectSpansGiveTheOnePixelForm(frame.ctx, *StageGroup8(3), start, std::string(c.name) + ", mixed rows");
+  }
+}
+
 }  // namespace
 }  // namespace geometry_wiring_span_test
 }  // namespace kova

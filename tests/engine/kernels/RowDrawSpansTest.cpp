@@ -14,6 +14,7 @@
 #include "KernelFrameFixture.h"
 #include "SpanGroupRows8.h"
 #include "bench/HeavySettings.h"
+#include "engine/stages/SyncDisturbance.h"
 
 namespace kova {
 namespace row_draw_spans_test {
@@ -78,6 +79,33 @@ TEST(RowDrawSpans, EverySpanGivesTheOnePixelFormOnEachPixel) {
       }
     }
   }
+}
+
+// The sync kick over many fields: spans of pixels at the kick's highest chance
+// (glitch intensity 1, next to pixels at their own) in fields whose chance draw
+// lies just under that chance (0.05 to 0.06 + 0.006: struck) and above it
+// (never struck), each as the pixels alone.
+TEST(RowDrawSpans, TheSyncKickStrikesSpansAsItStrikesPixels) {
+  const PixelStageGroup8* group = StageGroup8(4);
+  ASSERT_NE(group, nullptr);
+  const kova_test::KernelSettings heavy = HeavyKernelSettings();
+  int32_t struck = 0, spared = 0;
+  for (int32_t frame = 0; frame < 600 && (struck < 2 || spared < 2); ++frame) {
+    kova_test::KernelFrame f(kRowDrawW, kRowDrawH, 8, double(frame) / 25.0, heavy, RowDrawBars);
+    std::vector<PixelState> start = StatesBeforeGroup(f.ctx, kRowDrawW, 3, 4);
+    for (size_t x = 0; x < start.size(); x += 2) start[x].gL = 1.0f;
+    const float gate = SyncKickDrawsAt<Kernel8>(f.ctx, SyncKickFieldOf(start[0])).gate;
+    if (gate >= 0.05f && gate < 0.066f) {
+      if (++struck > 2) continue;
+    } else if (gate >= 0.066f) {
+      if (++spared > 2) continue;
+    } else {
+      continue;
+    }
+    ExpectSpansGiveTheOnePixelForm(f.ctx, *group, start, "frame " + std::to_string(frame));
+  }
+  EXPECT_GE(struck, 2);
+  EXPECT_GE(spared, 2);
 }
 
 }  // namespace

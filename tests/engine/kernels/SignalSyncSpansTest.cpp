@@ -3,14 +3,19 @@
 // head-switch band's row draws, the degauss wobble's time wave, the edge
 // brightness's right tap shared with the ringing): with each of those steps
 // turned on, rows 333 wide (five full spans and a partial one) rendered with
-// the span forms give the bytes of the one-pixel forms.
+// the span forms give the bytes of the one-pixel forms. The signal path's span
+// form, on states with the blue screen over some pixels and stray places on
+// others, leaves every pixel of every span as its one-pixel form does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "KernelFrameFixture.h"
+#include "SpanGroupRows8.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/RenderPixel8.h"
 #include "shell/ParamIndex.h"
@@ -72,6 +77,40 @@ TEST(SignalSyncSpans, SpanFormsGiveTheOnePixelFormsBytesWithTheStepsTakenOnceASp
       moved = moved || !SameRowBytes(span, RenderRow(plain.ctx, y, StageForms::kSpan));
     }
     EXPECT_TRUE(moved) << c.name << ": the setting must change the picture for the case to mean anything";
+  }
+}
+
+// Spans of 1 to 64 pixels (every third start) of rows at the top and the
+// middle of the picture, where the curvature fringe reaches and where not:
+// spans with pixels under the blue screen read the scalar way, the others in
+// lanes; with the phase jitter (composite connections) and without, with the
+// edge brightness, and with the fringe strong; all pixels on one line and time,
+// and some on other lines and times.
+TEST(SignalSyncSpans, SignalPathSpansUnderTheBlueScreenAndStrayPlacesGiveTheOnePixelForm) {
+  constexpr int32_t kW = 70, kH = 24;
+  const kova_test::KernelSettings looks[] = {
+      {},
+      {{kParamConnectionType, 1}, {kParamEdgeBrightness, 40.0}},
+      {{kParamConnectionType, 3}, {kParamCRTCurvature, 90.0}},
+  };
+  const PixelStageGroup8* group = span_group_rows8::StageGroup8(7);
+  ASSERT_NE(group, nullptr);
+  for (size_t look = 0; look < std::size(looks); ++look) {
+    kova_test::KernelFrame frame(kW, kH, 8, 1.3, looks[look], SignalSyncGratings);
+    for (const int32_t y : {1, 12})
+      for (const bool mixed : {false, true}) {
+        std::vector<PixelState> start = span_group_rows8::StatesBeforeGroup(frame.ctx, kW, y, 7);
+        span_group_rows8::CoverAndStray(start, kH);
+        // Mixed: every third pixel on another line, every fourth at another
+        // time (the jitter's turn is then worked out again for them).
+        for (size_t x = 0; mixed && x < start.size(); ++x) {
+          if (x % 3 == 1) start[x].py = start[x].py + 5;
+          if (x % 4 == 2) start[x].t = start[x].t + 0.4f;
+        }
+        span_group_rows8::ExpectSpansGiveTheOnePixelForm(
+            frame.ctx, *group, start,
+            "look " + std::to_string(look) + ", row " + std::to_string(y) + (mixed ? ", mixed" : ""));
+      }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "tests/engine/stages/DisplacementFixture.h"
 #include "engine/stages/LineDisplacement.h"
@@ -54,6 +56,40 @@ TEST(SyncDisturbance, RollPositionsAndWrap) {
         EXPECT_GE(fy, 0.0f) << speed << " " << tv << " " << y;
         EXPECT_LE(fy, 50.0f) << speed << " " << tv << " " << y;
       }
+}
+
+// The roll's remainder of x by the height h = 180: x itself inside ±h, one
+// height off just outside, the sign of x kept at ±h and its multiples (the
+// remainder is exact, as fmod's always is), NaN for NaN and infinities.
+TEST(SyncDisturbance, RollRowRemainderIsTheExactRemainder) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case { float x, want; };
+  const Case cases[] = {
+      {10.0f, 10.0f}, {179.75f, 179.75f}, {0.0f, 0.0f}, {-0.0f, -0.0f}, {-10.0f, -10.0f},
+      {-179.75f, -179.75f},
+      // One height off: 200 − 180, 359.5 − 180, −200 + 180, −359.5 + 180.
+      {200.0f, 20.0f}, {359.5f, 179.5f}, {-200.0f, -20.0f}, {-359.5f, -179.5f},
+      // 180.00002 (the float after 180) − 180 = 2^−16 (0.0000153), exactly.
+      {180.00002f, 0.0000152587890625f},
+      // Multiples of h leave a zero of the sign of x.
+      {180.0f, 0.0f}, {-180.0f, -0.0f}, {360.0f, 0.0f}, {-360.0f, -0.0f},
+      // Farther out: 540.5 − 3 × 180, −1000 + 5 × 180.
+      {540.5f, 0.5f}, {-1000.0f, -100.0f},
+  };
+  for (const Case& c : cases) {
+    const float got = kova::RollRowRemainder(c.x, 180.0f);
+    EXPECT_EQ(got, c.want) << c.x;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.x;
+  }
+  for (const float x : {nan, inf, -inf}) EXPECT_TRUE(std::isnan(kova::RollRowRemainder(x, 180.0f))) << x;
+  // Every float from −2h to 2h in steps of 1/64 (and its neighbours) gives libm's bits.
+  for (int32_t i = -180 * 2 * 64; i <= 180 * 2 * 64; ++i) {
+    const float x = float(i) / 64.0f;
+    for (const float y : {std::nextafter(x, -inf), x, std::nextafter(x, inf)}) {
+      const float got = kova::RollRowRemainder(y, 180.0f), want = std::fmod(y, 180.0f);
+      ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << y;
+    }
+  }
 }
 
 TEST(SyncDisturbance, FieldShiftMovesRowsApartAndFieldOffsetByField) {

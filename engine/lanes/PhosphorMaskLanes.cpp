@@ -87,45 +87,55 @@ HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>&
 
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
 // withMask (the span shares the mask's per-frame values), of type kType (0:
-// the context's mask type, read as it runs).
+// the context's mask type, read as it runs). Two passes over the span's
+// vectors, the filters' colours and the luma details kept in arrays between
+// them: each pass's values then fit the vector registers.
 template <int32_t kType>
 void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
   const int32_t type = kType != 0 ? kType : ctx.maskType;
   const MaskTag df;
-  float cx = 0.0f, cy = 0.0f;
-  MoireFrameTerms m{};
-  if (withMask) {
-    ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
-    m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+  const size_t lanes = hn::Lanes(df);
+  LaneColourArrays c;
+  HWY_ALIGN float detail[kLaneArray];
+  {
+    const SpanNeighbourArrays samples(s, n);
+    for (size_t i = 0; i < size_t(n); i += lanes) {
+      const MaskStateLanes f(s, n, i);
+      NeighbourPixelOf<MaskVectorLane> p{f.At(offsetof(PixelState, R)),
+                                         f.At(offsetof(PixelState, G)),
+                                         f.At(offsetof(PixelState, B)),
+                                         SpanNeighbourArrays::ColourAt(samples.l, i),
+                                         SpanNeighbourArrays::ColourAt(samples.r, i),
+                                         SpanNeighbourArrays::ColourAt(samples.u, i),
+                                         SpanNeighbourArrays::ColourAt(samples.d, i),
+                                         f.At(offsetof(PixelState, tubeX)),
+                                         f.At(offsetof(PixelState, tubeY)),
+                                         f.At(offsetof(PixelState, tubeR)),
+                                         f.AtIntAsFloat(offsetof(PixelState, px)),
+                                         f.At(offsetof(PixelState, tBase)),
+                                         f.At(offsetof(PixelState, fieldRate))};
+      if (withMask) hn::Store(LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD), df, detail + i);
+      NeighbourFiltersOf<MaskVectorLane>(ctx, p);
+      StoreLaneColour(c, df, i, p.R, p.G, p.B);
+    }
   }
-  const SpanNeighbourArrays samples(s, n);
-  OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
-    NeighbourPixelOf<MaskVectorLane> p{R,
-                                       G,
-                                       B,
-                                       SpanNeighbourArrays::ColourAt(samples.l, i),
-                                       SpanNeighbourArrays::ColourAt(samples.r, i),
-                                       SpanNeighbourArrays::ColourAt(samples.u, i),
-                                       SpanNeighbourArrays::ColourAt(samples.d, i),
-                                       f.At(offsetof(PixelState, tubeX)),
-                                       f.At(offsetof(PixelState, tubeY)),
-                                       f.At(offsetof(PixelState, tubeR)),
-                                       f.AtIntAsFloat(offsetof(PixelState, px)),
-                                       f.At(offsetof(PixelState, tBase)),
-                                       f.At(offsetof(PixelState, fieldRate))};
-    const V detail = withMask ? LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD) : hn::Zero(df);
-    NeighbourFiltersOf<MaskVectorLane>(ctx, p);
-    if (withMask) {
-      const V tubeR = p.tubeR;
+  if (withMask) {
+    float cx = 0.0f, cy = 0.0f;
+    ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+    const MoireFrameTerms m =
+        MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+    for (size_t i = 0; i < size_t(n); i += lanes) {
+      const MaskStateLanes f(s, n, i);
+      V R = hn::Load(df, c.R + i), G = hn::Load(df, c.G + i), B = hn::Load(df, c.B + i);
+      const V tubeR = f.At(offsetof(PixelState, tubeR));
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)),
                                             f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
-                                            detail, false, p.R, p.G, p.B);
+                                            hn::Load(df, detail + i), false, R, G, B);
+      StoreLaneColour(c, df, i, R, G, B);
     }
-    R = p.R;
-    G = p.G;
-    B = p.B;
-  });
+  }
+  GiveSpanColour(c, s, n);
 }
 
 // The group with each mask type the pixels can have named as a constant.

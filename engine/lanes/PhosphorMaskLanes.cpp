@@ -54,13 +54,15 @@ struct SpanNeighbourArrays {
   SpanNeighbourArrays(const PixelState* s, int32_t n) {
     const size_t lanes = hn::Lanes(MaskTag());
     const size_t end = (size_t(n) + lanes - 1) / lanes * lanes;
-    for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = s[std::min(i, size_t(n) - 1)];
-      std::memcpy(l + i * 4, &p.nL, sizeof(WorkPixel));
-      std::memcpy(r + i * 4, &p.nR, sizeof(WorkPixel));
-      std::memcpy(u + i * 4, &p.nU, sizeof(WorkPixel));
-      std::memcpy(d + i * 4, &p.nD, sizeof(WorkPixel));
-    }
+    for (size_t i = 0; i < size_t(n); ++i) Copy(s[i], i);
+    for (size_t i = size_t(n); i < end; ++i) Copy(s[n - 1], i);
+  }
+  // Pixel p's samples as the arrays' pixel i.
+  HWY_INLINE void Copy(const PixelState& p, size_t i) {
+    std::memcpy(l + i * 4, &p.nL, sizeof(WorkPixel));
+    std::memcpy(r + i * 4, &p.nR, sizeof(WorkPixel));
+    std::memcpy(u + i * 4, &p.nU, sizeof(WorkPixel));
+    std::memcpy(d + i * 4, &p.nD, sizeof(WorkPixel));
   }
   // The colour of the samples in a (one of l, r, u, d) of the pixels from i on.
   static HWY_INLINE ColourOf<MaskVectorLane> ColourAt(const float* a, size_t i) {

@@ -37,6 +37,7 @@ using MaskTag = hn::ScalableTag<float>;
 // The vector lane of the mask formulas.
 using MaskVectorLane = VectorLane<MaskTag>;
 using MaskStateLanes = SpanStateLanes<MaskTag>;
+using MoireRowTerms = MoireRowTermsOf<MaskVectorLane>;
 
 // The colour at offset (a WorkPixel's) in the pixels' states.
 HWY_INLINE ColourOf<MaskVectorLane> StateColourOf(const MaskStateLanes& f, size_t offset) {
@@ -127,13 +128,19 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
     ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
     const MoireFrameTerms m =
         MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+    // The moire's row terms of the first pixel's row, taken by the vectors
+    // whose pixels all lie on that row (y bit for bit the first's).
+    const hn::RebindToSigned<MaskTag> di;
+    const V rowY = hn::Set(df, s[0].maskY);
+    const MoireRowTerms row = MoireRowTermsAt<MaskVectorLane>(m, rowY);
     for (size_t i = 0; i < size_t(n); i += lanes) {
       const MaskStateLanes f(s, n, i);
       V R = hn::Load(df, c.R + i), G = hn::Load(df, c.G + i), B = hn::Load(df, c.B + i);
-      const V tubeR = f.At(offsetof(PixelState, tubeR));
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)),
-                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
-                                            hn::Load(df, detail + i), false, R, G, B);
+      const V tubeR = f.At(offsetof(PixelState, tubeR)), y = f.At(offsetof(PixelState, maskY));
+      const bool onRow = hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY)));
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)), y,
+                                            tubeR * tubeR, hn::Load(df, detail + i), false, R, G, B,
+                                            onRow ? &row : nullptr);
       StoreLaneColour(c, df, i, R, G, B);
     }
   }

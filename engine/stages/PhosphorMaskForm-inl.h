@@ -147,6 +147,8 @@ KOVA_MASK_FORM_INLINE void MaskMoireGridOf(int32_t layout, int32_t type, typenam
   static constexpr Offset kStripes[3] = {{-0.31f, 0.0f}, {0.0f, 0.0f}, {0.31f, 0.0f}};
   static constexpr Offset kStaggered[3] = {{-0.18f, -0.10f}, {0.03f, 0.0f}, {0.22f, 0.10f}};
   const Offset* offsets = layout == 1 ? kStaggered : kStripes;
+  // Written out, so that each sub-pixel's colour is a constant in its weight.
+#pragma GCC unroll 3
   for (int32_t i = 0; i < 3; ++i) {
     const V ox = phaseX + L::C(offsets[i].x * viewerPitch);
     const V oy = phaseY + L::C(offsets[i].y * viewerPitch);

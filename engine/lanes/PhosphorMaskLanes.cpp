@@ -147,14 +147,35 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
   GiveSpanColour(c, s, n);
 }
 
-// The group with each mask type the pixels can have named as a constant.
-void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
-  switch (withMask ? ctx.maskType : 0) {
-    case kFormDotTriad: PhosphorMaskGroup8Of<kFormDotTriad>(ctx, s, n, withMask); return;
-    case kFormApertureGrille: PhosphorMaskGroup8Of<kFormApertureGrille>(ctx, s, n, withMask); return;
-    case kFormSlotMask: PhosphorMaskGroup8Of<kFormSlotMask>(ctx, s, n, withMask); return;
-    default: PhosphorMaskGroup8Of<0>(ctx, s, n, withMask); return;
+// Whether every pixel of s[0 .. n - 1] has s[0]'s mask size, scale and
+// posterised time (bit for bit): the mask's per-frame values the span shares.
+HWY_INLINE bool SpanSharesMaskFrame(const PixelState* s, int32_t n) {
+  const hn::RebindToSigned<MaskTag> di;
+  const auto w = hn::Set(di, s[0].maskW), h = hn::Set(di, s[0].maskH), d = hn::Set(di, s[0].d),
+             t = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(di)) {
+    const MaskStateLanes f(s, n, i);
+    const auto same = hn::And(hn::And(hn::Eq(f.AtInt(offsetof(PixelState, maskW)), w),
+                                      hn::Eq(f.AtInt(offsetof(PixelState, maskH)), h)),
+                              hn::And(hn::Eq(f.AtInt(offsetof(PixelState, d)), d),
+                                      hn::Eq(f.AtInt(offsetof(PixelState, tBase)), t)));
+    if (!hn::AllTrue(di, same)) return false;
   }
+  return true;
+}
+
+// The group with each mask type the pixels can have named as a constant, the
+// mask drawn when mask is set and the span shares the mask's per-frame values;
+// whether it was drawn.
+bool PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool mask) {
+  const bool withMask = mask && SpanSharesMaskFrame(s, n);
+  switch (withMask ? ctx.maskType : 0) {
+    case kFormDotTriad: PhosphorMaskGroup8Of<kFormDotTriad>(ctx, s, n, withMask); break;
+    case kFormApertureGrille: PhosphorMaskGroup8Of<kFormApertureGrille>(ctx, s, n, withMask); break;
+    case kFormSlotMask: PhosphorMaskGroup8Of<kFormSlotMask>(ctx, s, n, withMask); break;
+    default: PhosphorMaskGroup8Of<0>(ctx, s, n, withMask); break;
+  }
+  return withMask;
 }
 
 // The 16-bit kernel's mask (floatKernel false) or the float kernel's on
@@ -207,12 +228,7 @@ void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_
     return;
   }
   const bool mask = PhosphorMaskOn(ctx);
-  bool shared = true;
-  for (int32_t i = 1; i < n && shared; ++i)
-    shared = s[i].maskW == s[0].maskW && s[i].maskH == s[0].maskH && s[i].d == s[0].d &&
-             std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
-  HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask && shared);
-  if (mask && !shared)
+  if (!HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask) && mask)
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
 }
 

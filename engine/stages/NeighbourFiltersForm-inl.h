@@ -1,6 +1,6 @@
 // The 8-bit kernel's neighbour filters and colour corrections before the
 // phosphor mask, written once over a lane type (the lane interface of
-// PhosphorMaskForm-inl.h, plus Atan2Sin): colour bleed, subcarrier crawl,
+// PhosphorMaskForm-inl.h, plus Sqrt): colour bleed, subcarrier crawl,
 // corner softening, pitch shimmer, sharpness, the YIQ luma re-clamp and the
 // purity tint. Each works on a NeighbourPixelOf, the pixel's colour and the
 // values of its state these stages read. The one-float lane is what
@@ -180,13 +180,17 @@ KOVA_NEIGHBOUR_FORM_INLINE void ReclampLumaYIQOf(NeighbourPixelOf<L>& p) {
 }
 
 // Beam purity error: red and blue lose, green gains, by up to 6 %, with
-// sin(atan2(tubeY, tubeX) + 1.570795) around the tube centre, growing towards the edge.
+// sin(atan2(tubeY, tubeX) + 1.570795) around the tube centre, growing towards
+// the edge. That sine is the cosine of the angle, tubeX / r at the distance r
+// from the centre (1.570795 is a quarter turn to within 1.3e-6); at the centre,
+// where the tint is nil, 1.
 template <class L>
 KOVA_NEIGHBOUR_FORM_INLINE void PurityTintOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   const V k = MinOf<L>(L::C(0.06f),
                        L::C(float(ctx.beamGain) * 0.5f + 0.5f) * MinOf<L>(L::C(1.0f), p.tubeR) * L::C(0.1f));
-  const V a = L::Atan2Sin(p.tubeY, p.tubeX, 1.570795f) * L::C(0.5f) + L::C(0.5f);
+  const V r = L::Sqrt(p.tubeX * p.tubeX + p.tubeY * p.tubeY);
+  const V a = L::Select(L::Gt(r, L::C(0.0f)), p.tubeX / r, L::C(1.0f)) * L::C(0.5f) + L::C(0.5f);
   p.R = Clamp01Of<L>((L::C(1.0f) - k * a) * p.R);
   p.G = Clamp01Of<L>((L::C(1.0f) + k * a) * p.G);
   p.B = Clamp01Of<L>((L::C(1.0f) - k * L::C(0.5f) * a) * p.B);

@@ -191,7 +191,14 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
   ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
   const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
                                               PreparedMoireDriftOf(ctx));
+  // The moire's row terms of the first pixel's row, as for the 8-bit group.
+  const hn::RebindToSigned<MaskTag> di;
+  const V rowY = floatKernel ? hn::Set(df, float(s[0].py)) : hn::Set(df, s[0].maskY);
+  const MoireRowTerms row = MoireRowTermsAt<MaskVectorLane>(m, rowY);
   OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
+    const V y = floatKernel ? f.AtIntAsFloat(offsetof(PixelState, py)) : f.At(offsetof(PixelState, maskY));
+    const MoireRowTerms* onRow =
+        hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY))) ? &row : nullptr;
     const V d = detail ? hn::Load(df, detail + i)
                        : LumaDetailOfColours(StateColourOf(f, offsetof(PixelState, nL)),
                                              StateColourOf(f, offsetof(PixelState, nR)),
@@ -200,13 +207,12 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, ctx.maskType, m, cx, cy,
-                                            f.AtIntAsFloat(offsetof(PixelState, px)),
-                                            f.AtIntAsFloat(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R,
-                                            G, B);
+                                            f.AtIntAsFloat(offsetof(PixelState, px)), y, tx * tx + ty * ty, d, true,
+                                            R, G, B, onRow);
     } else {
       const V tubeR = f.At(offsetof(PixelState, tubeR));
-      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
-                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR, d, R, G, B);
+      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)), y, tubeR * tubeR, d,
+                                            R, G, B, onRow);
     }
   });
 }

@@ -360,11 +360,13 @@ KOVA_MASK_FORM_INLINE void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, i
 // The 16-bit kernel's mask at a place: fill min(0.9, (bloom × 1.2 + 0.3) × L),
 // the pitch growing with r2, the guns with the dynamic convergence (cx, cy)
 // only, the weights lifted by 0.8 of the fill without extra or limit, the
-// moire, and the model with the compensation (1 − 0.8 fill) × 1.5 + 1 first.
+// moire, and the model with the compensation (1 − 0.8 fill) × 1.5 + 1 first;
+// row: the moire's row terms at y when the caller has them.
 template <class L>
 inline void ApplyPhosphorMask16Of(const KOVARenderContext& ctx, const MoireFrameTerms& m, float cx, float cy,
                                   typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,
-                                  typename L::V& R, typename L::V& G, typename L::V& B) {
+                                  typename L::V& R, typename L::V& G, typename L::V& B,
+                                  const MoireRowTermsOf<L>* row = nullptr) {
   using V = typename L::V;
   const V L0 = L709Of<L>(R, G, B);
   const V fill = MinOf<L>(L::C(0.9f), L::C(float(ctx.bloom) / 100.0f * 1.2f + 0.3f) * L0);
@@ -373,7 +375,7 @@ inline void ApplyPhosphorMask16Of(const KOVARenderContext& ctx, const MoireFrame
                                               MaskGunPositionsOf<L>(x, y, 0.0f, 0.0f, cx, cy, pe));
   const V f = fill * L::C(0.8f);
   LiftMaskWeightsOf<L>(w, f, L::C(0.0f), false);
-  ApplyMaskMoireOf<L>(ctx.maskType, m, x, y, pe, w, detail, L0, R, G, B);
+  ApplyMaskMoireOf<L>(ctx.maskType, m, x, y, pe, w, detail, L0, R, G, B, row);
   ApplyMaskModelOf<L>(ctx.maskModel, (L::C(1.0f) - f) * L::C(1.5f) + L::C(1.0f), w, false, R, G, B);
 }
 

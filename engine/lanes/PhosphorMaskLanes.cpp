@@ -37,6 +37,7 @@ using MaskTag = hn::ScalableTag<float>;
 // The vector lane of the mask formulas.
 using MaskVectorLane = VectorLane<MaskTag>;
 using MaskStateLanes = SpanStateLanes<MaskTag>;
+using MoireRowTerms = MoireRowTermsOf<MaskVectorLane>;
 
 // The colour at offset (a WorkPixel's) in the pixels' states.
 HWY_INLINE ColourOf<MaskVectorLane> StateColourOf(const MaskStateLanes& f, size_t offset) {
@@ -54,13 +55,15 @@ struct SpanNeighbourArrays {
   SpanNeighbourArrays(const PixelState* s, int32_t n) {
     const size_t lanes = hn::Lanes(MaskTag());
     const size_t end = (size_t(n) + lanes - 1) / lanes * lanes;
-    for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = s[std::min(i, size_t(n) - 1)];
-      std::memcpy(l + i * 4, &p.nL, sizeof(WorkPixel));
-      std::memcpy(r + i * 4, &p.nR, sizeof(WorkPixel));
-      std::memcpy(u + i * 4, &p.nU, sizeof(WorkPixel));
-      std::memcpy(d + i * 4, &p.nD, sizeof(WorkPixel));
-    }
+    for (size_t i = 0; i < size_t(n); ++i) Copy(s[i], i);
+    for (size_t i = size_t(n); i < end; ++i) Copy(s[n - 1], i);
+  }
+  // Pixel p's samples as the arrays' pixel i.
+  HWY_INLINE void Copy(const PixelState& p, size_t i) {
+    std::memcpy(l + i * 4, &p.nL, sizeof(WorkPixel));
+    std::memcpy(r + i * 4, &p.nR, sizeof(WorkPixel));
+    std::memcpy(u + i * 4, &p.nU, sizeof(WorkPixel));
+    std::memcpy(d + i * 4, &p.nD, sizeof(WorkPixel));
   }
   // The colour of the samples in a (one of l, r, u, d) of the pixels from i on.
   static HWY_INLINE ColourOf<MaskVectorLane> ColourAt(const float* a, size_t i) {
@@ -87,55 +90,92 @@ HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>&
 
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
 // withMask (the span shares the mask's per-frame values), of type kType (0:
-// the context's mask type, read as it runs).
+// the context's mask type, read as it runs). Two passes over the span's
+// vectors, the filters' colours and the luma details kept in arrays between
+// them: each pass's values then fit the vector registers.
 template <int32_t kType>
 void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
   const int32_t type = kType != 0 ? kType : ctx.maskType;
   const MaskTag df;
-  float cx = 0.0f, cy = 0.0f;
-  MoireFrameTerms m{};
-  if (withMask) {
-    ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
-    m = MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
-  }
-  const SpanNeighbourArrays samples(s, n);
-  OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
-    NeighbourPixelOf<MaskVectorLane> p{R,
-                                       G,
-                                       B,
-                                       SpanNeighbourArrays::ColourAt(samples.l, i),
-                                       SpanNeighbourArrays::ColourAt(samples.r, i),
-                                       SpanNeighbourArrays::ColourAt(samples.u, i),
-                                       SpanNeighbourArrays::ColourAt(samples.d, i),
-                                       f.At(offsetof(PixelState, tubeX)),
-                                       f.At(offsetof(PixelState, tubeY)),
-                                       f.At(offsetof(PixelState, tubeR)),
-                                       f.AtIntAsFloat(offsetof(PixelState, px)),
-                                       f.At(offsetof(PixelState, tBase)),
-                                       f.At(offsetof(PixelState, fieldRate))};
-    const V detail = withMask ? LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD) : hn::Zero(df);
-    NeighbourFiltersOf<MaskVectorLane>(ctx, p);
-    if (withMask) {
-      const V tubeR = p.tubeR;
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)),
-                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR,
-                                            detail, false, p.R, p.G, p.B);
+  const size_t lanes = hn::Lanes(df);
+  LaneColourArrays c;
+  HWY_ALIGN float detail[kLaneArray];
+  {
+    const SpanNeighbourArrays samples(s, n);
+    for (size_t i = 0; i < size_t(n); i += lanes) {
+      const MaskStateLanes f(s, n, i);
+      NeighbourPixelOf<MaskVectorLane> p{f.At(offsetof(PixelState, R)),
+                                         f.At(offsetof(PixelState, G)),
+                                         f.At(offsetof(PixelState, B)),
+                                         SpanNeighbourArrays::ColourAt(samples.l, i),
+                                         SpanNeighbourArrays::ColourAt(samples.r, i),
+                                         SpanNeighbourArrays::ColourAt(samples.u, i),
+                                         SpanNeighbourArrays::ColourAt(samples.d, i),
+                                         f.At(offsetof(PixelState, tubeX)),
+                                         f.At(offsetof(PixelState, tubeY)),
+                                         f.At(offsetof(PixelState, tubeR)),
+                                         f.AtIntAsFloat(offsetof(PixelState, px)),
+                                         f.At(offsetof(PixelState, tBase)),
+                                         f.At(offsetof(PixelState, fieldRate))};
+      if (withMask) hn::Store(LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD), df, detail + i);
+      NeighbourFiltersOf<MaskVectorLane>(ctx, p);
+      StoreLaneColour(c, df, i, p.R, p.G, p.B);
     }
-    R = p.R;
-    G = p.G;
-    B = p.B;
-  });
+  }
+  if (withMask) {
+    float cx = 0.0f, cy = 0.0f;
+    ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
+    const MoireFrameTerms m =
+        MoireFrameTermsOf(ctx, s[0].maskW, s[0].maskH, float(s[0].d), PreparedMoireDriftOf(ctx));
+    // The moire's row terms of the first pixel's row, taken by the vectors
+    // whose pixels all lie on that row (y bit for bit the first's).
+    const hn::RebindToSigned<MaskTag> di;
+    const V rowY = hn::Set(df, s[0].maskY);
+    const MoireRowTerms row = MoireRowTermsAt<MaskVectorLane>(m, rowY);
+    for (size_t i = 0; i < size_t(n); i += lanes) {
+      const MaskStateLanes f(s, n, i);
+      V R = hn::Load(df, c.R + i), G = hn::Load(df, c.G + i), B = hn::Load(df, c.B + i);
+      const V tubeR = f.At(offsetof(PixelState, tubeR)), y = f.At(offsetof(PixelState, maskY));
+      const bool onRow = hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY)));
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)), y,
+                                            tubeR * tubeR, hn::Load(df, detail + i), false, R, G, B,
+                                            onRow ? &row : nullptr);
+      StoreLaneColour(c, df, i, R, G, B);
+    }
+  }
+  GiveSpanColour(c, s, n);
 }
 
-// The group with each mask type the pixels can have named as a constant.
-void PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
-  switch (withMask ? ctx.maskType : 0) {
-    case kFormDotTriad: PhosphorMaskGroup8Of<kFormDotTriad>(ctx, s, n, withMask); return;
-    case kFormApertureGrille: PhosphorMaskGroup8Of<kFormApertureGrille>(ctx, s, n, withMask); return;
-    case kFormSlotMask: PhosphorMaskGroup8Of<kFormSlotMask>(ctx, s, n, withMask); return;
-    default: PhosphorMaskGroup8Of<0>(ctx, s, n, withMask); return;
+// Whether every pixel of s[0 .. n - 1] has s[0]'s mask size, scale and
+// posterised time (bit for bit): the mask's per-frame values the span shares.
+HWY_INLINE bool SpanSharesMaskFrame(const PixelState* s, int32_t n) {
+  const hn::RebindToSigned<MaskTag> di;
+  const auto w = hn::Set(di, s[0].maskW), h = hn::Set(di, s[0].maskH), d = hn::Set(di, s[0].d),
+             t = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(di)) {
+    const MaskStateLanes f(s, n, i);
+    const auto same = hn::And(hn::And(hn::Eq(f.AtInt(offsetof(PixelState, maskW)), w),
+                                      hn::Eq(f.AtInt(offsetof(PixelState, maskH)), h)),
+                              hn::And(hn::Eq(f.AtInt(offsetof(PixelState, d)), d),
+                                      hn::Eq(f.AtInt(offsetof(PixelState, tBase)), t)));
+    if (!hn::AllTrue(di, same)) return false;
   }
+  return true;
+}
+
+// The group with each mask type the pixels can have named as a constant, the
+// mask drawn when mask is set and the span shares the mask's per-frame values;
+// whether it was drawn.
+bool PhosphorMaskGroup8Vectors(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool mask) {
+  const bool withMask = mask && SpanSharesMaskFrame(s, n);
+  switch (withMask ? ctx.maskType : 0) {
+    case kFormDotTriad: PhosphorMaskGroup8Of<kFormDotTriad>(ctx, s, n, withMask); break;
+    case kFormApertureGrille: PhosphorMaskGroup8Of<kFormApertureGrille>(ctx, s, n, withMask); break;
+    case kFormSlotMask: PhosphorMaskGroup8Of<kFormSlotMask>(ctx, s, n, withMask); break;
+    default: PhosphorMaskGroup8Of<0>(ctx, s, n, withMask); break;
+  }
+  return withMask;
 }
 
 // The 16-bit kernel's mask (floatKernel false) or the float kernel's on
@@ -151,7 +191,14 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
   ConvergenceOffset(ctx, s[0].tBase, &cx, &cy);
   const MoireFrameTerms m = MoireFrameTermsOf(ctx, ctx.width, ctx.height, floatKernel ? 1.0f : float(s[0].d),
                                               PreparedMoireDriftOf(ctx));
+  // The moire's row terms of the first pixel's row, as for the 8-bit group.
+  const hn::RebindToSigned<MaskTag> di;
+  const V rowY = floatKernel ? hn::Set(df, float(s[0].py)) : hn::Set(df, s[0].maskY);
+  const MoireRowTerms row = MoireRowTermsAt<MaskVectorLane>(m, rowY);
   OverSpanColour(MaskTag(), s, n, [&](size_t i, const MaskStateLanes& f, V& R, V& G, V& B) {
+    const V y = floatKernel ? f.AtIntAsFloat(offsetof(PixelState, py)) : f.At(offsetof(PixelState, maskY));
+    const MoireRowTerms* onRow =
+        hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY))) ? &row : nullptr;
     const V d = detail ? hn::Load(df, detail + i)
                        : LumaDetailOfColours(StateColourOf(f, offsetof(PixelState, nL)),
                                              StateColourOf(f, offsetof(PixelState, nR)),
@@ -160,13 +207,12 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, ctx.maskType, m, cx, cy,
-                                            f.AtIntAsFloat(offsetof(PixelState, px)),
-                                            f.AtIntAsFloat(offsetof(PixelState, py)), tx * tx + ty * ty, d, true, R,
-                                            G, B);
+                                            f.AtIntAsFloat(offsetof(PixelState, px)), y, tx * tx + ty * ty, d, true,
+                                            R, G, B, onRow);
     } else {
       const V tubeR = f.At(offsetof(PixelState, tubeR));
-      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)),
-                                            f.At(offsetof(PixelState, maskY)), tubeR * tubeR, d, R, G, B);
+      ApplyPhosphorMask16Of<MaskVectorLane>(ctx, m, cx, cy, f.At(offsetof(PixelState, maskX)), y, tubeR * tubeR, d,
+                                            R, G, B, onRow);
     }
   });
 }
@@ -188,12 +234,7 @@ void StagePhosphorMask8Lanes(const KOVARenderContext& ctx, PixelState* s, int32_
     return;
   }
   const bool mask = PhosphorMaskOn(ctx);
-  bool shared = true;
-  for (int32_t i = 1; i < n && shared; ++i)
-    shared = s[i].maskW == s[0].maskW && s[i].maskH == s[0].maskH && s[i].d == s[0].d &&
-             std::bit_cast<uint32_t>(s[i].tBase) == std::bit_cast<uint32_t>(s[0].tBase);
-  HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask && shared);
-  if (mask && !shared)
+  if (!HWY_DYNAMIC_DISPATCH(PhosphorMaskGroup8Vectors)(ctx, s, n, mask) && mask)
     for (int32_t i = 0; i < n; ++i) ApplyPhosphorMask8(ctx, s[i]);
 }
 

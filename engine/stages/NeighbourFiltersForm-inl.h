@@ -1,6 +1,6 @@
 // The 8-bit kernel's neighbour filters and colour corrections before the
 // phosphor mask, written once over a lane type (the lane interface of
-// PhosphorMaskForm-inl.h, plus Atan2Sin): colour bleed, subcarrier crawl,
+// PhosphorMaskForm-inl.h, plus Sqrt): colour bleed, subcarrier crawl,
 // corner softening, pitch shimmer, sharpness, the YIQ luma re-clamp and the
 // purity tint. Each works on a NeighbourPixelOf, the pixel's colour and the
 // values of its state these stages read. The one-float lane is what
@@ -22,6 +22,10 @@
 #include "engine/base/PixelShared.h"
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/stages/PhosphorMaskForm-inl.h"
+
+// Each filter taken in line into the pixel's (or the vector's) whole run of
+// them, so that the pixel's values stay in registers from one to the next.
+#define KOVA_NEIGHBOUR_FORM_INLINE inline __attribute__((always_inline))
 
 #if defined(HWY_NAMESPACE)
 #define KOVA_NEIGHBOUR_FORM_NAMESPACE HWY_NAMESPACE
@@ -64,7 +68,7 @@ inline YIQOf<L> ToYIQOf(typename L::V r, typename L::V g, typename L::V b) {
                   L::C(0.212f) * r - L::C(0.523f) * g + L::C(0.311f) * b};
 }
 template <class L>
-inline void FromYIQClampedOf(const YIQOf<L>& c, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void FromYIQClampedOf(const YIQOf<L>& c, NeighbourPixelOf<L>& p) {
   p.R = Clamp01Of<L>(c.y + L::C(0.956f) * c.i + L::C(0.621f) * c.q);
   p.G = Clamp01Of<L>(c.y - L::C(0.272f) * c.i - L::C(0.647f) * c.q);
   p.B = Clamp01Of<L>(c.y - L::C(1.106f) * c.i + L::C(1.703f) * c.q);
@@ -79,7 +83,7 @@ inline typename L::V ColourDistanceOf(const ColourOf<L>& a, const ColourOf<L>& b
 // The chroma of nL and nR mixed into the pixel's own, I and Q each by up to
 // 0.9: most for RF (connType 1), little for S-Video (3), none for RGB (4).
 template <class L>
-inline void ColourBleedOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void ColourBleedOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   V ki = L::C(0.0f), kq = L::C(0.0f);
   if (ctx.connType != 4) {
@@ -102,7 +106,7 @@ inline void ColourBleedOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) 
 // When dotCrawlStrength > 0.0001: the subcarrier's dots across the line (PAL
 // where the field rate is 50, else NTSC), scaled by Σ|nR − nL|, pushed into I and Q.
 template <class L>
-inline void SubcarrierCrawlOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void SubcarrierCrawlOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   const float strength = float(ctx.dotCrawlStrength);
   if (!(strength > 0.0001f)) return;
@@ -121,7 +125,7 @@ inline void SubcarrierCrawlOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>&
 // The mean of the four neighbours (summed nR, nL, nU, nD) mixed in beyond 0.62
 // of the tube radius, where the mix exceeds 0.0001.
 template <class L>
-inline void CornerSofteningOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void CornerSofteningOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   const V k = MaxOf<L>(L::C(0.0f), (MinOf<L>(L::C(1.0f), p.tubeR) - L::C(0.62f)) / L::C(0.38f)) *
               L::C(float(ctx.beamGain) * 0.06f + 0.06f);
@@ -138,7 +142,7 @@ inline void CornerSofteningOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>&
 
 // A faint luma shimmer at the mask pitch on edges; the luma ends clamped to 0..1.
 template <class L>
-inline void PitchShimmerOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void PitchShimmerOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   const float hw = float(ctx.width) / 2.0f, hh = float(ctx.height) / 2.0f;
   const float pitch = std::max(2.0f, float(ctx.maskPitch));
@@ -154,7 +158,7 @@ inline void PitchShimmerOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p)
 // When sharpness > 0.0001: c + (2c − l − r)·k + (|c − r| + |c − l|)·k·0.5
 // against nL and nR, k = sharpness/100, clamped to 0..1.
 template <class L>
-inline void SharpnessOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void SharpnessOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   const float sharpness = float(ctx.sharpness);
   if (!(sharpness > 0.0001f)) return;
@@ -169,20 +173,24 @@ inline void SharpnessOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
 
 // Y = clamp(L601, 0, 1), then back to RGB with the colour's own I and Q, clamped.
 template <class L>
-inline void ReclampLumaYIQOf(NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void ReclampLumaYIQOf(NeighbourPixelOf<L>& p) {
   YIQOf<L> c = ToYIQOf<L>(p.R, p.G, p.B);
   c.y = Clamp01Of<L>(c.y);
   FromYIQClampedOf<L>(c, p);
 }
 
 // Beam purity error: red and blue lose, green gains, by up to 6 %, with
-// sin(atan2(tubeY, tubeX) + 1.570795) around the tube centre, growing towards the edge.
+// sin(atan2(tubeY, tubeX) + 1.570795) around the tube centre, growing towards
+// the edge. That sine is the cosine of the angle, tubeX / r at the distance r
+// from the centre (1.570795 is a quarter turn to within 1.3e-6); at the centre,
+// where the tint is nil, 1.
 template <class L>
-inline void PurityTintOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void PurityTintOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   using V = typename L::V;
   const V k = MinOf<L>(L::C(0.06f),
                        L::C(float(ctx.beamGain) * 0.5f + 0.5f) * MinOf<L>(L::C(1.0f), p.tubeR) * L::C(0.1f));
-  const V a = L::Atan2Sin(p.tubeY, p.tubeX, 1.570795f) * L::C(0.5f) + L::C(0.5f);
+  const V r = L::Sqrt(p.tubeX * p.tubeX + p.tubeY * p.tubeY);
+  const V a = L::Select(L::Gt(r, L::C(0.0f)), p.tubeX / r, L::C(1.0f)) * L::C(0.5f) + L::C(0.5f);
   p.R = Clamp01Of<L>((L::C(1.0f) - k * a) * p.R);
   p.G = Clamp01Of<L>((L::C(1.0f) + k * a) * p.G);
   p.B = Clamp01Of<L>((L::C(1.0f) - k * L::C(0.5f) * a) * p.B);
@@ -190,7 +198,7 @@ inline void PurityTintOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
 
 // The seven in the kernel's order.
 template <class L>
-inline void NeighbourFiltersOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
+KOVA_NEIGHBOUR_FORM_INLINE void NeighbourFiltersOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>& p) {
   ColourBleedOf<L>(ctx, p);
   SubcarrierCrawlOf<L>(ctx, p);
   CornerSofteningOf<L>(ctx, p);
@@ -204,5 +212,6 @@ inline void NeighbourFiltersOf(const KOVARenderContext& ctx, NeighbourPixelOf<L>
 }  // namespace kova
 
 #undef KOVA_NEIGHBOUR_FORM_NAMESPACE
+#undef KOVA_NEIGHBOUR_FORM_INLINE
 
 #endif  // KOVA_NEIGHBOUR_FILTERS_FORM_TOGGLE

@@ -147,6 +147,8 @@ KOVA_MASK_FORM_INLINE void MaskMoireGridOf(int32_t layout, int32_t type, typenam
   static constexpr Offset kStripes[3] = {{-0.31f, 0.0f}, {0.0f, 0.0f}, {0.31f, 0.0f}};
   static constexpr Offset kStaggered[3] = {{-0.18f, -0.10f}, {0.03f, 0.0f}, {0.22f, 0.10f}};
   const Offset* offsets = layout == 1 ? kStaggered : kStripes;
+  // Written out, so that each sub-pixel's colour is a constant in its weight.
+#pragma GCC unroll 3
   for (int32_t i = 0; i < 3; ++i) {
     const V ox = phaseX + L::C(offsets[i].x * viewerPitch);
     const V oy = phaseY + L::C(offsets[i].y * viewerPitch);
@@ -258,15 +260,33 @@ inline MoireFrameTerms MoireFrameTermsOf(const KOVARenderContext& ctx, int32_t o
   return m;
 }
 
+// The moire's values that hang on the mask-pattern y alone: the two grids'
+// phases across y (of the cells' fraction fy = frac((y + offY)/cellB): fy ×
+// vpA, frac(fy + 0.19) × vpB) and the second grid's weight 0.42 + 0.08 ×
+// sin(0.0013 y + 0.31 t). A caller whose pixels share a row works them out once.
+template <class L>
+struct MoireRowTermsOf {
+  typename L::V phaseYA, phaseYB, weightB;
+};
+
+template <class L>
+inline MoireRowTermsOf<L> MoireRowTermsAt(const MoireFrameTerms& m, typename L::V y) {
+  const typename L::V fy = FracOf<L>((y + L::C(m.offY)) / L::C(m.cellB));
+  return MoireRowTermsOf<L>{fy * L::C(m.vpA), FracOf<L>(fy + L::C(0.19f)) * L::C(m.vpB),
+                            L::C(0.42f) + L::C(0.08f) * L::Sin(L::C(0.0013f) * y + L::C(m.sinTime))};
+}
+
 // The alias of the mask against two drifting viewer grids added to r, g, b (at
 // most 0.22 either way), which end in 0..1. x, y: the mask-pattern position;
 // pitch: the effective mask pitch; base: the weights already applied; detail:
-// local luma detail; lum: the pixel's luminance. Lanes whose strength is zero
+// local luma detail; lum: the pixel's luminance; row: the row terms at y when
+// the caller has them (else worked out here). Lanes whose strength is zero
 // add exactly nothing; the grids are drawn only when some lane needs them.
 template <class L>
 KOVA_MASK_FORM_INLINE void ApplyMaskMoireOf(int32_t type, const MoireFrameTerms& m, typename L::V x, typename L::V y,
                              typename L::V pitch, const MaskWeightsOf<L>& base, typename L::V detail,
-                             typename L::V lum, typename L::V& r, typename L::V& g, typename L::V& b) {
+                             typename L::V lum, typename L::V& r, typename L::V& g, typename L::V& b,
+                             const MoireRowTermsOf<L>* row = nullptr) {
   using V = typename L::V;
   const V da = pitch / L::C(m.vpA) - L::C(2.0f), db = pitch / L::C(m.vpB) - L::C(2.0f);
   const V nyq = MaxOf<L>(L::Exp(L::Neg(da * da) / L::C(2.8f)), L::Exp(L::Neg(db * db) / L::C(2.8f)));
@@ -276,15 +296,15 @@ KOVA_MASK_FORM_INLINE void ApplyMaskMoireOf(int32_t type, const MoireFrameTerms&
   V add[3] = {L::C(0.0f), L::C(0.0f), L::C(0.0f)};
   const typename L::M drawn = L::Ne(strength, L::C(0.0f));
   if (L::AnyTrue(drawn)) {
+    const MoireRowTermsOf<L> rowAt = row ? *row : MoireRowTermsAt<L>(m, y);
     const V fx = FracOf<L>((x + L::C(m.offX)) / L::C(m.cellA));
-    const V fy = FracOf<L>((y + L::C(m.offY)) / L::C(m.cellB));
     V a[3], bb[3];
     MaskMoireGridOf<L>(0, type, x, y, pitch, m.sharpness, m.vpA, m.drift.cosA, m.drift.sinA, fx * L::C(m.vpA),
-                       fy * L::C(m.vpA), a);
+                       rowAt.phaseYA, a);
     MaskMoireGridOf<L>(1, type, x, y, pitch, m.sharpness, m.vpB, m.drift.cosB, m.drift.sinB,
-                       FracOf<L>(fx + L::C(0.37f)) * L::C(m.vpB), FracOf<L>(fy + L::C(0.19f)) * L::C(m.vpB), bb);
+                       FracOf<L>(fx + L::C(0.37f)) * L::C(m.vpB), rowAt.phaseYB, bb);
 
-    const V wB = L::C(0.42f) + L::C(0.08f) * L::Sin(L::C(0.0013f) * y + L::C(m.sinTime));
+    const V wB = rowAt.weightB;
     const V wA = L::C(1.0f) - wB;
     V view[3];
     for (int c = 0; c < 3; ++c) view[c] = wA * a[c] + wB * bb[c];
@@ -314,11 +334,13 @@ inline typename L::V EffectiveMaskPitchOf(const KOVARenderContext& ctx, typename
 // and the dynamic one (cx, cy), weights lifted by 0.8 of the fill plus bloom ×
 // 0.05 × L + 0.02 (at most 1), the moire, and the model with the compensation
 // (1 − 0.8 fill) × 1.5 + 1.
-// type: the context's mask type (maskType), which the caller may name as a constant.
+// type: the context's mask type (maskType), which the caller may name as a
+// constant; row: the moire's row terms at y when the caller has them.
 template <class L>
 KOVA_MASK_FORM_INLINE void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, int32_t type, const MoireFrameTerms& m, float cx,
                                   float cy, typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,
-                                  bool mixedFirst, typename L::V& R, typename L::V& G, typename L::V& B) {
+                                  bool mixedFirst, typename L::V& R, typename L::V& G, typename L::V& B,
+                                  const MoireRowTermsOf<L>* row = nullptr) {
   using V = typename L::V;
   const float bloom = float(ctx.bloom) / 100.0f;
   const V L0 = L709Of<L>(R, G, B);
@@ -331,18 +353,20 @@ KOVA_MASK_FORM_INLINE void ApplyPhosphorMaskAtOf(const KOVARenderContext& ctx, i
   const V f = fill * L::C(0.8f);
   LiftMaskWeightsOf<L>(w, f, L::C(bloom * 0.05f) * L0 + L::C(0.02f), true);
 
-  ApplyMaskMoireOf<L>(type, m, x, y, pe, w, detail, L0, R, G, B);
+  ApplyMaskMoireOf<L>(type, m, x, y, pe, w, detail, L0, R, G, B, row);
   ApplyMaskModelOf<L>(ctx.maskModel, (L::C(1.0f) - f) * L::C(1.5f) + L::C(1.0f), w, mixedFirst, R, G, B);
 }
 
 // The 16-bit kernel's mask at a place: fill min(0.9, (bloom × 1.2 + 0.3) × L),
 // the pitch growing with r2, the guns with the dynamic convergence (cx, cy)
 // only, the weights lifted by 0.8 of the fill without extra or limit, the
-// moire, and the model with the compensation (1 − 0.8 fill) × 1.5 + 1 first.
+// moire, and the model with the compensation (1 − 0.8 fill) × 1.5 + 1 first;
+// row: the moire's row terms at y when the caller has them.
 template <class L>
 inline void ApplyPhosphorMask16Of(const KOVARenderContext& ctx, const MoireFrameTerms& m, float cx, float cy,
                                   typename L::V x, typename L::V y, typename L::V r2, typename L::V detail,
-                                  typename L::V& R, typename L::V& G, typename L::V& B) {
+                                  typename L::V& R, typename L::V& G, typename L::V& B,
+                                  const MoireRowTermsOf<L>* row = nullptr) {
   using V = typename L::V;
   const V L0 = L709Of<L>(R, G, B);
   const V fill = MinOf<L>(L::C(0.9f), L::C(float(ctx.bloom) / 100.0f * 1.2f + 0.3f) * L0);
@@ -351,7 +375,7 @@ inline void ApplyPhosphorMask16Of(const KOVARenderContext& ctx, const MoireFrame
                                               MaskGunPositionsOf<L>(x, y, 0.0f, 0.0f, cx, cy, pe));
   const V f = fill * L::C(0.8f);
   LiftMaskWeightsOf<L>(w, f, L::C(0.0f), false);
-  ApplyMaskMoireOf<L>(ctx.maskType, m, x, y, pe, w, detail, L0, R, G, B);
+  ApplyMaskMoireOf<L>(ctx.maskType, m, x, y, pe, w, detail, L0, R, G, B, row);
   ApplyMaskModelOf<L>(ctx.maskModel, (L::C(1.0f) - f) * L::C(1.5f) + L::C(1.0f), w, false, R, G, B);
 }
 

@@ -80,16 +80,19 @@ TEST(PurityTint, ByAngleAroundTheTube) {
   // beamGain 1, tubeR 0.5: k = min(0.06, 1·0.5·0.1) = 0.05.
   // Tube (0.5, 0): a = sin(0 + π/2)·0.5 + 0.5 = 1 → R × 0.95, G × 1.05, B × 0.975.
   // Tube (0, 0.5): a = sin(π)·0.5 + 0.5 = 0.5 → R × 0.975, G × 1.025, B × 0.9875.
+  // Tube (−0.3, 0.4): a = cos(angle)·0.5 + 0.5 = −0.6·0.5 + 0.5 = 0.2 → R × 0.99, G × 1.01, B × 0.995.
+  // The centre (tubeR 0): k = 0, the colour as it was (no NaN from the angle of a point).
   Source8 src(4, 4);
   kova::KOVARenderContext ctx = kova_test::SkirtMaskContext(src);
   struct Case {
-    float tx, ty, r, g, b;
+    float tx, ty, tubeR, r, g, b;
   };
-  for (const Case& c : {Case{0.5f, 0.0f, 0.95f, 1.05f, 0.975f}, Case{0.0f, 0.5f, 0.975f, 1.025f, 0.9875f}}) {
+  for (const Case& c : {Case{0.5f, 0.0f, 0.5f, 0.95f, 1.05f, 0.975f}, Case{0.0f, 0.5f, 0.5f, 0.975f, 1.025f, 0.9875f},
+                        Case{-0.3f, 0.4f, 0.5f, 0.99f, 1.01f, 0.995f}, Case{0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f}}) {
     kova::PixelState s = kova_test::BegunStateAt(ctx, 1, 1, 0.4f, 0.4f, 0.4f);
     s.tubeX = c.tx;
     s.tubeY = c.ty;
-    s.tubeR = 0.5f;
+    s.tubeR = c.tubeR;
     kova::ApplyPurityTint(ctx, s);
     EXPECT_NEAR(s.R, 0.4f * c.r, 1e-6f);
     EXPECT_NEAR(s.G, 0.4f * c.g, 1e-6f);

@@ -1,6 +1,5 @@
 #include "engine/lanes/NoiseGlowLanes.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +131,18 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
   }
 }
 
+// The kTaps read places px, py of a vector of pixels into tap blocks xs, ys
+// (from the vector's first pixel i on).
+template <size_t kTaps>
+HWY_INLINE void StoreGlowPlaces(const GlowV* px, const GlowV* py, float* xs, float* ys, size_t i) {
+  const GlowTag df;
+  constexpr size_t W = kPixelSpanWidth;
+  for (size_t k = 0; k < kTaps; ++k) {
+    hn::Store(px[k], df, xs + k * W + i);
+    hn::Store(py[k], df, ys + k * W + i);
+  }
+}
+
 // The glow's radius and read places of a vector of pixels of colour c
 // (GlowPlacesLanes' arrays, from the vector's first pixel on).
 HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, const GlowLaneColour& c) {
@@ -141,13 +152,15 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
   const GlowV rv = t.nineTaps ? Glow16RadiusOf<GlowVectorLane>(c, t.bg, t.scale)
                               : GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
   const GlowV fx = p.At(offsetof(PixelState, fx));
-  constexpr size_t kMost = size_t(std::max(kGlowTaps, kGlow16Taps));
-  GlowV px[kMost], py[kMost];
-  const size_t taps = t.nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
+  const GlowV fy = p.At(offsetof(PixelState, fy));
   if (t.nineTaps) {
-    Glow16PlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+    GlowV px[kGlow16Taps], py[kGlow16Taps];
+    Glow16PlacesOf<GlowVectorLane>(fx, fy, rv, px, py);
+    StoreGlowPlaces<size_t(kGlow16Taps)>(px, py, t.xs, t.ys, i);
   } else {
-    GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+    GlowV px[kGlowTaps], py[kGlowTaps];
+    GlowPlacesOf<GlowVectorLane>(fx, fy, rv, px, py);
+    StoreGlowPlaces<size_t(kGlowTaps)>(px, py, t.xs, t.ys, i);
   }
   hn::Store(rv, df, t.radius + i);
   if (t.skirtX) {
@@ -155,10 +168,6 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
     GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
     hn::Store(l, df, t.skirtX + i);
     hn::Store(rt, df, t.skirtX + W + i);
-  }
-  for (size_t k = 0; k < taps; ++k) {
-    hn::Store(px[k], df, t.xs + k * W + i);
-    hn::Store(py[k], df, t.ys + k * W + i);
   }
 }
 
@@ -219,16 +228,20 @@ HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const f
   return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
 }
 
+// The reads of a vector of pixels as the formulas take them (reads[k]: read
+// k), each loaded from its tap block where the formula uses it (no copy).
+struct GlowTapBlocks {
+  const float *r, *g, *b;
+  size_t first;
+  HWY_INLINE GlowLaneColour operator[](size_t k) const { return TapBlockColour(r, g, b, k, first); }
+};
+
 // On a vector of pixels: the glow spread from its reads' tap blocks (where
 // given), the tie wires (where given, of frame wires), the refresh flicker's
 // gain (where given).
 HWY_INLINE void SpreadWiresGainLane(const SpreadWiresGain& t, const TieWireFrame& wires, const GlowSpanVector& p,
                                     GlowLaneColour& c) {
-  if (t.r) {
-    GlowLaneColour taps[kGlowSpreadTaps];
-    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) taps[k] = TapBlockColour(t.r, t.g, t.b, k, p.first);
-    GlowSpreadLightOf<GlowVectorLane>(c, t.d, taps);
-  }
+  if (t.r) GlowSpreadLightOf<GlowVectorLane>(c, t.d, GlowTapBlocks{t.r, t.g, t.b, p.first});
   if (t.tieWires) {
     const GlowV m = TieWireFactorOf<GlowVectorLane>(wires, p.At(offsetof(PixelState, fy)));
     c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
@@ -286,9 +299,7 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
   const VoltageRippleFrame f = ripple ? VoltageRippleFrameOf(*ripple) : VoltageRippleFrame{};
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     if (glow) {
-      GlowLaneColour t[std::max(kGlowTaps, kGlow16Taps)];
-      const size_t taps = glow->nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
-      for (size_t q = 0; q < taps; ++q) t[q] = TapBlockColour(glow->r, glow->gr, glow->b, q, p.first);
+      const GlowTapBlocks t{glow->r, glow->gr, glow->b, p.first};
       const GlowLaneColour gc = glow->nineTaps ? Glow16ColourFromReadsOf<GlowVectorLane>(t)
                                                : GlowColourFromReadsOf<GlowVectorLane>(t);
       const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, glow->bg, glow->g);

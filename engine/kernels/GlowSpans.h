@@ -47,13 +47,22 @@ struct GlowSpanPlaces {
   bool InBlocks() const { return tapStep == kPixelSpanWidth; }
 };
 
+// Whether any of the span's pixels is under the blue screen (else their
+// reads are the source's as read).
+inline bool SpanUnderBlueScreen(const PixelState* s, int32_t n) {
+  bool blue = false;
+  for (int32_t p = 0; p < n; ++p) blue = blue || s[p].blueWeight > 0.0f;
+  return blue;
+}
+
 // The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the
 // pixels' signal carries them, in reads at the same place: the source of
 // depth D through the pixels' shared view, each pixel's reads under its blue
-// screen.
+// screen (looked for only where blue: false where the caller knows that no
+// pixel of the span is under it).
 template <typename D, int32_t kTaps>
 static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32_t n, const GlowSpanPlaces<kTaps>& at,
-                             GlowSpanReads<kTaps>& reads) {
+                             GlowSpanReads<kTaps>& reads, bool blue = true) {
   // Tap blocks of a partial span: each block's n reads (the places past them unset).
   const bool partBlocks = at.InBlocks() && n < kPixelSpanWidth;
   if (partBlocks) {
@@ -64,7 +73,7 @@ static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32
   } else {
     ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), nullptr, reads.r, reads.g, reads.b);
   }
-  for (int32_t p = 0; p < n; ++p) {
+  for (int32_t p = 0; blue && p < n; ++p) {
     if (!(s[p].blueWeight > 0.0f)) continue;
     for (int32_t i = 0; i < kTaps; ++i) {
       const size_t k = at.At(p, i);
@@ -110,10 +119,12 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
 // The glow spread's reads of the span (d: GlowSpreadAmount, above its
 // threshold) in tap blocks, their positions in lanes: hash, where given,
 // holds each pixel's K::H(px, py, pf), else the hashes are drawn in the
-// lanes and left in drawn (where given; 64-byte aligned, a span wide).
+// lanes and left in drawn (where given; 64-byte aligned, a span wide); blue
+// as ReadGlowSpanTaps takes it.
 template <typename K>
 static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
-                               float d, const float* hash, float* drawn, GlowSpanReads<kGlowSpreadTaps>& reads) {
+                               float d, const float* hash, float* drawn, GlowSpanReads<kGlowSpreadTaps>& reads,
+                               bool blue = true) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
   at.Blocks();
   if (hash) {
@@ -121,7 +132,7 @@ static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& 
   } else {
     GlowSpreadPlacesHashedLanes(s, n, d, K::HashSeed(ctx), drawn, at.x, at.y);
   }
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads, blue);
 }
 #endif
 
@@ -199,14 +210,15 @@ struct GlowSpanPlacing {
 // reads taken here, and in the light's pass (GlowShadeLanes) the curvature
 // shading of strength shadeK (where CurvatureShadingOn), the warm-up hue drift
 // of sizes drift (where given) and the voltage ripple of context ripple
-// (where given); the colour from from where given, else the states'.
+// (where given); the colour from from where given, else the states'; blue as
+// ReadGlowSpanTaps takes it.
 template <typename K, int32_t kTaps>
 static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
                                 float g, GlowSpanPlacing<kTaps>& placing, float shadeK = 0.0f,
                                 const float* drift = nullptr, const KOVARenderContext* ripple = nullptr,
-                                const GlowSpanColour* from = nullptr) {
+                                const GlowSpanColour* from = nullptr, bool blue = true) {
   GlowSpanReads<kTaps> reads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads, blue);
   GlowLight light{float(ctx.beamGain), g,       reads.r, reads.g, reads.b, placing.sk,
                   nullptr,             nullptr, nullptr, placing.kNine};
   if (!placing.skirt) {
@@ -216,7 +228,7 @@ static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView&
   GlowSpanPlaces<2>& side = placing.side;
   for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
   GlowSpanReads<2> sideReads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads, blue);
   light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
   GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
 }

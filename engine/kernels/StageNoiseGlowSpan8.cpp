@@ -56,13 +56,14 @@ void TimeTermsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_
   any = WarmupHueDriftOn(e0);
 }
 
-// The chroma delay's reads of the span (where the delay is on) into reads.
+// The chroma delay's reads of the span (where the delay is on) into reads;
+// blue as ReadGlowSpanTaps takes it.
 const float* ChromaDelayReads(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
-                              GlowSpanReads<1>& reads) {
+                              GlowSpanReads<1>& reads, bool blue = true) {
   if (!ChromaDelayOn(ctx)) return nullptr;
   GlowSpanPlaces<1> at;
   for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;
-  ReadGlowSpanTaps<Depth8>(view, s, n, at, reads);
+  ReadGlowSpanTaps<Depth8>(view, s, n, at, reads, blue);
   return reads.r;
 }
 
@@ -71,11 +72,12 @@ const float* ChromaDelayReads(const KOVARenderContext& ctx, const SamplerView& v
 // one pass of lanes: the spread's reads taken first (their jitter drawing the
 // luma noise's hash in the lanes, which the noise then takes), the noise's
 // hashes in lanes; the glow's places from the colour so made where places is
-// given, the colour left in keep where given (else in the states).
+// given, the colour left in keep where given (else in the states); blue as
+// ReadGlowSpanTaps takes it.
 void SignalSpreadLanesOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
-                               const float* gain, const GlowPlaces* places, GlowSpanColour* keep) {
+                               const float* gain, const GlowPlaces* places, GlowSpanColour* keep, bool blue) {
   GlowSpanReads<1> delayed;
-  const float* cr = ChromaDelayReads(ctx, view, s, n, delayed);
+  const float* cr = ChromaDelayReads(ctx, view, s, n, delayed, blue);
   const float* cg = cr ? delayed.g : nullptr;
   const float* cb = cr ? delayed.b : nullptr;
   const float d = GlowSpreadAmount(ctx);
@@ -87,7 +89,7 @@ void SignalSpreadLanesOverSpan(const KOVARenderContext& ctx, const SamplerView& 
   }
   alignas(64) float lumaHash[kPixelSpanWidth];
   GlowSpanReads<kGlowSpreadTaps> reads;
-  ReadGlowSpreadTaps<Kernel8>(ctx, view, s, n, d, nullptr, lumaHash, reads);
+  ReadGlowSpreadTaps<Kernel8>(ctx, view, s, n, d, nullptr, lumaHash, reads, blue);
   after.r = reads.r, after.g = reads.g, after.b = reads.b;
   CombNoiseSpreadLanes(ctx, s, n, cr, cg, cb, ctx.wireSeed, k, kSignalNoiseHashes8, lumaHash, after, places, keep);
 }
@@ -141,14 +143,17 @@ void StageNoiseGlowSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
     }
     // The first pass's colour handed to the second in lanes; the glow's
     // places made in the first pass.
+    // The span's pixels under the blue screen looked for once for all the
+    // group's reads.
+    const bool blue = SpanUnderBlueScreen(s, n);
     GlowSpanColour kept;
     if (glow) {
       GlowSpanPlacing<kGlowTaps> placing(ctx, s, n);
-      SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, &placing.places, &kept);
-      GlowLightFromPlaces<Kernel8>(ctx, *view, s, n, g, placing, k, drift, ripple, &kept);
+      SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, &placing.places, &kept, blue);
+      GlowLightFromPlaces<Kernel8>(ctx, *view, s, n, g, placing, k, drift, ripple, &kept, blue);
       return;
     }
-    SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, nullptr, shade ? &kept : nullptr);
+    SignalSpreadLanesOverSpan(ctx, *view, s, n, gain, nullptr, shade ? &kept : nullptr, blue);
     if (shade) GlowShadeLanes(s, n, nullptr, k, drift, ripple, &kept);
     return;
   }

@@ -124,6 +124,7 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
     }
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
     GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)), h, d, px, py);
+    HWY_UNROLL(16)  // whole: the places stay in registers
     for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
       hn::Store(px[k], df, xs + k * W + i);
       hn::Store(py[k], df, ys + k * W + i);
@@ -137,6 +138,7 @@ template <size_t kTaps>
 HWY_INLINE void StoreGlowPlaces(const GlowV* px, const GlowV* py, float* xs, float* ys, size_t i) {
   const GlowTag df;
   constexpr size_t W = kPixelSpanWidth;
+  HWY_UNROLL(16)  // whole: the places stay in registers
   for (size_t k = 0; k < kTaps; ++k) {
     hn::Store(px[k], df, xs + k * W + i);
     hn::Store(py[k], df, ys + k * W + i);

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/kernels/GlowSpans.h"
 #include "engine/kernels/KernelTraits.h"
@@ -33,11 +34,19 @@ namespace {
 // The span's per-pixel values the pixels' times alone decide: the refresh
 // flicker's gain and the warm-up hue drift's size (any: whether the drift is
 // on for any pixel). Taken once where every pixel has the first one's times
-// (as in a frame), else pixel by pixel.
+// (as in a frame), else pixel by pixel. gain and e are a span wide.
 void TimeTermsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* gain, float* e,
                        bool& any) {
+  // The pixels' times (t, tBase, pf and fieldRate: the refresh flicker's
+  // and the drift's times and the posterised host time beside them) compared
+  // as one block of bytes with the first pixel's.
+  constexpr size_t kTimes = offsetof(PixelState, t);
+  static_assert(offsetof(PixelState, tBase) == kTimes + 4 && offsetof(PixelState, pf) == kTimes + 8 &&
+                    offsetof(PixelState, fieldRate) == kTimes + 12,
+                "the times lie together");
+  const auto timesOf = [](const PixelState& q) { return reinterpret_cast<const unsigned char*>(&q) + kTimes; };
   int32_t same = 1;
-  while (same < n && SameRefreshFlickerGainTimes(s[same], s[0])) ++same;
+  while (same < n && std::memcmp(timesOf(s[same]), timesOf(s[0]), 16) == 0) ++same;
   if (same < n) {
     RefreshFlickerGainsOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true, gain);
     any = false;
@@ -51,8 +60,8 @@ void TimeTermsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_
   }
   const float g = RefreshFlickerGainFactor<Kernel8>(ctx, s[0], /*withShutterFlicker=*/true);
   const float e0 = WarmupHueDriftSize(ctx, s[0]);
-  std::fill(gain, gain + n, g);
-  std::fill(e, e + n, e0);
+  std::fill(gain, gain + kPixelSpanWidth, g);
+  std::fill(e, e + kPixelSpanWidth, e0);
   any = WarmupHueDriftOn(e0);
 }
 

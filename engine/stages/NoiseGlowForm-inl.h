@@ -130,7 +130,7 @@ inline void SignalNoiseOf(GlowColourOf<L>& c, float k, typename L::V h1, typenam
 // neighbour, a pull towards their mean, a blend with the coarser sample.
 // t: an array of the reads, or anything whose t[i] gives read i.
 template <class L, class Reads>
-inline void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const Reads& t) {
+inline __attribute__((always_inline)) void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const Reads& t) {
   using V = typename L::V;
   const V l0 = L709Of<L>(t[0].r, t[0].g, t[0].b);
   const V l1 = L709Of<L>(t[1].r, t[1].g, t[1].b);

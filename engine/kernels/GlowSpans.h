@@ -200,6 +200,7 @@ struct GlowSpanPlacing {
                         at.x,
                         at.y,
                         skirt ? side.x : nullptr,
+                        skirt ? side.y : nullptr,
                         kNine};
   }
   GlowSpanPlacing(const GlowSpanPlacing&) = delete;
@@ -225,10 +226,8 @@ static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView&
     GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
     return;
   }
-  GlowSpanPlaces<2>& side = placing.side;
-  for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
   GlowSpanReads<2> sideReads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads, blue);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.side, sideReads, blue);
   light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
   GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
 }

@@ -170,6 +170,8 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
     GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
     hn::Store(l, df, t.skirtX + i);
     hn::Store(rt, df, t.skirtX + W + i);
+    hn::Store(fy, df, t.skirtY + i);
+    hn::Store(fy, df, t.skirtY + W + i);
   }
 }
 

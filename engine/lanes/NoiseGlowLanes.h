@@ -43,7 +43,7 @@ struct GlowSpanColour {
 struct GlowPlaces {
   const float* tubePower;
   float bg, scale;
-  float *radius, *xs, *ys, *skirtX;
+  float *radius, *xs, *ys, *skirtX, *skirtY;
   bool nineTaps;
 };
 
@@ -153,7 +153,8 @@ void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_
 // pixel i at [k × kPixelSpanWidth + i]) for pixel i of s[0 .. n − 1], in
 // lanes, by terms t; where skirtX is given, the skirt's side read columns
 // (GlowSkirtPlaces) into its tap blocks: left in skirtX[i], right in
-// skirtX[kPixelSpanWidth + i]. radius, xs, ys and skirtX are 64-byte aligned
+// skirtX[kPixelSpanWidth + i], and their rows (the pixel's) likewise in
+// skirtY. radius, xs, ys, skirtX and skirtY are 64-byte aligned
 // and take whole vectors (up to the span's width).
 void GlowPlacesLanes(const PixelState* s, int32_t n, const GlowPlaces& t);
 

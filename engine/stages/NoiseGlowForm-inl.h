@@ -158,7 +158,7 @@ inline __attribute__((always_inline)) void GlowSpreadLightOf(GlowColourOf<L>& c,
 // sides weighted 1.5, the diagonals 1, the sum × 0.1. t: an array of the
 // reads, or anything whose t[i] gives read i.
 template <class L, class Reads>
-inline GlowColourOf<L> GlowColourFromReadsOf(const Reads& t) {
+inline __attribute__((always_inline)) GlowColourOf<L> GlowColourFromReadsOf(const Reads& t) {
   GlowColourOf<L> gc;
   gc.r = (L::C(1.5f) * (t[4].r + t[5].r + t[6].r + t[7].r) + (t[0].r + t[1].r + t[2].r + t[3].r)) * L::C(0.1f);
   gc.g = (L::C(1.5f) * (t[4].g + t[5].g + t[6].g + t[7].g) + (t[0].g + t[1].g + t[2].g + t[3].g)) * L::C(0.1f);
@@ -315,7 +315,7 @@ inline void Glow16PlacesOf(typename L::V fx, typename L::V fy, typename L::V r, 
 // The 16-bit kernel's glow colour from its nine reads t: the weighted sums in
 // tap order divided by the weight sum (t as GlowColourFromReadsOf takes it).
 template <class L, class Reads>
-inline GlowColourOf<L> Glow16ColourFromReadsOf(const Reads& t) {
+inline __attribute__((always_inline)) GlowColourOf<L> Glow16ColourFromReadsOf(const Reads& t) {
   using V = typename L::V;
   V r = L::C(0.0f), g = L::C(0.0f), b = L::C(0.0f);
   float w = 0.0f;

@@ -15,6 +15,7 @@
 #include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/BlueScreenSpanLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
 
@@ -50,9 +51,13 @@ struct GlowSpanPlaces {
 // Whether any of the span's pixels is under the blue screen (else their
 // reads are the source's as read).
 inline bool SpanUnderBlueScreen(const PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  return AnyUnderBlueScreenLanes(s, n);
+#else
   bool blue = false;
   for (int32_t p = 0; p < n; ++p) blue = blue || s[p].blueWeight > 0.0f;
   return blue;
+#endif
 }
 
 // The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the

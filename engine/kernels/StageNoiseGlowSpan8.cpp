@@ -13,7 +13,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/kernels/GlowSpans.h"
 #include "engine/kernels/KernelTraits.h"
@@ -37,17 +36,8 @@ namespace {
 // (as in a frame), else pixel by pixel. gain and e are a span wide.
 void TimeTermsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* gain, float* e,
                        bool& any) {
-  // The pixels' times (t, tBase, pf and fieldRate: the refresh flicker's
-  // and the drift's times and the posterised host time beside them) compared
-  // as one block of bytes with the first pixel's.
-  constexpr size_t kTimes = offsetof(PixelState, t);
-  static_assert(offsetof(PixelState, tBase) == kTimes + 4 && offsetof(PixelState, pf) == kTimes + 8 &&
-                    offsetof(PixelState, fieldRate) == kTimes + 12,
-                "the times lie together");
-  const auto timesOf = [](const PixelState& q) { return reinterpret_cast<const unsigned char*>(&q) + kTimes; };
-  int32_t same = 1;
-  while (same < n && std::memcmp(timesOf(s[same]), timesOf(s[0]), 16) == 0) ++same;
-  if (same < n) {
+  // The pixels' times compared with the first pixel's a vector at a time.
+  if (!SameRefreshTimesLanes(s, n)) {
     RefreshFlickerGainsOverSpan<Kernel8>(ctx, s, n, /*withShutterFlicker=*/true, gain);
     any = false;
     for (int32_t p = 0; p < n; ++p) {

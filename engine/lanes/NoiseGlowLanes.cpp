@@ -1,5 +1,6 @@
 #include "engine/lanes/NoiseGlowLanes.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -340,6 +341,23 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
   }, from);
 }
 
+// Whether every pixel's t, tBase and fieldRate have the first pixel's bits.
+bool SameRefreshTimesVectors(const PixelState* s, int32_t n) {
+  const GlowTag df;
+  const hn::RebindToSigned<GlowTag> di;
+  const auto t0 = hn::Set(di, std::bit_cast<int32_t>(s[0].t));
+  const auto tBase0 = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
+  const auto rate0 = hn::Set(di, std::bit_cast<int32_t>(s[0].fieldRate));
+  auto differ = hn::Lt(hn::Zero(di), hn::Zero(di));
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const GlowSpanVector p(s, n, i);
+    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, t)), t0));
+    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, tBase)), tBase0));
+    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, fieldRate)), rate0));
+  }
+  return hn::AllFalse(di, differ);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -352,6 +370,11 @@ HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(LightShadeVectors);
 HWY_EXPORT(GlowPlacesVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
+HWY_EXPORT(SameRefreshTimesVectors);
+
+bool SameRefreshTimesLanes(const PixelState* s, int32_t n) {
+  return HWY_DYNAMIC_DISPATCH(SameRefreshTimesVectors)(s, n);
+}
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {

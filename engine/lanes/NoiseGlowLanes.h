@@ -158,6 +158,10 @@ void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_
 // and take whole vectors (up to the span's width).
 void GlowPlacesLanes(const PixelState* s, int32_t n, const GlowPlaces& t);
 
+// Whether SameRefreshFlickerGainTimes(s[i], s[0]) for every i < n (n at
+// least 1): their t, tBase and fieldRate have the same bits.
+bool SameRefreshTimesLanes(const PixelState* s, int32_t n);
+
 // ApplyVoltageRippleColour on s[0 .. n − 1] (the caller has checked
 // VoltageRippleColourOn), the sines the budgeted maths' lane form.
 void VoltageRippleLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n);

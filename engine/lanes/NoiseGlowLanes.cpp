@@ -185,11 +185,12 @@ void GlowPlacesVectors(const GlowPlaces& t, const PixelState* s, int32_t n) {
 }
 
 // The hashed signal noise's terms: the wire seed, the amount, the hashes'
-// offsets.
+// offsets, the sync chew's terms (where given).
 struct GlowNoiseTerms {
   int32_t seed;
   float k;
   const SignalNoiseHashes& h;
+  const SignalNoiseChewTerms* chew;
 };
 
 // The chroma comb on a vector of pixels (columns px), its centre cr, cg, cb
@@ -221,9 +222,12 @@ HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVec
     h1 = SeededHashLanes(t.seed, at.px, at.py, at.pf);
     hn::Store(h1, df, luma + p.first);
   }
+  const auto chew = t.chew ? hn::Gt(p.Entry(t.chew->on), zero) : hn::Lt(zero, zero);
+  const GlowV chewI = t.chew ? p.Entry(t.chew->chewI) : zero;
+  const GlowV chewQ = t.chew ? p.Entry(t.chew->chewQ) : zero;
   SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
-                                SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), hn::Lt(zero, zero), zero,
-                                zero, p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
+                                SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), chew, chewI, chewQ,
+                                p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
 }
 
 // Read k of the vector's pixels, straight from tap block k of r, g, b.
@@ -265,7 +269,7 @@ HWY_INLINE void SpreadWiresGainLane(const SpreadWiresGain& t, const TieWireFrame
 void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, const float* cr, const float* cg,
                       const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, const float* given,
                       float* lumaHash, const SpreadWiresGain* after, const GlowPlaces* places,
-                      GlowSpanColour* keep) {
+                      GlowSpanColour* keep, const SignalNoiseChewTerms* chew) {
   const ChromaCombFrame f = comb ? ChromaCombFrameOf(*comb) : ChromaCombFrame{};
   const float width = comb ? float(comb->width) : 0.0f;
   const TieWireFrame wires = after && after->tieWires ? TieWireFrameOf(*after->tieWires) : TieWireFrame{};
@@ -275,7 +279,7 @@ void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, c
       // The columns gathered once for the comb and the noise.
       const GlowColumnV px = ColumnsOf(p);
       if (comb) ChromaCombLane(f, width, p, px, c, cr, cg, cb);
-      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, px, c, given, luma);
+      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h, chew}, p, px, c, given, luma);
     }
     if (after) SpreadWiresGainLane(*after, wires, p, c);
     if (places) GlowPlacesLane(*places, p, c);
@@ -379,7 +383,7 @@ bool SameRefreshTimesLanes(const PixelState* s, int32_t n) {
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr);
+                                         nullptr, nullptr);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -391,7 +395,7 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
                      const KOVARenderContext* tieWires, const float* gain) {
   const SpreadWiresGain after{d, r, g, b, tieWires, gain};
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, nullptr, 0, 0.0f, nullptr, nullptr,
-                                         &after, nullptr, nullptr);
+                                         &after, nullptr, nullptr, nullptr);
 }
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
@@ -424,19 +428,21 @@ void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, nullptr, lumaHash,
-                                         nullptr, nullptr, nullptr);
+                                         nullptr, nullptr, nullptr, nullptr);
 }
 
 void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, nullptr, lumaHash, nullptr, nullptr,
-                                         nullptr);
+                                         nullptr, nullptr);
 }
 
 void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
-                          const SpreadWiresGain& after, const GlowPlaces* places, GlowSpanColour* keep) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after, places, keep);
+                          const SpreadWiresGain& after, const GlowPlaces* places, GlowSpanColour* keep,
+                          const SignalNoiseChewTerms* chew) {
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after, places, keep,
+                                         chew);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {

@@ -248,34 +248,6 @@ static void GlowLightOverSpan(const KOVARenderContext& ctx, const SamplerView& v
 }
 #endif
 
-// The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
-// With vectors, the curvature shading of strength shadeK (where
-// CurvatureShadingOn), the warm-up hue drift of sizes drift (where given) and
-// the voltage ripple of context ripple (where given) follow in the light's
-// pass (GlowShadeLanes); without, the caller runs them.
-template <typename K>
-static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
-                         float shadeK = 0.0f, const float* drift = nullptr, const KOVARenderContext* ripple = nullptr) {
-#if KOVA_HAVE_HWY
-  // In lanes: the radii and positions, the skirt's side reads (where it is on)
-  // read together as two more taps, the light; the reads in tap blocks.
-  GlowLightOverSpan<K, kGlowTaps>(ctx, view, s, n, g, shadeK, drift, ripple);
-#else
-  const float scale = GlowRadiusScale(ctx);
-  float radius[kPixelSpanWidth];
-  GlowSpanPlaces<kGlowTaps> at;
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    radius[p] = GlowRadius(ctx, s[p], scale);
-    GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
-  } while (++p < n);
-  ReadGlowSpanSignal<typename K::Depth>(view, s, n, at, [&](int32_t i, const auto& taps) {
-    const WorkPixel gc = GlowColourFromTaps(taps);
-    AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
-  });
-#endif
-}
-
 // The 16-bit kernel's glow over the span (g: glow / 100, above its threshold,
 // fast mode off).
 template <typename K>

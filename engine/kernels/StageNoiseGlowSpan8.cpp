@@ -57,7 +57,7 @@ void TimeTermsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_
 // The chroma delay's reads of the span (where the delay is on) into reads;
 // blue as ReadGlowSpanTaps takes it.
 const float* ChromaDelayReads(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
-                              GlowSpanReads<1>& reads, bool blue = true) {
+                              GlowSpanReads<1>& reads, bool blue) {
   if (!ChromaDelayOn(ctx)) return nullptr;
   GlowSpanPlaces<1> at;
   for (int32_t p = 0; p < n; ++p) at.x[p] = ChromaDelayX(ctx, s[p]), at.y[p] = s[p].fy;

@@ -15,6 +15,7 @@
 #include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/BlueScreenSpanLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
 
@@ -47,13 +48,26 @@ struct GlowSpanPlaces {
   bool InBlocks() const { return tapStep == kPixelSpanWidth; }
 };
 
+// Whether any of the span's pixels is under the blue screen (else their
+// reads are the source's as read).
+inline bool SpanUnderBlueScreen(const PixelState* s, int32_t n) {
+#if KOVA_HAVE_HWY
+  return AnyUnderBlueScreenLanes(s, n);
+#else
+  bool blue = false;
+  for (int32_t p = 0; p < n; ++p) blue = blue || s[p].blueWeight > 0.0f;
+  return blue;
+#endif
+}
+
 // The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the
 // pixels' signal carries them, in reads at the same place: the source of
 // depth D through the pixels' shared view, each pixel's reads under its blue
-// screen.
+// screen (looked for only where blue: false where the caller knows that no
+// pixel of the span is under it).
 template <typename D, int32_t kTaps>
 static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32_t n, const GlowSpanPlaces<kTaps>& at,
-                             GlowSpanReads<kTaps>& reads) {
+                             GlowSpanReads<kTaps>& reads, bool blue = true) {
   // Tap blocks of a partial span: each block's n reads (the places past them unset).
   const bool partBlocks = at.InBlocks() && n < kPixelSpanWidth;
   if (partBlocks) {
@@ -64,7 +78,7 @@ static void ReadGlowSpanTaps(const SamplerView& view, const PixelState* s, int32
   } else {
     ReadViewUnits<D>(view, at.x, at.y, size_t(n) * size_t(kTaps), nullptr, reads.r, reads.g, reads.b);
   }
-  for (int32_t p = 0; p < n; ++p) {
+  for (int32_t p = 0; blue && p < n; ++p) {
     if (!(s[p].blueWeight > 0.0f)) continue;
     for (int32_t i = 0; i < kTaps; ++i) {
       const size_t k = at.At(p, i);
@@ -110,10 +124,12 @@ static void ReadGlowSpanSignal(const SamplerView& view, const PixelState* s, int
 // The glow spread's reads of the span (d: GlowSpreadAmount, above its
 // threshold) in tap blocks, their positions in lanes: hash, where given,
 // holds each pixel's K::H(px, py, pf), else the hashes are drawn in the
-// lanes and left in drawn (where given; 64-byte aligned, a span wide).
+// lanes and left in drawn (where given; 64-byte aligned, a span wide); blue
+// as ReadGlowSpanTaps takes it.
 template <typename K>
 static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& view, const PixelState* s, int32_t n,
-                               float d, const float* hash, float* drawn, GlowSpanReads<kGlowSpreadTaps>& reads) {
+                               float d, const float* hash, float* drawn, GlowSpanReads<kGlowSpreadTaps>& reads,
+                               bool blue = true) {
   GlowSpanPlaces<kGlowSpreadTaps> at;
   at.Blocks();
   if (hash) {
@@ -121,7 +137,7 @@ static void ReadGlowSpreadTaps(const KOVARenderContext& ctx, const SamplerView& 
   } else {
     GlowSpreadPlacesHashedLanes(s, n, d, K::HashSeed(ctx), drawn, at.x, at.y);
   }
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, at, reads, blue);
 }
 #endif
 
@@ -189,6 +205,7 @@ struct GlowSpanPlacing {
                         at.x,
                         at.y,
                         skirt ? side.x : nullptr,
+                        skirt ? side.y : nullptr,
                         kNine};
   }
   GlowSpanPlacing(const GlowSpanPlacing&) = delete;
@@ -199,24 +216,23 @@ struct GlowSpanPlacing {
 // reads taken here, and in the light's pass (GlowShadeLanes) the curvature
 // shading of strength shadeK (where CurvatureShadingOn), the warm-up hue drift
 // of sizes drift (where given) and the voltage ripple of context ripple
-// (where given); the colour from from where given, else the states'.
+// (where given); the colour from from where given, else the states'; blue as
+// ReadGlowSpanTaps takes it.
 template <typename K, int32_t kTaps>
 static void GlowLightFromPlaces(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n,
                                 float g, GlowSpanPlacing<kTaps>& placing, float shadeK = 0.0f,
                                 const float* drift = nullptr, const KOVARenderContext* ripple = nullptr,
-                                const GlowSpanColour* from = nullptr) {
+                                const GlowSpanColour* from = nullptr, bool blue = true) {
   GlowSpanReads<kTaps> reads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.at, reads, blue);
   GlowLight light{float(ctx.beamGain), g,       reads.r, reads.g, reads.b, placing.sk,
                   nullptr,             nullptr, nullptr, placing.kNine};
   if (!placing.skirt) {
     GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
     return;
   }
-  GlowSpanPlaces<2>& side = placing.side;
-  for (int32_t q = 0; q < n; ++q) side.y[side.At(q, 0)] = side.y[side.At(q, 1)] = s[q].fy;
   GlowSpanReads<2> sideReads;
-  ReadGlowSpanTaps<typename K::Depth>(view, s, n, side, sideReads);
+  ReadGlowSpanTaps<typename K::Depth>(view, s, n, placing.side, sideReads, blue);
   light.skirtR = sideReads.r, light.skirtG = sideReads.g, light.skirtB = sideReads.b;
   GlowShadeLanes(s, n, &light, shadeK, drift, ripple, from);
 }
@@ -231,34 +247,6 @@ static void GlowLightOverSpan(const KOVARenderContext& ctx, const SamplerView& v
   GlowLightFromPlaces<K>(ctx, view, s, n, g, placing, shadeK, drift, ripple);
 }
 #endif
-
-// The 8-bit kernel's glow over the span (g: GlowAmount, above its threshold).
-// With vectors, the curvature shading of strength shadeK (where
-// CurvatureShadingOn), the warm-up hue drift of sizes drift (where given) and
-// the voltage ripple of context ripple (where given) follow in the light's
-// pass (GlowShadeLanes); without, the caller runs them.
-template <typename K>
-static void GlowOverSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, int32_t n, float g,
-                         float shadeK = 0.0f, const float* drift = nullptr, const KOVARenderContext* ripple = nullptr) {
-#if KOVA_HAVE_HWY
-  // In lanes: the radii and positions, the skirt's side reads (where it is on)
-  // read together as two more taps, the light; the reads in tap blocks.
-  GlowLightOverSpan<K, kGlowTaps>(ctx, view, s, n, g, shadeK, drift, ripple);
-#else
-  const float scale = GlowRadiusScale(ctx);
-  float radius[kPixelSpanWidth];
-  GlowSpanPlaces<kGlowTaps> at;
-  int32_t p = 0;
-  do {  // a span has at least one pixel
-    radius[p] = GlowRadius(ctx, s[p], scale);
-    GlowTapPositions(s[p], radius[p], at.x + p * kGlowTaps, at.y + p * kGlowTaps);
-  } while (++p < n);
-  ReadGlowSpanSignal<typename K::Depth>(view, s, n, at, [&](int32_t i, const auto& taps) {
-    const WorkPixel gc = GlowColourFromTaps(taps);
-    AddGlowLight<K>(ctx, s[i], radius[i], gc.r, gc.g, gc.b, g);
-  });
-#endif
-}
 
 // The 16-bit kernel's glow over the span (g: glow / 100, above its threshold,
 // fast mode off).

@@ -1,6 +1,6 @@
 #include "engine/lanes/NoiseGlowLanes.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -125,10 +125,24 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
     }
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
     GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)), h, d, px, py);
+    HWY_UNROLL(16)  // whole: the places stay in registers
     for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
       hn::Store(px[k], df, xs + k * W + i);
       hn::Store(py[k], df, ys + k * W + i);
     }
+  }
+}
+
+// The kTaps read places px, py of a vector of pixels into tap blocks xs, ys
+// (from the vector's first pixel i on).
+template <size_t kTaps>
+HWY_INLINE void StoreGlowPlaces(const GlowV* px, const GlowV* py, float* xs, float* ys, size_t i) {
+  const GlowTag df;
+  constexpr size_t W = kPixelSpanWidth;
+  HWY_UNROLL(16)  // whole: the places stay in registers
+  for (size_t k = 0; k < kTaps; ++k) {
+    hn::Store(px[k], df, xs + k * W + i);
+    hn::Store(py[k], df, ys + k * W + i);
   }
 }
 
@@ -141,13 +155,15 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
   const GlowV rv = t.nineTaps ? Glow16RadiusOf<GlowVectorLane>(c, t.bg, t.scale)
                               : GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
   const GlowV fx = p.At(offsetof(PixelState, fx));
-  constexpr size_t kMost = size_t(std::max(kGlowTaps, kGlow16Taps));
-  GlowV px[kMost], py[kMost];
-  const size_t taps = t.nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
+  const GlowV fy = p.At(offsetof(PixelState, fy));
   if (t.nineTaps) {
-    Glow16PlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+    GlowV px[kGlow16Taps], py[kGlow16Taps];
+    Glow16PlacesOf<GlowVectorLane>(fx, fy, rv, px, py);
+    StoreGlowPlaces<size_t(kGlow16Taps)>(px, py, t.xs, t.ys, i);
   } else {
-    GlowPlacesOf<GlowVectorLane>(fx, p.At(offsetof(PixelState, fy)), rv, px, py);
+    GlowV px[kGlowTaps], py[kGlowTaps];
+    GlowPlacesOf<GlowVectorLane>(fx, fy, rv, px, py);
+    StoreGlowPlaces<size_t(kGlowTaps)>(px, py, t.xs, t.ys, i);
   }
   hn::Store(rv, df, t.radius + i);
   if (t.skirtX) {
@@ -155,10 +171,8 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
     GlowSkirtPlacesOf<GlowVectorLane>(fx, rv, l, rt);
     hn::Store(l, df, t.skirtX + i);
     hn::Store(rt, df, t.skirtX + W + i);
-  }
-  for (size_t k = 0; k < taps; ++k) {
-    hn::Store(px[k], df, t.xs + k * W + i);
-    hn::Store(py[k], df, t.ys + k * W + i);
+    hn::Store(fy, df, t.skirtY + i);
+    hn::Store(fy, df, t.skirtY + W + i);
   }
 }
 
@@ -171,11 +185,12 @@ void GlowPlacesVectors(const GlowPlaces& t, const PixelState* s, int32_t n) {
 }
 
 // The hashed signal noise's terms: the wire seed, the amount, the hashes'
-// offsets.
+// offsets, the sync chew's terms (where given).
 struct GlowNoiseTerms {
   int32_t seed;
   float k;
   const SignalNoiseHashes& h;
+  const SignalNoiseChewTerms* chew;
 };
 
 // The chroma comb on a vector of pixels (columns px), its centre cr, cg, cb
@@ -207,9 +222,12 @@ HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVec
     h1 = SeededHashLanes(t.seed, at.px, at.py, at.pf);
     hn::Store(h1, df, luma + p.first);
   }
+  const auto chew = t.chew ? hn::Gt(p.Entry(t.chew->on), zero) : hn::Lt(zero, zero);
+  const GlowV chewI = t.chew ? p.Entry(t.chew->chewI) : zero;
+  const GlowV chewQ = t.chew ? p.Entry(t.chew->chewQ) : zero;
   SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
-                                SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), hn::Lt(zero, zero), zero,
-                                zero, p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
+                                SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), chew, chewI, chewQ,
+                                p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
 }
 
 // Read k of the vector's pixels, straight from tap block k of r, g, b.
@@ -219,16 +237,20 @@ HWY_INLINE GlowLaneColour TapBlockColour(const float* r, const float* g, const f
   return GlowLaneColour{hn::Load(df, r + at), hn::Load(df, g + at), hn::Load(df, b + at)};
 }
 
+// The reads of a vector of pixels as the formulas take them (reads[k]: read
+// k), each loaded from its tap block where the formula uses it (no copy).
+struct GlowTapBlocks {
+  const float *r, *g, *b;
+  size_t first;
+  HWY_INLINE GlowLaneColour operator[](size_t k) const { return TapBlockColour(r, g, b, k, first); }
+};
+
 // On a vector of pixels: the glow spread from its reads' tap blocks (where
 // given), the tie wires (where given, of frame wires), the refresh flicker's
 // gain (where given).
 HWY_INLINE void SpreadWiresGainLane(const SpreadWiresGain& t, const TieWireFrame& wires, const GlowSpanVector& p,
                                     GlowLaneColour& c) {
-  if (t.r) {
-    GlowLaneColour taps[kGlowSpreadTaps];
-    for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) taps[k] = TapBlockColour(t.r, t.g, t.b, k, p.first);
-    GlowSpreadLightOf<GlowVectorLane>(c, t.d, taps);
-  }
+  if (t.r) GlowSpreadLightOf<GlowVectorLane>(c, t.d, GlowTapBlocks{t.r, t.g, t.b, p.first});
   if (t.tieWires) {
     const GlowV m = TieWireFactorOf<GlowVectorLane>(wires, p.At(offsetof(PixelState, fy)));
     c = GlowLaneColour{hn::Mul(c.r, m), hn::Mul(c.g, m), hn::Mul(c.b, m)};
@@ -247,7 +269,7 @@ HWY_INLINE void SpreadWiresGainLane(const SpreadWiresGain& t, const TieWireFrame
 void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, const float* cr, const float* cg,
                       const float* cb, const SignalNoiseHashes* h, int32_t seed, float k, const float* given,
                       float* lumaHash, const SpreadWiresGain* after, const GlowPlaces* places,
-                      GlowSpanColour* keep) {
+                      GlowSpanColour* keep, const SignalNoiseChewTerms* chew) {
   const ChromaCombFrame f = comb ? ChromaCombFrameOf(*comb) : ChromaCombFrame{};
   const float width = comb ? float(comb->width) : 0.0f;
   const TieWireFrame wires = after && after->tieWires ? TieWireFrameOf(*after->tieWires) : TieWireFrame{};
@@ -257,7 +279,7 @@ void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, c
       // The columns gathered once for the comb and the noise.
       const GlowColumnV px = ColumnsOf(p);
       if (comb) ChromaCombLane(f, width, p, px, c, cr, cg, cb);
-      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h}, p, px, c, given, luma);
+      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h, chew}, p, px, c, given, luma);
     }
     if (after) SpreadWiresGainLane(*after, wires, p, c);
     if (places) GlowPlacesLane(*places, p, c);
@@ -286,9 +308,7 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
   const VoltageRippleFrame f = ripple ? VoltageRippleFrameOf(*ripple) : VoltageRippleFrame{};
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     if (glow) {
-      GlowLaneColour t[std::max(kGlowTaps, kGlow16Taps)];
-      const size_t taps = glow->nineTaps ? size_t(kGlow16Taps) : size_t(kGlowTaps);
-      for (size_t q = 0; q < taps; ++q) t[q] = TapBlockColour(glow->r, glow->gr, glow->b, q, p.first);
+      const GlowTapBlocks t{glow->r, glow->gr, glow->b, p.first};
       const GlowLaneColour gc = glow->nineTaps ? Glow16ColourFromReadsOf<GlowVectorLane>(t)
                                                : GlowColourFromReadsOf<GlowVectorLane>(t);
       const GlowV v = GlowLightAmountOf<GlowVectorLane>(gc, glow->bg, glow->g);
@@ -325,6 +345,23 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
   }, from);
 }
 
+// Whether every pixel's t, tBase and fieldRate have the first pixel's bits.
+bool SameRefreshTimesVectors(const PixelState* s, int32_t n) {
+  const GlowTag df;
+  const hn::RebindToSigned<GlowTag> di;
+  const auto t0 = hn::Set(di, std::bit_cast<int32_t>(s[0].t));
+  const auto tBase0 = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
+  const auto rate0 = hn::Set(di, std::bit_cast<int32_t>(s[0].fieldRate));
+  auto differ = hn::Lt(hn::Zero(di), hn::Zero(di));
+  for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
+    const GlowSpanVector p(s, n, i);
+    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, t)), t0));
+    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, tBase)), tBase0));
+    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, fieldRate)), rate0));
+  }
+  return hn::AllFalse(di, differ);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -337,11 +374,16 @@ HWY_EXPORT(SignalNoiseVectors);
 HWY_EXPORT(LightShadeVectors);
 HWY_EXPORT(GlowPlacesVectors);
 HWY_EXPORT(GlowSpreadPlacesVectors);
+HWY_EXPORT(SameRefreshTimesVectors);
+
+bool SameRefreshTimesLanes(const PixelState* s, int32_t n) {
+  return HWY_DYNAMIC_DISPATCH(SameRefreshTimesVectors)(s, n);
+}
 
 void ChromaCombLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                      const float* cb) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, nullptr, 0, 0.0f, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr);
+                                         nullptr, nullptr);
 }
 
 void SignalNoiseLanes(PixelState* s, int32_t n, float k, const float* h1, const float* h2, const float* h3,
@@ -353,7 +395,7 @@ void GlowSpreadLanes(PixelState* s, int32_t n, float d, const float* r, const fl
                      const KOVARenderContext* tieWires, const float* gain) {
   const SpreadWiresGain after{d, r, g, b, tieWires, gain};
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, nullptr, 0, 0.0f, nullptr, nullptr,
-                                         &after, nullptr, nullptr);
+                                         &after, nullptr, nullptr, nullptr);
 }
 
 void GlowLanes(PixelState* s, int32_t n, float bg, float g, const float* r, const float* gr, const float* b, float sk,
@@ -386,19 +428,21 @@ void TieWiresLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
 void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, const SignalNoiseHashes& h,
                             float* lumaHash) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(nullptr, s, n, nullptr, nullptr, nullptr, &h, seed, k, nullptr, lumaHash,
-                                         nullptr, nullptr, nullptr);
+                                         nullptr, nullptr, nullptr, nullptr);
 }
 
 void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash) {
   HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, nullptr, lumaHash, nullptr, nullptr,
-                                         nullptr);
+                                         nullptr, nullptr);
 }
 
 void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
-                          const SpreadWiresGain& after, const GlowPlaces* places, GlowSpanColour* keep) {
-  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after, places, keep);
+                          const SpreadWiresGain& after, const GlowPlaces* places, GlowSpanColour* keep,
+                          const SignalNoiseChewTerms* chew) {
+  HWY_DYNAMIC_DISPATCH(CombNoiseVectors)(&ctx, s, n, cr, cg, cb, &h, seed, k, lumaHash, nullptr, &after, places, keep,
+                                         chew);
 }
 
 void GlowSpreadPlacesLanes(const PixelState* s, int32_t n, float d, const float* hash, float* xs, float* ys) {

@@ -43,7 +43,7 @@ struct GlowSpanColour {
 struct GlowPlaces {
   const float* tubePower;
   float bg, scale;
-  float *radius, *xs, *ys, *skirtX;
+  float *radius, *xs, *ys, *skirtX, *skirtY;
   bool nineTaps;
 };
 
@@ -124,16 +124,24 @@ void SignalNoiseHashedLanes(PixelState* s, int32_t n, int32_t seed, float k, con
 void ChromaCombNoiseLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, float* lumaHash);
 
+// The sync chew's terms of a span's pixels for the noise in lanes: where
+// on[i] is above 0, pixel i's chewI[i] and chewQ[i] (as SignalNoiseChewOf
+// draws them; the arrays a span wide).
+struct SignalNoiseChewTerms {
+  const float *on, *chewI, *chewQ;
+};
+
 // ChromaCombLanes, SignalNoiseHashedLanes (the luma's hash of pixel i given
 // in lumaHash[i], 64-byte aligned and whole vectors long, where lumaHash is
-// given), then the glow spread, tie wires and gain of after, on s[0 .. n − 1]
-// in one pass; then, where places is given, GlowPlacesLanes of the colour so
-// made. The colour is written back to the states, or left in keep where
-// given (the states' colour then unchanged).
+// given; the sync chew's terms of chew added where given), then the glow
+// spread, tie wires and gain of after, on s[0 .. n − 1] in one pass; then,
+// where places is given, GlowPlacesLanes of the colour so made. The colour is
+// written back to the states, or left in keep where given (the states' colour
+// then unchanged).
 void CombNoiseSpreadLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n, const float* cr, const float* cg,
                           const float* cb, int32_t seed, float k, const SignalNoiseHashes& h, const float* lumaHash,
                           const SpreadWiresGain& after, const GlowPlaces* places = nullptr,
-                          GlowSpanColour* keep = nullptr);
+                          GlowSpanColour* keep = nullptr, const SignalNoiseChewTerms* chew = nullptr);
 
 // GlowSpreadTapPositionsFrom of pixel i of s[0 .. n − 1] with hash hash[i],
 // in lanes, into tap blocks xs, ys (64-byte aligned; tap t of pixel i at
@@ -153,9 +161,14 @@ void GlowSpreadPlacesHashedLanes(const PixelState* s, int32_t n, float d, int32_
 // pixel i at [k × kPixelSpanWidth + i]) for pixel i of s[0 .. n − 1], in
 // lanes, by terms t; where skirtX is given, the skirt's side read columns
 // (GlowSkirtPlaces) into its tap blocks: left in skirtX[i], right in
-// skirtX[kPixelSpanWidth + i]. radius, xs, ys and skirtX are 64-byte aligned
+// skirtX[kPixelSpanWidth + i], and their rows (the pixel's) likewise in
+// skirtY. radius, xs, ys, skirtX and skirtY are 64-byte aligned
 // and take whole vectors (up to the span's width).
 void GlowPlacesLanes(const PixelState* s, int32_t n, const GlowPlaces& t);
+
+// Whether SameRefreshFlickerGainTimes(s[i], s[0]) for every i < n (n at
+// least 1): their t, tBase and fieldRate have the same bits.
+bool SameRefreshTimesLanes(const PixelState* s, int32_t n);
 
 // ApplyVoltageRippleColour on s[0 .. n − 1] (the caller has checked
 // VoltageRippleColourOn), the sines the budgeted maths' lane form.

@@ -84,14 +84,13 @@ inline float SignalNoiseAmount8(const KOVARenderContext& ctx) { return float(ctx
 // (returning true), its terms for I and Q; AddSignalNoiseFrom adds the noise.
 // Whether the sync chew's chroma noise may reach any pixel.
 inline bool SignalNoiseChewOn(const KOVARenderContext& ctx) { return float(ctx.syncChewStrength) > 0.0001f; }
+// SignalNoiseChewOf draws the chew's terms alone (true where it reaches the
+// pixel).
 template <typename K>
-inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& s, float k, const SignalNoiseHashes& h,
-                                float& h1, float& h2, float& h3, float& chewI, float& chewQ) {
+inline bool SignalNoiseChewOf(const KOVARenderContext& ctx, const PixelState& s, float k, const SignalNoiseHashes& h,
+                              float& chewI, float& chewQ) {
   using noise_glow_detail::Wrap;
   const int32_t px = s.px, py = s.py, pf = s.pf;
-  h1 = K::H(ctx, px, py, pf);
-  h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
-  h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
   const float strength = float(ctx.syncChewStrength);
   const float u = float(px) / float(ctx.width);
   const float cw = float(ctx.syncChewWidth) / 100.0f;
@@ -101,6 +100,16 @@ inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& 
   chewI = (K::H(ctx, Wrap(px, h.chewIDx), Wrap(py, h.chewIDy), pf) - 0.5f) * 2.0f * k * sc * 0.05f * f;
   chewQ = (K::H(ctx, Wrap(px, h.chewQDx), Wrap(py, h.chewQDy), pf) - 0.5f) * 2.0f * k * sc * 0.04f * f;
   return true;
+}
+template <typename K>
+inline bool SignalNoiseHashesOf(const KOVARenderContext& ctx, const PixelState& s, float k, const SignalNoiseHashes& h,
+                                float& h1, float& h2, float& h3, float& chewI, float& chewQ) {
+  using noise_glow_detail::Wrap;
+  const int32_t px = s.px, py = s.py, pf = s.pf;
+  h1 = K::H(ctx, px, py, pf);
+  h2 = K::H(ctx, Wrap(px, h.iDx), Wrap(py, h.iDy), pf);
+  h3 = K::H(ctx, Wrap(px, h.qDx), Wrap(py, h.qDy), pf);
+  return SignalNoiseChewOf<K>(ctx, s, k, h, chewI, chewQ);
 }
 void AddSignalNoiseFrom(PixelState& s, float k, float h1, float h2, float h3, bool chew, float chewI, float chewQ);
 

@@ -128,8 +128,9 @@ inline void SignalNoiseOf(GlowColourOf<L>& c, float k, typename L::V h1, typenam
 // The glow spread's light on colour c from its five reads t (the four
 // neighbours, then the coarser sample): a lift towards the brightest
 // neighbour, a pull towards their mean, a blend with the coarser sample.
-template <class L>
-inline void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const GlowColourOf<L>* t) {
+// t: an array of the reads, or anything whose t[i] gives read i.
+template <class L, class Reads>
+inline __attribute__((always_inline)) void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const Reads& t) {
   using V = typename L::V;
   const V l0 = L709Of<L>(t[0].r, t[0].g, t[0].b);
   const V l1 = L709Of<L>(t[1].r, t[1].g, t[1].b);
@@ -154,9 +155,10 @@ inline void GlowSpreadLightOf(GlowColourOf<L>& c, float d, const GlowColourOf<L>
 }
 
 // The glow colour from its eight reads t (the diagonals, then the sides): the
-// sides weighted 1.5, the diagonals 1, the sum × 0.1.
-template <class L>
-inline GlowColourOf<L> GlowColourFromReadsOf(const GlowColourOf<L>* t) {
+// sides weighted 1.5, the diagonals 1, the sum × 0.1. t: an array of the
+// reads, or anything whose t[i] gives read i.
+template <class L, class Reads>
+inline __attribute__((always_inline)) GlowColourOf<L> GlowColourFromReadsOf(const Reads& t) {
   GlowColourOf<L> gc;
   gc.r = (L::C(1.5f) * (t[4].r + t[5].r + t[6].r + t[7].r) + (t[0].r + t[1].r + t[2].r + t[3].r)) * L::C(0.1f);
   gc.g = (L::C(1.5f) * (t[4].g + t[5].g + t[6].g + t[7].g) + (t[0].g + t[1].g + t[2].g + t[3].g)) * L::C(0.1f);
@@ -311,9 +313,9 @@ inline void Glow16PlacesOf(typename L::V fx, typename L::V fy, typename L::V r, 
 }
 
 // The 16-bit kernel's glow colour from its nine reads t: the weighted sums in
-// tap order divided by the weight sum.
-template <class L>
-inline GlowColourOf<L> Glow16ColourFromReadsOf(const GlowColourOf<L>* t) {
+// tap order divided by the weight sum (t as GlowColourFromReadsOf takes it).
+template <class L, class Reads>
+inline __attribute__((always_inline)) GlowColourOf<L> Glow16ColourFromReadsOf(const Reads& t) {
   using V = typename L::V;
   V r = L::C(0.0f), g = L::C(0.0f), b = L::C(0.0f);
   float w = 0.0f;

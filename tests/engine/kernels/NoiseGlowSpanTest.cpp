@@ -38,8 +38,12 @@ TEST(NoiseGlowSpan, EverySpanGivesTheOnePixelFormOnEachPixel) {
   };
   const NoiseGlowContextCase changes[] = {
       {"as set", [](KOVARenderContext&) {}},
-      // The noise's hashes drawn pixel by pixel where the chew reaches in.
+      // The chew's terms drawn pixel by pixel for the noise in lanes, the
+      // luma's hash from the spread's reads or (spread off) drawn in lanes.
       {"sync chew", [](KOVARenderContext& c) { c.syncChewStrength = 60.0, c.syncChewWidth = 40.0; }},
+      {"sync chew, spread off", [](KOVARenderContext& c) {
+         c.syncChewStrength = 60.0, c.syncChewWidth = 40.0, c.diffusion = 0.0;
+       }},
       // The first pass without the spread's reads, the second without the glow's.
       {"spread and glow off, ripple on", [](KOVARenderContext& c) {
          c.diffusion = 0.0, c.glow = 0.0, c.voltageRippleStrength = 70.0, c.voltageRippleFreq = 3.0;

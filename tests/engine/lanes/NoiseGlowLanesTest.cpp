@@ -198,6 +198,49 @@ TEST(NoiseGlowLanes, GlowsFromTheirReadsGiveTheOnePixelFormsBits) {
       });
 }
 
+// A span of n pixels with t, tBase and fieldRate 2.5, 2.375 and 60 but one
+// field moved to value: on pixel `at` (n: the state just past the span's
+// end, which must not be seen), or on every pixel where at is -1; and
+// whether the lanes must find every pixel's times the first one's.
+struct TimesCase {
+  int32_t n, at;
+  float PixelState::*field;
+  float value;
+  bool same;
+};
+
+TEST(NoiseGlowLanes, SharedTimesAreTheFirstPixelsBitsOnEveryPixel) {
+  const TimesCase cases[] = {
+      {1, -1, &PixelState::t, 0.0f, true},
+      {9, -1, &PixelState::t, 0.0f, true},
+      {9, 8, &PixelState::t, 2.5000002f, false},
+      {9, 3, &PixelState::tBase, 2.0f, false},
+      {7, 6, &PixelState::fieldRate, 50.0f, false},
+      {kPixelSpanWidth, kPixelSpanWidth - 1, &PixelState::fieldRate, 50.0f, false},
+      {kPixelSpanWidth, 1, &PixelState::t, -2.5f, false},
+      {kPixelSpanWidth, 0, &PixelState::tBase, 1.0f, false},
+      // Zeros of other signs differ; the same NaN bits on every pixel do not.
+      {13, 12, &PixelState::tBase, -0.0f, false},
+      {13, -1, &PixelState::tBase, kNaN, true},
+      {7, 7, &PixelState::t, 9.0f, true},
+      {kPixelSpanWidth - 3, kPixelSpanWidth - 3, &PixelState::fieldRate, 50.0f, true},
+  };
+  for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (const TimesCase& c : cases) {
+      std::vector<PixelState> s(size_t(c.n) + 1, test::DefaultPixelState());
+      for (PixelState& p : s) {
+        p.t = 2.5f, p.tBase = 2.375f, p.fieldRate = 60.0f;
+        if (c.at < 0) p.*c.field = c.value;
+      }
+      if (c.at >= 0) s[size_t(c.at)].*c.field = c.value;
+      EXPECT_EQ(SameRefreshTimesLanes(s.data(), c.n), c.same)
+          << hwy::TargetName(target) << ", span of " << c.n << ", pixel " << c.at << " moved to " << c.value;
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
+}
+
 }  // namespace
 }  // namespace noise_glow_lanes_test
 }  // namespace kova

@@ -248,6 +248,39 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const uint32_t* upper, c
   }
 }
 
+#if HWY_TARGET != HWY_SCALAR
+// The corners of a vector of 8-bit positions inside whose upper-left pixels
+// lie on one row, from the first lane's to fewer pixels right of it than there
+// are lanes, the first lane's at least as many as there are lanes left of the
+// row's last pixel: the window of that many pixels and one more from the first
+// lane's, on the upper row and on the lower row, comes with four plain loads
+// (the window and the window one pixel on) and each lane picks its pixels
+// from them. Else false, nothing loaded. top, below and column: the lanes'
+// byte offsets of their upper-left pixels, from there to the lower row's, and
+// their columns.
+template <class DI>
+HWY_INLINE bool LoadRowWindowCorners(DI di, const uint8_t* data, hn::Vec<DI> top, hn::Vec<DI> below,
+                                     hn::Vec<DI> column, int32_t lastFirstColumn,
+                                     CornerWords<hn::Vec<DI>, 1>& k) {
+  // Right of the first lane's pixel its row holds more pixels than there are
+  // lanes: a step from its offset of whole pixels, fewer than lanes, stays on
+  // the row (and the window in it).
+  if (hn::GetLane(column) > lastFirstColumn) return false;
+  const int32_t first = hn::GetLane(top);
+  const auto step = hn::Sub(top, hn::Set(di, first));
+  const auto notWholeWordsInWindow = hn::Set(di, -int32_t(4 * hn::Lanes(di)) | 3);
+  if (!hn::AllTrue(di, hn::Eq(hn::And(step, notWholeWordsInWindow), hn::Zero(di)))) return false;
+  const auto at = hn::IndicesFromVec(di, hn::ShiftRight<2>(step));
+  const int32_t* upper = reinterpret_cast<const int32_t*>(data + first);
+  const int32_t* lower = reinterpret_cast<const int32_t*>(data + first + hn::GetLane(below));
+  k.p00[0] = hn::TableLookupLanes(hn::LoadU(di, upper), at);
+  k.p10[0] = hn::TableLookupLanes(hn::LoadU(di, upper + 1), at);
+  k.p01[0] = hn::TableLookupLanes(hn::LoadU(di, lower), at);
+  k.p11[0] = hn::TableLookupLanes(hn::LoadU(di, lower + 1), at);
+  return true;
+}
+#endif
+
 // The one-position reads of positions i in first .. first + count - 1 (alpha
 // skipped when a is null).
 template <typename D>
@@ -279,6 +312,8 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     const auto wholeBits = hn::Set(df, 8388608.0f);
     const auto wholeBitsOfZero = hn::Set(di, 0x4B000000);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
+    // The last column a row window of N + 1 pixels may start on.
+    [[maybe_unused]] const int32_t lastWindowColumn = view.w - 1 - int32_t(N);
     HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
     HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
     // A chunk of vectors at a time: first every vector's pixels fetched (the
@@ -316,6 +351,11 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const auto top =
             hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
         const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
+#if HWY_TARGET != HWY_SCALAR
+        if constexpr (kWords == 1) {
+          if (whole && LoadRowWindowCorners(di, view.data, top, below, ix, lastWindowColumn, corners[v])) continue;
+        }
+#endif
         const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
         hn::Store(hn::BitCast(du, top), du, upper);
         hn::Store(hn::BitCast(du, hn::Add(top, below)), du, lower);

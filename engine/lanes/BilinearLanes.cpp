@@ -43,9 +43,14 @@ struct LaneDepth<Depth8> {
       // cleared (an index with its top bit set clears its byte).
       const hn::Repartition<uint8_t, DF> d8;
       constexpr uint8_t k = kChannel, z = 0x80;
-      alignas(16) static constexpr uint8_t kPick[16] = {k,      z, z, z, k + 4,  z, z, z,
-                                                        k + 8,  z, z, z, k + 12, z, z, z};
-      const auto pick = hn::LoadDup128(d8, kPick);
+      // The same sixteen indices in every 128-bit block of the widest vector.
+      alignas(64) static constexpr uint8_t kPick[64] = {
+          k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z, k, z, z, z, k + 4, z, z, z,
+          k + 8, z, z, z, k + 12, z, z, z, k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z,
+          k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z};
+      hn::Vec<decltype(d8)> pick;
+      if constexpr (HWY_MAX_BYTES <= sizeof kPick) pick = hn::Load(d8, kPick);
+      else pick = hn::LoadDup128(d8, kPick);
       return hn::ConvertTo(df, hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick)));
 #endif
     }

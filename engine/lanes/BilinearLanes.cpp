@@ -286,6 +286,17 @@ HWY_INLINE bool LoadRowWindowCorners(DI di, const uint8_t* data, hn::Vec<DI> top
 }
 #endif
 
+// The four channels of a vector of positions from their corners (alpha
+// skipped when a is null) into a, r, g, b from at on.
+template <typename D, class DF, class Corners>
+HWY_INLINE void StoreBlends(DF df, const Corners& k, hn::Vec<DF> fx, hn::Vec<DF> fy, float* a, float* r, float* g,
+                            float* b, size_t at) {
+  if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + at);
+  hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + at);
+  hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + at);
+  hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + at);
+}
+
 // The one-position reads of positions i in first .. first + count - 1 (alpha
 // skipped when a is null).
 template <typename D>
@@ -322,14 +333,16 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
     HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
     // A chunk of vectors at a time: first every vector's pixels fetched (the
-    // loads of many positions under way together), then the blends.
+    // loads of many positions under way together), then the blends; vectors
+    // whose pixels come from a row window (few loads) are blended at once.
     CornerWords<VI, kWords> corners[kChunkVectors];
     hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
     uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
+    size_t chunkAt[kChunkVectors];   // where each vector of the chunk starts
     while (i + N <= n) {
-      const size_t vectors = HWY_MIN(kChunkVectors, (n - i) / N);
-      for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = i + v * N;
+      size_t vectors = 0;
+      for (; vectors < kChunkVectors && i + N <= n; i += N) {
+        const size_t at = i, v = vectors;
         auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
         if (view.subtractOrigin) {
           x = hn::Sub(x, originX);
@@ -340,50 +353,57 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const auto inside =
             hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
         const bool whole = hn::AllTrue(df, inside);
-        landing[v] = whole ? 2 : hn::AllFalse(df, inside) ? 0 : 1;
-        if (landing[v] == 0) continue;
+        if (!whole && hn::AllFalse(df, inside)) {
+          landing[v] = 0;
+          chunkAt[vectors++] = at;
+          continue;
+        }
+        // The whole parts as floats, then as integers: below 2^23, 2^23 added
+        // leaves a whole number in the low bits of the float's bits.
+        const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
+        const auto fx = hn::Sub(x, tx), fy = hn::Sub(y, ty);
+        const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
+        const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
+        const auto offsets = hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix));
+#if HWY_TARGET != HWY_SCALAR
+        if constexpr (kWords == 1) {
+          if (whole) {
+            CornerWords<VI, 1> window;
+            const auto below = hn::IfThenElseZero(hn::Lt(iy, lastRow), rowBytes);
+            if (LoadRowWindowCorners(di, view.data, offsets, below, ix, lastWindowColumn, window)) {
+              StoreBlends<D>(df, window, fx, fy, a, r, g, b, at);
+              continue;
+            }
+          }
+        }
+#endif
         // The lanes outside read the first two pixels of the first row (there
         // are two: a lane lies inside) and then take the one-position read.
         const auto insideI = hn::RebindMask(di, inside);
         hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
-        // The whole parts as floats, then as integers: below 2^23, 2^23 added
-        // leaves a whole number in the low bits of the float's bits.
-        const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
-        fractionX[v] = hn::Sub(x, tx);
-        fractionY[v] = hn::Sub(y, ty);
-        const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
-        const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
-        const auto top =
-            hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
+        landing[v] = whole ? 2 : 1;
+        chunkAt[vectors++] = at;
+        fractionX[v] = fx;
+        fractionY[v] = fy;
+        const auto top = hn::IfThenElseZero(insideI, offsets);
         const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
-#if HWY_TARGET != HWY_SCALAR
-        if constexpr (kWords == 1) {
-          if (whole && LoadRowWindowCorners(di, view.data, top, below, ix, lastWindowColumn, corners[v])) continue;
-        }
-#endif
         const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
         hn::Store(hn::BitCast(du, top), du, upper);
         hn::Store(hn::BitCast(du, hn::Add(top, below)), du, lower);
         LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
       for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = i + v * N;
+        const size_t at = chunkAt[v];
         if (landing[v] == 0) {
           SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
           continue;
         }
-        const CornerWords<VI, kWords>& k = corners[v];
-        const auto fx = fractionX[v], fy = fractionY[v];
-        if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + at);
-        hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + at);
-        hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + at);
-        hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + at);
+        StoreBlends<D>(df, corners[v], fractionX[v], fractionY[v], a, r, g, b, at);
         if (landing[v] == 1) {
           for (size_t j = 0; j < N; ++j)
             if (taken[v * N + j] == 0) SampleUnitsOneByOne<D>(view, xs, ys, at + j, 1, a, r, g, b);
         }
       }
-      i += vectors * N;
     }
   }
   SampleUnitsOneByOne<D>(view, xs, ys, i, n - i, a, r, g, b);

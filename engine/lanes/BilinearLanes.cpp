@@ -338,10 +338,15 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     CornerWords<VI, kWords> corners[kChunkVectors];
     hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
     uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
-    size_t chunkAt[kChunkVectors];   // where each vector of the chunk starts
+    // Where each vector waiting in the chunk starts. The 8-bit reads (row
+    // windows) fill a chunk with waiting vectors; at the other depths every
+    // vector waits and a chunk is that many vectors from its start.
+    size_t waitingAt[kChunkVectors];
     while (i + N <= n) {
-      size_t vectors = 0;
-      for (; vectors < kChunkVectors && i + N <= n; i += N) {
+      const size_t chunkStart = i;
+      const size_t chunkEnd = kWords == 1 ? n : HWY_MIN(n, i + kChunkVectors * N);
+      size_t vectors = 0;  // waiting
+      for (; (kWords != 1 || vectors < kChunkVectors) && i + N <= chunkEnd; i += N) {
         const size_t at = i, v = vectors;
         auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
         if (view.subtractOrigin) {
@@ -355,7 +360,8 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const bool whole = hn::AllTrue(df, inside);
         if (!whole && hn::AllFalse(df, inside)) {
           landing[v] = 0;
-          chunkAt[vectors++] = at;
+          if constexpr (kWords == 1) waitingAt[v] = at;
+          ++vectors;
           continue;
         }
         // The whole parts as floats, then as integers: below 2^23, 2^23 added
@@ -382,7 +388,8 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const auto insideI = hn::RebindMask(di, inside);
         hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
         landing[v] = whole ? 2 : 1;
-        chunkAt[vectors++] = at;
+        if constexpr (kWords == 1) waitingAt[v] = at;
+        ++vectors;
         fractionX[v] = fx;
         fractionY[v] = fy;
         const auto top = hn::IfThenElseZero(insideI, offsets);
@@ -393,7 +400,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
       for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = chunkAt[v];
+        const size_t at = kWords == 1 ? waitingAt[v] : chunkStart + v * N;
         if (landing[v] == 0) {
           SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
           continue;

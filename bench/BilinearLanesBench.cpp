@@ -3,7 +3,8 @@
 // (Reference) and a vector of positions at a time on the widest target the
 // processor has (Lanes).
 // One iteration is one row; the "reads" counter is reads per second. The taps
-// form reads ten taps around each pixel of three spans instead.
+// form reads ten taps around each pixel of three spans instead; the along-row
+// form reads the row's positions on one source row.
 #include <benchmark/benchmark.h>
 
 #if KOVA_HAVE_HWY
@@ -97,6 +98,21 @@ BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Lanes)->Name("BM_Biline
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleViewUnitsAt<DepthFloat>)->Name("BM_BilinearRowFloat_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleUnitsFloatLanes)->Name("BM_BilinearRowFloat_Lanes");
 BENCHMARK_TEMPLATE(BM_BilinearTaps, Depth8, SampleUnits8Lanes)->Name("BM_BilinearTaps8_Lanes");
+
+// The row's positions all on one source row (y fixed): the 8-bit lanes take
+// each vector's pixels from a window of the row.
+template <typename D, ReadsFn kRead>
+void BM_BilinearAlongRow(benchmark::State& state) {
+  RowReads<D> rows;
+  for (float& y : rows.ys) y = 540.61f;
+  for (auto _ : state) {
+    kRead(rows.view, rows.xs.data(), rows.ys.data(), kW, rows.a.data(), rows.r.data(), rows.g.data(), rows.b.data());
+    benchmark::DoNotOptimize(rows.b.data());
+  }
+  state.counters["reads"] = benchmark::Counter(double(state.iterations()) * kW, benchmark::Counter::kIsRate);
+}
+BENCHMARK_TEMPLATE(BM_BilinearAlongRow, Depth8, SampleViewUnitsAt<Depth8>)->Name("BM_BilinearAlongRow8_Reference");
+BENCHMARK_TEMPLATE(BM_BilinearAlongRow, Depth8, SampleUnits8Lanes)->Name("BM_BilinearAlongRow8_Lanes");
 
 }  // namespace
 #endif  // KOVA_HAVE_HWY

@@ -43,9 +43,14 @@ struct LaneDepth<Depth8> {
       // cleared (an index with its top bit set clears its byte).
       const hn::Repartition<uint8_t, DF> d8;
       constexpr uint8_t k = kChannel, z = 0x80;
-      alignas(16) static constexpr uint8_t kPick[16] = {k,      z, z, z, k + 4,  z, z, z,
-                                                        k + 8,  z, z, z, k + 12, z, z, z};
-      const auto pick = hn::LoadDup128(d8, kPick);
+      // The same sixteen indices in every 128-bit block of the widest vector.
+      alignas(64) static constexpr uint8_t kPick[64] = {
+          k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z, k, z, z, z, k + 4, z, z, z,
+          k + 8, z, z, z, k + 12, z, z, z, k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z,
+          k, z, z, z, k + 4, z, z, z, k + 8, z, z, z, k + 12, z, z, z};
+      hn::Vec<decltype(d8)> pick;
+      if constexpr (HWY_MAX_BYTES <= sizeof kPick) pick = hn::Load(d8, kPick);
+      else pick = hn::LoadDup128(d8, kPick);
       return hn::ConvertTo(df, hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick)));
 #endif
     }
@@ -248,6 +253,50 @@ HWY_INLINE void LoadCorners(DI di, const uint8_t* data, const uint32_t* upper, c
   }
 }
 
+#if HWY_TARGET != HWY_SCALAR
+// The corners of a vector of 8-bit positions inside whose upper-left pixels
+// lie on one row, from the first lane's to fewer pixels right of it than there
+// are lanes, the first lane's at least as many as there are lanes left of the
+// row's last pixel: the window of that many pixels and one more from the first
+// lane's, on the upper row and on the lower row, comes with four plain loads
+// (the window and the window one pixel on) and each lane picks its pixels
+// from them. Else false, nothing loaded. top, below and column: the lanes'
+// byte offsets of their upper-left pixels, from there to the lower row's, and
+// their columns.
+template <class DI>
+HWY_INLINE bool LoadRowWindowCorners(DI di, const uint8_t* data, hn::Vec<DI> top, hn::Vec<DI> below,
+                                     hn::Vec<DI> column, int32_t lastFirstColumn,
+                                     CornerWords<hn::Vec<DI>, 1>& k) {
+  // Right of the first lane's pixel its row holds more pixels than there are
+  // lanes: a step from its offset of whole pixels, fewer than lanes, stays on
+  // the row (and the window in it).
+  if (hn::GetLane(column) > lastFirstColumn) return false;
+  const int32_t first = hn::GetLane(top);
+  const auto step = hn::Sub(top, hn::Set(di, first));
+  const auto notWholeWordsInWindow = hn::Set(di, -int32_t(4 * hn::Lanes(di)) | 3);
+  if (!hn::AllTrue(di, hn::Eq(hn::And(step, notWholeWordsInWindow), hn::Zero(di)))) return false;
+  const auto at = hn::IndicesFromVec(di, hn::ShiftRight<2>(step));
+  const int32_t* upper = reinterpret_cast<const int32_t*>(data + first);
+  const int32_t* lower = reinterpret_cast<const int32_t*>(data + first + hn::GetLane(below));
+  k.p00[0] = hn::TableLookupLanes(hn::LoadU(di, upper), at);
+  k.p10[0] = hn::TableLookupLanes(hn::LoadU(di, upper + 1), at);
+  k.p01[0] = hn::TableLookupLanes(hn::LoadU(di, lower), at);
+  k.p11[0] = hn::TableLookupLanes(hn::LoadU(di, lower + 1), at);
+  return true;
+}
+#endif
+
+// The four channels of a vector of positions from their corners (alpha
+// skipped when a is null) into a, r, g, b from at on.
+template <typename D, class DF, class Corners>
+HWY_INLINE void StoreBlends(DF df, const Corners& k, hn::Vec<DF> fx, hn::Vec<DF> fy, float* a, float* r, float* g,
+                            float* b, size_t at) {
+  if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + at);
+  hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + at);
+  hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + at);
+  hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + at);
+}
+
 // The one-position reads of positions i in first .. first + count - 1 (alpha
 // skipped when a is null).
 template <typename D>
@@ -279,17 +328,26 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     const auto wholeBits = hn::Set(df, 8388608.0f);
     const auto wholeBitsOfZero = hn::Set(di, 0x4B000000);
     const auto originX = hn::Set(df, view.originX), originY = hn::Set(df, view.originY);
+    // The last column a row window of N + 1 pixels may start on.
+    [[maybe_unused]] const int32_t lastWindowColumn = view.w - 1 - int32_t(N);
     HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
     HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
     // A chunk of vectors at a time: first every vector's pixels fetched (the
-    // loads of many positions under way together), then the blends.
+    // loads of many positions under way together), then the blends; vectors
+    // whose pixels come from a row window (few loads) are blended at once.
     CornerWords<VI, kWords> corners[kChunkVectors];
     hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
     uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
+    // Where each vector waiting in the chunk starts. The 8-bit reads (row
+    // windows) fill a chunk with waiting vectors; at the other depths every
+    // vector waits and a chunk is that many vectors from its start.
+    size_t waitingAt[kChunkVectors];
     while (i + N <= n) {
-      const size_t vectors = HWY_MIN(kChunkVectors, (n - i) / N);
-      for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = i + v * N;
+      const size_t chunkStart = i;
+      const size_t chunkEnd = kWords == 1 ? n : HWY_MIN(n, i + kChunkVectors * N);
+      size_t vectors = 0;  // waiting
+      for (; (kWords != 1 || vectors < kChunkVectors) && i + N <= chunkEnd; i += N) {
+        const size_t at = i, v = vectors;
         auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
         if (view.subtractOrigin) {
           x = hn::Sub(x, originX);
@@ -300,21 +358,41 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const auto inside =
             hn::And(hn::And(hn::Gt(x, zero), hn::Lt(x, W)), hn::And(hn::Gt(y, zero), hn::Le(y, H)));
         const bool whole = hn::AllTrue(df, inside);
-        landing[v] = whole ? 2 : hn::AllFalse(df, inside) ? 0 : 1;
-        if (landing[v] == 0) continue;
+        if (!whole && hn::AllFalse(df, inside)) {
+          landing[v] = 0;
+          if constexpr (kWords == 1) waitingAt[v] = at;
+          ++vectors;
+          continue;
+        }
+        // The whole parts as floats, then as integers: below 2^23, 2^23 added
+        // leaves a whole number in the low bits of the float's bits.
+        const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
+        const auto fx = hn::Sub(x, tx), fy = hn::Sub(y, ty);
+        const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
+        const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
+        const auto offsets = hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix));
+#if HWY_TARGET != HWY_SCALAR
+        if constexpr (kWords == 1) {
+          if (whole) {
+            CornerWords<VI, 1> window;
+            const auto below = hn::IfThenElseZero(hn::Lt(iy, lastRow), rowBytes);
+            if (LoadRowWindowCorners(di, view.data, offsets, below, ix, lastWindowColumn, window)) {
+              StoreBlends<D>(df, window, fx, fy, a, r, g, b, at);
+              continue;
+            }
+          }
+        }
+#endif
         // The lanes outside read the first two pixels of the first row (there
         // are two: a lane lies inside) and then take the one-position read.
         const auto insideI = hn::RebindMask(di, inside);
         hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
-        // The whole parts as floats, then as integers: below 2^23, 2^23 added
-        // leaves a whole number in the low bits of the float's bits.
-        const auto tx = hn::Trunc(x), ty = hn::Trunc(y);
-        fractionX[v] = hn::Sub(x, tx);
-        fractionY[v] = hn::Sub(y, ty);
-        const auto ix = hn::Sub(hn::BitCast(di, hn::Add(tx, wholeBits)), wholeBitsOfZero);
-        const auto iy = hn::Sub(hn::BitCast(di, hn::Add(ty, wholeBits)), wholeBitsOfZero);
-        const auto top =
-            hn::IfThenElseZero(insideI, hn::Add(hn::Mul(iy, rowBytes), hn::ShiftLeft<kShift + 2>(ix)));
+        landing[v] = whole ? 2 : 1;
+        if constexpr (kWords == 1) waitingAt[v] = at;
+        ++vectors;
+        fractionX[v] = fx;
+        fractionY[v] = fy;
+        const auto top = hn::IfThenElseZero(insideI, offsets);
         const auto below = hn::IfThenElseZero(hn::And(insideI, hn::Lt(iy, lastRow)), rowBytes);
         const hn::RebindToUnsigned<decltype(df)> du;  // offsets without sign: no widening of each
         hn::Store(hn::BitCast(du, top), du, upper);
@@ -322,23 +400,17 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
       for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = i + v * N;
+        const size_t at = kWords == 1 ? waitingAt[v] : chunkStart + v * N;
         if (landing[v] == 0) {
           SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
           continue;
         }
-        const CornerWords<VI, kWords>& k = corners[v];
-        const auto fx = fractionX[v], fy = fractionY[v];
-        if (a) hn::StoreU(BlendChannel<D, 0>(df, k, fx, fy), df, a + at);
-        hn::StoreU(BlendChannel<D, 1>(df, k, fx, fy), df, r + at);
-        hn::StoreU(BlendChannel<D, 2>(df, k, fx, fy), df, g + at);
-        hn::StoreU(BlendChannel<D, 3>(df, k, fx, fy), df, b + at);
+        StoreBlends<D>(df, corners[v], fractionX[v], fractionY[v], a, r, g, b, at);
         if (landing[v] == 1) {
           for (size_t j = 0; j < N; ++j)
             if (taken[v * N + j] == 0) SampleUnitsOneByOne<D>(view, xs, ys, at + j, 1, a, r, g, b);
         }
       }
-      i += vectors * N;
     }
   }
   SampleUnitsOneByOne<D>(view, xs, ys, i, n - i, a, r, g, b);

@@ -1,10 +1,14 @@
 // The 8-bit, 16-bit and float bilinear source reads over many positions at
 // once, a lane per position. The lanes run on the widest vector unit the
 // processor has (chosen at run time among the targets built in: the portable
-// 128-bit form, SSSE3, SSE4, AVX2 and wider). No gathers: each position's two
-// neighbouring pixels on its upper and lower row come with plain loads and are
-// regrouped into lanes (a chunk of vectors' pixels fetched before any is
-// blended, so that their loads overlap), then blended there. Every target gives, for every
+// 128-bit form, SSSE3, SSE4, AVX2 and wider). No gathers: where a vector's
+// positions lie along one row within as many pixels as it has lanes (as a
+// stage's taps for neighbouring pixels mostly do), the 8-bit pixels come as a
+// window of the row and the row below with four plain loads, each lane
+// picking its own; else each position's two neighbouring pixels on its upper
+// and lower row come with plain loads and are regrouped into lanes (a chunk of
+// vectors' pixels fetched before any is blended, so that their loads
+// overlap). Then the lanes blend. Every target gives, for every
 // position, exactly the values the one-position read SampleViewUnits of the
 // depth gives: the same operations in the same order on each lane, truncated
 // (16-bit: into 0..32768) and scaled alike (float: as blended). Positions that

@@ -2,8 +2,8 @@
 // depth: on every vector target built in and supported by this processor (the
 // portable 128-bit form, SSSE3, SSE4, AVX2, ...), every position gives the same
 // bits, inside the image, on its last row and column, on and beyond the edges in
-// each edge mode, NaN and infinities, with the origin subtracted, and on padded,
-// shifted and empty views, with and without the alpha; every 8-bit value on
+// each edge mode, NaN and infinities, with the origin subtracted, in runs along
+// rows, and on padded, shifted and empty views, with and without the alpha; every 8-bit value on
 // a pixel centre reads as the value over 255; 16-bit values above 32768 are capped as the
 // one-position read caps them; stored float NaN, infinities and values beyond
 // 0..1 blend as the one-position read blends them.
@@ -113,10 +113,10 @@ const DepthReads kDepths[] = {
     {"float", 16, sampler_detail::ResolveView<DepthFloat>, SampleViewUnitsAt<DepthFloat>, SampleUnitsFloatLanes},
 };
 
-// The reads through the lanes on each target against the one-position reads.
-void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) {
-  std::vector<float> xs, ys;
-  Positions(xs, ys);
+// The reads at (xs[i], ys[i]) through the lanes on each target against the
+// one-position reads.
+void ExpectEveryTargetMatchesAt(const DepthReads& depth, const SamplerView& view, const std::vector<float>& xs,
+                                const std::vector<float>& ys) {
   const size_t n = xs.size();
   Channels reference(n);
   depth.reference(view, xs.data(), ys.data(), n, reference.a.data(), reference.r.data(), reference.g.data(),
@@ -144,6 +144,46 @@ void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) 
   hwy::SetSupportedTargetsForTest(0);
 }
 
+void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) {
+  std::vector<float> xs, ys;
+  Positions(xs, ys);
+  ExpectEveryTargetMatchesAt(depth, view, xs, ys);
+}
+
+// Runs of positions along a row, as a stage reads its taps for a span: whole
+// steps, steps shorter than a pixel (a pixel read by several lanes), longer
+// ones (a vector spanning more pixels than it has lanes), runs going left,
+// runs ending on the last columns inside, on the last row (no row below) and
+// the one above it, runs drifting down across rows, on pixel centres, and a
+// run from the end of one row to the start of the next; 37 a run, so that the
+// runs start at every place in a vector.
+void RowRuns(std::vector<float>& xs, std::vector<float>& ys) {
+  struct Run {
+    float x, dx, y, dy;
+  } const runs[] = {
+      {1.25f, 1.0f, 5.5f, 0.0f},        {2.6f, 0.55f, 7.3f, 0.0f},      {0.5f, 1.17f, 9.9f, 0.0f},
+      {35.5f, -1.0f, 4.2f, 0.0f},       {0.3f, 1.0f, float(kH - 1), 0.0f}, {0.3f, 1.0f, 21.5f, 0.0f},
+      {0.75f, 1.0f, 2.0f, 0.3f},        {1.0f, 1.0f, 3.0f, 0.0f},       {0.1f, 0.97f, 11.2f, 0.002f},
+      {0.6f, 1.0f, 13.7f, 0.0f},        {19.5f, 0.5f, 1.5f, 0.0f},      {18.25f, 0.48f, float(kH - 1), 0.0f},
+  };
+  for (const Run& run : runs) {
+    for (int k = 0; k < 37; ++k) {
+      xs.push_back(run.x + run.dx * float(k));
+      ys.push_back(run.y + run.dy * float(k));
+    }
+  }
+  while (xs.size() % 16 != 0) {  // then from the start of a vector on every target:
+    xs.push_back(4.5f);
+    ys.push_back(4.5f);
+  }
+  for (float row : {6.0f, float(kH - 2)}) {  // the last column inside of a row, then the first of the next
+    for (int k = 0; k < 16; ++k) {
+      xs.push_back(k == 0 ? 35.5f : 0.5f + 0.2f * float(k - 1));
+      ys.push_back(k == 0 ? row + 0.5f : row + 1.0f);
+    }
+  }
+}
+
 // Sixteen reads at one position through a lane form: whole vectors on every
 // target.
 Channels ReadSixteenAt(ReadsFn lanes, const SamplerView& view, float x, float y) {
@@ -169,6 +209,34 @@ TEST(BilinearLanes, EveryTargetGivesTheOnePositionReadsInEachEdgeMode) {
     image.world.origin_x = 3;
     image.world.origin_y = -2;
     ExpectEveryTargetMatches(depth, ViewOf(depth, image, kEdgeMirror, true));
+  }
+}
+
+// Runs along rows on views whose last row ends the image's bytes, with padded
+// rows, narrower than the image, off a word boundary, and with rows no whole
+// number of pixels long: the same reads.
+TEST(BilinearLanes, RunsAlongARowGiveTheOnePositionReads) {
+  std::vector<float> xs, ys;
+  RowRuns(xs, ys);
+  for (const DepthReads& depth : kDepths) {
+    SCOPED_TRACE(depth.name);
+    TestImage tight(kW, kH, kW * depth.bytesPerPixel);
+    FillFor(depth.name, tight);
+    ExpectEveryTargetMatchesAt(depth, ViewOf(depth, tight, kEdgeOpaqueBlack, false), xs, ys);
+    TestImage padded(kW, kH, kW * depth.bytesPerPixel + 12);
+    FillFor(depth.name, padded);
+    ExpectEveryTargetMatchesAt(depth, ViewOf(depth, padded, kEdgeMirror, false), xs, ys);
+    ExpectEveryTargetMatchesAt(
+        depth, depth.resolve(SamplerThreadState{false, kEdgeTransparent}, &padded.world, kW - 6, kH - 2), xs, ys);
+    TestImage shifted(kW, kH, kW * depth.bytesPerPixel + 4);
+    FillFor(depth.name, shifted);
+    shifted.world.data = shifted.bytes.data() + 1;
+    shifted.world.height = kH - 1;
+    ExpectEveryTargetMatchesAt(
+        depth, depth.resolve(SamplerThreadState{false, kEdgeMirror}, &shifted.world, kW - 1, kH - 1), xs, ys);
+    TestImage oddRows(kW, kH, kW * depth.bytesPerPixel + 3);
+    FillFor(depth.name, oddRows);
+    ExpectEveryTargetMatchesAt(depth, ViewOf(depth, oddRows, kEdgeOpaqueBlack, false), xs, ys);
   }
 }
 

@@ -100,11 +100,19 @@ void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, si
   });
 }
 
+// The encoding e (not SECAM) of the colour (r, g, b) with the inputs of s at
+// the vector's pixels (at as OverColourVectors gives it).
+template <class At>
+HWY_INLINE void EncodeDecodeAt(const EncodeDecodeTerms& e, const EncodeDecodeSpan& s, At at, Value& r, Value& g,
+                               Value& b) {
+  HWY_NAMESPACE::EncodeDecodeOf<Lane>(
+      e, at(s.wave), at(s.rightY), at(s.leftY), at(s.rf), hn::Lt(hn::Zero(GlareEncodingTag()), at(s.odd).v),
+      [](Value, Value) HWY_ATTR { return Value(0.0f); }, r, g, b);
+}
+
 void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& s, size_t n) {
   OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
-    HWY_NAMESPACE::EncodeDecodeOf<Lane>(
-        e, at(s.wave), at(s.rightY), at(s.leftY), at(s.rf), hn::Lt(hn::Zero(GlareEncodingTag()), at(s.odd).v),
-        [](Value, Value) HWY_ATTR { return Value(0.0f); }, r, g, b);
+    EncodeDecodeAt(e, s, at, r, g, b);
   });
 }
 
@@ -114,6 +122,22 @@ void BleedTurnVectors(float gain, BleedTurnSpan& s, size_t n) {
                                          g, b);
     ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
   });
+}
+
+void EncodingSidesVectors(const float* r, const float* g, const float* b, float* rightY, float* leftY,
+                          float* grad) {
+  const GlareEncodingTag d;
+  constexpr size_t W = size_t(kPixelSpanWidth);
+  const size_t N = hn::Lanes(d);  // a power of two up to kPixelSpanWidth: it divides the blocks' length
+  for (size_t i = 0; i < W; i += N) {
+    const auto at = [&](const float* x, size_t block) HWY_ATTR { return Value(hn::Load(d, x + block * W + i)); };
+    const Value lR = at(r, 0), lG = at(g, 0), lB = at(b, 0), rR = at(r, 1), rG = at(g, 1), rB = at(b, 1);
+    hn::Store(HWY_NAMESPACE::L601Of(rR, rG, rB).v, d, rightY + i);
+    hn::Store(HWY_NAMESPACE::L601Of(lR, lG, lB).v, d, leftY + i);
+    const Value gradient = HWY_NAMESPACE::CrossGradientLaneOf<Lane>(rR, lR, at(r, 3), at(r, 2), rG, lG, at(g, 3),
+                                                                    at(g, 2), rB, lB, at(b, 3), at(b, 2));
+    hn::Store(gradient.v, d, grad + i);
+  }
 }
 
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),
@@ -130,9 +154,10 @@ void TubePowerEffectsVectors(const TubePowerTerms& p, float rows, const float* r
   });
 }
 
-void EncodingColourStepsVectors(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                                EncodingColourSpan& s, size_t n) {
-  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+void EncodingColourStepsVectors(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                                const ScanlineProfileConsts* profile, EncodingColourSpan& s, size_t n) {
+  OverColourVectors(s.enc.r, s.enc.g, s.enc.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+    if (encode) EncodeDecodeAt(*encode, s.enc, at, r, g, b);
     ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
     const Value row = at(s.row);
     TubePowerAtRow(p, rows, row, r, g, b);
@@ -195,6 +220,7 @@ namespace kova {
 
 HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
+HWY_EXPORT(EncodingSidesVectors);
 HWY_EXPORT(BleedTurnVectors);
 HWY_EXPORT(EncodingColourStepsVectors);
 HWY_EXPORT(TubePowerEffectsVectors);
@@ -210,11 +236,15 @@ void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_
   HWY_DYNAMIC_DISPATCH(EncodeDecodeVectors)(e, span, n);
 }
 
+void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad) {
+  HWY_DYNAMIC_DISPATCH(EncodingSidesVectors)(r, g, b, rightY, leftY, grad);
+}
+
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }
 
-void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                              EncodingColourSpan& span, size_t n) {
-  HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(p, rows, profile, span, n);
+void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                              const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(encode, p, rows, profile, span, n);
 }
 
 void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,

@@ -24,16 +24,6 @@
 
 namespace kova {
 
-// The 8-bit encoding group's colour steps after the decode: the chroma turn by
-// (ca, sa) with the clamp (RotatePixelChromaBy), the tube power faults at row
-// of rows, the scanline profile at row when the scanlines are on (lineGain the
-// profile factor, else 1), and the edge relief with the source gradient grad
-// (ApplyEdgeRelief).
-struct EncodingColourSpan {
-  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth], row[kPixelSpanWidth], grad[kPixelSpanWidth];
-  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], lineGain[kPixelSpanWidth];
-};
-
 // The 8-bit scan modulation's vertical bleed with the signal above (up) and
 // below (dn) each pixel, then its chroma turn by (ca, sa) (VerticalBleed's
 // formula, then RotatePixelChromaBy).
@@ -51,6 +41,18 @@ struct EncodeDecodeSpan {
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   alignas(64) float wave[kPixelSpanWidth], rightY[kPixelSpanWidth], leftY[kPixelSpanWidth];
   alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
+};
+
+// The 8-bit encoding group's colour steps: the encoding (EncodeDecodeOf) of
+// enc where the caller asks for it, then the chroma turn by (ca, sa) with the
+// clamp (RotatePixelChromaBy), the tube power faults at row of rows, the
+// scanline profile at row when the scanlines are on (lineGain the profile
+// factor, else 1), and the edge relief with the source gradient grad
+// (ApplyEdgeRelief). The colours are enc's.
+struct EncodingColourSpan {
+  EncodeDecodeSpan enc;
+  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth], row[kPixelSpanWidth], grad[kPixelSpanWidth];
+  alignas(64) float lineGain[kPixelSpanWidth];
 };
 
 // The colour path's tail (GrainToGammaOf), with the highlight roll-off of
@@ -93,10 +95,11 @@ struct GlassGlareSpan {
 };
 
 #if KOVA_HAVE_HWY
-void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                              EncodingColourSpan& span, size_t n);
+void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                              const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
+void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad);
 void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n);
 void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n);
 void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n);
@@ -107,25 +110,6 @@ void TubePowerEffectsLanes(const TubePowerTerms& p, float rows, const float* row
 void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,
                                  const float* b, const float* halfLine, size_t n, float* factor);
 #endif
-
-// The steps of EncodingColourSpan on pixels 0 .. n - 1; profile null with the scanlines off.
-inline void EncodingColourStepsOver(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                                    EncodingColourSpan& span, size_t n) {
-#if KOVA_HAVE_HWY
-  EncodingColourStepsLanes(p, rows, profile, span, n);
-#else
-  for (size_t i = 0; i < n; ++i) {
-    PixelState s{};
-    s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
-    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
-    ApplyTubePowerEffectsWith(p, span.row[i], rows, L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
-    s.lineGain = profile ? ScanlineProfileFactorOf<GlareEncodingScalarLane>(*profile, span.row[i], s.R, s.G, s.B, 0.0f)
-                         : 1.0f;
-    ApplyEdgeRelief(s, span.grad[i]);
-    span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B, span.lineGain[i] = s.lineGain;
-  }
-#endif
-}
 
 // The steps of BleedTurnSpan on pixels 0 .. n - 1, gain VerticalBleedGain.
 inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
@@ -153,6 +137,49 @@ inline void EncodeDecodeOver(const EncodeDecodeTerms& e, EncodeDecodeSpan& span,
     EncodeDecodeOf<GlareEncodingScalarLane>(e, span.wave[i], span.rightY[i], span.leftY[i], span.rf[i],
                                             span.odd[i] > 0.0f, [](float, float) { return 0.0f; }, span.r[i],
                                             span.g[i], span.b[i]);
+#endif
+}
+
+// The steps of EncodingColourSpan on pixels 0 .. n - 1, the encoding first
+// with encode (any mode but SECAM: its flare hashes each pixel), none without;
+// profile null with the scanlines off.
+inline void EncodingColourStepsOver(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                                    const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  EncodingColourStepsLanes(encode, p, rows, profile, span, n);
+#else
+  EncodeDecodeSpan& c = span.enc;
+  if (encode) EncodeDecodeOver(*encode, c, n);
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = c.r[i], s.G = c.g[i], s.B = c.b[i];
+    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
+    ApplyTubePowerEffectsWith(p, span.row[i], rows, L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+    s.lineGain = profile ? ScanlineProfileFactorOf<GlareEncodingScalarLane>(*profile, span.row[i], s.R, s.G, s.B, 0.0f)
+                         : 1.0f;
+    ApplyEdgeRelief(s, span.grad[i]);
+    c.r[i] = s.R, c.g[i] = s.G, c.b[i] = s.B, span.lineGain[i] = s.lineGain;
+  }
+#endif
+}
+
+// From the crosses of a span's pixels, r, g and b each four blocks of
+// kPixelSpanWidth (the samples to the left, right, above and below of every
+// pixel in turn): the Rec. 601 lumas of the right and left samples into rightY
+// and leftY and the cross's source gradient (CrossGradientOf) into grad, a
+// span's width of each.
+inline void EncodingSidesOver(const float* r, const float* g, const float* b, float* rightY, float* leftY,
+                              float* grad) {
+#if KOVA_HAVE_HWY
+  EncodingSidesLanes(r, g, b, rightY, leftY, grad);
+#else
+  constexpr size_t W = size_t(kPixelSpanWidth);
+  for (size_t i = 0; i < W; ++i) {
+    const size_t L = i, R = W + i, U = 2 * W + i, D = 3 * W + i;
+    rightY[i] = L601(r[R], g[R], b[R]);
+    leftY[i] = L601(r[L], g[L], b[L]);
+    grad[i] = CrossGradientOf(r[R], r[L], r[D], r[U], g[R], g[L], g[D], g[U], b[R], b[L], b[D], b[U]);
+  }
 #endif
 }
 

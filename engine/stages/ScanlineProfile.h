@@ -83,14 +83,12 @@ inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, fl
   ApplyScanlineFactor(s, ScanlineProfileFactor(ctx, row, s.R, s.G, s.B, o.halfLine), o);
 }
 
-// The source gradient of a cross: over R, G and B, |right − left| plus
-// |below − above| (six terms, not limited).
+// The source gradient of a cross (CrossGradientLaneOf on one float).
 // CrossGradientOf takes the channels one by one: red, green and blue of the
 // right (r), left (l), below (d) and above (u) samples.
 inline float CrossGradientOf(float rR, float lR, float dR, float uR, float rG, float lG, float dG, float uG, float rB,
                              float lB, float dB, float uB) {
-  return std::fabs(rR - lR) + std::fabs(dR - uR) + std::fabs(rG - lG) + std::fabs(dG - uG) + std::fabs(rB - lB) +
-         std::fabs(dB - uB);
+  return CrossGradientLaneOf<GlareEncodingScalarLane>(rR, lR, dR, uR, rG, lG, dG, uG, rB, lB, dB, uB);
 }
 inline float SourceCrossGradient(const SourceCross& c) {
   const WorkPixel &r = c.r, &l = c.l, &dn = c.d, &up = c.u;

@@ -40,3 +40,13 @@ inline typename L::V EdgeReliefOf(typename L::V lineGain, typename L::V grad, ty
   const V lum = 0.2126f * r + 0.7152f * g + 0.0722f * b;
   return lineGain * ((1.0f - L::Min(L::C(1.0f), grad)) * 0.08f + 0.92f) * ((1.0f - lum) * 0.05f + 0.95f);
 }
+
+// The source gradient of a cross: over R, G and B, |right − left| plus
+// |below − above| (six terms, not limited), from red, green and blue of the
+// right (r), left (l), below (d) and above (u) samples.
+template <class L>
+inline typename L::V CrossGradientLaneOf(typename L::V rR, typename L::V lR, typename L::V dR, typename L::V uR,
+                                         typename L::V rG, typename L::V lG, typename L::V dG, typename L::V uG,
+                                         typename L::V rB, typename L::V lB, typename L::V dB, typename L::V uB) {
+  return L::Abs(rR - lR) + L::Abs(dR - uR) + L::Abs(rG - lG) + L::Abs(dG - uG) + L::Abs(rB - lB) + L::Abs(dB - uB);
+}

@@ -25,21 +25,25 @@ inline void WarpScanModulationOverSpan(const KOVARenderContext& ctx, PixelState*
   for (int32_t p = 0; p < n; ++p) WarpScanModulationWith(ctx, s[p], s[p].*gradient, sines[0][p], sines[1][p]);
 }
 
-// HeadSwitchScanModulation(ctx, s[p], s[p].*time) on every pixel.
-inline void HeadSwitchScanModulationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                             float PixelState::*time) {
-  if (!HeadSwitchScanModulationRuns(ctx) || n <= 0) return;
+// HeadSwitchScanModulation(ctx, s[p], s[p].*time) on every pixel but its
+// chroma turn: lineGain moved, the turn's cosine and sine of pixel p into
+// turnCos[p] and turnSin[p] for the caller to turn the colour by
+// (RotatePixelChromaBy). False (nothing done) where the head switch is off.
+inline bool HeadSwitchScanModulationGainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                                 float PixelState::*time, float* turnCos, float* turnSin) {
+  if (!HeadSwitchScanModulationRuns(ctx) || n <= 0) return false;
   float phase[kPixelSpanWidth], exponent[kPixelSpanWidth], sine[kPixelSpanWidth], fall[kPixelSpanWidth];
   for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationArgs(ctx, s[p], s[p].*time, phase[p], exponent[p]);
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
   VectorMathOver(VectorMathOp::kExp, exponent, nullptr, size_t(n), fall);
-  float amount[kPixelSpanWidth], turn[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
+  float amount[kPixelSpanWidth], turn[kPixelSpanWidth];
   for (int32_t p = 0; p < n; ++p) {
     amount[p] = HeadSwitchScanModulationAmount(ctx, sine[p], fall[p]);
     turn[p] = HeadSwitchChromaTurnOf(amount[p]);
   }
   VectorMathOver(VectorMathOp::kSinCos, turn, nullptr, size_t(n), turnSin, turnCos);
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationWith(s[p], amount[p], turnCos[p], turnSin[p]);
+  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationGain(s[p], amount[p]);
+  return true;
 }
 
 // HumBars(ctx, s[p]) on every pixel.

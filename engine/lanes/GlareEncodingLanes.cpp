@@ -118,6 +118,7 @@ void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& s, size_t
 
 void BleedTurnVectors(float gain, BleedTurnSpan& s, size_t n) {
   OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    if (s.switchTurn) ChromaTurnClamped(at(s.switchCa), at(s.switchSa), r, g, b);
     HWY_NAMESPACE::VerticalBleedOf<Lane>(gain, at(s.upR), at(s.upG), at(s.upB), at(s.dnR), at(s.dnG), at(s.dnB), r,
                                          g, b);
     ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);

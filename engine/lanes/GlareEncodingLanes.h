@@ -26,12 +26,15 @@ namespace kova {
 
 // The 8-bit scan modulation's vertical bleed with the signal above (up) and
 // below (dn) each pixel, then its chroma turn by (ca, sa) (VerticalBleed's
-// formula, then RotatePixelChromaBy).
+// formula, then RotatePixelChromaBy); with switchTurn, the head switch's
+// chroma turn by (switchCa, switchSa) before them (RotatePixelChromaBy).
 struct BleedTurnSpan {
   alignas(64) float upR[kPixelSpanWidth], upG[kPixelSpanWidth], upB[kPixelSpanWidth];
   alignas(64) float dnR[kPixelSpanWidth], dnG[kPixelSpanWidth], dnB[kPixelSpanWidth];
   alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth];
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float switchCa[kPixelSpanWidth], switchSa[kPixelSpanWidth];
+  bool switchTurn = false;
 };
 
 // The colour encoding (EncodeDecodeOf) on any mode but SECAM: each pixel's
@@ -119,6 +122,7 @@ inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     PixelState s{};
     s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
+    if (span.switchTurn) RotatePixelChromaBy(s, span.switchCa[i], span.switchSa[i]);
     VerticalBleedOf<GlareEncodingScalarLane>(gain, span.upR[i], span.upG[i], span.upB[i], span.dnR[i], span.dnG[i],
                                              span.dnB[i], s.R, s.G, s.B);
     RotatePixelChromaBy(s, span.ca[i], span.sa[i]);

@@ -150,8 +150,9 @@ inline float HeadSwitchScanModulationAmount(const KOVARenderContext& ctx, float 
   return sine * fall * float(ctx.headSwitchStrength) / 100.0f;
 }
 inline float HeadSwitchChromaTurnOf(float a) { return a * 0.06f; }
+inline void HeadSwitchScanModulationGain(PixelState& s, float a) { s.lineGain = s.lineGain * (a * 0.25f + 1.0f); }
 inline void HeadSwitchScanModulationWith(PixelState& s, float a, float turnCos, float turnSin) {
-  s.lineGain = s.lineGain * (a * 0.25f + 1.0f);
+  HeadSwitchScanModulationGain(s, a);
   RotatePixelChromaBy(s, turnCos, turnSin);
 }
 inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s, float time) {

@@ -125,11 +125,8 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
     LoadLineColour(s, n, f);
   }
   RippleAndLineGainLanes(ctx, f, n);
-  if (ctx.interlaceMode > 0) {
-    StoreLineColour(f, s, n);
-    InterlaceOverSpan<Kernel8>(ctx, s, n);
-    LoadLineColour(s, n, f);
-  }
+  if (ctx.interlaceMode > 0)  // on the fields' colour
+    InterlaceOverSpanOn<Kernel8>(ctx, s, n, [&f](int32_t p) { return InterlaceColour{f.R + p, f.G + p, f.B + p}; });
   if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);

@@ -48,16 +48,14 @@ bool WireNoiseOn(const PixelState* s, int32_t n) {
   return false;
 }
 
-// The second wire noise of pixel q on the colour (r, g, b).
-void AddSecondWireNoise(const KOVARenderContext& ctx, const PixelState& q, float& r, float& g, float& b) {
-  if (q.wNoise > 0.001f)
-    AddWireNoiseTo<Kernel8>(ctx, q.px, q.py, ((r + g + b) * 0.4f / 3.0f + 0.1f) * q.wNoise, r, g, b);
-}
-
 #if !KOVA_HAVE_HWY
 // The second wire noise.
 void WireNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p) AddSecondWireNoise(ctx, s[p], s[p].R, s[p].G, s[p].B);
+  for (int32_t p = 0; p < n; ++p) {
+    PixelState& q = s[p];
+    if (q.wNoise > 0.001f)
+      AddWireNoise<Kernel8>(ctx, q, scalar_form::SecondWireNoiseAmountOf<LineGainScalarLane>(q.wNoise, q.R, q.G, q.B));
+  }
 }
 #endif
 
@@ -122,9 +120,11 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (IfBarsOn(ctx)) IfBarsLanes(ctx, f, n);
   DropoutsOverSpan<Kernel8>(ctx, s, n, /*withWireDrop=*/true, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   if (RfBarOn(ctx)) RfBarLanes(ctx, f, n);
-  // The second wire noise and the sparkles on the fields.
-  if (WireNoiseOn(s, n))
-    for (int32_t p = 0; p < n; ++p) AddSecondWireNoise(ctx, s[p], f.R[p], f.G[p], f.B[p]);
+  // The second wire noise in lanes and the sparkles on the fields.
+  if (WireNoiseOn(s, n)) {
+    ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) { f.wNoise[i] = p.wNoise; });
+    SecondWireNoiseLanes(ctx, f, n);
+  }
   if (ctx.sparkleEnabled)
     for (int32_t p = 0; p < n; ++p) SparklesOn<Kernel8>(ctx, s[p].py, s[p].t, f.lineGain[p]);
   RippleAndLineGainLanes(ctx, f, n);

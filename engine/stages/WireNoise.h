@@ -9,6 +9,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/LineGainScalarLane.h"
 
 namespace kova {
 
@@ -18,9 +19,8 @@ inline void AddWireNoiseTo(const KOVARenderContext& ctx, int32_t px, int32_t py,
                            float& b) {
   const int32_t tv = ctx.timeValue;
   auto wrap = [](int32_t a, int32_t c) { return int32_t(uint32_t(a) + uint32_t(c)); };
-  r = std::max(0.0f, r + (K::H(ctx, px, py, tv) - 0.5f) * n);
-  g = std::max(0.0f, g + (K::H(ctx, wrap(px, 113), wrap(py, 29), tv) - 0.5f) * n);
-  b = std::max(0.0f, b + (K::H(ctx, wrap(px, -57), wrap(py, 101), tv) - 0.5f) * n);
+  scalar_form::WireNoiseOf<LineGainScalarLane>(n, K::H(ctx, px, py, tv), K::H(ctx, wrap(px, 113), wrap(py, 29), tv),
+                                               K::H(ctx, wrap(px, -57), wrap(py, 101), tv), r, g, b);
 }
 
 template <typename K>

@@ -10,6 +10,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/ScanlineProfile.h"
 
@@ -32,17 +33,20 @@ inline void WarpScanModulationOverSpan(const KOVARenderContext& ctx, PixelState*
 inline bool HeadSwitchScanModulationGainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                                  float PixelState::*time, float* turnCos, float* turnSin) {
   if (!HeadSwitchScanModulationRuns(ctx) || n <= 0) return false;
-  float phase[kPixelSpanWidth], exponent[kPixelSpanWidth], sine[kPixelSpanWidth], fall[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationArgs(ctx, s[p], s[p].*time, phase[p], exponent[p]);
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
-  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, size_t(n), fall);
-  float amount[kPixelSpanWidth], turn[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) {
-    amount[p] = HeadSwitchScanModulationAmount(ctx, sine[p], fall[p]);
-    turn[p] = HeadSwitchChromaTurnOf(amount[p]);
+  HeadSwitchSpan span;
+  span.hgt = float(ctx.height);
+  span.bh = HeadSwitchBandHeight(ctx);
+  span.strength = float(ctx.headSwitchStrength);
+  alignas(64) float lineGain[kPixelSpanWidth];
+  for (int32_t p = 0; p < kPixelSpanWidth; ++p) {  // the lanes past the span: 0
+    const bool in = p < n;
+    span.fy[p] = in ? s[p].fy : 0.0f;
+    span.tubeX[p] = in ? s[p].tubeX : 0.0f;
+    span.time[p] = in ? s[p].*time : 0.0f;
+    lineGain[p] = in ? s[p].lineGain : 0.0f;
   }
-  VectorMathOver(VectorMathOp::kSinCos, turn, nullptr, size_t(n), turnSin, turnCos);
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationGain(s[p], amount[p]);
+  HeadSwitchTurnsOver(span, lineGain, turnCos, turnSin, size_t(n));
+  for (int32_t p = 0; p < n; ++p) s[p].lineGain = lineGain[p];
   return true;
 }
 

@@ -141,6 +141,22 @@ void EncodingSidesVectors(const float* r, const float* g, const float* b, float*
   }
 }
 
+void HeadSwitchTurnsVectors(const HeadSwitchSpan& s, float* lineGain, float* turnCos, float* turnSin, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    Value phase, exponent;
+    HWY_NAMESPACE::HeadSwitchArgsOf<Lane>(s.hgt, s.bh, hn::LoadU(d, s.fy + i), hn::LoadU(d, s.tubeX + i),
+                                          hn::LoadU(d, s.time + i), phase, exponent);
+    const Value a = HWY_NAMESPACE::HeadSwitchAmountOf<Lane>(s.strength, Lane::Sin(phase), Lane::Exp(exponent));
+    hn::Vec<GlareEncodingTag> sa, ca;
+    vmath::SinCos(d, HWY_NAMESPACE::HeadSwitchTurnOf<Lane>(a).v, sa, ca);
+    hn::StoreU(sa, d, turnSin + i);
+    hn::StoreU(ca, d, turnCos + i);
+    hn::StoreU(HWY_NAMESPACE::HeadSwitchGainOf<Lane>(hn::LoadU(d, lineGain + i), a).v, d, lineGain + i);
+  }
+}
+
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),
 // with the colour's Rec. 709 luma.
 HWY_INLINE void TubePowerAtRow(const TubePowerTerms& p, float rows, Value row, Value& r, Value& g, Value& b) {
@@ -223,6 +239,7 @@ HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
 HWY_EXPORT(EncodingSidesVectors);
 HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(HeadSwitchTurnsVectors);
 HWY_EXPORT(EncodingColourStepsVectors);
 HWY_EXPORT(TubePowerEffectsVectors);
 HWY_EXPORT(ScanlineProfileFactorsVectors);
@@ -239,6 +256,10 @@ void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_
 
 void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad) {
   HWY_DYNAMIC_DISPATCH(EncodingSidesVectors)(r, g, b, rightY, leftY, grad);
+}
+
+void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n) {
+  HWY_DYNAMIC_DISPATCH(HeadSwitchTurnsVectors)(span, lineGain, turnCos, turnSin, n);
 }
 
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }

@@ -37,6 +37,14 @@ struct BleedTurnSpan {
   bool switchTurn = false;
 };
 
+// The head switch's scan modulation of a span's pixels (HeadSwitchArgsOf and
+// the rest with the picture height hgt, the band's height bh and the
+// strength): each pixel's row fy, tube x and time.
+struct HeadSwitchSpan {
+  alignas(64) float fy[kPixelSpanWidth], tubeX[kPixelSpanWidth], time[kPixelSpanWidth];
+  float hgt = 0.0f, bh = 0.0f, strength = 0.0f;
+};
+
 // The colour encoding (EncodeDecodeOf) on any mode but SECAM: each pixel's
 // colour, dot crawl wave, the lumas of the signal to its right and left, RF
 // chroma noise amount, and 1 on odd rows (else 0).
@@ -101,6 +109,7 @@ struct GlassGlareSpan {
 void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
                               const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
+void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n);
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
 void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad);
 void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n);
@@ -127,6 +136,24 @@ inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
                                              span.dnB[i], s.R, s.G, s.B);
     RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
     span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B;
+  }
+#endif
+}
+
+// The head switch on pixels 0 .. n - 1 of span but the colour's turn: lineGain
+// moved, the turn's cosine and sine into turnCos and turnSin.
+inline void HeadSwitchTurnsOver(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin,
+                                size_t n) {
+#if KOVA_HAVE_HWY
+  HeadSwitchTurnsLanes(span, lineGain, turnCos, turnSin, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    float phase, exponent;
+    HeadSwitchArgsOf<GlareEncodingScalarLane>(span.hgt, span.bh, span.fy[i], span.tubeX[i], span.time[i], phase,
+                                              exponent);
+    const float a = HeadSwitchAmountOf<GlareEncodingScalarLane>(span.strength, vmath::Sin(phase), vmath::Exp(exponent));
+    vmath::SinCos(HeadSwitchTurnOf<GlareEncodingScalarLane>(a), turnSin[i], turnCos[i]);
+    lineGain[i] = HeadSwitchGainOf<GlareEncodingScalarLane>(lineGain[i], a);
   }
 #endif
 }

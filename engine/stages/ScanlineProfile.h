@@ -138,19 +138,22 @@ inline void WarpScanModulation(const KOVARenderContext& ctx, PixelState& s, floa
 // argument, the amount a from the sine and the exponential, then the gain and
 // the turn with the turn's cosine and sine given.
 inline bool HeadSwitchScanModulationRuns(const KOVARenderContext& ctx) { return ctx.headSwitchStrength > 0.0001; }
+// The band's height: headSwitchHeight percent of the picture, at least 2 rows.
+inline float HeadSwitchBandHeight(const KOVARenderContext& ctx) {
+  return std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * float(ctx.height));
+}
 inline void HeadSwitchScanModulationArgs(const KOVARenderContext& ctx, const PixelState& s, float time, float& phase,
                                          float& exponent) {
-  const float hgt = float(ctx.height);
-  const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * hgt);
-  const float z = s.fy - (hgt - bh * 0.5f);
-  phase = (time * 0.6f + s.tubeX * 0.2f) * kTwoPi;
-  exponent = -(z * z) / (bh * bh);
+  HeadSwitchArgsOf<GlareEncodingScalarLane>(float(ctx.height), HeadSwitchBandHeight(ctx), s.fy, s.tubeX, time, phase,
+                                            exponent);
 }
 inline float HeadSwitchScanModulationAmount(const KOVARenderContext& ctx, float sine, float fall) {
-  return sine * fall * float(ctx.headSwitchStrength) / 100.0f;
+  return HeadSwitchAmountOf<GlareEncodingScalarLane>(float(ctx.headSwitchStrength), sine, fall);
 }
-inline float HeadSwitchChromaTurnOf(float a) { return a * 0.06f; }
-inline void HeadSwitchScanModulationGain(PixelState& s, float a) { s.lineGain = s.lineGain * (a * 0.25f + 1.0f); }
+inline float HeadSwitchChromaTurnOf(float a) { return HeadSwitchTurnOf<GlareEncodingScalarLane>(a); }
+inline void HeadSwitchScanModulationGain(PixelState& s, float a) {
+  s.lineGain = HeadSwitchGainOf<GlareEncodingScalarLane>(s.lineGain, a);
+}
 inline void HeadSwitchScanModulationWith(PixelState& s, float a, float turnCos, float turnSin) {
   HeadSwitchScanModulationGain(s, a);
   RotatePixelChromaBy(s, turnCos, turnSin);

@@ -50,3 +50,28 @@ inline typename L::V CrossGradientLaneOf(typename L::V rR, typename L::V lR, typ
                                          typename L::V rB, typename L::V lB, typename L::V dB, typename L::V uB) {
   return L::Abs(rR - lR) + L::Abs(dR - uR) + L::Abs(rG - lG) + L::Abs(dG - uG) + L::Abs(rB - lB) + L::Abs(dB - uB);
 }
+
+// The head switch's scan modulation (with the picture height hgt and the
+// band's height bh): the sine's phase and the exponential's argument at row fy
+// and tube x at time, the amount a from the sine and the exponential at
+// strength (a percentage), the chroma turn a × 0.06 and lineGain moved by
+// a × 0.25.
+template <class L>
+inline void HeadSwitchArgsOf(float hgt, float bh, typename L::V fy, typename L::V tubeX, typename L::V time,
+                             typename L::V& phase, typename L::V& exponent) {
+  const typename L::V z = fy - (hgt - bh * 0.5f);
+  phase = (time * 0.6f + tubeX * 0.2f) * kTwoPi;
+  exponent = L::Neg(z * z) / (bh * bh);
+}
+template <class L>
+inline typename L::V HeadSwitchAmountOf(float strength, typename L::V sine, typename L::V fall) {
+  return sine * fall * strength / 100.0f;
+}
+template <class L>
+inline typename L::V HeadSwitchTurnOf(typename L::V a) {
+  return a * 0.06f;
+}
+template <class L>
+inline typename L::V HeadSwitchGainOf(typename L::V lineGain, typename L::V a) {
+  return lineGain * (a * 0.25f + 1.0f);
+}

@@ -35,6 +35,7 @@ using GlareEncodingVectorLane = SpanLaneOps;
 #include "engine/stages/GlassGlareLaneFormulas-inl.h"
 #include "engine/stages/GrainToGammaLaneFormulas-inl.h"
 #include "engine/stages/LineBlendLaneFormulas-inl.h"
+#include "engine/stages/RfPatternLaneFormulas-inl.h"
 #include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 #include "engine/stages/TubePowerLaneFormulas-inl.h"
 
@@ -157,6 +158,18 @@ void HeadSwitchTurnsVectors(const HeadSwitchSpan& s, float* lineGain, float* tur
   }
 }
 
+void RfPatternAmountsVectors(const RfPatternSpan& s, float* amounts, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    const auto at = [&](const float* x) HWY_ATTR { return Value(hn::Load(d, x + i)); };
+    Value first, second;
+    HWY_NAMESPACE::RfPatternPhasesOf<Lane>(s.freq, at(s.sa), at(s.ca), at(s.nx), at(s.ny), at(s.tb), first, second);
+    const Value a = HWY_NAMESPACE::RfPatternAmountOf<Lane>(s.rf, at(s.c), Lane::Sin(first), Lane::Sin(second));
+    hn::StoreU(a.v, d, amounts + i);
+  }
+}
+
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),
 // with the colour's Rec. 709 luma.
 HWY_INLINE void TubePowerAtRow(const TubePowerTerms& p, float rows, Value row, Value& r, Value& g, Value& b) {
@@ -239,6 +252,7 @@ HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
 HWY_EXPORT(EncodingSidesVectors);
 HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(RfPatternAmountsVectors);
 HWY_EXPORT(HeadSwitchTurnsVectors);
 HWY_EXPORT(EncodingColourStepsVectors);
 HWY_EXPORT(TubePowerEffectsVectors);
@@ -260,6 +274,10 @@ void EncodingSidesLanes(const float* r, const float* g, const float* b, float* r
 
 void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n) {
   HWY_DYNAMIC_DISPATCH(HeadSwitchTurnsVectors)(span, lineGain, turnCos, turnSin, n);
+}
+
+void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n) {
+  HWY_DYNAMIC_DISPATCH(RfPatternAmountsVectors)(span, amounts, n);
 }
 
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }

@@ -19,6 +19,7 @@
 #include "engine/stages/FilmGrain.h"
 #include "engine/stages/GlassGlareFormulas.h"
 #include "engine/stages/LineBlend.h"
+#include "engine/stages/RfPatternFormulas.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/TubePowerEffects.h"
 
@@ -43,6 +44,16 @@ struct BleedTurnSpan {
 struct HeadSwitchSpan {
   alignas(64) float fy[kPixelSpanWidth], tubeX[kPixelSpanWidth], time[kPixelSpanWidth];
   float hgt = 0.0f, bh = 0.0f, strength = 0.0f;
+};
+
+// The RF interference pattern's amounts of a span's pixels (RfPatternPhasesOf
+// and RfPatternAmountOf with frequency freq and strength rf): each pixel's
+// pattern angle's sine sa and cosine ca, screen position (nx, ny), time tb and
+// field rate's factor c.
+struct RfPatternSpan {
+  alignas(64) float sa[kPixelSpanWidth], ca[kPixelSpanWidth], nx[kPixelSpanWidth], ny[kPixelSpanWidth];
+  alignas(64) float tb[kPixelSpanWidth], c[kPixelSpanWidth];
+  float freq = 0.0f, rf = 0.0f;
 };
 
 // The colour encoding (EncodeDecodeOf) on any mode but SECAM: each pixel's
@@ -109,6 +120,7 @@ struct GlassGlareSpan {
 void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
                               const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
+void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n);
 void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n);
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
 void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad);
@@ -154,6 +166,21 @@ inline void HeadSwitchTurnsOver(const HeadSwitchSpan& span, float* lineGain, flo
     const float a = HeadSwitchAmountOf<GlareEncodingScalarLane>(span.strength, vmath::Sin(phase), vmath::Exp(exponent));
     vmath::SinCos(HeadSwitchTurnOf<GlareEncodingScalarLane>(a), turnSin[i], turnCos[i]);
     lineGain[i] = HeadSwitchGainOf<GlareEncodingScalarLane>(lineGain[i], a);
+  }
+#endif
+}
+
+// The RF pattern's amounts of pixels 0 .. n - 1 of span into amounts (the
+// waves' sines from the budgeted maths).
+inline void RfPatternAmountsOver(const RfPatternSpan& span, float* amounts, size_t n) {
+#if KOVA_HAVE_HWY
+  RfPatternAmountsLanes(span, amounts, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    float first, second;
+    RfPatternPhasesOf<GlareEncodingScalarLane>(span.freq, span.sa[i], span.ca[i], span.nx[i], span.ny[i], span.tb[i],
+                                               first, second);
+    amounts[i] = RfPatternAmountOf<GlareEncodingScalarLane>(span.rf, span.c[i], vmath::Sin(first), vmath::Sin(second));
   }
 #endif
 }

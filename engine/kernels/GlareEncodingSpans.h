@@ -83,6 +83,24 @@ inline void EncodeSideLumasAt(const KOVARenderContext& ctx, const PixelState* s,
   l = L601(wl.r, wl.g, wl.b);
 }
 
+// RfChromaNoise<K> of every pixel into rf, the hashes in lanes.
+template <typename K>
+inline void RfChromaNoisesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* rf) {
+#if KOVA_HAVE_HWY
+  alignas(64) int32_t px[kPixelSpanWidth], py[kPixelSpanWidth];
+  alignas(64) float t[kPixelSpanWidth];
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) {  // the lanes past the span: 0
+    const bool in = i < n;
+    px[i] = in ? s[i].px : 0;
+    py[i] = in ? s[i].py : 0;
+    t[i] = in ? s[i].t : 0.0f;
+  }
+  RfChromaNoisesLanes(K::HashSeed(ctx), RfChromaNoiseStrength(ctx), px, py, t, rf, size_t(n));
+#else
+  for (int32_t i = 0; i < n; ++i) rf[i] = RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t);
+#endif
+}
+
 // Everything of span but its colours for the encoding e of every pixel (any
 // mode but SECAM): the dot crawl waves, the side lumas (EncodeSideLumasAt),
 // the RF chroma noise and the odd rows; the lanes past n 0.
@@ -94,8 +112,7 @@ inline void EncodeDecodeInputsOverSpan(const KOVARenderContext& ctx, const Pixel
   if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
   if (e.dotCrawl && e.edgeFactor)
     for (int32_t i = 0; i < n; ++i) EncodeSideLumasAt<K>(ctx, s, i, rightY, leftY, span.rightY[i], span.leftY[i]);
-  if (e.rf)
-    for (int32_t i = 0; i < n; ++i) span.rf[i] = RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t);
+  if (e.rf) RfChromaNoisesOverSpan<K>(ctx, s, n, span.rf);
   for (int32_t i = 0; i < n; ++i) span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
   for (int32_t i = n; i < kPixelSpanWidth; ++i) span.odd[i] = 0.0f;
 }

@@ -170,6 +170,18 @@ void RfPatternAmountsVectors(const RfPatternSpan& s, float* amounts, size_t n) {
   }
 }
 
+void RfChromaNoisesVectors(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
+                           size_t n) {
+  const GlareEncodingTag d;
+  const hn::RebindToSigned<GlareEncodingTag> di;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    const auto slot = Lane::Trunc(Value(hn::Load(d, t + i)) * kRfChromaNoiseSlotRate);
+    const Value h(hash_lanes::SeededHash(di, seed, hn::Load(di, px + i), hn::Load(di, py + i), slot));
+    hn::Store(HWY_NAMESPACE::RfChromaNoiseOf<Lane>(h, a).v, d, rf + i);
+  }
+}
+
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),
 // with the colour's Rec. 709 luma.
 HWY_INLINE void TubePowerAtRow(const TubePowerTerms& p, float rows, Value row, Value& r, Value& g, Value& b) {
@@ -252,6 +264,7 @@ HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
 HWY_EXPORT(EncodingSidesVectors);
 HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(RfChromaNoisesVectors);
 HWY_EXPORT(RfPatternAmountsVectors);
 HWY_EXPORT(HeadSwitchTurnsVectors);
 HWY_EXPORT(EncodingColourStepsVectors);
@@ -278,6 +291,11 @@ void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* tu
 
 void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n) {
   HWY_DYNAMIC_DISPATCH(RfPatternAmountsVectors)(span, amounts, n);
+}
+
+void RfChromaNoisesLanes(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
+                         size_t n) {
+  HWY_DYNAMIC_DISPATCH(RfChromaNoisesVectors)(seed, a, px, py, t, rf, n);
 }
 
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }

@@ -120,6 +120,8 @@ struct GlassGlareSpan {
 void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
                               const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
+void RfChromaNoisesLanes(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
+                         size_t n);
 void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n);
 void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n);
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);

@@ -50,13 +50,23 @@ inline bool HeadSwitchScanModulationGainOverSpan(const KOVARenderContext& ctx, P
   return true;
 }
 
-// HumBars(ctx, s[p]) on every pixel.
+// HumBars(ctx, s[p]) on every pixel, in one pass of lanes.
 inline void HumBarsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (!HumBarsRun(ctx) || n <= 0) return;
-  float phases[2][kPixelSpanWidth], sines[2][kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) HumBarPhases(ctx, s[p], phases[0][p], phases[1][p]);
-  for (int32_t k = 0; k < 2; ++k) VectorMathOver(VectorMathOp::kSin, phases[k], nullptr, size_t(n), sines[k]);
-  for (int32_t p = 0; p < n; ++p) HumBarsWith(ctx, s[p], sines[0][p], sines[1][p]);
+  HumBarsSpan span;
+  span.freq = float(ctx.humFreq);
+  span.speed = float(ctx.humSpeed);
+  span.a = float(ctx.humStrength) / 100.0f;
+  alignas(64) float lineGain[kPixelSpanWidth];
+  for (int32_t p = 0; p < kPixelSpanWidth; ++p) {  // the lanes past the span: 0
+    const bool in = p < n;
+    span.c[p] = in ? HumBarsFieldFactor(s[p]) : 0.0f;
+    span.tBase[p] = in ? s[p].tBase : 0.0f;
+    span.tubeY[p] = in ? s[p].tubeY : 0.0f;
+    lineGain[p] = in ? s[p].lineGain : 0.0f;
+  }
+  HumBarsOver(span, lineGain, size_t(n));
+  for (int32_t p = 0; p < n; ++p) s[p].lineGain = lineGain[p];
 }
 
 }  // namespace kova

@@ -182,6 +182,18 @@ void RfChromaNoisesVectors(int32_t seed, float a, const int32_t* px, const int32
   }
 }
 
+void HumBarsVectors(const HumBarsSpan& s, float* lineGain, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    const auto at = [&](const float* x) HWY_ATTR { return Value(hn::Load(d, x + i)); };
+    Value first, second;
+    HWY_NAMESPACE::HumBarPhasesOf<Lane>(s.freq, s.speed, at(s.c), at(s.tBase), at(s.tubeY), first, second);
+    const Value gain = HWY_NAMESPACE::HumBarsGainOf<Lane>(s.a, Lane::Sin(first), Lane::Sin(second), at(lineGain));
+    hn::Store(gain.v, d, lineGain + i);
+  }
+}
+
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),
 // with the colour's Rec. 709 luma.
 HWY_INLINE void TubePowerAtRow(const TubePowerTerms& p, float rows, Value row, Value& r, Value& g, Value& b) {
@@ -264,6 +276,7 @@ HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
 HWY_EXPORT(EncodingSidesVectors);
 HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(HumBarsVectors);
 HWY_EXPORT(RfChromaNoisesVectors);
 HWY_EXPORT(RfPatternAmountsVectors);
 HWY_EXPORT(HeadSwitchTurnsVectors);
@@ -296,6 +309,10 @@ void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n) 
 void RfChromaNoisesLanes(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
                          size_t n) {
   HWY_DYNAMIC_DISPATCH(RfChromaNoisesVectors)(seed, a, px, py, t, rf, n);
+}
+
+void HumBarsLanes(const HumBarsSpan& span, float* lineGain, size_t n) {
+  HWY_DYNAMIC_DISPATCH(HumBarsVectors)(span, lineGain, n);
 }
 
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }

@@ -56,6 +56,14 @@ struct RfPatternSpan {
   float freq = 0.0f, rf = 0.0f;
 };
 
+// The hum bars of a span's pixels (HumBarPhasesOf and HumBarsGainOf with
+// frequency freq, speed and strength a): each pixel's field rate's factor c,
+// time tBase and tube height tubeY.
+struct HumBarsSpan {
+  alignas(64) float c[kPixelSpanWidth], tBase[kPixelSpanWidth], tubeY[kPixelSpanWidth];
+  float freq = 0.0f, speed = 0.0f, a = 0.0f;
+};
+
 // The colour encoding (EncodeDecodeOf) on any mode but SECAM: each pixel's
 // colour, dot crawl wave, the lumas of the signal to its right and left, RF
 // chroma noise amount, and 1 on odd rows (else 0).
@@ -120,6 +128,7 @@ struct GlassGlareSpan {
 void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
                               const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
+void HumBarsLanes(const HumBarsSpan& span, float* lineGain, size_t n);
 void RfChromaNoisesLanes(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
                          size_t n);
 void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n);
@@ -183,6 +192,20 @@ inline void RfPatternAmountsOver(const RfPatternSpan& span, float* amounts, size
     RfPatternPhasesOf<GlareEncodingScalarLane>(span.freq, span.sa[i], span.ca[i], span.nx[i], span.ny[i], span.tb[i],
                                                first, second);
     amounts[i] = RfPatternAmountOf<GlareEncodingScalarLane>(span.rf, span.c[i], vmath::Sin(first), vmath::Sin(second));
+  }
+#endif
+}
+
+// The hum bars on lineGain of pixels 0 .. n - 1 of span.
+inline void HumBarsOver(const HumBarsSpan& span, float* lineGain, size_t n) {
+#if KOVA_HAVE_HWY
+  HumBarsLanes(span, lineGain, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    float first, second;
+    HumBarPhasesOf<GlareEncodingScalarLane>(span.freq, span.speed, span.c[i], span.tBase[i], span.tubeY[i], first,
+                                            second);
+    lineGain[i] = HumBarsGainOf<GlareEncodingScalarLane>(span.a, vmath::Sin(first), vmath::Sin(second), lineGain[i]);
   }
 #endif
 }

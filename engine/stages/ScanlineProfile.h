@@ -174,17 +174,15 @@ inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s
 inline bool HumBarsRun(const KOVARenderContext& ctx) {
   return ctx.humEnabled && float(ctx.humStrength) / 100.0f > 0.00001f && float(ctx.humFreq) > 0.00001f;
 }
+// The field rate's factor of the bars' frequency and speed.
+inline float HumBarsFieldFactor(const PixelState& s) { return s.fieldRate == 60.0f ? 1.0f : 0.83f; }
 inline void HumBarPhases(const KOVARenderContext& ctx, const PixelState& s, float& first, float& second) {
-  const float c = s.fieldRate == 60.0f ? 1.0f : 0.83f;
-  const float f = c * float(ctx.humFreq);
-  const float tq = s.tBase * c * float(ctx.humSpeed);
-  first = (f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi;
-  second = (f * s.tubeY + tq * 0.2f) * kTwoPi;
+  HumBarPhasesOf<GlareEncodingScalarLane>(float(ctx.humFreq), float(ctx.humSpeed), HumBarsFieldFactor(s), s.tBase,
+                                          s.tubeY, first, second);
 }
 inline void HumBarsWith(const KOVARenderContext& ctx, PixelState& s, float firstSine, float secondSine) {
-  const float a = float(ctx.humStrength) / 100.0f;
-  const float m = (firstSine * 0.4f + secondSine * 0.6f) * a * 0.5f + 1.0f;
-  s.lineGain = s.lineGain * std::min(1.5f, std::max(0.5f, m));
+  s.lineGain = HumBarsGainOf<GlareEncodingScalarLane>(float(ctx.humStrength) / 100.0f, firstSine, secondSine,
+                                                      s.lineGain);
 }
 inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
   if (!HumBarsRun(ctx)) return;

@@ -75,3 +75,21 @@ template <class L>
 inline typename L::V HeadSwitchGainOf(typename L::V lineGain, typename L::V a) {
   return lineGain * (a * 0.25f + 1.0f);
 }
+
+// The hum bars: the two bars' phases at tube height tubeY and time tBase with
+// the field rate's factor c, frequency freq and speed, then lineGain times
+// the factor from their sines at strength a (a fraction), within 0.5..1.5.
+template <class L>
+inline void HumBarPhasesOf(float freq, float speed, typename L::V c, typename L::V tBase, typename L::V tubeY,
+                           typename L::V& first, typename L::V& second) {
+  const typename L::V f = c * freq;
+  const typename L::V tq = tBase * c * speed;
+  first = (f * 2.0f * tubeY + tq * 0.27f) * kTwoPi;
+  second = (f * tubeY + tq * 0.2f) * kTwoPi;
+}
+template <class L>
+inline typename L::V HumBarsGainOf(float a, typename L::V firstSine, typename L::V secondSine,
+                                   typename L::V lineGain) {
+  const typename L::V m = (firstSine * 0.4f + secondSine * 0.6f) * a * 0.5f + 1.0f;
+  return lineGain * L::Min(L::C(1.5f), L::Max(L::C(0.5f), m));
+}

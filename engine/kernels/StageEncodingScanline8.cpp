@@ -63,13 +63,16 @@ struct EncodingSpanSides {
 
 // The cross of every pixel in four blocks of the span's width (left, right,
 // above, below: SampleCross's order), the places past the span its last
-// pixel's, so that whole vectors of them are read.
+// pixel's, so that whole vectors of them are read. Read without alpha: no
+// step takes a kept cross's alpha (its samples' colours alone feed the
+// gradients, the bleed, the skirt and the neighbour filters), so it is kept
+// as 1.
 struct EncodingCrossBlocks {
   static constexpr size_t kReads = 4 * kEncodingSpanW;
-  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
   WorkPixel At(size_t block, size_t i) const {
     const size_t k = block * kEncodingSpanW + i;
-    return WorkPixel{a[k], r[k], g[k], b[k]};
+    return WorkPixel{1.0f, r[k], g[k], b[k]};
   }
 };
 
@@ -94,7 +97,7 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     c.xs[2 * W + i] = x, c.ys[2 * W + i] = y - 1.0f;
     c.xs[3 * W + i] = x, c.ys[3 * W + i] = y + 1.0f;
   }
-  ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, c.a, c.r, c.g, c.b);
+  ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, nullptr, c.r, c.g, c.b);
   for (int32_t i = 0; i < n; ++i) {
     const size_t k = size_t(i);
     KeepCross(s[i], SourceCross{c.At(0, k), c.At(1, k), c.At(2, k), c.At(3, k)}, s[i].fx, s[i].fy);

@@ -66,13 +66,13 @@ struct EncodingSpanSides {
 // pixel's, so that whole vectors of them are read. Read without alpha: no
 // step takes a kept cross's alpha (its samples' colours alone feed the
 // gradients, the bleed, the skirt and the neighbour filters), so it is kept
-// as 1.
+// as 0, as the span taps' reads have it.
 struct EncodingCrossBlocks {
   static constexpr size_t kReads = 4 * kEncodingSpanW;
   alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
   WorkPixel At(size_t block, size_t i) const {
     const size_t k = block * kEncodingSpanW + i;
-    return WorkPixel{1.0f, r[k], g[k], b[k]};
+    return WorkPixel{0.0f, r[k], g[k], b[k]};
   }
 };
 

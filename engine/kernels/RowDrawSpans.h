@@ -262,7 +262,7 @@ KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, Pix
     reads.ReadColours(*view, 0, size_t(n));
     const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
     for (int32_t p = 0; p < n; ++p)
-      MixRippleGhostBy(mix, s[p], UnderBlueScreen(s[p], WorkPixel{1.0f, r[p], g[p], b[p]}));
+      MixRippleGhostBy(mix, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
   } else {
     for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<K>(ctx, s[p], s[p].fx, rows[p]));
   }

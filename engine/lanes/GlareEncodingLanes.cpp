@@ -158,16 +158,33 @@ void HeadSwitchTurnsVectors(const HeadSwitchSpan& s, float* lineGain, float* tur
   }
 }
 
-void RfPatternAmountsVectors(const RfPatternSpan& s, float* amounts, size_t n) {
+// Two crossing waves over the first n pixels a vector at a time: phases(at,
+// first, second) gives their phases (at(x) loads array x at the vector's
+// pixels), done(at, i, firstSine, secondSine) takes their sines (the vector's
+// first pixel i).
+template <class Phases, class Done>
+HWY_INLINE void OverTwoWaveVectors(size_t n, Phases phases, Done done) {
   const GlareEncodingTag d;
   const size_t N = hn::Lanes(d);
   for (size_t i = 0; i < n; i += N) {
     const auto at = [&](const float* x) HWY_ATTR { return Value(hn::Load(d, x + i)); };
     Value first, second;
-    HWY_NAMESPACE::RfPatternPhasesOf<Lane>(s.freq, at(s.sa), at(s.ca), at(s.nx), at(s.ny), at(s.tb), first, second);
-    const Value a = HWY_NAMESPACE::RfPatternAmountOf<Lane>(s.rf, at(s.c), Lane::Sin(first), Lane::Sin(second));
-    hn::StoreU(a.v, d, amounts + i);
+    phases(at, first, second);
+    done(at, i, Lane::Sin(first), Lane::Sin(second));
   }
+}
+
+void RfPatternAmountsVectors(const RfPatternSpan& s, float* amounts, size_t n) {
+  OverTwoWaveVectors(
+      n,
+      [&](auto at, Value& first, Value& second) HWY_ATTR {
+        HWY_NAMESPACE::RfPatternPhasesOf<Lane>(s.freq, at(s.sa), at(s.ca), at(s.nx), at(s.ny), at(s.tb), first,
+                                               second);
+      },
+      [&](auto at, size_t i, Value firstSine, Value secondSine) HWY_ATTR {
+        hn::StoreU(HWY_NAMESPACE::RfPatternAmountOf<Lane>(s.rf, at(s.c), firstSine, secondSine).v, GlareEncodingTag(),
+                   amounts + i);
+      });
 }
 
 void RfChromaNoisesVectors(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
@@ -183,15 +200,15 @@ void RfChromaNoisesVectors(int32_t seed, float a, const int32_t* px, const int32
 }
 
 void HumBarsVectors(const HumBarsSpan& s, float* lineGain, size_t n) {
-  const GlareEncodingTag d;
-  const size_t N = hn::Lanes(d);
-  for (size_t i = 0; i < n; i += N) {
-    const auto at = [&](const float* x) HWY_ATTR { return Value(hn::Load(d, x + i)); };
-    Value first, second;
-    HWY_NAMESPACE::HumBarPhasesOf<Lane>(s.freq, s.speed, at(s.c), at(s.tBase), at(s.tubeY), first, second);
-    const Value gain = HWY_NAMESPACE::HumBarsGainOf<Lane>(s.a, Lane::Sin(first), Lane::Sin(second), at(lineGain));
-    hn::Store(gain.v, d, lineGain + i);
-  }
+  OverTwoWaveVectors(
+      n,
+      [&](auto at, Value& first, Value& second) HWY_ATTR {
+        HWY_NAMESPACE::HumBarPhasesOf<Lane>(s.freq, s.speed, at(s.c), at(s.tBase), at(s.tubeY), first, second);
+      },
+      [&](auto at, size_t i, Value firstSine, Value secondSine) HWY_ATTR {
+        const Value gain = HWY_NAMESPACE::HumBarsGainOf<Lane>(s.a, firstSine, secondSine, at(lineGain));
+        hn::Store(gain.v, GlareEncodingTag(), lineGain + i);
+      });
 }
 
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),

@@ -181,18 +181,35 @@ inline void HeadSwitchTurnsOver(const HeadSwitchSpan& span, float* lineGain, flo
 #endif
 }
 
+#if !KOVA_HAVE_HWY
+// Two crossing waves over pixels 0 .. n - 1 one at a time: phases(i, first,
+// second) gives pixel i's phases, done(i, firstSine, secondSine) takes their
+// sines (the budgeted maths).
+template <class Phases, class Done>
+inline void OverTwoWavesOneByOne(size_t n, Phases phases, Done done) {
+  for (size_t i = 0; i < n; ++i) {
+    float first, second;
+    phases(i, first, second);
+    done(i, vmath::Sin(first), vmath::Sin(second));
+  }
+}
+#endif
+
 // The RF pattern's amounts of pixels 0 .. n - 1 of span into amounts (the
 // waves' sines from the budgeted maths).
 inline void RfPatternAmountsOver(const RfPatternSpan& span, float* amounts, size_t n) {
 #if KOVA_HAVE_HWY
   RfPatternAmountsLanes(span, amounts, n);
 #else
-  for (size_t i = 0; i < n; ++i) {
-    float first, second;
-    RfPatternPhasesOf<GlareEncodingScalarLane>(span.freq, span.sa[i], span.ca[i], span.nx[i], span.ny[i], span.tb[i],
-                                               first, second);
-    amounts[i] = RfPatternAmountOf<GlareEncodingScalarLane>(span.rf, span.c[i], vmath::Sin(first), vmath::Sin(second));
-  }
+  OverTwoWavesOneByOne(
+      n,
+      [&](size_t i, float& first, float& second) {
+        RfPatternPhasesOf<GlareEncodingScalarLane>(span.freq, span.sa[i], span.ca[i], span.nx[i], span.ny[i],
+                                                   span.tb[i], first, second);
+      },
+      [&](size_t i, float s1, float s2) {
+        amounts[i] = RfPatternAmountOf<GlareEncodingScalarLane>(span.rf, span.c[i], s1, s2);
+      });
 #endif
 }
 
@@ -201,12 +218,15 @@ inline void HumBarsOver(const HumBarsSpan& span, float* lineGain, size_t n) {
 #if KOVA_HAVE_HWY
   HumBarsLanes(span, lineGain, n);
 #else
-  for (size_t i = 0; i < n; ++i) {
-    float first, second;
-    HumBarPhasesOf<GlareEncodingScalarLane>(span.freq, span.speed, span.c[i], span.tBase[i], span.tubeY[i], first,
-                                            second);
-    lineGain[i] = HumBarsGainOf<GlareEncodingScalarLane>(span.a, vmath::Sin(first), vmath::Sin(second), lineGain[i]);
-  }
+  OverTwoWavesOneByOne(
+      n,
+      [&](size_t i, float& first, float& second) {
+        HumBarPhasesOf<GlareEncodingScalarLane>(span.freq, span.speed, span.c[i], span.tBase[i], span.tubeY[i], first,
+                                                second);
+      },
+      [&](size_t i, float s1, float s2) {
+        lineGain[i] = HumBarsGainOf<GlareEncodingScalarLane>(span.a, s1, s2, lineGain[i]);
+      });
 #endif
 }
 

@@ -66,6 +66,57 @@ inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
 }
 
+// The Rec. 601 lumas r and l of pixel i's signal at (fx + 1, fy) and
+// (fx − 1, fy): from rightY and leftY where given (read by the caller with its
+// other reads), else read here.
+template <typename K>
+inline void EncodeSideLumasAt(const KOVARenderContext& ctx, const PixelState* s, int32_t i, const float* rightY,
+                              const float* leftY, float& r, float& l) {
+  if (rightY) {
+    r = rightY[i];
+    l = leftY[i];
+    return;
+  }
+  const WorkPixel wr = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
+  const WorkPixel wl = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
+  r = L601(wr.r, wr.g, wr.b);
+  l = L601(wl.r, wl.g, wl.b);
+}
+
+// RfChromaNoise<K> of every pixel into rf, the hashes in lanes.
+template <typename K>
+inline void RfChromaNoisesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* rf) {
+#if KOVA_HAVE_HWY
+  alignas(64) int32_t px[kPixelSpanWidth], py[kPixelSpanWidth];
+  alignas(64) float t[kPixelSpanWidth];
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) {  // the lanes past the span: 0
+    const bool in = i < n;
+    px[i] = in ? s[i].px : 0;
+    py[i] = in ? s[i].py : 0;
+    t[i] = in ? s[i].t : 0.0f;
+  }
+  RfChromaNoisesLanes(K::HashSeed(ctx), RfChromaNoiseStrength(ctx), px, py, t, rf, size_t(n));
+#else
+  for (int32_t i = 0; i < n; ++i) rf[i] = RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t);
+#endif
+}
+
+// Everything of span but its colours for the encoding e of every pixel (any
+// mode but SECAM): the dot crawl waves, the side lumas (EncodeSideLumasAt),
+// the RF chroma noise and the odd rows; the lanes past n 0.
+template <typename K>
+inline void EncodeDecodeInputsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n,
+                                       const EncodeDecodeTerms& e, const float* rightY, const float* leftY,
+                                       EncodeDecodeSpan& span) {
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = 0.0f;
+  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
+  if (e.dotCrawl && e.edgeFactor)
+    for (int32_t i = 0; i < n; ++i) EncodeSideLumasAt<K>(ctx, s, i, rightY, leftY, span.rightY[i], span.leftY[i]);
+  if (e.rf) RfChromaNoisesOverSpan<K>(ctx, s, n, span.rf);
+  for (int32_t i = 0; i < n; ++i) span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
+  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.odd[i] = 0.0f;
+}
+
 // EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel, the arithmetic in
 // lanes (SECAM pixel by pixel). rightY and leftY, where given, hold the Rec.
 // 601 lumas of each pixel's signal at (fx + 1, fy) and (fx − 1, fy) for the dot
@@ -77,33 +128,16 @@ inline void EncodeDecodeColourOverSpan(const KOVARenderContext& ctx, PixelState*
   const EncodeDecodeTerms e = PrepareEncodeDecode(ctx, o);
   if (e.conn == 4) return;
   EncodeDecodeSpan span;
-  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = 0.0f;
-  if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
-  // The lumas to the right and left of pixel i.
-  const auto sideLumas = [&](int32_t i, float& r, float& l) {
-    if (rightY) {
-      r = rightY[i];
-      l = leftY[i];
-      return;
-    }
-    const WorkPixel wr = SampleSignal<K>(ctx, s[i], s[i].fx + 1.0f, s[i].fy);
-    const WorkPixel wl = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
-    r = L601(wr.r, wr.g, wr.b);
-    l = L601(wl.r, wl.g, wl.b);
-  };
   if (e.refreshRate == 3) {
+    for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.wave[i] = 0.0f;
+    if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
     for (int32_t i = 0; i < n; ++i)
       EncodeDecodeColourWithLumas<K>(ctx, s[i], s[i].t, o, [&] { return span.wave[i]; },
-                                     [&](float& r, float& l) { sideLumas(i, r, l); });
+                                     [&](float& r, float& l) { EncodeSideLumasAt<K>(ctx, s, i, rightY, leftY, r, l); });
     return;
   }
+  EncodeDecodeInputsOverSpan<K>(ctx, s, n, e, rightY, leftY, span);
   TakeSpanColours(s, n, span.r, span.g, span.b);
-  if (e.dotCrawl && e.edgeFactor)
-    for (int32_t i = 0; i < n; ++i) sideLumas(i, span.rightY[i], span.leftY[i]);
-  if (e.rf)
-    for (int32_t i = 0; i < n; ++i) span.rf[i] = RfChromaNoise<K>(ctx, s[i].px, s[i].py, s[i].t);
-  for (int32_t i = 0; i < n; ++i) span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.odd[i] = 0.0f;
   EncodeDecodeOver(e, span, size_t(n));
   PutSpanColours(s, n, span.r, span.g, span.b);
 }

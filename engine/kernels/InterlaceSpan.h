@@ -16,14 +16,23 @@
 
 namespace kova {
 
-template <typename K>
-inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+// Where the interlace of a span's pixel p reads and writes its colour.
+struct InterlaceColour {
+  float *r, *g, *b;
+};
+
+// The interlace of every pixel with its colour at colourOf(p) (an
+// InterlaceColour), the rest of the pixel from its state.
+template <typename K, typename ColourOf>
+inline void InterlaceOverSpanOn(const KOVARenderContext& ctx, const PixelState* s, int32_t n, ColourOf colourOf) {
   using D = typename K::Depth;
   if (ctx.interlaceMode <= 0 || n <= 0) return;
   if (!SpanSourceView<D>(ctx, s, n)) {
-    for (int32_t p = 0; p < n; ++p)
-      ApplyInterlace<D>(ctx, ctx.srcWorld, ctx.width, ctx.height, s[p].fx, s[p].fy, s[p].py, s[p].d, &s[p].R, &s[p].G,
-                        &s[p].B, &s[p]);
+    for (int32_t p = 0; p < n; ++p) {
+      const InterlaceColour c = colourOf(p);
+      ApplyInterlace<D>(ctx, ctx.srcWorld, ctx.width, ctx.height, s[p].fx, s[p].fy, s[p].py, s[p].d, c.r, c.g, c.b,
+                        &s[p]);
+    }
     return;
   }
   // A pixel that reads nothing takes its interlace at once; one that reads
@@ -38,7 +47,8 @@ inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
     line[p] = InterlaceLineOf(ctx, field, s[p].py, s[p].d);
     const int32_t count = InterlaceReadRows(line[p], s[p].fy, ys[p]);
     if (count == 0) {
-      InterlaceColourWith(ctx, line[p], reads, &s[p].R, &s[p].G, &s[p].B);
+      const InterlaceColour c = colourOf(p);
+      InterlaceColourWith(ctx, line[p], reads, c.r, c.g, c.b);
       continue;
     }
     reading[m++] = p;
@@ -51,13 +61,19 @@ inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32
   const auto take = [&](int32_t j, size_t k, const WorkPixel& v) {
     reads[k] = v;
     if (int32_t(k) + 1 < taps) return;
-    PixelState& q = s[reading[j]];
-    InterlaceColourWith(ctx, line[reading[j]], reads, &q.R, &q.G, &q.B);
+    const InterlaceColour c = colourOf(reading[j]);
+    InterlaceColourWith(ctx, line[reading[j]], reads, c.r, c.g, c.b);
   };
   if (taps == 2)
     ReadSpanTaps<K, 2>(ctx, s, n, reading, m, SpanTapKind::kSignal, place, take);
   else if (taps == 1)
     ReadSpanTaps<K, 1>(ctx, s, n, reading, m, SpanTapKind::kSignal, place, take);
+}
+
+// The interlace of every pixel on its state.
+template <typename K>
+inline void InterlaceOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  InterlaceOverSpanOn<K>(ctx, s, n, [s](int32_t p) { return InterlaceColour{&s[p].R, &s[p].G, &s[p].B}; });
 }
 
 }  // namespace kova

@@ -277,10 +277,13 @@ KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, Pix
     rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
   }
   if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
+    // The mix takes the ghost's colour alone: its reads without their alpha.
     SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
     for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
-    reads.ReadAll(*view);
-    for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], reads.Signal(s[p], size_t(p)));
+    reads.ReadColours(*view, 0, size_t(n));
+    const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
+    for (int32_t p = 0; p < n; ++p)
+      MixRippleGhostBy(mix, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
   } else {
     for (int32_t p = 0; p < n; ++p) MixRippleGhostBy(mix, s[p], SampleSignal<K>(ctx, s[p], s[p].fx, rows[p]));
   }

@@ -10,6 +10,7 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/ScanlineProfile.h"
 
@@ -25,30 +26,47 @@ inline void WarpScanModulationOverSpan(const KOVARenderContext& ctx, PixelState*
   for (int32_t p = 0; p < n; ++p) WarpScanModulationWith(ctx, s[p], s[p].*gradient, sines[0][p], sines[1][p]);
 }
 
-// HeadSwitchScanModulation(ctx, s[p], s[p].*time) on every pixel.
-inline void HeadSwitchScanModulationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                             float PixelState::*time) {
-  if (!HeadSwitchScanModulationRuns(ctx) || n <= 0) return;
-  float phase[kPixelSpanWidth], exponent[kPixelSpanWidth], sine[kPixelSpanWidth], fall[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationArgs(ctx, s[p], s[p].*time, phase[p], exponent[p]);
-  VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), sine);
-  VectorMathOver(VectorMathOp::kExp, exponent, nullptr, size_t(n), fall);
-  float amount[kPixelSpanWidth], turn[kPixelSpanWidth], turnSin[kPixelSpanWidth], turnCos[kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) {
-    amount[p] = HeadSwitchScanModulationAmount(ctx, sine[p], fall[p]);
-    turn[p] = HeadSwitchChromaTurnOf(amount[p]);
+// HeadSwitchScanModulation(ctx, s[p], s[p].*time) on every pixel but its
+// chroma turn: lineGain moved, the turn's cosine and sine of pixel p into
+// turnCos[p] and turnSin[p] for the caller to turn the colour by
+// (RotatePixelChromaBy). False (nothing done) where the head switch is off.
+inline bool HeadSwitchScanModulationGainOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
+                                                 float PixelState::*time, float* turnCos, float* turnSin) {
+  if (!HeadSwitchScanModulationRuns(ctx) || n <= 0) return false;
+  HeadSwitchSpan span;
+  span.hgt = float(ctx.height);
+  span.bh = HeadSwitchBandHeight(ctx);
+  span.strength = float(ctx.headSwitchStrength);
+  alignas(64) float lineGain[kPixelSpanWidth];
+  for (int32_t p = 0; p < kPixelSpanWidth; ++p) {  // the lanes past the span: 0
+    const bool in = p < n;
+    span.fy[p] = in ? s[p].fy : 0.0f;
+    span.tubeX[p] = in ? s[p].tubeX : 0.0f;
+    span.time[p] = in ? s[p].*time : 0.0f;
+    lineGain[p] = in ? s[p].lineGain : 0.0f;
   }
-  VectorMathOver(VectorMathOp::kSinCos, turn, nullptr, size_t(n), turnSin, turnCos);
-  for (int32_t p = 0; p < n; ++p) HeadSwitchScanModulationWith(s[p], amount[p], turnCos[p], turnSin[p]);
+  HeadSwitchTurnsOver(span, lineGain, turnCos, turnSin, size_t(n));
+  for (int32_t p = 0; p < n; ++p) s[p].lineGain = lineGain[p];
+  return true;
 }
 
-// HumBars(ctx, s[p]) on every pixel.
+// HumBars(ctx, s[p]) on every pixel, in one pass of lanes.
 inline void HumBarsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (!HumBarsRun(ctx) || n <= 0) return;
-  float phases[2][kPixelSpanWidth], sines[2][kPixelSpanWidth];
-  for (int32_t p = 0; p < n; ++p) HumBarPhases(ctx, s[p], phases[0][p], phases[1][p]);
-  for (int32_t k = 0; k < 2; ++k) VectorMathOver(VectorMathOp::kSin, phases[k], nullptr, size_t(n), sines[k]);
-  for (int32_t p = 0; p < n; ++p) HumBarsWith(ctx, s[p], sines[0][p], sines[1][p]);
+  HumBarsSpan span;
+  span.freq = float(ctx.humFreq);
+  span.speed = float(ctx.humSpeed);
+  span.a = float(ctx.humStrength) / 100.0f;
+  alignas(64) float lineGain[kPixelSpanWidth];
+  for (int32_t p = 0; p < kPixelSpanWidth; ++p) {  // the lanes past the span: 0
+    const bool in = p < n;
+    span.c[p] = in ? HumBarsFieldFactor(s[p]) : 0.0f;
+    span.tBase[p] = in ? s[p].tBase : 0.0f;
+    span.tubeY[p] = in ? s[p].tubeY : 0.0f;
+    lineGain[p] = in ? s[p].lineGain : 0.0f;
+  }
+  HumBarsOver(span, lineGain, size_t(n));
+  for (int32_t p = 0; p < n; ++p) s[p].lineGain = lineGain[p];
 }
 
 }  // namespace kova

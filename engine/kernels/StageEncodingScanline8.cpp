@@ -63,13 +63,16 @@ struct EncodingSpanSides {
 
 // The cross of every pixel in four blocks of the span's width (left, right,
 // above, below: SampleCross's order), the places past the span its last
-// pixel's, so that whole vectors of them are read.
+// pixel's, so that whole vectors of them are read. Read without alpha: no
+// step takes a kept cross's alpha (its samples' colours alone feed the
+// gradients, the bleed, the skirt and the neighbour filters), so it is kept
+// as 0, as the span taps' reads have it.
 struct EncodingCrossBlocks {
   static constexpr size_t kReads = 4 * kEncodingSpanW;
-  alignas(64) float xs[kReads], ys[kReads], a[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
   WorkPixel At(size_t block, size_t i) const {
     const size_t k = block * kEncodingSpanW + i;
-    return WorkPixel{a[k], r[k], g[k], b[k]};
+    return WorkPixel{0.0f, r[k], g[k], b[k]};
   }
 };
 
@@ -94,18 +97,12 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     c.xs[2 * W + i] = x, c.ys[2 * W + i] = y - 1.0f;
     c.xs[3 * W + i] = x, c.ys[3 * W + i] = y + 1.0f;
   }
-  ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, c.a, c.r, c.g, c.b);
+  ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, nullptr, c.r, c.g, c.b);
   for (int32_t i = 0; i < n; ++i) {
     const size_t k = size_t(i);
     KeepCross(s[i], SourceCross{c.At(0, k), c.At(1, k), c.At(2, k), c.At(3, k)}, s[i].fx, s[i].fy);
   }
-  const float *r = c.r, *g = c.g, *b = c.b;
-  for (size_t i = 0; i < W; ++i) {
-    const size_t L = i, R = W + i, U = 2 * W + i, D = 3 * W + i;
-    out.rightY[i] = L601(r[R], g[R], b[R]);
-    out.leftY[i] = L601(r[L], g[L], b[L]);
-    out.grad[i] = CrossGradientOf(r[R], r[L], r[D], r[U], g[R], g[L], g[D], g[U], b[R], b[L], b[D], b[U]);
-  }
+  EncodingSidesOver(c.r, c.g, c.b, out.rightY, out.leftY, out.grad);
   return true;
 }
 
@@ -156,22 +153,28 @@ void ReadEncodingSpanSamples(const SamplerView& view, PixelState* s, int32_t n, 
 }  // namespace
 
 // The span form: the signal around every pixel read together; the dot crawl's
-// sines, and the chroma turn, the tube power faults, the scanline profile and
-// the edge relief in lanes; the phase
-// noise's angle and rotation taken once while a row's pixels share their
-// inputs; the rest pixel by pixel.
+// sines; the encoding (but SECAM's, taken pixel by pixel first), the chroma
+// turn, the tube power faults, the scanline profile and the edge relief in one
+// pass of lanes; the phase noise's angle and rotation taken once while a row's
+// pixels share their inputs; the rest pixel by pixel.
 void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   EncodingSpanSides sides;
   const SamplerView* view = SpanSourceView8(ctx, s, n);
   if (view && !ReadEncodingCrossBlocks(*view, s, n, sides))
     ReadEncodingSpanSamples(*view, s, n, DotCrawlReadsSides(ctx, {}), sides);
-  if (view) {
+  EncodingColourSpan colour;
+  const EncodeDecodeTerms encode = PrepareEncodeDecode(ctx, {});
+  // The encoding in the lanes' pass: on every connection but RGB, in every mode but SECAM.
+  const bool encodeInLanes = encode.conn != 4 && encode.refreshRate != 3;
+  if (encodeInLanes) {
+    EncodeDecodeInputsOverSpan<Kernel8>(ctx, s, n, encode, view ? sides.rightY : nullptr,
+                                        view ? sides.leftY : nullptr, colour.enc);
+  } else if (view) {
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {}, sides.rightY, sides.leftY);
   } else {
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {});
   }
   LineSpanMemo<2, EncodingPhaseTurn> turn;
-  EncodingColourSpan colour;
   const bool maskRows = ScanlineRowIsMaskRow(ctx);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t py = s[i].py;
@@ -187,7 +190,7 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
     colour.sa[i] = a.s;
     colour.row[i] = maskRows ? s[i].maskY : s[i].fy;
   }
-  TakeSpanColours(s, n, colour.r, colour.g, colour.b);
+  TakeSpanColours(s, n, colour.enc.r, colour.enc.g, colour.enc.b);
   if (view) {
     for (int32_t i = 0; i < n; ++i) s[i].scanEdgeGrad = colour.grad[i] = sides.grad[i];
   } else {
@@ -198,9 +201,9 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = n; i < kPixelSpanWidth; ++i)
     colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = 0.0f;
   const ScanlineProfileConsts profile = PrepareScanlineProfile(ctx);
-  EncodingColourStepsOver(PrepareTubePowerEffects(ctx), ScanlineRows(ctx), ScanlinesOn(ctx) ? &profile : nullptr,
-                          colour, size_t(n));
-  PutSpanColours(s, n, colour.r, colour.g, colour.b);
+  EncodingColourStepsOver(encodeInLanes ? &encode : nullptr, PrepareTubePowerEffects(ctx), ScanlineRows(ctx),
+                          ScanlinesOn(ctx) ? &profile : nullptr, colour, size_t(n));
+  PutSpanColours(s, n, colour.enc.r, colour.enc.g, colour.enc.b);
   for (int32_t i = 0; i < n; ++i) s[i].lineGain = colour.lineGain[i];
 }
 

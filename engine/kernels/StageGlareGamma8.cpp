@@ -48,7 +48,8 @@ void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
-  GlassGlareOverSpan(ctx, s, n, g, GlareOptions8, /*edgeHueTwist=*/true);
+  // A lambda rather than the function's address: the options are taken in line.
+  GlassGlareOverSpan(ctx, s, n, g, [](const PixelState& p) { return GlareOptions8(p); }, /*edgeHueTwist=*/true);
   FlickerAmountsOverSpan(ctx, s, n);
   GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n, /*rolloff=*/true);
 }

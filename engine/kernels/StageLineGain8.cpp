@@ -19,7 +19,8 @@ void StageLineGain(const KOVARenderContext& ctx, PixelState& s) {
   Blanking(ctx, s);
   IfBars(ctx, s, s.t);
   Dropouts<Kernel8>(ctx, s, s.t, true);
-  if (s.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, s, ((s.R + s.G + s.B) * 0.4f / 3.0f + 0.1f) * s.wNoise);
+  if (s.wNoise > 0.001f)
+    AddWireNoise<Kernel8>(ctx, s, scalar_form::SecondWireNoiseAmountOf<LineGainScalarLane>(s.wNoise, s.R, s.G, s.B));
   RfBar(ctx, s, s.t);
   Sparkles<Kernel8>(ctx, s, s.t);
   ApplyRippleAndLineGain(ctx, s, s.tBase);

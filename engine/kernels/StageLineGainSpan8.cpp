@@ -48,13 +48,16 @@ bool WireNoiseOn(const PixelState* s, int32_t n) {
   return false;
 }
 
+#if !KOVA_HAVE_HWY
 // The second wire noise.
 void WireNoiseOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   for (int32_t p = 0; p < n; ++p) {
     PixelState& q = s[p];
-    if (q.wNoise > 0.001f) AddWireNoise<Kernel8>(ctx, q, ((q.R + q.G + q.B) * 0.4f / 3.0f + 0.1f) * q.wNoise);
+    if (q.wNoise > 0.001f)
+      AddWireNoise<Kernel8>(ctx, q, scalar_form::SecondWireNoiseAmountOf<LineGainScalarLane>(q.wNoise, q.R, q.G, q.B));
   }
 }
+#endif
 
 #if !KOVA_HAVE_HWY
 // IF bars, dropouts, second wire noise, RF bar and sparkles on the states.
@@ -117,19 +120,16 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (IfBarsOn(ctx)) IfBarsLanes(ctx, f, n);
   DropoutsOverSpan<Kernel8>(ctx, s, n, /*withWireDrop=*/true, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   if (RfBarOn(ctx)) RfBarLanes(ctx, f, n);
-  if (ctx.sparkleEnabled || WireNoiseOn(s, n)) {
-    StoreLineColour(f, s, n);
-    WireNoiseOverSpan(ctx, s, n);
-    if (ctx.sparkleEnabled)
-      for (int32_t p = 0; p < n; ++p) Sparkles<Kernel8>(ctx, s[p], s[p].t);
-    LoadLineColour(s, n, f);
+  // The second wire noise in lanes and the sparkles on the fields.
+  if (WireNoiseOn(s, n)) {
+    ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) { f.wNoise[i] = p.wNoise; });
+    SecondWireNoiseLanes(ctx, f, n);
   }
+  if (ctx.sparkleEnabled)
+    for (int32_t p = 0; p < n; ++p) SparklesOn<Kernel8>(ctx, s[p].py, s[p].t, f.lineGain[p]);
   RippleAndLineGainLanes(ctx, f, n);
-  if (ctx.interlaceMode > 0) {
-    StoreLineColour(f, s, n);
-    InterlaceOverSpan<Kernel8>(ctx, s, n);
-    LoadLineColour(s, n, f);
-  }
+  if (ctx.interlaceMode > 0)  // on the fields' colour
+    InterlaceOverSpanOn<Kernel8>(ctx, s, n, [&f](int32_t p) { return InterlaceColour{f.R + p, f.G + p, f.B + p}; });
   if (RetraceLeakOn(ctx)) RetraceLeakLanes(ctx, f, n);
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);

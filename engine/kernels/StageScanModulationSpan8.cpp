@@ -1,8 +1,8 @@
 // The 8-bit kernel's scan modulation group over a span of a row: each step runs
 // over all the span's pixels before the next starts (a pixel's steps only ever
 // read its own state), the chroma turn and the ghost's breathing are taken once
-// while their inputs stay the same bits, the vertical bleed and the chroma
-// turn run in lanes, so do the budgeted maths of the warp, the head switch and
+// while their inputs stay the same bits, the head switch's chroma turn, the
+// vertical bleed and the chroma turn run in one pass of lanes, so do the budgeted maths of the warp, the head switch and
 // the hum bars, and the bleed's and the ghost's source reads are gathered
 // for the whole span. Every pixel ends exactly as StageScanModulation
 // leaves it.
@@ -35,9 +35,11 @@ struct ScanModulationChromaTurn {
 
 void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   WarpScanModulationOverSpan(ctx, s, n, &PixelState::scanEdgeGrad);
-  HeadSwitchScanModulationOverSpan(ctx, s, n, &PixelState::tBase);
   {
     BleedTurnSpan span;
+    // The head switch's chroma turn runs in the lanes' pass, before the bleed.
+    span.switchTurn =
+        HeadSwitchScanModulationGainOverSpan(ctx, s, n, &PixelState::tBase, span.switchCa, span.switchSa);
     // The lines above and below: from the cross a pixel kept at its position,
     // else read with the other pixels' reads.
     int32_t reading[kPixelSpanWidth];
@@ -78,7 +80,7 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     }
     for (int32_t p = n; p < kPixelSpanWidth; ++p) {
       span.upR[p] = span.upG[p] = span.upB[p] = span.dnR[p] = span.dnG[p] = span.dnB[p] = 0.0f;
-      span.ca[p] = span.sa[p] = 0.0f;
+      span.ca[p] = span.sa[p] = span.switchCa[p] = span.switchSa[p] = 0.0f;
     }
     TakeSpanColours(s, n, span.r, span.g, span.b);
     BleedTurnOver(VerticalBleedGain(ctx), span, size_t(n));

@@ -35,6 +35,7 @@ using GlareEncodingVectorLane = SpanLaneOps;
 #include "engine/stages/GlassGlareLaneFormulas-inl.h"
 #include "engine/stages/GrainToGammaLaneFormulas-inl.h"
 #include "engine/stages/LineBlendLaneFormulas-inl.h"
+#include "engine/stages/RfPatternLaneFormulas-inl.h"
 #include "engine/stages/ScanlineProfileLaneFormulas-inl.h"
 #include "engine/stages/TubePowerLaneFormulas-inl.h"
 
@@ -100,20 +101,114 @@ void GrainToGammaVectors(const GrainToGammaSteps& steps, GrainToGammaSpan& s, si
   });
 }
 
+// The encoding e (not SECAM) of the colour (r, g, b) with the inputs of s at
+// the vector's pixels (at as OverColourVectors gives it).
+template <class At>
+HWY_INLINE void EncodeDecodeAt(const EncodeDecodeTerms& e, const EncodeDecodeSpan& s, At at, Value& r, Value& g,
+                               Value& b) {
+  HWY_NAMESPACE::EncodeDecodeOf<Lane>(
+      e, at(s.wave), at(s.rightY), at(s.leftY), at(s.rf), hn::Lt(hn::Zero(GlareEncodingTag()), at(s.odd).v),
+      [](Value, Value) HWY_ATTR { return Value(0.0f); }, r, g, b);
+}
+
 void EncodeDecodeVectors(const EncodeDecodeTerms& e, EncodeDecodeSpan& s, size_t n) {
   OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
-    HWY_NAMESPACE::EncodeDecodeOf<Lane>(
-        e, at(s.wave), at(s.rightY), at(s.leftY), at(s.rf), hn::Lt(hn::Zero(GlareEncodingTag()), at(s.odd).v),
-        [](Value, Value) HWY_ATTR { return Value(0.0f); }, r, g, b);
+    EncodeDecodeAt(e, s, at, r, g, b);
   });
 }
 
 void BleedTurnVectors(float gain, BleedTurnSpan& s, size_t n) {
   OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t, Value& r, Value& g, Value& b) HWY_ATTR {
+    if (s.switchTurn) ChromaTurnClamped(at(s.switchCa), at(s.switchSa), r, g, b);
     HWY_NAMESPACE::VerticalBleedOf<Lane>(gain, at(s.upR), at(s.upG), at(s.upB), at(s.dnR), at(s.dnG), at(s.dnB), r,
                                          g, b);
     ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
   });
+}
+
+void EncodingSidesVectors(const float* r, const float* g, const float* b, float* rightY, float* leftY,
+                          float* grad) {
+  const GlareEncodingTag d;
+  constexpr size_t W = size_t(kPixelSpanWidth);
+  const size_t N = hn::Lanes(d);  // a power of two up to kPixelSpanWidth: it divides the blocks' length
+  for (size_t i = 0; i < W; i += N) {
+    const auto at = [&](const float* x, size_t block) HWY_ATTR { return Value(hn::Load(d, x + block * W + i)); };
+    const Value lR = at(r, 0), lG = at(g, 0), lB = at(b, 0), rR = at(r, 1), rG = at(g, 1), rB = at(b, 1);
+    hn::Store(HWY_NAMESPACE::L601Of(rR, rG, rB).v, d, rightY + i);
+    hn::Store(HWY_NAMESPACE::L601Of(lR, lG, lB).v, d, leftY + i);
+    const Value gradient = HWY_NAMESPACE::CrossGradientLaneOf<Lane>(rR, lR, at(r, 3), at(r, 2), rG, lG, at(g, 3),
+                                                                    at(g, 2), rB, lB, at(b, 3), at(b, 2));
+    hn::Store(gradient.v, d, grad + i);
+  }
+}
+
+void HeadSwitchTurnsVectors(const HeadSwitchSpan& s, float* lineGain, float* turnCos, float* turnSin, size_t n) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    Value phase, exponent;
+    HWY_NAMESPACE::HeadSwitchArgsOf<Lane>(s.hgt, s.bh, hn::LoadU(d, s.fy + i), hn::LoadU(d, s.tubeX + i),
+                                          hn::LoadU(d, s.time + i), phase, exponent);
+    const Value a = HWY_NAMESPACE::HeadSwitchAmountOf<Lane>(s.strength, Lane::Sin(phase), Lane::Exp(exponent));
+    hn::Vec<GlareEncodingTag> sa, ca;
+    vmath::SinCos(d, HWY_NAMESPACE::HeadSwitchTurnOf<Lane>(a).v, sa, ca);
+    hn::StoreU(sa, d, turnSin + i);
+    hn::StoreU(ca, d, turnCos + i);
+    hn::StoreU(HWY_NAMESPACE::HeadSwitchGainOf<Lane>(hn::LoadU(d, lineGain + i), a).v, d, lineGain + i);
+  }
+}
+
+// Two crossing waves over the first n pixels a vector at a time: phases(at,
+// first, second) gives their phases (at(x) loads array x at the vector's
+// pixels), done(at, i, firstSine, secondSine) takes their sines (the vector's
+// first pixel i).
+template <class Phases, class Done>
+HWY_INLINE void OverTwoWaveVectors(size_t n, Phases phases, Done done) {
+  const GlareEncodingTag d;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    const auto at = [&](const float* x) HWY_ATTR { return Value(hn::Load(d, x + i)); };
+    Value first, second;
+    phases(at, first, second);
+    done(at, i, Lane::Sin(first), Lane::Sin(second));
+  }
+}
+
+void RfPatternAmountsVectors(const RfPatternSpan& s, float* amounts, size_t n) {
+  OverTwoWaveVectors(
+      n,
+      [&](auto at, Value& first, Value& second) HWY_ATTR {
+        HWY_NAMESPACE::RfPatternPhasesOf<Lane>(s.freq, at(s.sa), at(s.ca), at(s.nx), at(s.ny), at(s.tb), first,
+                                               second);
+      },
+      [&](auto at, size_t i, Value firstSine, Value secondSine) HWY_ATTR {
+        hn::StoreU(HWY_NAMESPACE::RfPatternAmountOf<Lane>(s.rf, at(s.c), firstSine, secondSine).v, GlareEncodingTag(),
+                   amounts + i);
+      });
+}
+
+void RfChromaNoisesVectors(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
+                           size_t n) {
+  const GlareEncodingTag d;
+  const hn::RebindToSigned<GlareEncodingTag> di;
+  const size_t N = hn::Lanes(d);
+  for (size_t i = 0; i < n; i += N) {
+    const auto slot = Lane::Trunc(Value(hn::Load(d, t + i)) * kRfChromaNoiseSlotRate);
+    const Value h(hash_lanes::SeededHash(di, seed, hn::Load(di, px + i), hn::Load(di, py + i), slot));
+    hn::Store(HWY_NAMESPACE::RfChromaNoiseOf<Lane>(h, a).v, d, rf + i);
+  }
+}
+
+void HumBarsVectors(const HumBarsSpan& s, float* lineGain, size_t n) {
+  OverTwoWaveVectors(
+      n,
+      [&](auto at, Value& first, Value& second) HWY_ATTR {
+        HWY_NAMESPACE::HumBarPhasesOf<Lane>(s.freq, s.speed, at(s.c), at(s.tBase), at(s.tubeY), first, second);
+      },
+      [&](auto at, size_t i, Value firstSine, Value secondSine) HWY_ATTR {
+        const Value gain = HWY_NAMESPACE::HumBarsGainOf<Lane>(s.a, firstSine, secondSine, at(lineGain));
+        hn::Store(gain.v, GlareEncodingTag(), lineGain + i);
+      });
 }
 
 // The tube power faults at row of rows (TubePowerRowFraction over the lanes),
@@ -130,9 +225,10 @@ void TubePowerEffectsVectors(const TubePowerTerms& p, float rows, const float* r
   });
 }
 
-void EncodingColourStepsVectors(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                                EncodingColourSpan& s, size_t n) {
-  OverColourVectors(s.r, s.g, s.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+void EncodingColourStepsVectors(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                                const ScanlineProfileConsts* profile, EncodingColourSpan& s, size_t n) {
+  OverColourVectors(s.enc.r, s.enc.g, s.enc.b, n, [&](auto at, size_t i, Value& r, Value& g, Value& b) HWY_ATTR {
+    if (encode) EncodeDecodeAt(*encode, s.enc, at, r, g, b);
     ChromaTurnClamped(at(s.ca), at(s.sa), r, g, b);
     const Value row = at(s.row);
     TubePowerAtRow(p, rows, row, r, g, b);
@@ -195,7 +291,12 @@ namespace kova {
 
 HWY_EXPORT(GrainToGammaVectors);
 HWY_EXPORT(EncodeDecodeVectors);
+HWY_EXPORT(EncodingSidesVectors);
 HWY_EXPORT(BleedTurnVectors);
+HWY_EXPORT(HumBarsVectors);
+HWY_EXPORT(RfChromaNoisesVectors);
+HWY_EXPORT(RfPatternAmountsVectors);
+HWY_EXPORT(HeadSwitchTurnsVectors);
 HWY_EXPORT(EncodingColourStepsVectors);
 HWY_EXPORT(TubePowerEffectsVectors);
 HWY_EXPORT(ScanlineProfileFactorsVectors);
@@ -210,11 +311,32 @@ void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_
   HWY_DYNAMIC_DISPATCH(EncodeDecodeVectors)(e, span, n);
 }
 
+void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad) {
+  HWY_DYNAMIC_DISPATCH(EncodingSidesVectors)(r, g, b, rightY, leftY, grad);
+}
+
+void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n) {
+  HWY_DYNAMIC_DISPATCH(HeadSwitchTurnsVectors)(span, lineGain, turnCos, turnSin, n);
+}
+
+void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n) {
+  HWY_DYNAMIC_DISPATCH(RfPatternAmountsVectors)(span, amounts, n);
+}
+
+void RfChromaNoisesLanes(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
+                         size_t n) {
+  HWY_DYNAMIC_DISPATCH(RfChromaNoisesVectors)(seed, a, px, py, t, rf, n);
+}
+
+void HumBarsLanes(const HumBarsSpan& span, float* lineGain, size_t n) {
+  HWY_DYNAMIC_DISPATCH(HumBarsVectors)(span, lineGain, n);
+}
+
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n) { HWY_DYNAMIC_DISPATCH(BleedTurnVectors)(gain, span, n); }
 
-void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                              EncodingColourSpan& span, size_t n) {
-  HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(p, rows, profile, span, n);
+void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                              const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n) {
+  HWY_DYNAMIC_DISPATCH(EncodingColourStepsVectors)(encode, p, rows, profile, span, n);
 }
 
 void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* row, const float* r, const float* g,

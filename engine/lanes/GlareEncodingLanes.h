@@ -19,29 +19,49 @@
 #include "engine/stages/FilmGrain.h"
 #include "engine/stages/GlassGlareFormulas.h"
 #include "engine/stages/LineBlend.h"
+#include "engine/stages/RfPatternFormulas.h"
 #include "engine/stages/ScanlineProfile.h"
 #include "engine/stages/TubePowerEffects.h"
 
 namespace kova {
 
-// The 8-bit encoding group's colour steps after the decode: the chroma turn by
-// (ca, sa) with the clamp (RotatePixelChromaBy), the tube power faults at row
-// of rows, the scanline profile at row when the scanlines are on (lineGain the
-// profile factor, else 1), and the edge relief with the source gradient grad
-// (ApplyEdgeRelief).
-struct EncodingColourSpan {
-  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth], row[kPixelSpanWidth], grad[kPixelSpanWidth];
-  alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth], lineGain[kPixelSpanWidth];
-};
-
 // The 8-bit scan modulation's vertical bleed with the signal above (up) and
 // below (dn) each pixel, then its chroma turn by (ca, sa) (VerticalBleed's
-// formula, then RotatePixelChromaBy).
+// formula, then RotatePixelChromaBy); with switchTurn, the head switch's
+// chroma turn by (switchCa, switchSa) before them (RotatePixelChromaBy).
 struct BleedTurnSpan {
   alignas(64) float upR[kPixelSpanWidth], upG[kPixelSpanWidth], upB[kPixelSpanWidth];
   alignas(64) float dnR[kPixelSpanWidth], dnG[kPixelSpanWidth], dnB[kPixelSpanWidth];
   alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth];
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+  alignas(64) float switchCa[kPixelSpanWidth], switchSa[kPixelSpanWidth];
+  bool switchTurn = false;
+};
+
+// The head switch's scan modulation of a span's pixels (HeadSwitchArgsOf and
+// the rest with the picture height hgt, the band's height bh and the
+// strength): each pixel's row fy, tube x and time.
+struct HeadSwitchSpan {
+  alignas(64) float fy[kPixelSpanWidth], tubeX[kPixelSpanWidth], time[kPixelSpanWidth];
+  float hgt = 0.0f, bh = 0.0f, strength = 0.0f;
+};
+
+// The RF interference pattern's amounts of a span's pixels (RfPatternPhasesOf
+// and RfPatternAmountOf with frequency freq and strength rf): each pixel's
+// pattern angle's sine sa and cosine ca, screen position (nx, ny), time tb and
+// field rate's factor c.
+struct RfPatternSpan {
+  alignas(64) float sa[kPixelSpanWidth], ca[kPixelSpanWidth], nx[kPixelSpanWidth], ny[kPixelSpanWidth];
+  alignas(64) float tb[kPixelSpanWidth], c[kPixelSpanWidth];
+  float freq = 0.0f, rf = 0.0f;
+};
+
+// The hum bars of a span's pixels (HumBarPhasesOf and HumBarsGainOf with
+// frequency freq, speed and strength a): each pixel's field rate's factor c,
+// time tBase and tube height tubeY.
+struct HumBarsSpan {
+  alignas(64) float c[kPixelSpanWidth], tBase[kPixelSpanWidth], tubeY[kPixelSpanWidth];
+  float freq = 0.0f, speed = 0.0f, a = 0.0f;
 };
 
 // The colour encoding (EncodeDecodeOf) on any mode but SECAM: each pixel's
@@ -51,6 +71,18 @@ struct EncodeDecodeSpan {
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   alignas(64) float wave[kPixelSpanWidth], rightY[kPixelSpanWidth], leftY[kPixelSpanWidth];
   alignas(64) float rf[kPixelSpanWidth], odd[kPixelSpanWidth];
+};
+
+// The 8-bit encoding group's colour steps: the encoding (EncodeDecodeOf) of
+// enc where the caller asks for it, then the chroma turn by (ca, sa) with the
+// clamp (RotatePixelChromaBy), the tube power faults at row of rows, the
+// scanline profile at row when the scanlines are on (lineGain the profile
+// factor, else 1), and the edge relief with the source gradient grad
+// (ApplyEdgeRelief). The colours are enc's.
+struct EncodingColourSpan {
+  EncodeDecodeSpan enc;
+  alignas(64) float ca[kPixelSpanWidth], sa[kPixelSpanWidth], row[kPixelSpanWidth], grad[kPixelSpanWidth];
+  alignas(64) float lineGain[kPixelSpanWidth];
 };
 
 // The colour path's tail (GrainToGammaOf), with the highlight roll-off of
@@ -93,10 +125,16 @@ struct GlassGlareSpan {
 };
 
 #if KOVA_HAVE_HWY
-void EncodingColourStepsLanes(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                              EncodingColourSpan& span, size_t n);
+void EncodingColourStepsLanes(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                              const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n);
 void BleedTurnLanes(float gain, BleedTurnSpan& span, size_t n);
+void HumBarsLanes(const HumBarsSpan& span, float* lineGain, size_t n);
+void RfChromaNoisesLanes(int32_t seed, float a, const int32_t* px, const int32_t* py, const float* t, float* rf,
+                         size_t n);
+void RfPatternAmountsLanes(const RfPatternSpan& span, float* amounts, size_t n);
+void HeadSwitchTurnsLanes(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin, size_t n);
 void EncodeDecodeLanes(const EncodeDecodeTerms& e, EncodeDecodeSpan& span, size_t n);
+void EncodingSidesLanes(const float* r, const float* g, const float* b, float* rightY, float* leftY, float* grad);
 void GrainToGammaLanes(const GrainToGammaSteps& steps, GrainToGammaSpan& span, size_t n);
 void GlassGlareLanes(const GlassGlareSpan& span, float a, bool flicker, float* r, float* g, float* b, size_t n);
 void HighlightRolloffLanes(float k, float* r, float* g, float* b, size_t n);
@@ -108,25 +146,6 @@ void ScanlineProfileFactorsLanes(const ScanlineProfileConsts& k, const float* ro
                                  const float* b, const float* halfLine, size_t n, float* factor);
 #endif
 
-// The steps of EncodingColourSpan on pixels 0 .. n - 1; profile null with the scanlines off.
-inline void EncodingColourStepsOver(const TubePowerTerms& p, float rows, const ScanlineProfileConsts* profile,
-                                    EncodingColourSpan& span, size_t n) {
-#if KOVA_HAVE_HWY
-  EncodingColourStepsLanes(p, rows, profile, span, n);
-#else
-  for (size_t i = 0; i < n; ++i) {
-    PixelState s{};
-    s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
-    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
-    ApplyTubePowerEffectsWith(p, span.row[i], rows, L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
-    s.lineGain = profile ? ScanlineProfileFactorOf<GlareEncodingScalarLane>(*profile, span.row[i], s.R, s.G, s.B, 0.0f)
-                         : 1.0f;
-    ApplyEdgeRelief(s, span.grad[i]);
-    span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B, span.lineGain[i] = s.lineGain;
-  }
-#endif
-}
-
 // The steps of BleedTurnSpan on pixels 0 .. n - 1, gain VerticalBleedGain.
 inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
 #if KOVA_HAVE_HWY
@@ -135,11 +154,79 @@ inline void BleedTurnOver(float gain, BleedTurnSpan& span, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     PixelState s{};
     s.R = span.r[i], s.G = span.g[i], s.B = span.b[i];
+    if (span.switchTurn) RotatePixelChromaBy(s, span.switchCa[i], span.switchSa[i]);
     VerticalBleedOf<GlareEncodingScalarLane>(gain, span.upR[i], span.upG[i], span.upB[i], span.dnR[i], span.dnG[i],
                                              span.dnB[i], s.R, s.G, s.B);
     RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
     span.r[i] = s.R, span.g[i] = s.G, span.b[i] = s.B;
   }
+#endif
+}
+
+// The head switch on pixels 0 .. n - 1 of span but the colour's turn: lineGain
+// moved, the turn's cosine and sine into turnCos and turnSin.
+inline void HeadSwitchTurnsOver(const HeadSwitchSpan& span, float* lineGain, float* turnCos, float* turnSin,
+                                size_t n) {
+#if KOVA_HAVE_HWY
+  HeadSwitchTurnsLanes(span, lineGain, turnCos, turnSin, n);
+#else
+  for (size_t i = 0; i < n; ++i) {
+    float phase, exponent;
+    HeadSwitchArgsOf<GlareEncodingScalarLane>(span.hgt, span.bh, span.fy[i], span.tubeX[i], span.time[i], phase,
+                                              exponent);
+    const float a = HeadSwitchAmountOf<GlareEncodingScalarLane>(span.strength, vmath::Sin(phase), vmath::Exp(exponent));
+    vmath::SinCos(HeadSwitchTurnOf<GlareEncodingScalarLane>(a), turnSin[i], turnCos[i]);
+    lineGain[i] = HeadSwitchGainOf<GlareEncodingScalarLane>(lineGain[i], a);
+  }
+#endif
+}
+
+#if !KOVA_HAVE_HWY
+// Two crossing waves over pixels 0 .. n - 1 one at a time: phases(i, first,
+// second) gives pixel i's phases, done(i, firstSine, secondSine) takes their
+// sines (the budgeted maths).
+template <class Phases, class Done>
+inline void OverTwoWavesOneByOne(size_t n, Phases phases, Done done) {
+  for (size_t i = 0; i < n; ++i) {
+    float first, second;
+    phases(i, first, second);
+    done(i, vmath::Sin(first), vmath::Sin(second));
+  }
+}
+#endif
+
+// The RF pattern's amounts of pixels 0 .. n - 1 of span into amounts (the
+// waves' sines from the budgeted maths).
+inline void RfPatternAmountsOver(const RfPatternSpan& span, float* amounts, size_t n) {
+#if KOVA_HAVE_HWY
+  RfPatternAmountsLanes(span, amounts, n);
+#else
+  OverTwoWavesOneByOne(
+      n,
+      [&](size_t i, float& first, float& second) {
+        RfPatternPhasesOf<GlareEncodingScalarLane>(span.freq, span.sa[i], span.ca[i], span.nx[i], span.ny[i],
+                                                   span.tb[i], first, second);
+      },
+      [&](size_t i, float s1, float s2) {
+        amounts[i] = RfPatternAmountOf<GlareEncodingScalarLane>(span.rf, span.c[i], s1, s2);
+      });
+#endif
+}
+
+// The hum bars on lineGain of pixels 0 .. n - 1 of span.
+inline void HumBarsOver(const HumBarsSpan& span, float* lineGain, size_t n) {
+#if KOVA_HAVE_HWY
+  HumBarsLanes(span, lineGain, n);
+#else
+  OverTwoWavesOneByOne(
+      n,
+      [&](size_t i, float& first, float& second) {
+        HumBarPhasesOf<GlareEncodingScalarLane>(span.freq, span.speed, span.c[i], span.tBase[i], span.tubeY[i], first,
+                                                second);
+      },
+      [&](size_t i, float s1, float s2) {
+        lineGain[i] = HumBarsGainOf<GlareEncodingScalarLane>(span.a, s1, s2, lineGain[i]);
+      });
 #endif
 }
 
@@ -153,6 +240,49 @@ inline void EncodeDecodeOver(const EncodeDecodeTerms& e, EncodeDecodeSpan& span,
     EncodeDecodeOf<GlareEncodingScalarLane>(e, span.wave[i], span.rightY[i], span.leftY[i], span.rf[i],
                                             span.odd[i] > 0.0f, [](float, float) { return 0.0f; }, span.r[i],
                                             span.g[i], span.b[i]);
+#endif
+}
+
+// The steps of EncodingColourSpan on pixels 0 .. n - 1, the encoding first
+// with encode (any mode but SECAM: its flare hashes each pixel), none without;
+// profile null with the scanlines off.
+inline void EncodingColourStepsOver(const EncodeDecodeTerms* encode, const TubePowerTerms& p, float rows,
+                                    const ScanlineProfileConsts* profile, EncodingColourSpan& span, size_t n) {
+#if KOVA_HAVE_HWY
+  EncodingColourStepsLanes(encode, p, rows, profile, span, n);
+#else
+  EncodeDecodeSpan& c = span.enc;
+  if (encode) EncodeDecodeOver(*encode, c, n);
+  for (size_t i = 0; i < n; ++i) {
+    PixelState s{};
+    s.R = c.r[i], s.G = c.g[i], s.B = c.b[i];
+    RotatePixelChromaBy(s, span.ca[i], span.sa[i]);
+    ApplyTubePowerEffectsWith(p, span.row[i], rows, L709(s.R, s.G, s.B), &s.R, &s.G, &s.B);
+    s.lineGain = profile ? ScanlineProfileFactorOf<GlareEncodingScalarLane>(*profile, span.row[i], s.R, s.G, s.B, 0.0f)
+                         : 1.0f;
+    ApplyEdgeRelief(s, span.grad[i]);
+    c.r[i] = s.R, c.g[i] = s.G, c.b[i] = s.B, span.lineGain[i] = s.lineGain;
+  }
+#endif
+}
+
+// From the crosses of a span's pixels, r, g and b each four blocks of
+// kPixelSpanWidth (the samples to the left, right, above and below of every
+// pixel in turn): the Rec. 601 lumas of the right and left samples into rightY
+// and leftY and the cross's source gradient (CrossGradientOf) into grad, a
+// span's width of each.
+inline void EncodingSidesOver(const float* r, const float* g, const float* b, float* rightY, float* leftY,
+                              float* grad) {
+#if KOVA_HAVE_HWY
+  EncodingSidesLanes(r, g, b, rightY, leftY, grad);
+#else
+  constexpr size_t W = size_t(kPixelSpanWidth);
+  for (size_t i = 0; i < W; ++i) {
+    const size_t L = i, R = W + i, U = 2 * W + i, D = 3 * W + i;
+    rightY[i] = L601(r[R], g[R], b[R]);
+    leftY[i] = L601(r[L], g[L], b[L]);
+    grad[i] = CrossGradientOf(r[R], r[L], r[D], r[U], g[R], g[L], g[D], g[U], b[R], b[L], b[D], b[U]);
+  }
 #endif
 }
 

@@ -98,6 +98,27 @@ void LineBarsVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_
   }
 }
 
+void SecondWireNoiseVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  using L = LineGainVectorLane;
+  const LineTag df;
+  const LineIntTag di;
+  const L::I tv = hn::Set(di, ctx.timeValue);
+  // The offset columns and rows wrap as AddWireNoise's do (two's complement).
+  const auto off = [&](L::I v, int32_t k) HWY_ATTR { return hn::Add(v, hn::Set(di, k)); };
+  OverLineColour(f, n, [&](size_t i, L::V& R, L::V& G, L::V& B) {
+    const L::V w = hn::Load(df, f.wNoise + i);
+    const L::M on = L::Gt(w, L::C(0.001f));
+    if (hn::AllFalse(df, on)) return;
+    const L::I px = hn::Load(di, f.px + i), py = hn::Load(di, f.py + i);
+    L::V r = R, g = G, b = B;
+    WireNoiseOf<L>(SecondWireNoiseAmountOf<L>(w, R, G, B), L::H(ctx, px, py, tv),
+                   L::H(ctx, off(px, 113), off(py, 29), tv), L::H(ctx, off(px, -57), off(py, 101), tv), r, g, b);
+    R = L::Select(on, r, R);
+    G = L::Select(on, g, G);
+    B = L::Select(on, b, B);
+  });
+}
+
 void RetraceLeakVectors(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   using L = LineGainVectorLane;
   const LineTag df;
@@ -143,6 +164,7 @@ HWY_EXPORT(LineNoiseSagBlankingVectors);
 HWY_EXPORT(PictureLevelSagVectors);
 HWY_EXPORT(RippleAndLineGainVectors);
 HWY_EXPORT(LineBarsVectors);
+HWY_EXPORT(SecondWireNoiseVectors);
 HWY_EXPORT(RetraceLeakVectors);
 HWY_EXPORT(HighlightKneeVectors);
 
@@ -162,6 +184,9 @@ void IfBarsLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n)
 }
 void RfBarLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(LineBarsVectors)(ctx, f, n, false, true);
+}
+void SecondWireNoiseLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
+  HWY_DYNAMIC_DISPATCH(SecondWireNoiseVectors)(ctx, f, n);
 }
 void RetraceLeakLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n) {
   HWY_DYNAMIC_DISPATCH(RetraceLeakVectors)(ctx, f, n);

@@ -24,6 +24,7 @@ struct LineGainSpanFields {
   alignas(64) float fx[kLineGainLaneArray], fy[kLineGainLaneArray], tubeX[kLineGainLaneArray], t[kLineGainLaneArray];
   alignas(64) float time[kLineGainLaneArray];  // the ripple's time (tBase in the 8-bit kernel, t in the 16-bit one)
   alignas(64) float vertical[kLineGainLaneArray];  // the vertical blanking's factor (with vBlankLines > 0)
+  alignas(64) float wNoise[kLineGainLaneArray];    // the pixel's wire noise (for the second wire noise)
   alignas(64) int32_t px[kLineGainLaneArray], py[kLineGainLaneArray], pf[kLineGainLaneArray];
 };
 
@@ -50,6 +51,8 @@ void RippleAndLineGainLanes(const KOVARenderContext& ctx, LineGainSpanFields& f,
 // rfStrength / 100 > 0.0001) on lineGain at each pixel's t.
 void IfBarsLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 void RfBarLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
+// The second wire noise (on the pixels whose wNoise is above 0.001).
+void SecondWireNoiseLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The retrace leak (with retraceLeakRate / 100 above 0.0001).
 void RetraceLeakLanes(const KOVARenderContext& ctx, LineGainSpanFields& f, int32_t n);
 // The highlight knee.

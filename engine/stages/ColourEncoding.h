@@ -94,11 +94,16 @@ inline bool RfChromaNoiseOn(const KOVARenderContext& ctx) { return ctx.rfEnabled
 
 // The RF chroma noise amount n at a pixel: a hash around 0 times rfStrength / 100,
 // at least 0.15 on the RF connection.
+// The strength a and the time slot the hash takes (TruncToInt32 of t × 1234).
+inline float RfChromaNoiseStrength(const KOVARenderContext& ctx) {
+  const float a = float(ctx.rfStrength) / 100.0f;
+  return ctx.connType == 1 ? std::max(0.15f, a) : a;
+}
+inline constexpr float kRfChromaNoiseSlotRate = 1234.0f;
 template <typename K>
 inline float RfChromaNoise(const KOVARenderContext& ctx, int32_t px, int32_t py, float t) {
-  float a = float(ctx.rfStrength) / 100.0f;
-  if (ctx.connType == 1) a = std::max(0.15f, a);
-  return (K::H(ctx, px, py, TruncToInt32(t * 1234.0f)) - 0.5f) * a;
+  return RfChromaNoiseOf<GlareEncodingScalarLane>(K::H(ctx, px, py, TruncToInt32(t * kRfChromaNoiseSlotRate)),
+                                                  RfChromaNoiseStrength(ctx));
 }
 
 // V and U move by 0.8 n, the decoded luma by 0.4 n (from y0 when nothing else moved it).

@@ -31,6 +31,13 @@ inline typename L::V DotCrawlEdgeFactorOf(typename L::V y0, typename L::V rightY
   return L::Min(L::C(1.0f), diff * 4.0f) * 0.8f + 0.2f;
 }
 
+// The RF chroma noise amount from its hash h (of the pixel and its time
+// slot) and the strength a: (h − 0.5) × a.
+template <class L>
+inline typename L::V RfChromaNoiseOf(typename L::V h, float a) {
+  return (h - 0.5f) * a;
+}
+
 // V and U move by 0.8 n, the decoded luma yc by 0.4 n.
 template <class L>
 inline void AddRfChromaNoiseOf(typename L::V n, typename L::V& yc, typename L::V& v, typename L::V& u) {

@@ -7,7 +7,9 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
+#include "engine/stages/RfPatternFormulas.h"
 
 namespace kova {
 
@@ -35,18 +37,16 @@ RfPatternTurn RfPatternTurnAt(const KOVARenderContext& ctx, float tb) {
 // The two waves' phases at the pixel.
 void RfPatternPhases(const KOVARenderContext& ctx, const PixelState& s, const RfPatternTurn& turn, float& first,
                      float& second) {
-  const float freq = float(ctx.rfFreq);
-  const float tb = s.tBase;
-  const float p = turn.sa * s.ny + turn.ca * s.nx;
-  first = (freq * 1.7f * p + tb * 0.33f) * kTwoPi;
-  second = (p * freq + tb * 0.2f) * kTwoPi;
+  RfPatternPhasesOf<GlareEncodingScalarLane>(float(ctx.rfFreq), turn.sa, turn.ca, s.nx, s.ny, s.tBase, first, second);
 }
+
+// The field rate's factor of the amount.
+float RfPatternFieldFactor(const PixelState& s) { return s.fieldRate == 60.0f ? 1.0f : 0.83f; }
 
 // The amount with the waves' sines given.
 float RfPatternAmountWith(const KOVARenderContext& ctx, const PixelState& s, float firstSine, float secondSine) {
-  const float rf = float(ctx.rfStrength) / 100.0f;
-  const float c = s.fieldRate == 60.0f ? 1.0f : 0.83f;
-  return (firstSine * 0.3f + secondSine * 0.7f) * rf * c * 0.14f;
+  return RfPatternAmountOf<GlareEncodingScalarLane>(float(ctx.rfStrength) / 100.0f, RfPatternFieldFactor(s),
+                                                    firstSine, secondSine);
 }
 
 }  // namespace
@@ -64,14 +64,24 @@ void RfPatternAmountsOverSpan(const KOVARenderContext& ctx, const PixelState* s,
     return;
   }
   LineSpanMemo<1, RfPatternTurn> turn;
-  float phases[2][kPixelSpanWidth], sines[2][kPixelSpanWidth];
-  for (int32_t i = 0; i < n; ++i) {
+  RfPatternSpan span;
+  span.freq = float(ctx.rfFreq);
+  span.rf = float(ctx.rfStrength) / 100.0f;
+  for (int32_t i = 0; i < kPixelSpanWidth; ++i) {  // the lanes past the span: 0
+    if (i >= n) {
+      span.sa[i] = span.ca[i] = span.nx[i] = span.ny[i] = span.tb[i] = span.c[i] = 0.0f;
+      continue;
+    }
     const float tb = s[i].tBase;
-    RfPatternPhases(ctx, s[i], turn.Get({InputBits(tb)}, [&] { return RfPatternTurnAt(ctx, tb); }), phases[0][i],
-                    phases[1][i]);
+    const RfPatternTurn& t = turn.Get({InputBits(tb)}, [&] { return RfPatternTurnAt(ctx, tb); });
+    span.sa[i] = t.sa;
+    span.ca[i] = t.ca;
+    span.nx[i] = s[i].nx;
+    span.ny[i] = s[i].ny;
+    span.tb[i] = tb;
+    span.c[i] = RfPatternFieldFactor(s[i]);
   }
-  for (int32_t k = 0; k < 2; ++k) VectorMathOver(VectorMathOp::kSin, phases[k], nullptr, size_t(n), sines[k]);
-  for (int32_t i = 0; i < n; ++i) amounts[i] = RfPatternAmountWith(ctx, s[i], sines[0][i], sines[1][i]);
+  RfPatternAmountsOver(span, amounts, size_t(n));
 }
 
 }  // namespace kova

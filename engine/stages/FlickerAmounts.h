@@ -17,8 +17,8 @@ float NoiseFlickerAmount(const KOVARenderContext& ctx, const PixelState& s);
 float RfPatternAmount(const KOVARenderContext& ctx, const PixelState& s);
 
 // RfPatternAmount of s[0 .. n - 1] into amounts (n at most kPixelSpanWidth):
-// the pattern's angle taken once while tBase keeps its bits, the waves' sines
-// in lanes (the same bits).
+// the pattern's angle taken once while tBase keeps its bits, the waves and
+// the amounts in one pass of lanes (the same bits).
 void RfPatternAmountsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* amounts);
 
 }  // namespace kova

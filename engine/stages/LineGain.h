@@ -133,21 +133,26 @@ inline void RfBar(const KOVARenderContext& ctx, PixelState& s, float t) {
 // 0.0001: a line picked with chance sparkleRate × 0.15 (the rate taken as it
 // is) brightens or darkens by sparkleGain, and the lines one and two away may
 // join in at half and a quarter of it.
+// SparklesOn: the sparkles of row py at time t on lineGain.
 template <typename K>
-inline void Sparkles(const KOVARenderContext& ctx, PixelState& s, float t) {
+inline void SparklesOn(const KOVARenderContext& ctx, int32_t py, float t, float& lineGain) {
   const float r = float(ctx.sparkleRate);
   const float gain = float(ctx.sparkleGain);
   if (!(ctx.sparkleEnabled && r > 0.0001f && gain > 0.0001f)) return;
-  const int32_t py = s.py;
   if (!(K::H(ctx, py, TruncToInt32(t * 83.0f), 101) < r * 0.15f)) return;
   const float g = K::H(ctx, py, TruncToInt32(t * 41.0f), 7) < 0.5f ? -gain : gain;
-  s.lineGain = s.lineGain * (g + 1.0f);
+  lineGain = lineGain * (g + 1.0f);
   if (!(1 < py && int64_t(py) < int64_t(ctx.height) - 2)) return;
   auto row = [py](int32_t k) { return int32_t(uint32_t(py) + uint32_t(k)); };
-  if (K::H(ctx, row(-1), TruncToInt32(t * 39.0f), 13) < r * 0.1f) s.lineGain = s.lineGain * (g * 0.5f + 1.0f);
-  if (K::H(ctx, row(1), TruncToInt32(t * 45.0f), 17) < r * 0.1f) s.lineGain = s.lineGain * (g * 0.5f + 1.0f);
-  if (K::H(ctx, row(-2), TruncToInt32(t * 31.0f), 19) < r * 0.06f) s.lineGain = s.lineGain * (g * 0.25f + 1.0f);
-  if (K::H(ctx, row(2), TruncToInt32(t * 27.0f), 23) < r * 0.06f) s.lineGain = s.lineGain * (g * 0.25f + 1.0f);
+  if (K::H(ctx, row(-1), TruncToInt32(t * 39.0f), 13) < r * 0.1f) lineGain = lineGain * (g * 0.5f + 1.0f);
+  if (K::H(ctx, row(1), TruncToInt32(t * 45.0f), 17) < r * 0.1f) lineGain = lineGain * (g * 0.5f + 1.0f);
+  if (K::H(ctx, row(-2), TruncToInt32(t * 31.0f), 19) < r * 0.06f) lineGain = lineGain * (g * 0.25f + 1.0f);
+  if (K::H(ctx, row(2), TruncToInt32(t * 27.0f), 23) < r * 0.06f) lineGain = lineGain * (g * 0.25f + 1.0f);
+}
+
+template <typename K>
+inline void Sparkles(const KOVARenderContext& ctx, PixelState& s, float t) {
+  SparklesOn<K>(ctx, s.py, t, s.lineGain);
 }
 
 // The ripple factor at time `time` for luma L: a faint ±2 % × L ripple up the

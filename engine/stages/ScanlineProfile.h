@@ -83,14 +83,12 @@ inline void ApplyScanlineProfile(const KOVARenderContext& ctx, PixelState& s, fl
   ApplyScanlineFactor(s, ScanlineProfileFactor(ctx, row, s.R, s.G, s.B, o.halfLine), o);
 }
 
-// The source gradient of a cross: over R, G and B, |right − left| plus
-// |below − above| (six terms, not limited).
+// The source gradient of a cross (CrossGradientLaneOf on one float).
 // CrossGradientOf takes the channels one by one: red, green and blue of the
 // right (r), left (l), below (d) and above (u) samples.
 inline float CrossGradientOf(float rR, float lR, float dR, float uR, float rG, float lG, float dG, float uG, float rB,
                              float lB, float dB, float uB) {
-  return std::fabs(rR - lR) + std::fabs(dR - uR) + std::fabs(rG - lG) + std::fabs(dG - uG) + std::fabs(rB - lB) +
-         std::fabs(dB - uB);
+  return CrossGradientLaneOf<GlareEncodingScalarLane>(rR, lR, dR, uR, rG, lG, dG, uG, rB, lB, dB, uB);
 }
 inline float SourceCrossGradient(const SourceCross& c) {
   const WorkPixel &r = c.r, &l = c.l, &dn = c.d, &up = c.u;
@@ -140,20 +138,24 @@ inline void WarpScanModulation(const KOVARenderContext& ctx, PixelState& s, floa
 // argument, the amount a from the sine and the exponential, then the gain and
 // the turn with the turn's cosine and sine given.
 inline bool HeadSwitchScanModulationRuns(const KOVARenderContext& ctx) { return ctx.headSwitchStrength > 0.0001; }
+// The band's height: headSwitchHeight percent of the picture, at least 2 rows.
+inline float HeadSwitchBandHeight(const KOVARenderContext& ctx) {
+  return std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * float(ctx.height));
+}
 inline void HeadSwitchScanModulationArgs(const KOVARenderContext& ctx, const PixelState& s, float time, float& phase,
                                          float& exponent) {
-  const float hgt = float(ctx.height);
-  const float bh = std::max(2.0f, float(ctx.headSwitchHeight) / 100.0f * hgt);
-  const float z = s.fy - (hgt - bh * 0.5f);
-  phase = (time * 0.6f + s.tubeX * 0.2f) * kTwoPi;
-  exponent = -(z * z) / (bh * bh);
+  HeadSwitchArgsOf<GlareEncodingScalarLane>(float(ctx.height), HeadSwitchBandHeight(ctx), s.fy, s.tubeX, time, phase,
+                                            exponent);
 }
 inline float HeadSwitchScanModulationAmount(const KOVARenderContext& ctx, float sine, float fall) {
-  return sine * fall * float(ctx.headSwitchStrength) / 100.0f;
+  return HeadSwitchAmountOf<GlareEncodingScalarLane>(float(ctx.headSwitchStrength), sine, fall);
 }
-inline float HeadSwitchChromaTurnOf(float a) { return a * 0.06f; }
+inline float HeadSwitchChromaTurnOf(float a) { return HeadSwitchTurnOf<GlareEncodingScalarLane>(a); }
+inline void HeadSwitchScanModulationGain(PixelState& s, float a) {
+  s.lineGain = HeadSwitchGainOf<GlareEncodingScalarLane>(s.lineGain, a);
+}
 inline void HeadSwitchScanModulationWith(PixelState& s, float a, float turnCos, float turnSin) {
-  s.lineGain = s.lineGain * (a * 0.25f + 1.0f);
+  HeadSwitchScanModulationGain(s, a);
   RotatePixelChromaBy(s, turnCos, turnSin);
 }
 inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s, float time) {
@@ -172,17 +174,15 @@ inline void HeadSwitchScanModulation(const KOVARenderContext& ctx, PixelState& s
 inline bool HumBarsRun(const KOVARenderContext& ctx) {
   return ctx.humEnabled && float(ctx.humStrength) / 100.0f > 0.00001f && float(ctx.humFreq) > 0.00001f;
 }
+// The field rate's factor of the bars' frequency and speed.
+inline float HumBarsFieldFactor(const PixelState& s) { return s.fieldRate == 60.0f ? 1.0f : 0.83f; }
 inline void HumBarPhases(const KOVARenderContext& ctx, const PixelState& s, float& first, float& second) {
-  const float c = s.fieldRate == 60.0f ? 1.0f : 0.83f;
-  const float f = c * float(ctx.humFreq);
-  const float tq = s.tBase * c * float(ctx.humSpeed);
-  first = (f * 2.0f * s.tubeY + tq * 0.27f) * kTwoPi;
-  second = (f * s.tubeY + tq * 0.2f) * kTwoPi;
+  HumBarPhasesOf<GlareEncodingScalarLane>(float(ctx.humFreq), float(ctx.humSpeed), HumBarsFieldFactor(s), s.tBase,
+                                          s.tubeY, first, second);
 }
 inline void HumBarsWith(const KOVARenderContext& ctx, PixelState& s, float firstSine, float secondSine) {
-  const float a = float(ctx.humStrength) / 100.0f;
-  const float m = (firstSine * 0.4f + secondSine * 0.6f) * a * 0.5f + 1.0f;
-  s.lineGain = s.lineGain * std::min(1.5f, std::max(0.5f, m));
+  s.lineGain = HumBarsGainOf<GlareEncodingScalarLane>(float(ctx.humStrength) / 100.0f, firstSine, secondSine,
+                                                      s.lineGain);
 }
 inline void HumBars(const KOVARenderContext& ctx, PixelState& s) {
   if (!HumBarsRun(ctx)) return;

@@ -40,3 +40,56 @@ inline typename L::V EdgeReliefOf(typename L::V lineGain, typename L::V grad, ty
   const V lum = 0.2126f * r + 0.7152f * g + 0.0722f * b;
   return lineGain * ((1.0f - L::Min(L::C(1.0f), grad)) * 0.08f + 0.92f) * ((1.0f - lum) * 0.05f + 0.95f);
 }
+
+// The source gradient of a cross: over R, G and B, |right − left| plus
+// |below − above| (six terms, not limited), from red, green and blue of the
+// right (r), left (l), below (d) and above (u) samples.
+template <class L>
+inline typename L::V CrossGradientLaneOf(typename L::V rR, typename L::V lR, typename L::V dR, typename L::V uR,
+                                         typename L::V rG, typename L::V lG, typename L::V dG, typename L::V uG,
+                                         typename L::V rB, typename L::V lB, typename L::V dB, typename L::V uB) {
+  return L::Abs(rR - lR) + L::Abs(dR - uR) + L::Abs(rG - lG) + L::Abs(dG - uG) + L::Abs(rB - lB) + L::Abs(dB - uB);
+}
+
+// The head switch's scan modulation (with the picture height hgt and the
+// band's height bh): the sine's phase and the exponential's argument at row fy
+// and tube x at time, the amount a from the sine and the exponential at
+// strength (a percentage), the chroma turn a × 0.06 and lineGain moved by
+// a × 0.25.
+template <class L>
+inline void HeadSwitchArgsOf(float hgt, float bh, typename L::V fy, typename L::V tubeX, typename L::V time,
+                             typename L::V& phase, typename L::V& exponent) {
+  const typename L::V z = fy - (hgt - bh * 0.5f);
+  phase = (time * 0.6f + tubeX * 0.2f) * kTwoPi;
+  exponent = L::Neg(z * z) / (bh * bh);
+}
+template <class L>
+inline typename L::V HeadSwitchAmountOf(float strength, typename L::V sine, typename L::V fall) {
+  return sine * fall * strength / 100.0f;
+}
+template <class L>
+inline typename L::V HeadSwitchTurnOf(typename L::V a) {
+  return a * 0.06f;
+}
+template <class L>
+inline typename L::V HeadSwitchGainOf(typename L::V lineGain, typename L::V a) {
+  return lineGain * (a * 0.25f + 1.0f);
+}
+
+// The hum bars: the two bars' phases at tube height tubeY and time tBase with
+// the field rate's factor c, frequency freq and speed, then lineGain times
+// the factor from their sines at strength a (a fraction), within 0.5..1.5.
+template <class L>
+inline void HumBarPhasesOf(float freq, float speed, typename L::V c, typename L::V tBase, typename L::V tubeY,
+                           typename L::V& first, typename L::V& second) {
+  const typename L::V f = c * freq;
+  const typename L::V tq = tBase * c * speed;
+  first = (f * 2.0f * tubeY + tq * 0.27f) * kTwoPi;
+  second = (f * tubeY + tq * 0.2f) * kTwoPi;
+}
+template <class L>
+inline typename L::V HumBarsGainOf(float a, typename L::V firstSine, typename L::V secondSine,
+                                   typename L::V lineGain) {
+  const typename L::V m = (firstSine * 0.4f + secondSine * 0.6f) * a * 0.5f + 1.0f;
+  return lineGain * L::Min(L::C(1.5f), L::Max(L::C(0.5f), m));
+}

@@ -9,17 +9,23 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/LineGainScalarLane.h"
 
 namespace kova {
 
+// The noise of amount n at pixel (px, py) on the colour (r, g, b).
+template <typename K>
+inline void AddWireNoiseTo(const KOVARenderContext& ctx, int32_t px, int32_t py, float n, float& r, float& g,
+                           float& b) {
+  const int32_t tv = ctx.timeValue;
+  auto wrap = [](int32_t a, int32_t c) { return int32_t(uint32_t(a) + uint32_t(c)); };
+  scalar_form::WireNoiseOf<LineGainScalarLane>(n, K::H(ctx, px, py, tv), K::H(ctx, wrap(px, 113), wrap(py, 29), tv),
+                                               K::H(ctx, wrap(px, -57), wrap(py, 101), tv), r, g, b);
+}
+
 template <typename K>
 inline void AddWireNoise(const KOVARenderContext& ctx, PixelState& s, float n) {
-  const int32_t tv = ctx.timeValue;
-  const int32_t px = s.px, py = s.py;
-  auto wrap = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
-  s.R = std::max(0.0f, s.R + (K::H(ctx, px, py, tv) - 0.5f) * n);
-  s.G = std::max(0.0f, s.G + (K::H(ctx, wrap(px, 113), wrap(py, 29), tv) - 0.5f) * n);
-  s.B = std::max(0.0f, s.B + (K::H(ctx, wrap(px, -57), wrap(py, 101), tv) - 0.5f) * n);
+  AddWireNoiseTo<K>(ctx, s.px, s.py, n, s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -5,7 +5,8 @@
 // number (the budgeted powers at their special values), and the settings that
 // send a step pixel by pixel between the lanes (another phosphor, the degauss
 // tint, dirt and scratches, IF bars, RF, retrace leak, voltage ripple,
-// interlace), over every span length from 1 to 16 starting anywhere in a row.
+// interlace, the second wire noise with wrapping columns), over every span
+// length from 1 to 16 starting anywhere in a row.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -42,6 +43,8 @@ void StrayPositionsAndColours(std::vector<PixelState>& row) {
       case 4: s.R = -0.25f; s.G = 1.75f; break;
       case 5: s.B = nan; s.px = -7; break;
       case 6: s.tubeY = nan; s.wireSeverity = 2.5f; break;
+      case 7: s.wNoise = nan; break;
+      case 8: s.wNoise = 0.0011f; s.px = 2147483600; break;  // the wire noise's offset columns wrap
       default: break;
     }
   }
@@ -56,6 +59,7 @@ TEST(GlassLineGainSpan, EverySpanGivesTheOnePixelFormOnEachPixel) {
        {kParamVoltageSagCoupling, 50}, {kParamInterlaceMode, 3}, {kParamDropoutRate, 60}},
       {{kParamScreenReflection, 0}, {kParamScreenGlare, 0}, {kParamGlassReflectivity, 0},
        {kParamPhosphorEmulation, 4}},
+      {{kParamWireNoise, 60}, {kParamBadWireStrength, 50}, {kParamInterlaceMode, 2}},
   };
   for (const int number : {kLineGainGroup, kGlassGroup}) {
     const PixelStageGroup8* group = span_group_rows8::StageGroup8(number);

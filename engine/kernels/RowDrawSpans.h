@@ -235,12 +235,16 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float chance = RfBandChance(ctx);
-  LineSpanMemo<2, float> draw;
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    if (draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] { return RfBandLineDraw<K>(ctx, q.tBase, q.py); }) <
-        chance)
-      ApplyRfBandStruck(ctx, q);
+  // The line's draw once for each run of pixels whose tBase and row have the
+  // same bits (a row's span is one run).
+  for (int32_t p = 0; p < n;) {
+    const uint32_t tBase = InputBits(s[p].tBase);
+    const int32_t row = s[p].py;
+    int32_t end = p + 1;
+    while (end < n && InputBits(s[end].tBase) == tBase && s[end].py == row) ++end;
+    if (RfBandLineDraw<K>(ctx, s[p].tBase, row) < chance)
+      for (int32_t q = p; q < end; ++q) ApplyRfBandStruck(ctx, s[q]);
+    p = end;
   }
 }
 

@@ -30,8 +30,10 @@ using GlassIntTag = hn::RebindToSigned<GlassTag>;
 
 #include "engine/lanes/LaneTypes-inl.h"
 
-// The vector lane of the glass formulas, with the 8-bit kernel's seeded hash.
+// The vector lane of the glass formulas, with the 8-bit kernel's seeded hash
+// and the powers of the formulas' constant exponents.
 struct GlassVectorLane : VectorLane<GlassTag> {
+  static HWY_INLINE V Pow(V v, float e) { return vmath::PowFixed(GlassTag(), v, e); }
   static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, int32_t c) {
     const GlassIntTag di;
     return hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c));

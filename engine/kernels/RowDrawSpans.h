@@ -225,10 +225,12 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
     for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<K>(ctx, s[p]);
     return;
   }
+  // The smear reads only its samples' colour: their alpha is not blended.
   SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
   for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);
-  reads.ReadAll(*view);
-  for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], reads.Signal(s[p], size_t(p)));
+  reads.ReadColours(*view, 0, reads.Count());
+  const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
+  for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
 }
 
 // ApplyRfBand<K> on every pixel.

@@ -194,10 +194,15 @@ KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelS
       reads.Add(x, y);
     }
   }
-  reads.ReadAll(*view);
+  // The halation reads only its taps' colour: their alpha is not blended.
+  reads.ReadColours(*view, 0, reads.Count());
+  const float *red = reads.Reds(), *green = reads.Greens(), *blue = reads.Blues();
   for (int32_t p = 0; p < n; ++p) {
     const size_t first = size_t(p) * kHalationTaps;
-    ApplyHalationFromTaps(ctx, s[p], [&](int i) { return reads.Signal(s[p], first + size_t(i)); });
+    ApplyHalationFromTaps(ctx, s[p], [&](int i) {
+      const size_t k = first + size_t(i);
+      return UnderBlueScreen(s[p], WorkPixel{0.0f, red[k], green[k], blue[k]});
+    });
   }
 }
 

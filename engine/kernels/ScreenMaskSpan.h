@@ -77,18 +77,27 @@ static void ScreenMaskOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   float ua[kMost] = {}, ub[kMost] = {}, pa[kMost], pb[kMost], sum[kMost] = {}, rho[kMost];
   int32_t edge[kPixelSpanWidth];
   int32_t edges = 0;
+  alignas(64) float sure[kPixelSpanWidth], cover[kPixelSpanWidth];
+#if KOVA_HAVE_HWY
+  ScreenMaskSureLanes(&tq[0][0], taps, size_t(n), inner, outer, sure, cover);
+#else
   for (int32_t i = 0; i < n; ++i) {
     float c[kScreenMaskTaps];
-    bool sure = true;
+    bool decided = true;
     for (int32_t t = 0; t < taps; ++t) {
       const float q = tq[t][i];
       c[t] = q < inner ? 1.0f : 0.0f;
-      sure = sure && (q < inner || (q > outer && q <= 3.4e38f));
+      decided = decided && (q < inner || (q > outer && q <= 3.4e38f));
     }
+    sure[i] = decided ? 1.0f : 0.0f;
+    cover[i] = taps > 1 ? ScreenMaskMeanCover(c) : c[0];
+  }
+#endif
+  for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     p.maskAlpha = fullAlpha;
-    if (sure) {
-      p.screenMaskCover = taps > 1 ? ScreenMaskMeanCover(c) : c[0];
+    if (sure[i] != 0.0f) {
+      p.screenMaskCover = cover[i];
       if (ctx.screenMaskMode == 1) p.maskAlpha = ScreenMaskAlpha(p.screenMaskCover, fullAlpha);
     } else {
       for (int32_t t = 0; t < taps; ++t) {

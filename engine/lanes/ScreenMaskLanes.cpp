@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/kernels/PixelSpans.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/ScreenMaskLanes.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
@@ -26,6 +28,26 @@ void ScreenMaskTapVectors(const float* nx, const float* ny, size_t n, float ox, 
   }
 }
 
+void ScreenMaskSureVectors(const float* q, int taps, size_t n, float inner, float outer, float* sure,
+                           float* cover) {
+  const hn::ScalableTag<float> d;
+  const auto one = hn::Set(d, 1.0f), zero = hn::Zero(d), in = hn::Set(d, inner), out = hn::Set(d, outer);
+  const auto largest = hn::Set(d, 3.4e38f);
+  for (size_t i = 0; i < n; i += hn::Lanes(d)) {
+    auto all = hn::Eq(one, one);
+    auto sum = zero;
+    for (int t = 0; t < taps; ++t) {
+      const auto qt = hn::LoadU(d, q + size_t(t) * size_t(kPixelSpanWidth) + i);
+      const auto inside = hn::Lt(qt, in);
+      all = hn::And(all, hn::Or(inside, hn::And(hn::Gt(qt, out), hn::Le(qt, largest))));
+      const auto c = hn::IfThenElse(inside, one, zero);
+      sum = t == 0 ? c : hn::Add(sum, c);
+    }
+    hn::StoreU(taps > 1 ? hn::Mul(hn::Set(d, 0.2f), sum) : sum, d, cover + i);
+    hn::StoreU(hn::IfThenElse(all, one, zero), d, sure + i);
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -34,10 +56,15 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 HWY_EXPORT(ScreenMaskTapVectors);
+HWY_EXPORT(ScreenMaskSureVectors);
 
 void ScreenMaskTapLanes(const float* nx, const float* ny, size_t n, float ox, float oy, float scale, float* u,
                         float* v, float* q) {
   HWY_DYNAMIC_DISPATCH(ScreenMaskTapVectors)(nx, ny, n, ox, oy, scale, u, v, q);
+}
+
+void ScreenMaskSureLanes(const float* q, int taps, size_t n, float inner, float outer, float* sure, float* cover) {
+  HWY_DYNAMIC_DISPATCH(ScreenMaskSureVectors)(q, taps, n, inner, outer, sure, cover);
 }
 
 }  // namespace kova

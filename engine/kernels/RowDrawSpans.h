@@ -16,6 +16,7 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/VectorMathArrays.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/BeamSmearLanes.h"
 #include "engine/lanes/LineJitterLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
@@ -235,6 +236,15 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
   for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);
   reads.ReadColours(*view, 0, reads.Count());
   const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
+#if KOVA_HAVE_HWY
+  // Where no blue screen shows through, the mix in lanes.
+  bool blue = false;
+  for (int32_t p = 0; p < n && !blue; ++p) blue = s[p].blueWeight > 0.0f;
+  if (!blue && n > 0) {
+    BeamSmearLanes(BeamSmearGain(ctx), r, g, b, s, n);
+    return;
+  }
+#endif
   for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
 }
 

@@ -25,14 +25,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 void BeamSmearVectors(float gain, const float* red, const float* green, const float* blue, PixelState* s,
                       int32_t n) {
   // The signal taken per pixel (the lanes past the span repeat its last one).
-  OverSpanColour(SpanLaneTag(), s, n, [&](size_t, const SpanStateLanes<SpanLaneTag>& f, hn::Vec<SpanLaneTag>& R,
-                                          hn::Vec<SpanLaneTag>& G, hn::Vec<SpanLaneTag>& B) {
-    SpanLanes r = R, g = G, b = B;
+  OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
     HWY_NAMESPACE::BeamSmearMixOf<SpanLaneOps>(gain, SpanLanes(f.Entry(red)), SpanLanes(f.Entry(green)),
                                                SpanLanes(f.Entry(blue)), r, g, b);
-    R = r.v;
-    G = g.v;
-    B = b.v;
   });
 }
 

@@ -28,18 +28,14 @@ void ColourTemperatureVectors(const KOVARenderContext& ctx, PixelState* s, int32
   const ColourTemperatureTerms k = ColourTemperatureTermsOf(ctx);
   // The drift's inputs and the colour gathered from the states a vector at a
   // time, the colour given back once.
-  OverSpanColour(df, s, n, [&](size_t, const SpanStateLanes<SpanLaneTag>& f, hn::Vec<SpanLaneTag>& R,
-                               hn::Vec<SpanLaneTag>& G, hn::Vec<SpanLaneTag>& B) {
-    SpanLanes red, green, blue, r = R, g = G, b = B;
+  OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
+    SpanLanes red, green, blue;
     HWY_NAMESPACE::ColourDriftPhasesOf(SpanLanes(f.At(offsetof(PixelState, tBase))),
                                        SpanLanes(f.At(offsetof(PixelState, tubeY))), red, green, blue);
     HWY_NAMESPACE::ColourTemperatureOf<SpanLaneOps>(k, SpanLanes(vmath::Sin(df, red.v)),
                                                     SpanLanes(vmath::Sin(df, green.v)),
                                                     SpanLanes(vmath::Sin(df, blue.v)),
                                                     SpanLanes(f.At(offsetof(PixelState, tubeR))), r, g, b);
-    R = r.v;
-    G = g.v;
-    B = b.v;
   });
 }
 

@@ -34,19 +34,14 @@ void InlineExposureVectors(const KOVARenderContext& ctx, int32_t seed, PixelStat
     cMix[c] = (uint32_t(kSensorNoiseSalts[c]) ^ (uint32_t(seed) * kHashPrimeC)) * kHashPrimeC;
   // The vignette gain, the pixel's place and the colour gathered from the
   // states a vector at a time, the colour given back once.
-  OverSpanColour(SpanLaneTag(), s, n, [&](size_t, const SpanStateLanes<SpanLaneTag>& f, hn::Vec<SpanLaneTag>& R,
-                                          hn::Vec<SpanLaneTag>& G, hn::Vec<SpanLaneTag>& B) {
+  OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
     const auto x = hn::BitCast(du, f.AtInt(offsetof(PixelState, px)));
     const auto y = hn::BitCast(du, f.AtInt(offsetof(PixelState, py)));
     const auto hash = [&](int32_t c) HWY_ATTR {
       return SpanLanes(hash_lanes::MixedHash(du, x, y, hn::Set(du, cMix[c])));
     };
-    SpanLanes r = R, g = G, b = B;
     HWY_NAMESPACE::InlineExposureOf<SpanLaneOps>(k, SpanLanes(f.At(offsetof(PixelState, vignetteGain))), hash(0),
                                                  hash(1), hash(2), r, g, b);
-    R = r.v;
-    G = g.v;
-    B = b.v;
   });
 }
 

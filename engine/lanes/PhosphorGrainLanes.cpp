@@ -36,8 +36,7 @@ void PhosphorGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n
   const int32_t seed = Kernel8::HashSeed(ctx);
   // The place, row and field of each pixel and the colour gathered from the
   // states a vector at a time, the colour given back once.
-  OverSpanColour(df, s, n, [&](size_t, const SpanStateLanes<SpanLaneTag>& f, hn::Vec<SpanLaneTag>& R,
-                               hn::Vec<SpanLaneTag>& G, hn::Vec<SpanLaneTag>& B) {
+  OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
     const SpanLanes phase = HWY_NAMESPACE::PhosphorGrainStripePhaseOf(
         ts, tc, pitch, SpanLanes(f.At(offsetof(PixelState, fx))), SpanLanes(f.At(offsetof(PixelState, fy))));
     const auto px = hn::BitCast(du, f.AtInt(offsetof(PixelState, px)));
@@ -49,13 +48,9 @@ void PhosphorGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n
                                               hn::Add(py, hn::Set(du, uint32_t(dy))), pf));
     };
     const auto odd = hn::RebindMask(df, hn::Ne(hn::And(hn::BitCast(di, py), hn::Set(di, 1)), hn::Zero(di)));
-    SpanLanes r = R, g = G, b = B;
     HWY_NAMESPACE::PhosphorGrainOf<SpanLaneOps>(p, odd, SpanLanes(vmath::Cos(df, phase.v)), hash(0, 0),
                                                 hash(taps.greenX, taps.greenY), hash(taps.blueX, taps.blueY), r,
                                                 g, b);
-    R = r.v;
-    G = g.v;
-    B = b.v;
   });
 }
 

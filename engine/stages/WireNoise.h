@@ -9,17 +9,23 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
+
+#include "engine/stages/WireNoiseForm-inl.h"
+
+// The green and blue draws' offsets from the pixel (red's is the pixel's own).
+inline constexpr int32_t kWireNoiseGreenX = 113, kWireNoiseGreenY = 29, kWireNoiseBlueX = -57, kWireNoiseBlueY = 101;
 
 template <typename K>
 inline void AddWireNoise(const KOVARenderContext& ctx, PixelState& s, float n) {
   const int32_t tv = ctx.timeValue;
   const int32_t px = s.px, py = s.py;
   auto wrap = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
-  s.R = std::max(0.0f, s.R + (K::H(ctx, px, py, tv) - 0.5f) * n);
-  s.G = std::max(0.0f, s.G + (K::H(ctx, wrap(px, 113), wrap(py, 29), tv) - 0.5f) * n);
-  s.B = std::max(0.0f, s.B + (K::H(ctx, wrap(px, -57), wrap(py, 101), tv) - 0.5f) * n);
+  WireNoiseOf<SpanScalarLane>(n, K::H(ctx, px, py, tv),
+                              K::H(ctx, wrap(px, kWireNoiseGreenX), wrap(py, kWireNoiseGreenY), tv),
+                              K::H(ctx, wrap(px, kWireNoiseBlueX), wrap(py, kWireNoiseBlueY), tv), s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -17,6 +17,7 @@
 #include "engine/lanes/VectorMathArrays.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/BeamSmearLanes.h"
+#include "engine/lanes/HalationLanes.h"
 #include "engine/lanes/LineJitterLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
@@ -198,6 +199,15 @@ KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelS
   // The halation reads only its taps' colour: their alpha is not blended.
   reads.ReadColours(*view, 0, reads.Count());
   const float *red = reads.Reds(), *green = reads.Greens(), *blue = reads.Blues();
+#if KOVA_HAVE_HWY
+  // Where no blue screen shows through, the halation in lanes.
+  bool blueScreen = false;
+  for (int32_t p = 0; p < n && !blueScreen; ++p) blueScreen = s[p].blueWeight > 0.0f;
+  if (!blueScreen && n > 0) {
+    HalationLanes(HalationTermsOf(ctx), red, green, blue, s, n);
+    return;
+  }
+#endif
   for (int32_t p = 0; p < n; ++p) {
     const size_t first = size_t(p) * kHalationTaps;
     ApplyHalationFromTaps(ctx, s[p], [&](int i) {

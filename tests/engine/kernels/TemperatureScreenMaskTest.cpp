@@ -296,7 +296,7 @@ TEST(PhosphorGrain, SpanFormGivesTheOnePixelFormsBits) {
           PixelState p = Grey(0.5f);
           const float* c = colours[i % 5];
           p.R = c[0], p.G = c[1], p.B = c[2];
-          p.px = columns[i % 6] + i;
+          p.px = int32_t(uint32_t(columns[i % 6]) + uint32_t(i));  // wrapping past the int32 edge
           p.py = (i % 4) - 2;  // -2, -1, 0, 1
           p.pf = i % 3;
           p.fx = 0.37f * float(i) - 3.0f;

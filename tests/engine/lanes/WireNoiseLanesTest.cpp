@@ -39,7 +39,7 @@ TEST(WireNoiseLanes, GiveTheOnePixelFormsBits) {
           s.R = values[i % 9];
           s.G = values[(i + 3) % 9];
           s.B = values[(i * 2 + 1) % 9];
-          s.px = places[i % 7] + i;
+          s.px = int32_t(uint32_t(places[i % 7]) + uint32_t(i));  // wrapping past the int32 edge
           s.py = places[(i + 2) % 7];
           lanes[i] = alone[i] = s;
         }

@@ -178,6 +178,13 @@ inline void QualityJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   for (int32_t p = 0; p < n; ++p) QualityJitterInSpan<K>(ctx, s[p], draw);
 }
 
+// Whether a blue screen shows through any pixel of s[0 .. n − 1].
+inline bool BlueScreenInSpan(const PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p)
+    if (s[p].blueWeight > 0.0f) return true;
+  return false;
+}
+
 // ApplyHalation<K> on every pixel, the taps read through view (else one at a time).
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
@@ -201,9 +208,7 @@ KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelS
   const float *red = reads.Reds(), *green = reads.Greens(), *blue = reads.Blues();
 #if KOVA_HAVE_HWY
   // Where no blue screen shows through, the halation in lanes.
-  bool blueScreen = false;
-  for (int32_t p = 0; p < n && !blueScreen; ++p) blueScreen = s[p].blueWeight > 0.0f;
-  if (!blueScreen && n > 0) {
+  if (n > 0 && !BlueScreenInSpan(s, n)) {
     HalationLanes(HalationTermsOf(ctx), red, green, blue, s, n);
     return;
   }
@@ -248,9 +253,7 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
   const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
 #if KOVA_HAVE_HWY
   // Where no blue screen shows through, the mix in lanes.
-  bool blue = false;
-  for (int32_t p = 0; p < n && !blue; ++p) blue = s[p].blueWeight > 0.0f;
-  if (!blue && n > 0) {
+  if (n > 0 && !BlueScreenInSpan(s, n)) {
     BeamSmearLanes(BeamSmearGain(ctx), r, g, b, s, n);
     return;
   }

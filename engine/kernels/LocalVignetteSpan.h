@@ -35,13 +35,15 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   // The pixels the vignette reaches, in order, and their rings (the lanes past
   // them 0).
   int32_t reached[kPixelSpanWidth];
-  float q[kPixelSpanWidth + kSlack] = {};
+  float q[kPixelSpanWidth + kSlack] = {}, fx[kPixelSpanWidth], fy[kPixelSpanWidth];
   size_t m = 0;
   [[maybe_unused]] bool blue = false;
   for (int32_t i = 0; i < n; ++i) {
     const float ring = LocalVignetteRing(s[i]);
     if (!LocalVignetteReaches(ring, amount)) continue;
     q[m] = ring;
+    fx[m] = s[i].fx;
+    fy[m] = s[i].fy;
     reached[m++] = i;
     blue = blue || s[i].blueWeight > 0.0f;
   }
@@ -50,7 +52,7 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   constexpr size_t kMost = size_t(kPixelSpanWidth) * 4 + kSlack;
   float xs[kMost], ys[kMost], r[kMost], g[kMost], b[kMost];  // the vignette reads only the taps' colour
   for (int32_t j = 0; j < 4; ++j)
-    for (size_t k = 0; k < m; ++k) LocalVignetteTapAt(s[reached[k]], j, xs[j * m + k], ys[j * m + k]);
+    for (size_t k = 0; k < m; ++k) LocalVignetteTapOf(fx[k], fy[k], j, xs[j * m + k], ys[j * m + k]);
   ReadViewUnits<typename K::Depth>(*view, xs, ys, 4 * m, nullptr, r, g, b);
 #if KOVA_HAVE_HWY
   if (!blue) {

@@ -16,6 +16,8 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/VectorMathArrays.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/BeamSmearLanes.h"
+#include "engine/lanes/HalationLanes.h"
 #include "engine/lanes/LineJitterLanes.h"
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
@@ -197,6 +199,13 @@ inline void QualityJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   for (int32_t p = 0; p < n; ++p) QualityJitterInSpan<K>(ctx, s[p], draw);
 }
 
+// Whether a blue screen shows through any pixel of s[0 .. n − 1].
+inline bool BlueScreenInSpan(const PixelState* s, int32_t n) {
+  for (int32_t p = 0; p < n; ++p)
+    if (s[p].blueWeight > 0.0f) return true;
+  return false;
+}
+
 // ApplyHalation<K> on every pixel, the taps read through view (else one at a time).
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
@@ -215,10 +224,22 @@ KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelS
       reads.Add(x, y);
     }
   }
-  reads.ReadAll(*view);
+  // The halation reads only its taps' colour: their alpha is not blended.
+  reads.ReadColours(*view, 0, reads.Count());
+  const float *red = reads.Reds(), *green = reads.Greens(), *blue = reads.Blues();
+#if KOVA_HAVE_HWY
+  // Where no blue screen shows through, the halation in lanes.
+  if (n > 0 && !BlueScreenInSpan(s, n)) {
+    HalationLanes(HalationTermsOf(ctx), red, green, blue, s, n);
+    return;
+  }
+#endif
   for (int32_t p = 0; p < n; ++p) {
     const size_t first = size_t(p) * kHalationTaps;
-    ApplyHalationFromTaps(ctx, s[p], [&](int i) { return reads.Signal(s[p], first + size_t(i)); });
+    ApplyHalationFromTaps(ctx, s[p], [&](int i) {
+      const size_t k = first + size_t(i);
+      return UnderBlueScreen(s[p], WorkPixel{0.0f, red[k], green[k], blue[k]});
+    });
   }
 }
 
@@ -246,22 +267,35 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
     for (int32_t p = 0; p < n; ++p) ApplyBeamSmear<K>(ctx, s[p]);
     return;
   }
+  // The smear reads only its samples' colour: their alpha is not blended.
   SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
   for (int32_t p = 0; p < n; ++p) reads.Add(BeamSmearX(s[p].fx), s[p].fy);
-  reads.ReadAll(*view);
-  for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], reads.Signal(s[p], size_t(p)));
+  reads.ReadColours(*view, 0, reads.Count());
+  const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
+#if KOVA_HAVE_HWY
+  // Where no blue screen shows through, the mix in lanes.
+  if (n > 0 && !BlueScreenInSpan(s, n)) {
+    BeamSmearLanes(BeamSmearGain(ctx), r, g, b, s, n);
+    return;
+  }
+#endif
+  for (int32_t p = 0; p < n; ++p) MixBeamSmear(ctx, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
 }
 
 // ApplyRfBand<K> on every pixel.
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void RfBandOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const float chance = RfBandChance(ctx);
-  LineSpanMemo<2, float> draw;
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    if (draw.Get({InputBits(q.tBase), InputBits(q.py)}, [&] { return RfBandLineDraw<K>(ctx, q.tBase, q.py); }) <
-        chance)
-      ApplyRfBandStruck(ctx, q);
+  // The line's draw once for each run of pixels whose tBase and row have the
+  // same bits (a row's span is one run).
+  for (int32_t p = 0; p < n;) {
+    const uint32_t tBase = InputBits(s[p].tBase);
+    const int32_t row = s[p].py;
+    int32_t end = p + 1;
+    while (end < n && InputBits(s[end].tBase) == tBase && s[end].py == row) ++end;
+    if (RfBandLineDraw<K>(ctx, s[p].tBase, row) < chance)
+      for (int32_t q = p; q < end; ++q) ApplyRfBandStruck(ctx, s[q]);
+    p = end;
   }
 }
 

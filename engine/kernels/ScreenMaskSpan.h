@@ -11,6 +11,9 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/ScreenMask.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/ScreenMaskLanes.h"
+#endif
 
 namespace kova {
 
@@ -41,28 +44,66 @@ static void ScreenMaskOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     a.fill(0.25f);
     return a;
   }();
-  // A tap whose bases both lie under 0.8 has a radius under (2 × 0.8⁴)^0.25 =
-  // 0.952, inside the soft edge: its coverage is exactly 1. The powers are
-  // taken only for the pixels with a tap further out (edge[0 .. edges - 1]).
+  // A tap's coverage is exactly 1 where its radius lies below 1 and exactly 0
+  // where it lies beyond 1 + e (SmoothS clamps), and the powers' error (2e-6)
+  // cannot carry the radius across either line when the plain product
+  // q = u·u·u·u + v·v·v·v lies below 0.999 (the radius then below 0.99976) or
+  // above 1.05 (1 + e)^4 (the radius then beyond 1.012 (1 + e)). The powers
+  // are taken only for the pixels with a tap between (edge[0 .. edges - 1]).
+  const float inner = 0.999f, outer = 1.05f * (1.0f + m.edge) * (1.0f + m.edge) * (1.0f + m.edge) * (1.0f + m.edge);
+  // Every tap's bases and plain product, a tap at a time over the span.
+  float ox[kScreenMaskTaps] = {}, oy[kScreenMaskTaps] = {};
+  if (taps > 1) ScreenMaskTapOffsets(ctx, ox, oy);
+  alignas(64) float nx[kPixelSpanWidth] = {}, ny[kPixelSpanWidth] = {};
+  for (int32_t i = 0; i < n; ++i) {
+    nx[i] = s[i].nx;
+    ny[i] = s[i].ny;
+  }
+  alignas(64) float tu[kScreenMaskTaps][kPixelSpanWidth], tv[kScreenMaskTaps][kPixelSpanWidth],
+      tq[kScreenMaskTaps][kPixelSpanWidth];
+  for (int32_t t = 0; t < taps; ++t) {
+#if KOVA_HAVE_HWY
+    ScreenMaskTapLanes(nx, ny, size_t(n), ox[t], oy[t], m.scale, tu[t], tv[t], tq[t]);
+#else
+    for (int32_t i = 0; i < n; ++i) {
+      float u, v;
+      ScreenMaskBases(m, nx[i] + ox[t], ny[i] + oy[t], u, v);
+      tu[t][i] = u;
+      tv[t][i] = v;
+      tq[t][i] = u * u * u * u + v * v * v * v;
+    }
+#endif
+  }
   float ua[kMost] = {}, ub[kMost] = {}, pa[kMost], pb[kMost], sum[kMost] = {}, rho[kMost];
   int32_t edge[kPixelSpanWidth];
   int32_t edges = 0;
+  alignas(64) float sure[kPixelSpanWidth], cover[kPixelSpanWidth];
+#if KOVA_HAVE_HWY
+  ScreenMaskSureLanes(&tq[0][0], taps, size_t(n), inner, outer, sure, cover);
+#else
   for (int32_t i = 0; i < n; ++i) {
-    float a[kScreenMaskTaps] = {s[i].nx}, b[kScreenMaskTaps] = {s[i].ny};
-    if (taps > 1) ScreenMaskTapPlaces(ctx, s[i].nx, s[i].ny, a, b);
-    float* u = ua + size_t(edges) * size_t(taps);
-    float* v = ub + size_t(edges) * size_t(taps);
-    bool inside = true;
+    float c[kScreenMaskTaps];
+    bool decided = true;
     for (int32_t t = 0; t < taps; ++t) {
-      ScreenMaskBases(m, a[t], b[t], u[t], v[t]);
-      inside = inside && u[t] < 0.8f && v[t] < 0.8f;
+      const float q = tq[t][i];
+      c[t] = q < inner ? 1.0f : 0.0f;
+      decided = decided && (q < inner || (q > outer && q <= 3.4e38f));
     }
+    sure[i] = decided ? 1.0f : 0.0f;
+    cover[i] = taps > 1 ? ScreenMaskMeanCover(c) : c[0];
+  }
+#endif
+  for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     p.maskAlpha = fullAlpha;
-    if (inside) {
-      p.screenMaskCover = 1.0f;
-      if (ctx.screenMaskMode == 1) p.maskAlpha = ScreenMaskAlpha(1.0f, fullAlpha);
+    if (sure[i] != 0.0f) {
+      p.screenMaskCover = cover[i];
+      if (ctx.screenMaskMode == 1) p.maskAlpha = ScreenMaskAlpha(p.screenMaskCover, fullAlpha);
     } else {
+      for (int32_t t = 0; t < taps; ++t) {
+        ua[size_t(edges) * size_t(taps) + size_t(t)] = tu[t][i];
+        ub[size_t(edges) * size_t(taps) + size_t(t)] = tv[t][i];
+      }
       edge[edges++] = i;
     }
   }

@@ -16,7 +16,7 @@ void StageHalationExposure(const KOVARenderContext& ctx, PixelState& s) {
   ApplyBeamSmear<Kernel8>(ctx, s);
   ApplyRfBand<Kernel8>(ctx, s);
   const float wn = float(ctx.wireNoise) / 100.0f;
-  if (wn > 0.001f) AddWireNoise<Kernel8>(ctx, s, ((s.R + s.G + s.B) * 0.5f / 3.0f + 0.5f) * wn);
+  if (wn > 0.001f) AddWireNoise<Kernel8>(ctx, s, PictureWireNoiseAmountOf(wn, s.R, s.G, s.B));
 }
 
 }  // namespace kova

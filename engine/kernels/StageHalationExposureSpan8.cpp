@@ -20,6 +20,7 @@
 #include "engine/stages/WireNoise.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/ExposureLanes.h"
+#include "engine/lanes/WireNoiseLanes.h"
 #endif
 
 namespace kova {
@@ -37,9 +38,13 @@ void StageHalationExposureSpan(const KOVARenderContext& ctx, PixelState* s, int3
   BeamSmearOverSpan<Kernel8>(ctx, s, n, view);
   RfBandOverSpan<Kernel8>(ctx, s, n);
   const float wn = float(ctx.wireNoise) / 100.0f;
-  if (wn > 0.001f) {
+  if (wn > 0.001f && n > 0) {
+#if KOVA_HAVE_HWY
+    PictureWireNoise8Lanes(ctx, wn, s, n);
+#else
     for (int32_t p = 0; p < n; ++p)
-      AddWireNoise<Kernel8>(ctx, s[p], ((s[p].R + s[p].G + s[p].B) * 0.5f / 3.0f + 0.5f) * wn);
+      AddWireNoise<Kernel8>(ctx, s[p], PictureWireNoiseAmountOf(wn, s[p].R, s[p].G, s[p].B));
+#endif
   }
 }
 

@@ -26,18 +26,16 @@ namespace hn = hwy::HWY_NAMESPACE;
 void ColourTemperatureVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const SpanLaneTag df;
   const ColourTemperatureTerms k = ColourTemperatureTermsOf(ctx);
-  alignas(64) float tb[kPixelSpanWidth] = {}, ty[kPixelSpanWidth] = {}, tr[kPixelSpanWidth] = {};
-  for (int32_t i = 0; i < n; ++i) {
-    tb[i] = s[i].tBase;
-    ty[i] = s[i].tubeY;
-    tr[i] = s[i].tubeR;
-  }
-  OverSpanLanes(s, n, [&](size_t p, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
+  // The drift's inputs and the colour gathered from the states a vector at a
+  // time, the colour given back once.
+  OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
     SpanLanes red, green, blue;
-    HWY_NAMESPACE::ColourDriftPhasesOf(LoadSpanLanes(tb + p), LoadSpanLanes(ty + p), red, green, blue);
+    HWY_NAMESPACE::ColourDriftPhasesOf(SpanLanes(f.At(offsetof(PixelState, tBase))),
+                                       SpanLanes(f.At(offsetof(PixelState, tubeY))), red, green, blue);
     HWY_NAMESPACE::ColourTemperatureOf<SpanLaneOps>(k, SpanLanes(vmath::Sin(df, red.v)),
                                                     SpanLanes(vmath::Sin(df, green.v)),
-                                                    SpanLanes(vmath::Sin(df, blue.v)), LoadSpanLanes(tr + p), r, g, b);
+                                                    SpanLanes(vmath::Sin(df, blue.v)),
+                                                    SpanLanes(f.At(offsetof(PixelState, tubeR))), r, g, b);
   });
 }
 

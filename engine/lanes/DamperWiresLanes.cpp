@@ -26,8 +26,12 @@ void DamperWiresVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) 
   using Lane = VectorLane<D>;
   using V = Lane::V;
   const float hgt = float(ctx.height);
-  bool missed = true;  // rows far from both wires keep their colour exactly
-  for (int32_t i = 0; i < n && missed; ++i) missed = DamperWiresMissRow(s[i].fy, hgt);
+  // Rows far from both wires keep their colour exactly: the miss of every
+  // pixel's row, a vector of them at a time.
+  const D d;
+  bool missed = true;
+  for (size_t i = 0; i < size_t(n) && missed; i += hn::Lanes(d))
+    missed = hn::AllTrue(d, DamperWiresMissRowOf<Lane>(SpanStateLanes<D>(s, n, i).At(offsetof(PixelState, fy)), hgt));
   if (missed) return;
   OverSpanColour(D(), s, n, [&](size_t, const SpanStateLanes<D>& f, V& R, V& G, V& B) {
     const V k = DamperWireFactorOf<Lane>(f.At(offsetof(PixelState, fy)), hgt);

@@ -32,19 +32,16 @@ void InlineExposureVectors(const KOVARenderContext& ctx, int32_t seed, PixelStat
   uint32_t cMix[3];
   for (int32_t c = 0; c < 3; ++c)
     cMix[c] = (uint32_t(kSensorNoiseSalts[c]) ^ (uint32_t(seed) * kHashPrimeC)) * kHashPrimeC;
-  alignas(64) float vg[kPixelSpanWidth] = {};
-  alignas(64) uint32_t px[kPixelSpanWidth] = {}, py[kPixelSpanWidth] = {};
-  for (int32_t i = 0; i < n; ++i) {
-    vg[i] = s[i].vignetteGain;
-    px[i] = uint32_t(s[i].px);
-    py[i] = uint32_t(s[i].py);
-  }
-  OverSpanLanes(s, n, [&](size_t p, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
-    const auto x = hn::Load(du, px + p), y = hn::Load(du, py + p);
+  // The vignette gain, the pixel's place and the colour gathered from the
+  // states a vector at a time, the colour given back once.
+  OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
+    const auto x = hn::BitCast(du, f.AtInt(offsetof(PixelState, px)));
+    const auto y = hn::BitCast(du, f.AtInt(offsetof(PixelState, py)));
     const auto hash = [&](int32_t c) HWY_ATTR {
       return SpanLanes(hash_lanes::MixedHash(du, x, y, hn::Set(du, cMix[c])));
     };
-    HWY_NAMESPACE::InlineExposureOf<SpanLaneOps>(k, LoadSpanLanes(vg + p), hash(0), hash(1), hash(2), r, g, b);
+    HWY_NAMESPACE::InlineExposureOf<SpanLaneOps>(k, SpanLanes(f.At(offsetof(PixelState, vignetteGain))), hash(0),
+                                                 hash(1), hash(2), r, g, b);
   });
 }
 

@@ -30,8 +30,10 @@ using GlassIntTag = hn::RebindToSigned<GlassTag>;
 
 #include "engine/lanes/LaneTypes-inl.h"
 
-// The vector lane of the glass formulas, with the 8-bit kernel's seeded hash.
+// The vector lane of the glass formulas, with the 8-bit kernel's seeded hash
+// and the powers of the formulas' constant exponents.
 struct GlassVectorLane : VectorLane<GlassTag> {
+  static HWY_INLINE V Pow(V v, float e) { return vmath::PowFixed(GlassTag(), v, e); }
   static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, int32_t c) {
     const GlassIntTag di;
     return hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c));
@@ -81,10 +83,15 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
                           [&] { return RefreshFlickerSine(ctx.preparedConstants, p.fieldRate, p.t); });
     }
   }
+  // With P22's curve (no tint pixel by pixel) and every pixel at the first
+  // one's time, the degauss tint's one wobble joins the lanes.
+  bool degaussInLanes = tintDegauss && p22;
+  for (int32_t i = 1; i < n && degaussInLanes; ++i) degaussInLanes = InputBits(s[i].t) == InputBits(s[0].t);
+  const V wobbleOne = hn::Set(df, degaussInLanes ? DegaussWobble(ctx, s[0].t) : 0.0f);
   // One pass over the span's vectors: room reflection, glare and P22's curve
-  // (withBefore), dirt and scratches (withDirt), the band and the fine grain
-  // (withAfter).
-  auto pass = [&](bool withBefore, bool withDirt, bool withAfter) {
+  // (withBefore), the degauss tint (withDegauss), dirt and scratches
+  // (withDirt), the band and the fine grain (withAfter).
+  auto pass = [&](bool withBefore, bool withDegauss, bool withDirt, bool withAfter) {
     for (size_t i = 0; i < size_t(n); i += N) {
       const GlassStateLanes f(s, n, i);
       V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
@@ -96,6 +103,7 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
         if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
         if (p22) P22CurveOf<L>(R, G, B);
       }
+      if (withDegauss) DegaussTintOf<L>(wobbleOne, R, G, B);
       if (withDirt)
         ApplyGlassDirtScratchesOf<L>(ctx, float(ctx.glassDirt) / 100.0f, float(ctx.glassScratches) / 100.0f,
                                      ga.rf + ga.sr, nx, ny, R, G, B);
@@ -108,8 +116,12 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
       StoreStateColour(GlassTag(), s, n, i, R, G, B);
     }
   };
-  pass(glass, dirt && !tintDegauss, !tintDegauss && !map);
-  if (tintDegauss) {
+  if (degaussInLanes) {
+    pass(glass, true, dirt, !map);
+  } else {
+    pass(glass, false, dirt && !tintDegauss, !tintDegauss && !map);
+  }
+  if (tintDegauss && !degaussInLanes) {
     LineSpanMemo<1, float> wobble;
     for (int32_t i = 0; i < n; ++i) {
       PixelState& p = s[i];
@@ -117,11 +129,11 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
       if (ctx.deGaussState > 0.0)
         ApplyDegaussTintWith(p, wobble.Get({InputBits(p.t)}, [&] { return DegaussWobble(ctx, p.t); }));
     }
-    pass(false, dirt, !map);
+    pass(false, false, dirt, !map);
   }
   if (map) {
     for (int32_t i = 0; i < n; ++i) AddReflectionMap(ctx, s[i], ga.sr);
-    pass(false, false, true);
+    pass(false, false, false, true);
   }
 }
 

@@ -235,3 +235,18 @@ HWY_INLINE void OverSpanColour(D d, PixelState* s, int32_t n, Draw draw) {
   }
   GiveSpanColour(c, s, n);
 }
+
+// draw(fields, R, G, B) on s[0 .. n − 1] a vector of the span's lanes at a
+// time: OverSpanColour with SpanLaneTag, the colour as SpanLanes (for the
+// formulas written over SpanLaneOps).
+template <class Draw>
+HWY_INLINE void OverSpanStateLanes(PixelState* s, int32_t n, Draw draw) {
+  using D = SpanLaneTag;
+  OverSpanColour(D(), s, n, [&](size_t, const SpanStateLanes<D>& f, hn::Vec<D>& R, hn::Vec<D>& G, hn::Vec<D>& B) {
+    SpanLanes r = R, g = G, b = B;
+    draw(f, r, g, b);
+    R = r.v;
+    G = g.v;
+    B = b.v;
+  });
+}

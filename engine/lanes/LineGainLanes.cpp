@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/kernels/PixelSpans.h"
+#include "engine/stages/WireNoise.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/lanes/LineGainLanes.cpp"
@@ -26,6 +27,7 @@ static_assert(HWY_MAX_BYTES / sizeof(float) <= size_t(kLineGainLaneArray) && kPi
               "a span's fields fill whole vectors");
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/stages/WireNoiseForm-inl.h"
 
 // The vector lane of the line gain formulas, with the 8-bit kernel's seeded hash.
 struct LineGainVectorLane : VectorLane<LineTag> {
@@ -110,12 +112,13 @@ void SecondWireNoiseVectors(const KOVARenderContext& ctx, LineGainSpanFields& f,
     const L::M on = L::Gt(w, L::C(0.001f));
     if (hn::AllFalse(df, on)) return;
     const L::I px = hn::Load(di, f.px + i), py = hn::Load(di, f.py + i);
-    L::V r = R, g = G, b = B;
-    WireNoiseOf<L>(SecondWireNoiseAmountOf<L>(w, R, G, B), L::H(ctx, px, py, tv),
-                   L::H(ctx, off(px, 113), off(py, 29), tv), L::H(ctx, off(px, -57), off(py, 101), tv), r, g, b);
-    R = L::Select(on, r, R);
-    G = L::Select(on, g, G);
-    B = L::Select(on, b, B);
+    SpanLanes r = R, g = G, b = B;
+    WireNoiseOf<SpanLaneOps>(SpanLanes(SecondWireNoiseAmountOf<L>(w, R, G, B)), SpanLanes(L::H(ctx, px, py, tv)),
+                             SpanLanes(L::H(ctx, off(px, kWireNoiseGreenX), off(py, kWireNoiseGreenY), tv)),
+                             SpanLanes(L::H(ctx, off(px, kWireNoiseBlueX), off(py, kWireNoiseBlueY), tv)), r, g, b);
+    R = L::Select(on, r.v, R);
+    G = L::Select(on, g.v, G);
+    B = L::Select(on, b.v, B);
   });
 }
 

@@ -15,6 +15,7 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/lanes/VectorMath.h"
@@ -87,6 +88,21 @@ HWY_INLINE void SinCos(D, hn::Vec<D> x, hn::Vec<D>& s, hn::Vec<D>& c) {
 template <class D>
 HWY_INLINE hn::Vec<D> Atan2(D, hn::Vec<D> y, hn::Vec<D> x) {
   return formulas::Atan2<LaneMathOps<D>>(y, x);
+}
+
+// Pow(d, x, y) with y the same in every lane, the same bits: the exponent's
+// checks and split taken once (for a constant exponent, when compiling).
+template <class D>
+HWY_INLINE hn::Vec<D> PowFixed(D d, hn::Vec<D> x, float y) {
+  const hn::Vec<D> vy = hn::Set(d, y);
+  if (!(y >= -vmath_constants::kLargestFinite && y <= vmath_constants::kLargestFinite) || y == 0.0f || y == 1.0f)
+    return Pow(d, x, vy);
+  uint32_t bits;
+  std::memcpy(&bits, &y, sizeof bits);
+  bits &= 0xFFFFF000u;
+  float yHigh;
+  std::memcpy(&yHigh, &bits, sizeof yHigh);
+  return formulas::PowOfFixedExponent<LaneMathOps<D>>(x, vy, hn::Set(d, yHigh), hn::Set(d, y - yHigh), y < 0.0f);
 }
 
 // One vector of the operation: out (and out2, the cosine of SinCos) from a

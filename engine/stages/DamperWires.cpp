@@ -13,7 +13,7 @@ float DamperWireFactor(const KOVARenderContext& ctx, float fy) {
 }
 
 void ApplyDamperWires(const KOVARenderContext& ctx, PixelState& s) {
-  if (!DamperWiresOn(ctx) || DamperWiresMissRow(s.fy, float(ctx.height))) return;
+  if (!DamperWiresOn(ctx) || DamperWiresMissRowOf<ScalarLane>(s.fy, float(ctx.height))) return;
   const float f = DamperWireFactor(ctx, s.fy);
   s.R *= f;
   s.G *= f;

@@ -1,5 +1,5 @@
 // The damper wires' factor at sample row fy of a picture hgt rows high, over a
-// lane type L (C, Neg, Max, Exp and the value type's + − × ÷): two gaussian
+// lane type L (C, Neg, Max, Exp, Gt, And and the value type's + − × ÷): two gaussian
 // shadows a third and two thirds down, w = max(1, 0.0018 hgt) wide, each
 // dimming by at most 4 %, the factor at least 0.85. Included inside a
 // namespace, with no guard of its own: once in namespace kova by
@@ -16,10 +16,12 @@ inline float DamperWireWidthSquared(float hgt) {
 // Whether both shadows' exponents at row fy lie below −40: there each
 // exponential is under 5e-18, the dimming it adds vanishes beside 1 and the
 // factor is exactly 1 (a NaN row says no).
-inline bool DamperWiresMissRow(float fy, float hgt) {
+template <class L>
+inline typename L::M DamperWiresMissRowOf(typename L::V fy, float hgt) {
+  using V = typename L::V;
   const float w2 = DamperWireWidthSquared(hgt);
-  const float a = fy - hgt * 0.33f, b = fy - hgt * 0.66f;
-  return a * a / w2 > 40.0f && b * b / w2 > 40.0f;
+  const V a = fy - L::C(hgt * 0.33f), b = fy - L::C(hgt * 0.66f);
+  return L::And(L::Gt(a * a / L::C(w2), L::C(40.0f)), L::Gt(b * b / L::C(w2), L::C(40.0f)));
 }
 
 template <class L>

@@ -70,9 +70,7 @@ void ApplyDegaussTint(const KOVARenderContext& ctx, PixelState& s) {
 }
 
 void ApplyDegaussTintWith(PixelState& s, float v) {
-  s.R = Clamp01(s.R + 0.5f * v);
-  s.G = Clamp01(s.G - 0.5f * v);
-  s.B = Clamp01(s.B + 0.25f * v);
+  scalar_form::DegaussTintOf<GlassScalarLane<Kernel8>>(v, s.R, s.G, s.B);
 }
 
 void AddReflectionMap(const KOVARenderContext& ctx, PixelState& s, float sr) {

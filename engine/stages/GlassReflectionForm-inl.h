@@ -1,6 +1,7 @@
 // The glass group's per-pixel formulas written once over a lane type: the
 // tilt's position and band, the room reflection, the surface glare, P22's
-// curve, dirt and scratches, the reflectivity band and the fine grain. `L` supplies the lane
+// curve, the degauss tint, dirt and scratches, the reflectivity band and the fine
+// grain. `L` supplies the lane
 // interface of PhosphorMaskForm-inl.h (V, M, C, Abs, Lt, Gt, Select) plus:
 // I (a whole number per lane), Sqrt(V), Trunc(V) (TruncToInt32 lane by lane),
 // H(ctx, I a, I b, int32_t c) (the kernel's hash of a, b, c), and the colour's
@@ -94,6 +95,15 @@ inline void P22CurveOf(typename L::V& R, typename L::V& G, typename L::V& B) {
   R = L::Pow(R, 0.95f) * L::C(1.05f);
   G = L::Pow(G, 0.98f) * L::C(1.02f);
   B = L::Pow(B, 1.1f) * L::C(0.95f);
+}
+
+// The degauss tint of wobble v: red and blue up, green down by half and a
+// quarter of it; clamped.
+template <class L>
+inline void DegaussTintOf(typename L::V v, typename L::V& R, typename L::V& G, typename L::V& B) {
+  R = Clamp01Of<L>(R + L::C(0.5f) * v);
+  G = Clamp01Of<L>(G - L::C(0.5f) * v);
+  B = Clamp01Of<L>(B + L::C(0.25f) * v);
 }
 
 // Dirt specks (dt = glassDirt / 100) and thin vertical scratches (sc =

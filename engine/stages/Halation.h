@@ -5,7 +5,7 @@
 
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
-#include "engine/base/Smoothstep.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -27,21 +27,29 @@ inline void HalationTapPosition(const PixelState& s, float r, int i, float& x, f
   y = i == 1 ? s.fy - r : (i == 3 ? s.fy + r : s.fy);
 }
 
+// The values that read only the context: the amount h, the threshold thr
+// (0.15..0.95) and the radius's gain rad (at least 0.1).
+struct HalationTerms {
+  float h, thr, rad;
+};
+inline HalationTerms HalationTermsOf(const KOVARenderContext& ctx) {
+  return HalationTerms{float(ctx.halation) / 100.0f, ClampF(float(ctx.halationThreshold) / 100.0f, 0.15f, 0.95f),
+                       std::max(0.1f, float(ctx.halationRadius) / 100.0f)};
+}
+
+#include "engine/stages/HalationForm-inl.h"
+
 // The halation (on) from its four taps' signal, tap(i) for i of HalationTapPosition.
 template <typename Tap>
 inline void ApplyHalationFromTaps(const KOVARenderContext& ctx, PixelState& s, Tap tap) {
-  const float h = float(ctx.halation) / 100.0f;
-  const float thr = ClampF(float(ctx.halationThreshold) / 100.0f, 0.15f, 0.95f);
-  const float rad = std::max(0.1f, float(ctx.halationRadius) / 100.0f);
-  const WorkPixel xl = tap(0), yt = tap(1), xr = tap(2), yb = tap(3);
-  const float mr = (s.R + xl.r + yt.r + xr.r + yb.r) / 5.0f;
-  const float mg = (s.G + xl.g + yt.g + xr.g + yb.g) / 5.0f;
-  const float mb = (s.B + xl.b + yt.b + xr.b + yb.b) / 5.0f;
-  const float L = L709(mr, mg, mb);
-  const float k = Smoothstep(thr - 0.05f, thr + 0.15f, L) * (h * 0.6f * (L * 0.7f + 0.3f)) * rad;
-  s.R = std::min(1.0f, s.R + mr * k * 1.1f);
-  s.G = std::min(1.0f, s.G + mg * k * 0.95f);
-  s.B = std::min(1.0f, s.B + mb * k * 0.8f);
+  float taps[4][3];
+  for (int i = 0; i < 4; ++i) {
+    const WorkPixel p = tap(i);
+    taps[i][0] = p.r;
+    taps[i][1] = p.g;
+    taps[i][2] = p.b;
+  }
+  HalationOf<SpanScalarLane>(HalationTermsOf(ctx), taps, s.R, s.G, s.B);
 }
 
 template <typename K>

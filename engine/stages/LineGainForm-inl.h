@@ -43,17 +43,6 @@ inline void FromYIQClampedOf(typename L::V y, typename L::V i, typename L::V q, 
   B = Clamp01Of<L>(y - L::C(1.106f) * i + L::C(1.703f) * q);
 }
 
-// The wire noise of amount n on the colour, its three hashes h0, h1, h2 given
-// (AddWireNoise hashes the pixel and the raw host time value): each channel
-// moves by (h − 0.5) × n, clamped from below at 0.
-template <class L>
-inline void WireNoiseOf(typename L::V n, typename L::V h0, typename L::V h1, typename L::V h2, typename L::V& R,
-                        typename L::V& G, typename L::V& B) {
-  R = MaxOf<L>(L::C(0.0f), R + (h0 - L::C(0.5f)) * n);
-  G = MaxOf<L>(L::C(0.0f), G + (h1 - L::C(0.5f)) * n);
-  B = MaxOf<L>(L::C(0.0f), B + (h2 - L::C(0.5f)) * n);
-}
-
 // The line gain group's second wire noise's amount for the pixel's wire noise
 // w: ((R + G + B) × 0.4 / 3 + 0.1) × w.
 template <class L>

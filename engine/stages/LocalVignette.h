@@ -27,9 +27,12 @@ inline bool LocalVignetteReaches(float q, float amount) { return !(!(q > 0.0f) |
 // left, right, up, down.
 inline constexpr float kLocalVignetteTapX[4] = {-4.0f, 4.0f, 0.0f, 0.0f};
 inline constexpr float kLocalVignetteTapY[4] = {0.0f, 0.0f, -4.0f, 4.0f};
+inline void LocalVignetteTapOf(float fx, float fy, int32_t i, float& x, float& y) {
+  x = i < 2 ? fx + kLocalVignetteTapX[i] : fx;
+  y = i < 2 ? fy : fy + kLocalVignetteTapY[i];
+}
 inline void LocalVignetteTapAt(const PixelState& s, int32_t i, float& x, float& y) {
-  x = i < 2 ? s.fx + kLocalVignetteTapX[i] : s.fx;
-  y = i < 2 ? s.fy : s.fy + kLocalVignetteTapY[i];
+  LocalVignetteTapOf(s.fx, s.fy, i, x, y);
 }
 
 #include "engine/stages/LocalVignetteForm-inl.h"

@@ -21,14 +21,23 @@ float ScreenMaskCoverAt(const ScreenMaskShape& m, float a, float b) {
   return ScreenMaskCoverOfRadius(m, m.circle ? std::sqrt(a * a + b * b) / m.scale : SuperEllipseRadius(m.scale, a, b));
 }
 
+void ScreenMaskTapOffsets(const KOVARenderContext& ctx, float ox[kScreenMaskTaps], float oy[kScreenMaskTaps]) {
+  const float dx = 2.0f / float(ctx.width), dy = 2.0f / float(ctx.height);
+  const float xs[kScreenMaskTaps] = {0.0f, dx, -dx, 0.0f, 0.0f};
+  const float ys[kScreenMaskTaps] = {0.0f, 0.0f, 0.0f, dy, -dy};
+  for (int32_t i = 0; i < kScreenMaskTaps; ++i) {
+    ox[i] = xs[i];
+    oy[i] = ys[i];
+  }
+}
+
 void ScreenMaskTapPlaces(const KOVARenderContext& ctx, float nx, float ny, float a[kScreenMaskTaps],
                          float b[kScreenMaskTaps]) {
-  const float dx = 2.0f / float(ctx.width), dy = 2.0f / float(ctx.height);
-  const float as[kScreenMaskTaps] = {nx, nx + dx, nx - dx, nx, nx};
-  const float bs[kScreenMaskTaps] = {ny, ny, ny, ny + dy, ny - dy};
+  float ox[kScreenMaskTaps], oy[kScreenMaskTaps];
+  ScreenMaskTapOffsets(ctx, ox, oy);
   for (int32_t i = 0; i < kScreenMaskTaps; ++i) {
-    a[i] = as[i];
-    b[i] = bs[i];
+    a[i] = nx + ox[i];
+    b[i] = ny + oy[i];
   }
 }
 

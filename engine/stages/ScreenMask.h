@@ -36,8 +36,11 @@ inline void ScreenMaskBases(const ScreenMaskShape& m, float a, float b, float& u
 float ScreenMaskCoverOfRadius(const ScreenMaskShape& m, float rho);
 
 // The HQ option's five taps around (nx, ny), in the order their coverages are
-// summed: centre, right, left, down, up.
+// summed: centre, right, left, down, up; one pixel apart, their offsets
+// (nx + ox, ny + oy: x − d as x + (−d), the same float; the centre's + 0 turns
+// only a −0 into +0, which the mask takes the same).
 inline constexpr int32_t kScreenMaskTaps = 5;
+void ScreenMaskTapOffsets(const KOVARenderContext& ctx, float ox[kScreenMaskTaps], float oy[kScreenMaskTaps]);
 void ScreenMaskTapPlaces(const KOVARenderContext& ctx, float nx, float ny, float a[kScreenMaskTaps],
                          float b[kScreenMaskTaps]);
 // The HQ coverage from the five taps' coverages: their mean, summed in order.

@@ -8,6 +8,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
@@ -15,12 +16,14 @@ namespace kova {
 // Where the smear reads: x − 0.6 (x the pixel's fx).
 inline float BeamSmearX(float fx) { return fx - 0.6f; }
 
+#include "engine/stages/BeamSmearForm-inl.h"
+
+// The smear's gain with the beam, beamGain × 0.07 + 0.05.
+inline float BeamSmearGain(const KOVARenderContext& ctx) { return float(ctx.beamGain) * 0.07f + 0.05f; }
+
 // The smear with its read given: p the signal at (BeamSmearX(fx), fy).
 inline void MixBeamSmear(const KOVARenderContext& ctx, PixelState& s, const WorkPixel& p) {
-  const float k = std::min(0.12f, (L709(p.r, p.g, p.b) * 0.4f + 0.6f) * (float(ctx.beamGain) * 0.07f + 0.05f));
-  s.R = k * p.r + (1.0f - k) * s.R;
-  s.G = k * p.g + (1.0f - k) * s.G;
-  s.B = k * p.b + (1.0f - k) * s.B;
+  BeamSmearMixOf<SpanScalarLane>(BeamSmearGain(ctx), p.r, p.g, p.b, s.R, s.G, s.B);
 }
 
 template <typename K>

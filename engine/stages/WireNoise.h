@@ -9,23 +9,23 @@
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
-#include "engine/stages/LineGainScalarLane.h"
+#include "engine/stages/SpanScalarLane.h"
 
 namespace kova {
 
-// The noise of amount n at pixel (px, py) on the colour (r, g, b).
-template <typename K>
-inline void AddWireNoiseTo(const KOVARenderContext& ctx, int32_t px, int32_t py, float n, float& r, float& g,
-                           float& b) {
-  const int32_t tv = ctx.timeValue;
-  auto wrap = [](int32_t a, int32_t c) { return int32_t(uint32_t(a) + uint32_t(c)); };
-  scalar_form::WireNoiseOf<LineGainScalarLane>(n, K::H(ctx, px, py, tv), K::H(ctx, wrap(px, 113), wrap(py, 29), tv),
-                                               K::H(ctx, wrap(px, -57), wrap(py, 101), tv), r, g, b);
-}
+#include "engine/stages/WireNoiseForm-inl.h"
+
+// The green and blue draws' offsets from the pixel (red's is the pixel's own).
+inline constexpr int32_t kWireNoiseGreenX = 113, kWireNoiseGreenY = 29, kWireNoiseBlueX = -57, kWireNoiseBlueY = 101;
 
 template <typename K>
 inline void AddWireNoise(const KOVARenderContext& ctx, PixelState& s, float n) {
-  AddWireNoiseTo<K>(ctx, s.px, s.py, n, s.R, s.G, s.B);
+  const int32_t tv = ctx.timeValue;
+  const int32_t px = s.px, py = s.py;
+  auto wrap = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+  WireNoiseOf<SpanScalarLane>(n, K::H(ctx, px, py, tv),
+                              K::H(ctx, wrap(px, kWireNoiseGreenX), wrap(py, kWireNoiseGreenY), tv),
+                              K::H(ctx, wrap(px, kWireNoiseBlueX), wrap(py, kWireNoiseBlueY), tv), s.R, s.G, s.B);
 }
 
 }  // namespace kova

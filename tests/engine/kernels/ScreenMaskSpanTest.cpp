@@ -67,40 +67,53 @@ TEST(ScreenMaskSpan, GivesTheOnePixelFormsCoverAndAlpha) {
         }
 }
 
-// Around where the span form stops taking the powers (bases of 0.8, the
-// radius there at most 0.952, inside the soft edge): every place still has the
-// one-pixel form's coverage, which is exactly 1 until the radius reaches 1.
-TEST(ScreenMaskSpan, PlacesAroundTheInnerShortcutKeepTheOnePixelFormsCover) {
-  for (bool hq : {false, true}) {
-    KOVARenderContext ctx{};
-    ctx.width = 320;
-    ctx.height = 180;
-    ctx.screenMaskEnabled = true;
-    ctx.screenMaskShape = 1;
-    ctx.screenMaskHQ = hq;
-    ctx.screenMaskMode = 1;
-    ctx.screenMaskScale = 100.0;  // s = 1: the bases are |nx| and |ny|
-    ctx.screenMaskSoftness = 0.0;
-    for (float ny : {0.0f, 0.5f, 0.79f, 0.8f, 0.81f, 0.84f, 0.9f}) {
-      PixelState span[kPixelSpanWidth], alone[kPixelSpanWidth];
-      for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
-        span[i] = MaskStateFor(0);
-        span[i].nx = 0.76f + 0.0015f * float(i);  // 0.76 .. 0.8545
-        span[i].ny = i % 2 ? -ny : ny;
-        alone[i] = span[i];
+// Across both lines where the span form stops taking the powers (a plain
+// product of 0.999, the radius there 0.99975, and 1.05 (1 + e)^4, the radius
+// 1.0123 (1 + e)), along an axis and the diagonal, for the narrowest and the
+// widest soft edge (e = 0.06 and 0.30): every place keeps the one-pixel form's
+// coverage and alpha, which is exactly 1 up to the radius 1 and exactly 0 from
+// 1 + e on.
+TEST(ScreenMaskSpan, PlacesAcrossTheShortcutsKeepTheOnePixelFormsCover) {
+  const float diagonal = 0.8408964f;  // 2^-0.25: (2 (0.8409 r)^4)^0.25 = r
+  for (double softness : {0.0, 100.0})
+    for (bool hq : {false, true})
+      for (bool onDiagonal : {false, true}) {
+        KOVARenderContext ctx{};
+        ctx.width = 3200;  // HQ taps 1/1600 apart
+        ctx.height = 1800;
+        ctx.screenMaskEnabled = true;
+        ctx.screenMaskShape = 1;
+        ctx.screenMaskHQ = hq;
+        ctx.screenMaskMode = 1;
+        ctx.screenMaskScale = 100.0;  // s = 1: the bases are |nx| and |ny|
+        ctx.screenMaskSoftness = softness;
+        const float e = softness > 0.0 ? 0.30f : 0.06f;
+        // Radii in spans: 0.996 .. 1.004 finely, then 0.99 (1 + e) .. 1.03 (1 + e).
+        for (int32_t part = 0; part < 2; ++part) {
+          const float from = part == 0 ? 0.996f : 0.99f * (1.0f + e);
+          const float step = part == 0 ? 0.008f / kPixelSpanWidth : 0.04f * (1.0f + e) / kPixelSpanWidth;
+          PixelState span[kPixelSpanWidth], alone[kPixelSpanWidth];
+          for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
+            const float r = from + step * float(i);
+            span[i] = MaskStateFor(0);
+            span[i].nx = onDiagonal ? r * diagonal : r;
+            span[i].ny = onDiagonal ? -r * diagonal : 0.0f;
+            alone[i] = span[i];
+          }
+          ScreenMaskOverSpan(ctx, span, kPixelSpanWidth, 255);
+          for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
+            ApplyScreenMask(ctx, alone[i], 255);
+            const float r = from + step * float(i);
+            SCOPED_TRACE(testing::Message() << "e " << e << " hq " << hq << " diagonal " << onDiagonal << " r " << r);
+            EXPECT_EQ(std::bit_cast<uint32_t>(span[i].screenMaskCover),
+                      std::bit_cast<uint32_t>(alone[i].screenMaskCover));
+            EXPECT_EQ(span[i].maskAlpha, alone[i].maskAlpha);
+            // A pixel's taps lie within 1/1600 of it.
+            if (r < 0.999f) EXPECT_EQ(span[i].screenMaskCover, 1.0f);
+            if (r > (1.0f + e) * 1.001f) EXPECT_EQ(span[i].screenMaskCover, 0.0f);
+          }
+        }
       }
-      ScreenMaskOverSpan(ctx, span, kPixelSpanWidth, 255);
-      for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
-        ApplyScreenMask(ctx, alone[i], 255);
-        EXPECT_EQ(std::bit_cast<uint32_t>(span[i].screenMaskCover), std::bit_cast<uint32_t>(alone[i].screenMaskCover))
-            << "hq " << hq << " nx " << span[i].nx << " ny " << ny;
-        EXPECT_EQ(span[i].maskAlpha, alone[i].maskAlpha) << "nx " << span[i].nx << " ny " << ny;
-        // (0.8545⁴ + 0.5⁴)^0.25 = 0.879, 0.886 at the HQ taps a pixel out: under 1,
-        // so the whole row at ny 0.5 is inside the edge.
-        if (ny <= 0.5f) EXPECT_EQ(span[i].screenMaskCover, 1.0f) << "nx " << span[i].nx;
-      }
-    }
-  }
 }
 
 // Off, the mask covers everything: coverage 1 and the full alpha.

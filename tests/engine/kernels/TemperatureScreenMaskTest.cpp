@@ -4,7 +4,10 @@
 // its own).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "tests/support/DefaultPixelState.h"
 #include "engine/stages/CameraShutterChannels.h"
@@ -268,6 +271,47 @@ TEST(PhosphorGrain, HashInputsAreTheCallersAndTheRowParityIsABitTest) {
   off.R = 1.5f;
   kova::ApplyPhosphorGrain<kova::Kernel8>(ctx, off, kova::kPhosphorGrainTaps8);
   EXPECT_EQ(off.R, 1.5f);
+}
+
+// The span form (lanes on the 8-bit kernel) against the one-pixel form, over
+// partial and full spans whose pixels vary in place (columns at the int32 edge,
+// where the taps' offsets wrap), row parity (negative rows too), field, stripe
+// phase and colour (over-range, negative and NaN channels), seeded and not,
+// with the stripe tilted: the same bits in every channel.
+TEST(PhosphorGrain, SpanFormGivesTheOnePixelFormsBits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float colours[][3] = {{0.5f, 0.25f, 0.75f}, {1.2f, -0.1f, 0.0f}, {nan, 0.3f, 1.0f}, {0.0f, 0.0f, 0.0f},
+                              {0.999f, 0.6f, 0.01f}};
+  const int32_t columns[] = {0, 3, -7, INT32_MAX, INT32_MIN + 2, 1919};
+  for (int32_t seed : {0, 7})
+    for (double tilt : {0.0, 35.0})
+      for (int32_t n : {1, 7, kova::kPixelSpanWidth}) {
+        KOVARenderContext ctx = Context();
+        ctx.phosphorEnable = true;
+        ctx.phosphor = 80.0;
+        ctx.wireSeed = seed;
+        ctx.glassTilt = tilt;
+        PixelState span[kova::kPixelSpanWidth], alone[kova::kPixelSpanWidth];
+        for (int32_t i = 0; i < n; ++i) {
+          PixelState p = Grey(0.5f);
+          const float* c = colours[i % 5];
+          p.R = c[0], p.G = c[1], p.B = c[2];
+          p.px = int32_t(uint32_t(columns[i % 6]) + uint32_t(i));  // wrapping past the int32 edge
+          p.py = (i % 4) - 2;  // -2, -1, 0, 1
+          p.pf = i % 3;
+          p.fx = 0.37f * float(i) - 3.0f;
+          p.fy = 100.25f - 1.5f * float(i);
+          span[i] = alone[i] = p;
+        }
+        kova::PhosphorGrainOverSpan<kova::Kernel8>(ctx, span, n, kova::kPhosphorGrainTaps8);
+        for (int32_t i = 0; i < n; ++i) {
+          kova::ApplyPhosphorGrain<kova::Kernel8>(ctx, alone[i], kova::kPhosphorGrainTaps8);
+          SCOPED_TRACE(testing::Message() << "seed " << seed << " tilt " << tilt << " n " << n << " pixel " << i);
+          EXPECT_EQ(std::bit_cast<uint32_t>(span[i].R), std::bit_cast<uint32_t>(alone[i].R));
+          EXPECT_EQ(std::bit_cast<uint32_t>(span[i].G), std::bit_cast<uint32_t>(alone[i].G));
+          EXPECT_EQ(std::bit_cast<uint32_t>(span[i].B), std::bit_cast<uint32_t>(alone[i].B));
+        }
+      }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   powerUp.Begin(ctx, n, reads);
   ChromaticSpanShifts chromatic;
   const bool chromaticOn = ChromaticAberrationOn(ctx);
-  if (chromaticOn) chromatic.Begin(n, reads);
+  if (chromaticOn) chromatic.Begin(ctx, n, reads);
   size_t crossFirst[kPixelSpanWidth];
   bool freshCross[kPixelSpanWidth];
   bool anyFresh = false;
@@ -80,7 +80,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     PixelState& p = s[i];
     ApplyLeftEdgeFlag<Kernel8>(ctx, p);
     powerUp.List(ctx, s, i);
-    if (chromaticOn) chromatic.List(ctx, p, n, i, 1.0f, reads);
+    if (chromaticOn) chromatic.List(p, n, i, 1.0f, reads);
     if (ListPixelCross(s, i, reads, crossFirst, freshCross)) anyFresh = true;
   }
   reads.Read<Kernel8>(ctx, s, n);
@@ -106,6 +106,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
       t.taps = kDiffusionTaps;
     }
     t.defocusGain = RadialDefocusGain(ctx);
+    t.edgeGradient = ctx.rfEnabled;
     SkirtDiffusionDefocusOverSpan(t, s, n);
   } else
 #endif
@@ -118,16 +119,29 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     }
     if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
 #if KOVA_HAVE_HWY
-    RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
+    // The defocus alone through the one pass (its fields copied into arrays
+    // once rather than gathered), the edge gradient with it.
+    SkirtDiffusionDefocus t{};
+    t.defocusGain = RadialDefocusGain(ctx);
+    t.edgeGradient = ctx.rfEnabled;
+    SkirtDiffusionDefocusOverSpan(t, s, n);
 #else
     for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
 #endif
   }
 
+  // (With lanes the pass above took the edge gradients of the kept crosses,
+  // which nothing since has moved.)
+#if KOVA_HAVE_HWY
+  const bool edgeGradientTaken = ctx.rfEnabled;
+#else
+  const bool edgeGradientTaken = false;
+#endif
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     powerUp.Mix(p, n, i, reads);
-    SetNeighbours8(ctx, p);
+    if (edgeGradientTaken) SetNeighbourSamples(p, KeptCross(p));
+    else SetNeighbours8(ctx, p);
     if (chromaticOn) chromatic.Take(p, n, i, reads);
   }
   ApplyRfColourOverSpan(ctx, s, n, false);

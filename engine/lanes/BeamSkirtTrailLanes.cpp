@@ -26,6 +26,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The YIQ formulas over lanes (those in namespace kova are the one-float ones).
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/base/YiqTurnLaneFormulas-inl.h"
+// The edge gradient over lanes (the one in namespace kova is the one-float one).
+#include "engine/stages/EdgeGradientForm-inl.h"
 
 using SkirtTag = SpanLaneTag;
 using SkirtVectorLane = VectorLane<SkirtTag>;
@@ -75,6 +77,7 @@ struct SkirtStateArrays {
   alignas(64) float cross[kSides][3][kPixelSpanWidth];  // crossL, crossR, crossU, crossD: r, g, b
   alignas(64) float spotGain[kPixelSpanWidth], tubeX[kPixelSpanWidth], tubeY[kPixelSpanWidth];
   alignas(64) float R[kPixelSpanWidth], G[kPixelSpanWidth], B[kPixelSpanWidth], tubeR[kPixelSpanWidth];
+  alignas(64) float edgeGrad[kPixelSpanWidth];
 
   // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
   // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
@@ -125,19 +128,32 @@ struct SkirtStateArrays {
       B[i] = p.B;
     }
   }
-  void Give(PixelState* s, int32_t n) const {
+  // (edgeGrad too with withEdgeGradient.)
+  void Give(PixelState* s, int32_t n, bool withEdgeGradient) const {
     for (int32_t i = 0; i < n; ++i) {
       s[i].R = R[i];
       s[i].G = G[i];
       s[i].B = B[i];
       s[i].tubeR = tubeR[i];
     }
+    if (withEdgeGradient)
+      for (int32_t i = 0; i < n; ++i) s[i].edgeGrad = edgeGrad[i];
   }
   SkirtColourOf<SkirtVectorLane> Side(size_t k, size_t i) const {
     const SkirtTag d;
     return {hn::Load(d, cross[k][0] + i), hn::Load(d, cross[k][1] + i), hn::Load(d, cross[k][2] + i)};
   }
 };
+
+// The edge gradient of the kept crosses of a vector of the span's pixels.
+HWY_INLINE SkirtVectorLane::V EdgeGradientLanes(const SkirtColourOf<SkirtVectorLane>& l,
+                                                const SkirtColourOf<SkirtVectorLane>& r,
+                                                const SkirtColourOf<SkirtVectorLane>& u,
+                                                const SkirtColourOf<SkirtVectorLane>& d) {
+  using V = SkirtVectorLane::V;
+  const V cl[3] = {l.r, l.g, l.b}, cr[3] = {r.r, r.g, r.b}, cu[3] = {u.r, u.g, u.b}, cd[3] = {d.r, d.g, d.b};
+  return NeighbourEdgeGradientOf<SkirtVectorLane>(cl, cr, cu, cd);
+}
 
 // The kept crosses of a vector of the span's pixels.
 struct CrossLanes {
@@ -268,8 +284,9 @@ void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelS
     hn::Store(R, d, a.R + i);
     hn::Store(G, d, a.G + i);
     hn::Store(B, d, a.B + i);
+    if (t.edgeGradient) hn::Store(EdgeGradientLanes(cross.l, cross.r, cross.u, cross.d), d, a.edgeGrad + i);
   }
-  a.Give(s, n);
+  a.Give(s, n, t.edgeGradient);
 }
 
 void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const float* dx, const float* dy,

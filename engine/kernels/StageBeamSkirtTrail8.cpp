@@ -17,6 +17,9 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/BendColourLanes.h"
+#endif
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/CircuitBendColour.h"
@@ -37,10 +40,31 @@ void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s, const BendAm
   ApplyBendScrambleAndClamp<Kernel8>(ctx, s, bend);
 }
 
-// The neighbour samples (the cross the pixel keeps) and their edge gradient.
-void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s) {
+// The bend colours over the span: the feedback pixel by pixel (when it
+// shows), the offset, texture, scramble and clamp in lanes around the colour
+// modes (a pass of lanes each side of the table, one when the mode's table
+// does nothing: Feedback).
+void ApplyBendColoursOverSpan8(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const BendAmounts amounts = BendAmountsOf(ctx);
+#if KOVA_HAVE_HWY
+  if (ctx.bendMode == kBendFeedback && ctx.trailValid)
+    for (int32_t i = 0; i < n; ++i) ApplyBendFeedback(ctx, s[i], amounts);
+  const bool table = ctx.bendMode != kBendFeedback;
+  BendColoursOverSpanLanes(ctx, amounts, s, n, true, !table);
+  if (!table) return;
+  for (int32_t i = 0; i < n; ++i) ApplyBendColourMode8(ctx, s[i], ctx.bendMode, amounts);
+  BendColoursOverSpanLanes(ctx, amounts, s, n, false, true);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i], amounts);
+#endif
+}
+
+// The neighbour samples (the cross the pixel keeps) and their edge gradient
+// (unless already taken).
+[[gnu::always_inline]] inline void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s,
+                                                  bool edgeGradientTaken = false) {
   SetNeighbourSamples(s, KeptCross(s));
-  s.edgeGrad = ctx.rfEnabled ? NeighbourEdgeGradient(s) : 0.0f;
+  if (!edgeGradientTaken) s.edgeGrad = ctx.rfEnabled ? NeighbourEdgeGradient(s) : 0.0f;
 }
 
 // The RF colour and the phosphor trail.
@@ -113,10 +137,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   {
     if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
     else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
-    if (bend) {
-      const BendAmounts amounts = BendAmountsOf(ctx);
-      for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i], amounts);
-    }
+    if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
     if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
 #if KOVA_HAVE_HWY
     // The defocus alone through the one pass (its fields copied into arrays
@@ -140,8 +161,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     powerUp.Mix(p, n, i, reads);
-    if (edgeGradientTaken) SetNeighbourSamples(p, KeptCross(p));
-    else SetNeighbours8(ctx, p);
+    SetNeighbours8(ctx, p, edgeGradientTaken);
     if (chromaticOn) chromatic.Take(p, n, i, reads);
   }
   ApplyRfColourOverSpan(ctx, s, n, false);

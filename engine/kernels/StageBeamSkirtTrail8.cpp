@@ -112,44 +112,39 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
-  // Without the bend colours in between, the skirt, the diffusion and the
-  // radial defocus run in one pass of lanes.
-  if (!bend && (skirtListed || !skirtOn)) {
-    SkirtDiffusionDefocus t{};
-    if (skirtListed) {
-      t.skirt = &skirt;
-      t.farR = reads.Reds() + skirtFirst;
-      t.farG = reads.Greens() + skirtFirst;
-      t.farB = reads.Blues() + skirtFirst;
-    }
-    if (diffusionOn) {
-      t.df = df;
-      t.ringR = reads.Reds() + ringFirst;
-      t.ringG = reads.Greens() + ringFirst;
-      t.ringB = reads.Blues() + ringFirst;
-      t.taps = kDiffusionTaps;
-    }
-    t.defocusGain = RadialDefocusGain(ctx);
-    t.edgeGradient = ctx.rfEnabled;
-    SkirtDiffusionDefocusOverSpan(t, s, n);
-  } else
-#endif
-  {
+  // The skirt (without the bend colours after it, and with its far taps
+  // listed), the diffusion and the radial defocus run in one pass of lanes;
+  // else the skirt and the bend colours first, then the rest in that pass.
+  const bool skirtInPass = !bend && (skirtListed || !skirtOn);
+  if (!skirtInPass) {
     if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
     else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
     if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
-    if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
-#if KOVA_HAVE_HWY
-    // The defocus alone through the one pass (its fields copied into arrays
-    // once rather than gathered), the edge gradient with it.
-    SkirtDiffusionDefocus t{};
-    t.defocusGain = RadialDefocusGain(ctx);
-    t.edgeGradient = ctx.rfEnabled;
-    SkirtDiffusionDefocusOverSpan(t, s, n);
-#else
-    for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
-#endif
   }
+  SkirtDiffusionDefocus t{};
+  if (skirtInPass && skirtListed) {
+    t.skirt = &skirt;
+    t.farR = reads.Reds() + skirtFirst;
+    t.farG = reads.Greens() + skirtFirst;
+    t.farB = reads.Blues() + skirtFirst;
+  }
+  if (diffusionOn) {
+    t.df = df;
+    t.ringR = reads.Reds() + ringFirst;
+    t.ringG = reads.Greens() + ringFirst;
+    t.ringB = reads.Blues() + ringFirst;
+    t.taps = kDiffusionTaps;
+  }
+  t.defocusGain = RadialDefocusGain(ctx);
+  t.edgeGradient = ctx.rfEnabled;
+  SkirtDiffusionDefocusOverSpan(t, s, n);
+#else
+  if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
+  else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
+  if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
+  if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
+  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+#endif
 
   // (With lanes the pass above took the edge gradients of the kept crosses,
   // which nothing since has moved.)

@@ -158,11 +158,6 @@ HWY_INLINE SkirtVectorLane::V EdgeGradientLanes(const SkirtColourOf<SkirtVectorL
 // The kept crosses of a vector of the span's pixels.
 struct CrossLanes {
   SkirtColourOf<SkirtVectorLane> l, r, u, d;
-  explicit CrossLanes(const SpanStateLanes<SkirtTag>& states)
-      : l(CrossSideLanes(states, offsetof(PixelState, crossL))),
-        r(CrossSideLanes(states, offsetof(PixelState, crossR))),
-        u(CrossSideLanes(states, offsetof(PixelState, crossU))),
-        d(CrossSideLanes(states, offsetof(PixelState, crossD))) {}
   // Pixels i .. i + N − 1 of the copied fields.
   CrossLanes(const SkirtStateArrays& a, size_t i) : l(a.Side(0, i)), r(a.Side(1, i)), u(a.Side(2, i)), d(a.Side(3, i)) {}
 };
@@ -205,14 +200,6 @@ HWY_INLINE SkirtVectorLane::V DefocusLanes(SkirtVectorLane::V tubeX, SkirtVector
   return tubeR;
 }
 
-// tubeR of the span's pixels i .. i + N − 1 written back.
-HWY_INLINE void StoreTubeRadius(PixelState* s, int32_t n, size_t i, SkirtVectorLane::V tubeR) {
-  const SkirtTag d;
-  HWY_ALIGN float radius[kPixelSpanWidth];
-  hn::Store(tubeR, d, radius);
-  for (size_t k = 0; k < hn::Lanes(d) && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
-}
-
 void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                                  const float* blues, size_t taps) {
   using V = SkirtVectorLane::V;
@@ -243,15 +230,6 @@ void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, b
     R = clamp01(r);
     G = clamp01(g);
     B = clamp01(b);
-  });
-}
-
-void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
-  using V = SkirtVectorLane::V;
-  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    StoreTubeRadius(s, n, i,
-                    DefocusLanes(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)), gain,
-                                 CrossLanes(states), R, G, B));
   });
 }
 
@@ -315,15 +293,10 @@ HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
 HWY_EXPORT(RfColourOverSpanVectors);
-HWY_EXPORT(RadialDefocusOverSpanVectors);
 HWY_EXPORT(SkirtDiffusionDefocusOverSpanVectors);
 
 void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(SkirtDiffusionDefocusOverSpanVectors)(t, s, n);
-}
-
-void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, n);
 }
 
 void RfColourOverSpan(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime) {

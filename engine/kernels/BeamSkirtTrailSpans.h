@@ -265,16 +265,19 @@ static void ApplyPowerUpColourSplitOverSpan(const KOVARenderContext& ctx, PixelS
 }
 
 // The chromatic aberration's shifts × scale over a span (with the aberration
-// on, every pixel is shifted): the reads in two rows from first (red of pixel
+// on, every pixel is shifted; the frame's terms taken once): the reads in two rows from first (red of pixel
 // i at first + i, blue at first + n + i).
 struct ChromaticSpanShifts {
   size_t first = 0;
+  ChromaticShiftTerms terms{};  // the frame's
 
-  void Begin(int32_t n, BeamSkirtTrailSpanReads& reads) { first = reads.AddSpanRows(n, 2); }
-  void List(const KOVARenderContext& ctx, const PixelState& p, int32_t n, int32_t i, float scale,
-            BeamSkirtTrailSpanReads& reads) const {
+  void Begin(const KOVARenderContext& ctx, int32_t n, BeamSkirtTrailSpanReads& reads) {
+    terms = ChromaticShiftTermsOf(ctx);
+    first = reads.AddSpanRows(n, 2);
+  }
+  void List(const PixelState& p, int32_t n, int32_t i, float scale, BeamSkirtTrailSpanReads& reads) const {
     ChromaticShift shift;
-    ChromaticShiftOf(ctx, p, scale, shift);
+    ChromaticShiftWith(terms, p, scale, shift);
     float* x = reads.X() + first;
     float* y = reads.Y() + first;
     x[i] = p.fx - shift.hx;
@@ -296,8 +299,8 @@ static void ApplyChromaticAberrationOverSpan(const KOVARenderContext& ctx, Pixel
   if (!ChromaticAberrationOn(ctx)) return;
   ChromaticSpanShifts c;
   reads.Clear();
-  c.Begin(n, reads);
-  for (int32_t i = 0; i < n; ++i) c.List(ctx, s[i], n, i, scale, reads);
+  c.Begin(ctx, n, reads);
+  for (int32_t i = 0; i < n; ++i) c.List(s[i], n, i, scale, reads);
   reads.Read<K>(ctx, s, n);
   for (int32_t i = 0; i < n; ++i) c.Take(s[i], n, i, reads);
 }

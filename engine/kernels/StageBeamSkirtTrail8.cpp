@@ -17,6 +17,9 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/lanes/BeamSkirtTrailLanes.h"
+#if KOVA_HAVE_HWY
+#include "engine/lanes/BendColourLanes.h"
+#endif
 #include "engine/stages/BeamSkirt.h"
 #include "engine/stages/ChromaticAberration.h"
 #include "engine/stages/CircuitBendColour.h"
@@ -37,10 +40,31 @@ void ApplyBendColours8(const KOVARenderContext& ctx, PixelState& s, const BendAm
   ApplyBendScrambleAndClamp<Kernel8>(ctx, s, bend);
 }
 
-// The neighbour samples (the cross the pixel keeps) and their edge gradient.
-void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s) {
+// The bend colours over the span: the feedback pixel by pixel (when it
+// shows), the offset, texture, scramble and clamp in lanes around the colour
+// modes (a pass of lanes each side of the table, one when the mode's table
+// does nothing: Feedback).
+void ApplyBendColoursOverSpan8(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
+  const BendAmounts amounts = BendAmountsOf(ctx);
+#if KOVA_HAVE_HWY
+  if (ctx.bendMode == kBendFeedback && ctx.trailValid)
+    for (int32_t i = 0; i < n; ++i) ApplyBendFeedback(ctx, s[i], amounts);
+  const bool table = ctx.bendMode != kBendFeedback;
+  BendColoursOverSpanLanes(ctx, amounts, s, n, true, !table);
+  if (!table) return;
+  for (int32_t i = 0; i < n; ++i) ApplyBendColourMode8(ctx, s[i], ctx.bendMode, amounts);
+  BendColoursOverSpanLanes(ctx, amounts, s, n, false, true);
+#else
+  for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i], amounts);
+#endif
+}
+
+// The neighbour samples (the cross the pixel keeps) and their edge gradient
+// (unless already taken).
+[[gnu::always_inline]] inline void SetNeighbours8(const KOVARenderContext& ctx, PixelState& s,
+                                                  bool edgeGradientTaken = false) {
   SetNeighbourSamples(s, KeptCross(s));
-  s.edgeGrad = ctx.rfEnabled ? NeighbourEdgeGradient(s) : 0.0f;
+  if (!edgeGradientTaken) s.edgeGrad = ctx.rfEnabled ? NeighbourEdgeGradient(s) : 0.0f;
 }
 
 // The RF colour and the phosphor trail.
@@ -72,7 +96,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   powerUp.Begin(ctx, n, reads);
   ChromaticSpanShifts chromatic;
   const bool chromaticOn = ChromaticAberrationOn(ctx);
-  if (chromaticOn) chromatic.Begin(n, reads);
+  if (chromaticOn) chromatic.Begin(ctx, n, reads);
   size_t crossFirst[kPixelSpanWidth];
   bool freshCross[kPixelSpanWidth];
   bool anyFresh = false;
@@ -80,7 +104,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     PixelState& p = s[i];
     ApplyLeftEdgeFlag<Kernel8>(ctx, p);
     powerUp.List(ctx, s, i);
-    if (chromaticOn) chromatic.List(ctx, p, n, i, 1.0f, reads);
+    if (chromaticOn) chromatic.List(p, n, i, 1.0f, reads);
     if (ListPixelCross(s, i, reads, crossFirst, freshCross)) anyFresh = true;
   }
   reads.Read<Kernel8>(ctx, s, n);
@@ -88,46 +112,51 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
-  // Without the bend colours in between, the skirt, the diffusion and the
-  // radial defocus run in one pass of lanes.
-  if (!bend && (skirtListed || !skirtOn)) {
-    SkirtDiffusionDefocus t{};
-    if (skirtListed) {
-      t.skirt = &skirt;
-      t.farR = reads.Reds() + skirtFirst;
-      t.farG = reads.Greens() + skirtFirst;
-      t.farB = reads.Blues() + skirtFirst;
-    }
-    if (diffusionOn) {
-      t.df = df;
-      t.ringR = reads.Reds() + ringFirst;
-      t.ringG = reads.Greens() + ringFirst;
-      t.ringB = reads.Blues() + ringFirst;
-      t.taps = kDiffusionTaps;
-    }
-    t.defocusGain = RadialDefocusGain(ctx);
-    SkirtDiffusionDefocusOverSpan(t, s, n);
-  } else
-#endif
-  {
+  // The skirt (without the bend colours after it, and with its far taps
+  // listed), the diffusion and the radial defocus run in one pass of lanes;
+  // else the skirt and the bend colours first, then the rest in that pass.
+  const bool skirtInPass = !bend && (skirtListed || !skirtOn);
+  if (!skirtInPass) {
     if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
     else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
-    if (bend) {
-      const BendAmounts amounts = BendAmountsOf(ctx);
-      for (int32_t i = 0; i < n; ++i) ApplyBendColours8(ctx, s[i], amounts);
-    }
-    if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
-#if KOVA_HAVE_HWY
-    RadialDefocusOverSpan(RadialDefocusGain(ctx), s, n);
-#else
-    for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
-#endif
+    if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
   }
+  SkirtDiffusionDefocus t{};
+  if (skirtInPass && skirtListed) {
+    t.skirt = &skirt;
+    t.farR = reads.Reds() + skirtFirst;
+    t.farG = reads.Greens() + skirtFirst;
+    t.farB = reads.Blues() + skirtFirst;
+  }
+  if (diffusionOn) {
+    t.df = df;
+    t.ringR = reads.Reds() + ringFirst;
+    t.ringG = reads.Greens() + ringFirst;
+    t.ringB = reads.Blues() + ringFirst;
+    t.taps = kDiffusionTaps;
+  }
+  t.defocusGain = RadialDefocusGain(ctx);
+  t.edgeGradient = ctx.rfEnabled;
+  SkirtDiffusionDefocusOverSpan(t, s, n);
+#else
+  if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
+  else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
+  if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
+  if (diffusionOn) MixDiffusionRing(s, n, df, reads, ringFirst);
+  for (int32_t i = 0; i < n; ++i) ApplyRadialDefocus(ctx, s[i], KeptCross(s[i]));
+#endif
 
+  // (With lanes the pass above took the edge gradients of the kept crosses,
+  // which nothing since has moved.)
+#if KOVA_HAVE_HWY
+  const bool edgeGradientTaken = ctx.rfEnabled;
+#else
+  const bool edgeGradientTaken = false;
+#endif
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     powerUp.Mix(p, n, i, reads);
-    SetNeighbours8(ctx, p);
+    SetNeighbours8(ctx, p, edgeGradientTaken);
     if (chromaticOn) chromatic.Take(p, n, i, reads);
   }
   ApplyRfColourOverSpan(ctx, s, n, false);

@@ -26,6 +26,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The YIQ formulas over lanes (those in namespace kova are the one-float ones).
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/base/YiqTurnLaneFormulas-inl.h"
+// The edge gradient over lanes (the one in namespace kova is the one-float one).
+#include "engine/stages/EdgeGradientForm-inl.h"
 
 using SkirtTag = SpanLaneTag;
 using SkirtVectorLane = VectorLane<SkirtTag>;
@@ -75,6 +77,7 @@ struct SkirtStateArrays {
   alignas(64) float cross[kSides][3][kPixelSpanWidth];  // crossL, crossR, crossU, crossD: r, g, b
   alignas(64) float spotGain[kPixelSpanWidth], tubeX[kPixelSpanWidth], tubeY[kPixelSpanWidth];
   alignas(64) float R[kPixelSpanWidth], G[kPixelSpanWidth], B[kPixelSpanWidth], tubeR[kPixelSpanWidth];
+  alignas(64) float edgeGrad[kPixelSpanWidth];
 
   // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
   // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
@@ -125,13 +128,16 @@ struct SkirtStateArrays {
       B[i] = p.B;
     }
   }
-  void Give(PixelState* s, int32_t n) const {
+  // (edgeGrad too with withEdgeGradient.)
+  void Give(PixelState* s, int32_t n, bool withEdgeGradient) const {
     for (int32_t i = 0; i < n; ++i) {
       s[i].R = R[i];
       s[i].G = G[i];
       s[i].B = B[i];
       s[i].tubeR = tubeR[i];
     }
+    if (withEdgeGradient)
+      for (int32_t i = 0; i < n; ++i) s[i].edgeGrad = edgeGrad[i];
   }
   SkirtColourOf<SkirtVectorLane> Side(size_t k, size_t i) const {
     const SkirtTag d;
@@ -139,14 +145,19 @@ struct SkirtStateArrays {
   }
 };
 
+// The edge gradient of the kept crosses of a vector of the span's pixels.
+HWY_INLINE SkirtVectorLane::V EdgeGradientLanes(const SkirtColourOf<SkirtVectorLane>& l,
+                                                const SkirtColourOf<SkirtVectorLane>& r,
+                                                const SkirtColourOf<SkirtVectorLane>& u,
+                                                const SkirtColourOf<SkirtVectorLane>& d) {
+  using V = SkirtVectorLane::V;
+  const V cl[3] = {l.r, l.g, l.b}, cr[3] = {r.r, r.g, r.b}, cu[3] = {u.r, u.g, u.b}, cd[3] = {d.r, d.g, d.b};
+  return NeighbourEdgeGradientOf<SkirtVectorLane>(cl, cr, cu, cd);
+}
+
 // The kept crosses of a vector of the span's pixels.
 struct CrossLanes {
   SkirtColourOf<SkirtVectorLane> l, r, u, d;
-  explicit CrossLanes(const SpanStateLanes<SkirtTag>& states)
-      : l(CrossSideLanes(states, offsetof(PixelState, crossL))),
-        r(CrossSideLanes(states, offsetof(PixelState, crossR))),
-        u(CrossSideLanes(states, offsetof(PixelState, crossU))),
-        d(CrossSideLanes(states, offsetof(PixelState, crossD))) {}
   // Pixels i .. i + N − 1 of the copied fields.
   CrossLanes(const SkirtStateArrays& a, size_t i) : l(a.Side(0, i)), r(a.Side(1, i)), u(a.Side(2, i)), d(a.Side(3, i)) {}
 };
@@ -189,14 +200,6 @@ HWY_INLINE SkirtVectorLane::V DefocusLanes(SkirtVectorLane::V tubeX, SkirtVector
   return tubeR;
 }
 
-// tubeR of the span's pixels i .. i + N − 1 written back.
-HWY_INLINE void StoreTubeRadius(PixelState* s, int32_t n, size_t i, SkirtVectorLane::V tubeR) {
-  const SkirtTag d;
-  HWY_ALIGN float radius[kPixelSpanWidth];
-  hn::Store(tubeR, d, radius);
-  for (size_t k = 0; k < hn::Lanes(d) && i + k < size_t(n); ++k) s[i + k].tubeR = radius[k];
-}
-
 void MixDiffusionOverSpanVectors(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                                  const float* blues, size_t taps) {
   using V = SkirtVectorLane::V;
@@ -230,15 +233,6 @@ void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, b
   });
 }
 
-void RadialDefocusOverSpanVectors(float gain, PixelState* s, int32_t n) {
-  using V = SkirtVectorLane::V;
-  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    StoreTubeRadius(s, n, i,
-                    DefocusLanes(states.At(offsetof(PixelState, tubeX)), states.At(offsetof(PixelState, tubeY)), gain,
-                                 CrossLanes(states), R, G, B));
-  });
-}
-
 void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR,
                               const float* farG, const float* farB) {
   using V = SkirtVectorLane::V;
@@ -268,8 +262,9 @@ void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelS
     hn::Store(R, d, a.R + i);
     hn::Store(G, d, a.G + i);
     hn::Store(B, d, a.B + i);
+    if (t.edgeGradient) hn::Store(EdgeGradientLanes(cross.l, cross.r, cross.u, cross.d), d, a.edgeGrad + i);
   }
-  a.Give(s, n);
+  a.Give(s, n, t.edgeGradient);
 }
 
 void SpanTapPositionsVectors(const float* fx, const float* fy, size_t n, const float* dx, const float* dy,
@@ -298,15 +293,10 @@ HWY_EXPORT(SpanTapPositionsVectors);
 HWY_EXPORT(BeamSkirtOverSpanVectors);
 HWY_EXPORT(MixDiffusionOverSpanVectors);
 HWY_EXPORT(RfColourOverSpanVectors);
-HWY_EXPORT(RadialDefocusOverSpanVectors);
 HWY_EXPORT(SkirtDiffusionDefocusOverSpanVectors);
 
 void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
   HWY_DYNAMIC_DISPATCH(SkirtDiffusionDefocusOverSpanVectors)(t, s, n);
-}
-
-void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n) {
-  HWY_DYNAMIC_DISPATCH(RadialDefocusOverSpanVectors)(gain, s, n);
 }
 
 void RfColourOverSpan(const RfColourTerms& f, PixelState* s, int32_t n, bool byBaseTime) {

@@ -50,15 +50,11 @@ void BeamSkirtOverSpan(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, c
 void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds, const float* greens,
                           const float* blues, size_t taps);
 
-// The radial defocus over s[0 .. n − 1] in lanes (gain: RadialDefocusGain of
-// the frame), each pixel's cross its kept one (crossL .. crossD): every
-// pixel's tubeR and colour as ApplyRadialDefocus leaves them.
-void RadialDefocusOverSpan(float gain, PixelState* s, int32_t n);
-
 // What SkirtDiffusionDefocusOverSpan runs: the skirt (unless skirt is null)
 // with its far taps laid out as BeamSkirtOverSpan takes them, the diffusion's
 // mix (unless ringR is null) with its rings as MixDiffusionOverSpan takes them,
-// and the radial defocus.
+// and the radial defocus; with edgeGradient, each pixel's edgeGrad set to
+// NeighbourEdgeGradient of its kept cross (else left).
 struct SkirtDiffusionDefocus {
   const BeamSkirtFrameTerms* skirt;
   const float *farR, *farG, *farB;
@@ -66,11 +62,13 @@ struct SkirtDiffusionDefocus {
   const float *ringR, *ringG, *ringB;
   size_t taps;
   float defocusGain;
+  bool edgeGradient;
 };
 
 // The beam skirt, the diffusion's mix and the radial defocus over s[0 .. n − 1]
 // in one pass of lanes: every pixel as BeamSkirtOverSpan, MixDiffusionOverSpan
-// and RadialDefocusOverSpan run in turn leave it.
+// and ApplyRadialDefocus (with its kept cross) run in turn leave it (and its edgeGrad, when
+// asked, as NeighbourEdgeGradient gives it with nL .. nD its kept cross).
 void SkirtDiffusionDefocusOverSpan(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n);
 
 // The RF colour over s[0 .. n − 1] in lanes (time: t, or tBase when

@@ -19,20 +19,37 @@ struct ChromaticShift {
 // Whether the aberration shows: chromAberr > 0.0001.
 inline bool ChromaticAberrationOn(const KOVARenderContext& ctx) { return float(ctx.chromAberr) > 0.0001f; }
 
+// The frame's terms of the shifts: chromAberr, verticalCA, the curvature's
+// gain (|curvature| · 0.0015 · 1.5 + 1) and the dot crawl's strength
+// (dotCrawlStrength / 100), speed and frequency.
+struct ChromaticShiftTerms {
+  float ca, vca, curveGain, crawl, crawlSpeed, crawlFreq;
+};
+
+inline ChromaticShiftTerms ChromaticShiftTermsOf(const KOVARenderContext& ctx) {
+  return ChromaticShiftTerms{float(ctx.chromAberr),
+                             float(ctx.verticalCA),
+                             std::fabs(float(ctx.curvature)) * 0.0015f * 1.5f + 1.0f,
+                             float(ctx.dotCrawlStrength) / 100.0f,
+                             float(ctx.dotCrawlSpeed),
+                             float(ctx.dotCrawlFreq)};
+}
+
+// The pixel's shift with the frame's terms (the aberration on). scale
+// multiplies both shifts (1 in the 8-bit kernel, 3 in the 16-bit one); the
+// dot-crawl wobble is never scaled.
+inline void ChromaticShiftWith(const ChromaticShiftTerms& f, const PixelState& s, float scale, ChromaticShift& shift) {
+  const float g = f.curveGain * ((s.tubeX * s.tubeX + s.tubeY * s.tubeY) * 0.5f + 0.5f);
+  shift.vy = std::fabs(s.tubeY) * f.vca * f.ca * g * scale;
+  shift.hx = g * f.ca * scale;
+  if (f.crawl > 0.0001f)
+    shift.hx += std::sin((s.tBase * f.crawlSpeed * 0.2f + f.crawlFreq * s.tubeY) * kTwoPi) * f.ca * 0.15f * f.crawl;
+}
+
 // The pixel's shift; false (and nothing to do) when the aberration is off.
-// scale multiplies both shifts (1 in the 8-bit kernel, 3 in the 16-bit one);
-// the dot-crawl wobble is never scaled.
 inline bool ChromaticShiftOf(const KOVARenderContext& ctx, const PixelState& s, float scale, ChromaticShift& shift) {
   if (!ChromaticAberrationOn(ctx)) return false;
-  const float ca = float(ctx.chromAberr);
-  const float g = (std::fabs(float(ctx.curvature)) * 0.0015f * 1.5f + 1.0f) *
-                  ((s.tubeX * s.tubeX + s.tubeY * s.tubeY) * 0.5f + 0.5f);
-  shift.vy = std::fabs(s.tubeY) * float(ctx.verticalCA) * ca * g * scale;
-  shift.hx = g * ca * scale;
-  const float crawl = float(ctx.dotCrawlStrength) / 100.0f;
-  if (crawl > 0.0001f)
-    shift.hx += std::sin((s.tBase * float(ctx.dotCrawlSpeed) * 0.2f + float(ctx.dotCrawlFreq) * s.tubeY) * kTwoPi) *
-                ca * 0.15f * crawl;
+  ChromaticShiftWith(ChromaticShiftTermsOf(ctx), s, scale, shift);
   return true;
 }
 

@@ -34,19 +34,7 @@ void ApplyBendFeedback(const KOVARenderContext& ctx, PixelState& s, const BendAm
 }
 
 void ApplyBendOffsetAndTexture(PixelState& s, const BendAmounts& b) {
-  if (std::fabs(b.dc) > 0.001f) {
-    s.R += b.dc;
-    s.G += b.dc;
-    s.B += b.dc;
-  }
-  if (b.tex > 0.001f) {
-    const int32_t yi = TruncToInt32(s.fy), xi = TruncToInt32(s.fx);
-    const float v = float((yi ^ xi) & 255) / 255.0f * 0.5f + (float(yi & xi & 255) / 255.0f) * 0.5f - 0.5f;
-    const float add = v * b.tex;
-    s.R += add;
-    s.G += add;
-    s.B += add;
-  }
+  BendOffsetAndTextureOf<ScalarLane>(b.dc, b.tex, s.fx, s.fy, s.R, s.G, s.B);
 }
 
 namespace {

@@ -2,12 +2,14 @@
 // picture, a DC offset, a bit-pattern texture and scramble noise, shared by the
 // CPU kernels, around each kernel's own table of colour modes.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
@@ -40,17 +42,10 @@ void ApplyBendOffsetAndTexture(PixelState& s, const BendAmounts& b);
 
 // Scramble noise H(px, py, timeValue) − 0.5 times scr on every channel (when scr >
 // 0.001), then every channel clamped to 0..1 (always: it ends every bend mode).
+#include "engine/stages/BendColourForm-inl.h"
 template <typename K>
 inline void ApplyBendScrambleAndClamp(const KOVARenderContext& ctx, PixelState& s, const BendAmounts& b) {
-  if (b.scr > 0.001f) {
-    const float n = (K::H(ctx, s.px, s.py, ctx.timeValue) - 0.5f) * b.scr;
-    s.R += n;
-    s.G += n;
-    s.B += n;
-  }
-  s.R = Clamp01(s.R);
-  s.G = Clamp01(s.G);
-  s.B = Clamp01(s.B);
+  BendScrambleAndClampOf<ScalarLane>(b.scr, [&] { return K::H(ctx, s.px, s.py, ctx.timeValue); }, s.R, s.G, s.B);
 }
 
 // The 8-bit kernel's table of colour modes (Invert, Solarize, Sync Mash, Luma

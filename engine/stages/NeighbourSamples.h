@@ -95,8 +95,11 @@ inline void SetNeighbourSamples(PixelState& s, const SourceCross& c) {
 }
 
 // min(1, 0.5 × (Σ|nD − nU| + Σ|nR − nL|)): the local gradient of the neighbour samples.
+#include "engine/stages/EdgeGradientForm-inl.h"
 inline float NeighbourEdgeGradient(const PixelState& s) {
-  return std::min(1.0f, 0.5f * (ColourDistance(s.nD, s.nU) + ColourDistance(s.nR, s.nL)));
+  const float l[3] = {s.nL.r, s.nL.g, s.nL.b}, r[3] = {s.nR.r, s.nR.g, s.nR.b}, u[3] = {s.nU.r, s.nU.g, s.nU.b},
+              d[3] = {s.nD.r, s.nD.g, s.nD.b};
+  return NeighbourEdgeGradientOf<ScalarLane>(l, r, u, d);
 }
 
 // min(1, |L709(d) − L709(u)| + |L709(r) − L709(l)|): the luma detail around a pixel.

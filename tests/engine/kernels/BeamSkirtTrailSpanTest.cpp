@@ -32,6 +32,8 @@ struct SpanLook {
   double diffusion, chromAberr, dotCrawl, rfStrength;
   int32_t bendMode;
   double beamGain;
+  // The bend's amount, DC offset, texture and scramble (0 to 100).
+  double bendAmount = 0, bendDC = 0, bendTexture = 0, bendScramble = 0;
 };
 
 // tapCount 9 reads taps two to four pixels out; 41 reaches past what a span
@@ -44,6 +46,10 @@ const SpanLook kLooks[] = {
     {"skirt past the gather", 41, 35, 0, 0, 0, 1, 1.0},
     {"aberration, RF and bend", 5, 20, 1.5, 40, 70, 3, 1.0},
     {"no power-up split, far skirt and aberration", 9, 35, 1.5, 0, 0, 1, -1.5},
+    // Feedback's table does nothing: the offset, texture, scramble and clamp
+    // in one pass; Digital Trash's table runs between them.
+    {"feedback bend with offset, texture and scramble", 5, 20, 0, 0, 70, 5, 1.0, 60, 30, 80, 40},
+    {"digital trash bend with offset, texture and scramble", 3, 0, 0, 0, 0, 8, 1.0, 50, -20, 60, 70},
 };
 
 uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
@@ -95,6 +101,10 @@ TEST(BeamSkirtTrailSpan, EveryPixelOfASpanEndsAsTheGroupAloneLeavesIt) {
         ctx.rfFreq = 6.0;
         ctx.bendMode = look.bendMode;
         ctx.beamGain = look.beamGain;
+        ctx.bendAmount = look.bendAmount;
+        ctx.bendDCOffset = look.bendDC;
+        ctx.bendTexture = look.bendTexture;
+        ctx.bendScramble = look.bendScramble;
         if (prepared) kova::PrepareSourceView(ctx);
 
         std::vector<kova::PixelState> alone, span;

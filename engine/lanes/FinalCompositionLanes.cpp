@@ -23,23 +23,16 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SeededHashSpanLane-inl.h"
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 #include "engine/stages/FinalCompositionForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
 
-// The span lane of the formulas, with the 8-bit kernel's seeded hash.
-struct FinalCompositionVectorLane : SpanLaneOps {
-  static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, int32_t c) {
-    const DI di;
-    return V(hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c)));
-  }
-};
-
 void FinalCompositionVectors(const KOVARenderContext& ctx, const FinalCompositionLanePass& pass, PixelState* s,
                              int32_t n) {
-  using L = FinalCompositionVectorLane;
+  using L = SeededHashSpanLane;
   using V = L::V;
   const SpanLaneTag df;
   const size_t N = hn::Lanes(df);

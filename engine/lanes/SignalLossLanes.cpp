@@ -23,21 +23,15 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SeededHashSpanLane-inl.h"
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 #include "engine/stages/SignalLossForm-inl.h"
 namespace kova {
 namespace HWY_NAMESPACE {
 
-// The span lane of the formulas, with the 8-bit kernel's seeded hash.
-struct SignalLossVectorLane : SpanLaneOps {
-  static HWY_INLINE V H(const KOVARenderContext& ctx, I a, I b, I c) {
-    return V(hash_lanes::SeededHash(DI(), ctx.wireSeed, a, b, c));
-  }
-};
-
 void SignalLossVectors(const KOVARenderContext& ctx, SignalLossSpanLanes& v, int32_t m, bool edge) {
-  using L = SignalLossVectorLane;
+  using L = SeededHashSpanLane;
   using V = L::V;
   const SpanLaneTag df;
   const L::DI di;

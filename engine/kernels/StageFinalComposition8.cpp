@@ -87,11 +87,21 @@ void StageFinalCompositionSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // One t: the arithmetic in lanes, split where a step samples or draws pixel
   // by pixel (the glitch events and the trail; the power cycle).
   bool lit[kPixelSpanWidth];
-  if (terms.glints)
+  if (terms.glints) {
+    // A pixel right of the one before on its row, short of the end of that
+    // one's run, shares its run.
+    int64_t runEnd = 0;
     for (int32_t i = 0; i < n; ++i) {
-      const ScratchGlintRun run = ScratchGlintRunOf(s[i]);
+      const PixelState& p = s[i];
+      if (i > 0 && p.py == s[i - 1].py && int64_t(p.px) == int64_t(s[i - 1].px) + 1 && p.px < runEnd) {
+        lit[i] = lit[i - 1];
+        continue;
+      }
+      const ScratchGlintRun run = ScratchGlintRunOf(p);
       lit[i] = glintRuns.Get({InputBits(run.a), InputBits(run.band)}, [&] { return ScratchGlintRunLit<Kernel8>(ctx, run); });
+      runEnd = ScratchGlintRunEnd(p.px);
     }
+  }
   const bool middle = terms.glitchSlotRuns || terms.trail;
   FinalCompositionLanePass pass{true,          terms.edge.width, terms.edge.left, terms.edge.right, false, nullptr,
                                 false,         false};

@@ -133,6 +133,13 @@ struct ScratchGlintRun {
 inline ScratchGlintRun ScratchGlintRunOf(const PixelState& s) {
   return ScratchGlintRun{int32_t(uint32_t(s.px / 300) + uint32_t(s.py / 2)), s.py / 100};
 }
+// The first column right of x whose px / 300 (toward zero) differs from x's:
+// the columns x .. end − 1 of a row share x's run.
+inline int64_t ScratchGlintRunEnd(int32_t x) {
+  const int64_t q = x / 300;
+  if (x >= 0) return (q + 1) * 300;
+  return q < 0 ? q * 300 + 1 : 300;
+}
 template <typename K>
 inline bool ScratchGlintRunLit(const KOVARenderContext& ctx, const ScratchGlintRun& run) {
   return K::H(ctx, run.a, run.band, 5678) > 0.995f;

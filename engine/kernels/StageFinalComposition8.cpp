@@ -98,7 +98,8 @@ void StageFinalCompositionSpan(const KOVARenderContext& ctx, PixelState* s, int3
         continue;
       }
       const ScratchGlintRun run = ScratchGlintRunOf(p);
-      lit[i] = glintRuns.Get({InputBits(run.a), InputBits(run.band)}, [&] { return ScratchGlintRunLit<Kernel8>(ctx, run); });
+      lit[i] = glintRuns.Get({InputBits(run.a), InputBits(run.band)},
+                             [&] { return ScratchGlintRunLit<Kernel8>(ctx, run); });
       runEnd = ScratchGlintRunEnd(p.px);
     }
   }

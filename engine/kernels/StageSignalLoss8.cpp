@@ -11,6 +11,7 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanTapBlocks.h"
+#include "engine/kernels/SignalLossSpanLaneEntry.h"
 #include "engine/lanes/SignalLossLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/SignalLoss.h"
@@ -130,31 +131,9 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
       dropout = SignalLossDropoutOf<Kernel8>(ctx, q, v);
       snow = SignalLossSnowDrawOf<Kernel8>(ctx, q, v);
     }
-    lanes.R[j] = q.R;
-    lanes.G[j] = q.G;
-    lanes.B[j] = q.B;
-    lanes.a[j] = v.a;
-    lanes.cp[j] = turnCos[j];
-    lanes.sp[j] = turnSin[j];
-    lanes.flicker[j] = flicker;
-    lanes.loss[j] = v.loss;
-    lanes.chromaLoss[j] = v.chromaLoss;
-    if (edge) {
-      lanes.wave[j] = wave[j];
-      lanes.rightY[j] = L601(sides.r[j], sides.g[j], sides.b[j]);
-      const size_t left = size_t(m + j);
-      lanes.leftY[j] = L601(sides.r[left], sides.g[left], sides.b[left]);
-    }
-    lanes.cg[j] = dropout.dropped ? dropout.cg : 1.0f;
-    lanes.yg[j] = dropout.dropped ? dropout.yg : 1.0f;
-    lanes.snowOn[j] = snow.on ? 1.0f : 0.0f;
-    lanes.flakes[j] = snow.flakes ? 1.0f : 0.0f;
-    lanes.m[j] = snow.m;
-    lanes.wNoise[j] = q.wNoise;
-    lanes.x[j] = q.px;
-    lanes.y[j] = q.py;
-    lanes.flakeSeed[j] = flakeSeed;
-    lanes.grainSeed[j] = grainSeed;
+    SetSignalLossLane(lanes, j, q, v, turnCos[j], turnSin[j], flicker, dropout, snow, flakeSeed, grainSeed);
+    if (edge)
+      SetSignalLossEdgeLane(lanes, j, wave[j], SpanTapBlockAt(sides, size_t(j)), SpanTapBlockAt(sides, size_t(m + j)));
     blueAt[j] = blue;
   }
   SignalLoss8Lanes(ctx, lanes, m, edge);

@@ -40,7 +40,8 @@ void FinalCompositionVectors(const KOVARenderContext& ctx, const FinalCompositio
   const float add = float(ctx.glassScratches) / 100.0f * 1.0f;
   HWY_ALIGN float litLanes[kLaneArray];
   if (pass.lit != nullptr)
-    for (size_t i = 0; i < (size_t(n) + N - 1) / N * N; ++i) litLanes[i] = pass.lit[std::min(i, size_t(n) - 1)] ? 1.0f : 0.0f;
+    for (size_t i = 0; i < (size_t(n) + N - 1) / N * N; ++i)
+      litLanes[i] = pass.lit[std::min(i, size_t(n) - 1)] ? 1.0f : 0.0f;
   for (size_t i = 0; i < size_t(n); i += N) {
     const SpanStateLanes<SpanLaneTag> f(s, n, i);
     V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));

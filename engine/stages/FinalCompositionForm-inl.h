@@ -3,9 +3,10 @@
 // phosphor's own colour and the screen-mask multiply. `L` supplies V, M, I, C,
 // Lt, Gt, Select, Clamp01, ToFloat and H(ctx, I a, I b, c) (the kernel's hash).
 // L709Of<L> is PhosphorMaskForm-inl.h's; the Rec. 601 luma is L601Of of the
-// YIQ formulas, included in the lane form's namespace. The one-float lane (ScalarHashLane) is what the one-pixel forms of
-// FinalComposition.h run; the lane form (engine/lanes/FinalCompositionLanes.cpp)
-// gives the same bits in every lane.
+// YIQ formulas, included in the lane form's namespace. The one-float lane
+// (ScalarHashLane) is what the one-pixel forms of FinalComposition.h run; the
+// lane form (engine/lanes/FinalCompositionLanes.cpp) gives the same bits in
+// every lane.
 //
 // Included once per Highway target, as GlassReflectionForm-inl.h is.
 #if defined(KOVA_FINAL_COMPOSITION_FORM_TOGGLE) == defined(HWY_TARGET_TOGGLE)

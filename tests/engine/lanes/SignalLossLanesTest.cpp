@@ -15,6 +15,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/SignalLossSpanLaneEntry.h"
 #include "engine/lanes/SignalLossLanes.h"
 #include "engine/stages/SignalLoss.h"
 
@@ -24,8 +25,9 @@ namespace {
 
 PixelState StateFor(int32_t i) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  constexpr float kColours[][3] = {{0.2f, 0.5f, 0.8f}, {0.0f, 1.0f, 0.999f}, {-0.25f, 1.5f, 0.5f},
-                                   {nan, 0.3f, 0.3f},  {0.4f, inf, -inf},    {-0.0f, 0.0f, 1e-30f}, {0.05f, 0.02f, 0.01f}};
+  constexpr float kColours[][3] = {{0.2f, 0.5f, 0.8f}, {0.0f, 1.0f, 0.999f},  {-0.25f, 1.5f, 0.5f},
+                                   {nan, 0.3f, 0.3f},  {0.4f, inf, -inf},     {-0.0f, 0.0f, 1e-30f},
+                                   {0.05f, 0.02f, 0.01f}};
   constexpr int32_t kXs[] = {0, 1, -1, 319, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
                              77, -40000};
   PixelState s{};
@@ -71,28 +73,8 @@ TEST(SignalLossLanes, LanesGiveTheOnePixelStepsBits) {
         const WorkPixel right{0.0f, 0.1f * float(k % 9), 0.7f, -0.1f}, left{0.0f, 1.2f, 0.05f * float(k % 6), 0.3f};
         const SignalLossDropout drop{k % 3 == 0, 0.25f + 0.01f * float(k % 7), 0.5f};
         const SignalLossSnowDraw snow{k % 4 != 0, k % 4 == 2, w.loss * 0.75f + 0.25f};
-        v.R[j] = s.R;
-        v.G[j] = s.G;
-        v.B[j] = s.B;
-        v.a[j] = w.a;
-        v.cp[j] = cp;
-        v.sp[j] = sp;
-        v.flicker[j] = factor;
-        v.loss[j] = w.loss;
-        v.chromaLoss[j] = w.chromaLoss;
-        v.wave[j] = wave;
-        v.rightY[j] = L601(right.r, right.g, right.b);
-        v.leftY[j] = L601(left.r, left.g, left.b);
-        v.cg[j] = drop.dropped ? drop.cg : 1.0f;
-        v.yg[j] = drop.dropped ? drop.yg : 1.0f;
-        v.snowOn[j] = snow.on ? 1.0f : 0.0f;
-        v.flakes[j] = snow.flakes ? 1.0f : 0.0f;
-        v.m[j] = snow.m;
-        v.wNoise[j] = s.wNoise;
-        v.x[j] = s.px;
-        v.y[j] = s.py;
-        v.flakeSeed[j] = SignalLossFlakeSeed(w);
-        v.grainSeed[j] = SignalLossGrainSeed(w);
+        SetSignalLossLane(v, j, s, w, cp, sp, factor, drop, snow, SignalLossFlakeSeed(w), SignalLossGrainSeed(w));
+        SetSignalLossEdgeLane(v, j, wave, right, left);
         SignalLossChromaBy(s, w, cp, sp, 1.0f);
         SignalLossFlickerBy(s, w, factor);
         if (edge) SignalLossEdgeCrossColourWith(w, wave, right, left);

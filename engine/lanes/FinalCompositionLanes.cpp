@@ -45,11 +45,9 @@ void FinalCompositionVectors(const KOVARenderContext& ctx, const FinalCompositio
   for (size_t i = 0; i < size_t(n); i += N) {
     const SpanStateLanes<SpanLaneTag> f(s, n, i);
     V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
-    if (pass.edge)
-      EdgeShadingOf<L>(pass.width, pass.left, pass.right, f.AtIntAsFloat(offsetof(PixelState, px)), R, G, B);
-    if (pass.speckle)
-      GlassSpeckleOf<L>(ctx, dirt, 1.0f, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)), R, G,
-                        B);
+    const L::I x = pass.edge || pass.speckle ? f.AtInt(offsetof(PixelState, px)) : hn::Zero(L::DI());
+    if (pass.edge) EdgeShadingOf<L>(pass.width, pass.left, pass.right, L::ToFloat(x), R, G, B);
+    if (pass.speckle) GlassSpeckleOf<L>(ctx, dirt, 1.0f, x, f.AtInt(offsetof(PixelState, py)), R, G, B);
     if (pass.lit != nullptr)
       ScratchGlintLightOf<L>(L::Gt(LoadSpanLanes(litLanes + i), L::C(0.0f)), add, R, G, B);
     if (pass.phosphor) PhosphorColourOf<L>(ctx.phosphorType, R, G, B);

@@ -11,6 +11,8 @@
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanTapBlocks.h"
+#include "engine/kernels/SignalLossSpanLaneEntry.h"
+#include "engine/lanes/SignalLossLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #include "engine/stages/SignalLoss.h"
 
@@ -26,8 +28,7 @@ void StageSignalLoss(const KOVARenderContext& ctx, PixelState& s) {
   SignalLossEdgeCrossColour<Kernel8>(ctx, s, w);
   SignalLossLinePairDropout<Kernel8>(ctx, s, w);
   SignalLossSnow<Kernel8>(ctx, s, w);
-  SignalLossLumaFloor(w);
-  FromYIQClamped(w.c, s.R, s.G, s.B);
+  scalar_form::SignalLossBackOf<ScalarLane>(w.loss, w.c.y, w.c.i, w.c.q, s.R, s.G, s.B);
   SignalLossBlueScreen<Kernel8>(ctx, s, w);
 }
 
@@ -108,30 +109,40 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
     for (int32_t j = 0; j < m; ++j) phase[j] = SignalLossEdgePhase(s[on[j]]);
     VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(m), wave);
   }
+  // The per-pixel arithmetic in lanes (SignalLoss8Lanes), its inputs gathered
+  // here; then the blue screen pixel by pixel.
+  SignalLossSpanLanes lanes;
+  bool blueAt[kPixelSpanWidth];
   float flicker = 0.0f;
   SignalLossDropout dropout{};
   SignalLossSnowDraw snow{};
   bool blue = false;
+  int32_t flakeSeed = 0, grainSeed = 0;
   for (int32_t j = 0; j < m; ++j) {
     PixelState& q = s[on[j]];
-    SignalLossWork& v = w[j];
+    const SignalLossWork& v = w[j];
     if (fresh[j]) {
       flicker = SignalLossFlickerFactor<Kernel8>(ctx, v, SignalLossFlickerWave(q));
       blue = ctx.blueScreenEnable && SignalLossBlueScreenShows<Kernel8>(ctx, q, v);
+      flakeSeed = SignalLossFlakeSeed(v);
+      grainSeed = SignalLossGrainSeed(v);
     }
     if (freshRow[j]) {
       dropout = SignalLossDropoutOf<Kernel8>(ctx, q, v);
       snow = SignalLossSnowDrawOf<Kernel8>(ctx, q, v);
     }
-    SignalLossChromaBy(q, v, turnCos[j], turnSin[j], 1.0f);
-    SignalLossFlickerBy(q, v, flicker);
+    SetSignalLossLane(lanes, j, q, v, turnCos[j], turnSin[j], flicker, dropout, snow, flakeSeed, grainSeed);
     if (edge)
-      SignalLossEdgeCrossColourWith(v, wave[j], SpanTapBlockAt(sides, size_t(j)), SpanTapBlockAt(sides, size_t(m + j)));
-    SignalLossDropoutBy(dropout, v);
-    SignalLossSnowBy<Kernel8>(ctx, q, snow, v);
-    SignalLossLumaFloor(v);
-    FromYIQClamped(v.c, q.R, q.G, q.B);
-    if (blue) SignalLossBlueScreenBy<Kernel8>(ctx, q, v);
+      SetSignalLossEdgeLane(lanes, j, wave[j], SpanTapBlockAt(sides, size_t(j)), SpanTapBlockAt(sides, size_t(m + j)));
+    blueAt[j] = blue;
+  }
+  SignalLoss8Lanes(ctx, lanes, m, edge);
+  for (int32_t j = 0; j < m; ++j) {
+    PixelState& q = s[on[j]];
+    q.R = lanes.R[j];
+    q.G = lanes.G[j];
+    q.B = lanes.B[j];
+    if (blueAt[j]) SignalLossBlueScreenBy<Kernel8>(ctx, q, w[j]);
   }
 }
 

@@ -19,6 +19,8 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/base/PixelShared.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/stages/FinalCompositionForm-inl.h"
+#include "engine/stages/ScalarLane.h"
 
 namespace kova {
 
@@ -38,12 +40,7 @@ inline EdgeShadingTerms EdgeShadingTermsAt(const KOVARenderContext& ctx, float t
 
 // The edge shading with its values worked out.
 inline void ApplyEdgeShadingWith(const EdgeShadingTerms& e, PixelState& s) {
-  const float u = float(s.px) / e.width;
-  float b = u < 0.02f ? e.left : 1.0f;
-  if (u > 0.98f) b = b * e.right;
-  s.R = Clamp01(b * s.R);
-  s.G = Clamp01(b * s.G);
-  s.B = Clamp01(b * s.B);
+  scalar_form::EdgeShadingOf<ScalarLane>(e.width, e.left, e.right, float(s.px), s.R, s.G, s.B);
 }
 
 // Picture-wide glitch events, when g = glitchIntensity / 100 > 0.0001: one
@@ -122,14 +119,8 @@ void AddTrail(const KOVARenderContext& ctx, PixelState& s);
 template <typename K>
 inline void ApplyGlassSpeckle(const KOVARenderContext& ctx, PixelState& s, float gain) {
   if (!(float(ctx.glassDirt) > 0.001f)) return;
-  const float n = K::H(ctx, s.px, s.py, 1234);
-  if (!(n > 0.5f)) return;
-  const float a = float(ctx.glassDirt) / 100.0f * (n - 0.5f) * 2.0f;
-  const float k = 1.0f - 0.8f * a * gain;
-  const float sv = L709(s.R, s.G, s.B) * a * 3.0f * gain;
-  s.R = k * s.R + 0.9f * sv;
-  s.G = k * s.G + 0.85f * sv;
-  s.B = k * s.B + 0.8f * sv;
+  scalar_form::GlassSpeckleOf<ScalarHashLane<K>>(ctx, float(ctx.glassDirt) / 100.0f, gain, s.px, s.py, s.R, s.G,
+                                                  s.B);
 }
 
 // Scratch glints, when glassScratches > 0.001: rare pixels along short runs
@@ -142,15 +133,19 @@ struct ScratchGlintRun {
 inline ScratchGlintRun ScratchGlintRunOf(const PixelState& s) {
   return ScratchGlintRun{int32_t(uint32_t(s.px / 300) + uint32_t(s.py / 2)), s.py / 100};
 }
+// The first column right of x whose px / 300 (toward zero) differs from x's:
+// the columns x .. end − 1 of a row share x's run.
+inline int64_t ScratchGlintRunEnd(int32_t x) {
+  const int64_t q = x / 300;
+  if (x >= 0) return (q + 1) * 300;
+  return q < 0 ? q * 300 + 1 : 300;
+}
 template <typename K>
 inline bool ScratchGlintRunLit(const KOVARenderContext& ctx, const ScratchGlintRun& run) {
   return K::H(ctx, run.a, run.band, 5678) > 0.995f;
 }
 inline void AddScratchGlintLight(const KOVARenderContext& ctx, PixelState& s, float gain) {
-  const float add = float(ctx.glassScratches) / 100.0f * gain;
-  s.R += add;
-  s.G += add;
-  s.B += add;
+  scalar_form::ScratchGlintLightOf<ScalarLane>(true, float(ctx.glassScratches) / 100.0f * gain, s.R, s.G, s.B);
 }
 template <typename K>
 inline void AddScratchGlints(const KOVARenderContext& ctx, PixelState& s, float gain) {
@@ -167,9 +162,7 @@ inline bool PhosphorColourChanges(const KOVARenderContext& ctx) { return ctx.pho
 // When screenMaskEnabled, the colour × screenMaskCover.
 inline void ApplyScreenMaskMultiply(const KOVARenderContext& ctx, PixelState& s) {
   if (!ctx.screenMaskEnabled) return;
-  s.R *= s.screenMaskCover;
-  s.G *= s.screenMaskCover;
-  s.B *= s.screenMaskCover;
+  scalar_form::ScreenMaskMultiplyOf<ScalarLane>(s.screenMaskCover, s.R, s.G, s.B);
 }
 
 }  // namespace kova

@@ -15,6 +15,8 @@
 #include "engine/base/PixelShared.h"
 #include "engine/base/Smoothstep.h"
 #include "engine/lanes/VectorMath.h"
+#include "engine/stages/ScalarLane.h"
+#include "engine/stages/SignalLossForm-inl.h"
 
 namespace kova {
 
@@ -84,10 +86,7 @@ inline float SignalLossPhase(const KOVARenderContext& ctx, const PixelState& s, 
 // 0.18, a) × a × gScale (gScale 1 here; the 16-bit kernel's event 4 passes 0.1);
 // φ's cosine cp and sine sp given, or φ (the budgeted SinCos: colour only).
 inline void SignalLossChromaBy(const PixelState& s, SignalLossWork& w, float cp, float sp, float gScale) {
-  const YIQ c = ToYIQ(s.R, s.G, s.B);
-  const float g = Smoothstep(0.06f, 0.18f, w.a) * w.a * gScale;
-  w.c.i = (c.i * cp - c.q * sp) * g;
-  w.c.q = (c.q * cp + c.i * sp) * g;
+  scalar_form::SignalLossChromaOf<ScalarLane>(s.R, s.G, s.B, w.a, cp, sp, gScale, w.c.i, w.c.q);
 }
 inline void SignalLossChroma(const PixelState& s, SignalLossWork& w, float phi, float gScale) {
   float sp, cp;
@@ -108,7 +107,7 @@ inline float SignalLossFlickerFactor(const KOVARenderContext& ctx, const SignalL
                                            1.0f);
 }
 inline void SignalLossFlickerBy(const PixelState& s, SignalLossWork& w, float factor) {
-  w.c.y = factor * L601(s.R, s.G, s.B);
+  w.c.y = scalar_form::SignalLossFlickerOf<ScalarLane>(s.R, s.G, s.B, factor);
 }
 template <typename K>
 inline void SignalLossFlicker(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {
@@ -125,11 +124,8 @@ inline float SignalLossEdgeWave(const PixelState& s) { return vmath::Sin(SignalL
 // Edge cross-colour with its wave and the signal r at (fx + 1, fy) and l at
 // (fx − 1, fy) given.
 inline void SignalLossEdgeCrossColourWith(SignalLossWork& w, float wave, const WorkPixel& r, const WorkPixel& l) {
-  const float e = std::min(1.0f, (std::fabs(w.c.y - L601(r.r, r.g, r.b)) + std::fabs(w.c.y - L601(l.r, l.g, l.b))) *
-                                     4.0f) *
-                  ((w.loss * 0.6f + 0.2f) * w.chromaLoss) * wave;
-  w.c.i += e * 0.12f;
-  w.c.q -= e * 0.11f;
+  scalar_form::SignalLossEdgeCrossColourOf<ScalarLane>(w.c.y, L601(r.r, r.g, r.b), L601(l.r, l.g, l.b), w.loss,
+                                                       w.chromaLoss, wave, w.c.i, w.c.q);
 }
 
 // Edge cross-colour (not on RGB).
@@ -160,9 +156,7 @@ inline SignalLossDropout SignalLossDropoutOf(const KOVARenderContext& ctx, const
 }
 inline bool SignalLossDropoutBy(const SignalLossDropout& d, SignalLossWork& w) {
   if (!d.dropped) return false;
-  w.c.i *= d.cg;
-  w.c.q *= d.cg;
-  w.c.y *= d.yg;
+  scalar_form::SignalLossDropoutGainsOf<ScalarLane>(d.cg, d.yg, w.c.y, w.c.i, w.c.q);
   return true;
 }
 // Returns whether the pixel's row pair dropped out.
@@ -179,6 +173,9 @@ struct SignalLossSnowDraw {
   bool on, flakes;
   float m;
 };
+// The third inputs of the flake's and the grain's draws.
+inline int32_t SignalLossFlakeSeed(const SignalLossWork& w) { return TruncToInt32(w.slot * 11.0f); }
+inline int32_t SignalLossGrainSeed(const SignalLossWork& w) { return TruncToInt32(w.slot * 3.0f + 99.0f); }
 template <typename K>
 inline SignalLossSnowDraw SignalLossSnowDrawOf(const KOVARenderContext& ctx, const PixelState& s,
                                                const SignalLossWork& w) {
@@ -190,12 +187,8 @@ template <typename K>
 inline void SignalLossSnowBy(const KOVARenderContext& ctx, const PixelState& s, const SignalLossSnowDraw& d,
                              SignalLossWork& w) {
   if (!d.on) return;
-  if (d.flakes) {
-    const float v = s.wNoise * 0.55f;
-    const float flake = K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 11.0f)) > 0.5f ? 1.0f : 0.0f;
-    w.c.y = (1.0f - v) * w.c.y + v * flake;
-  }
-  w.c.y += (K::H(ctx, s.px, s.py, TruncToInt32(w.slot * 3.0f + 99.0f)) - 0.5f) * (s.wNoise * 0.06f + 0.01f) * d.m;
+  scalar_form::SignalLossSnowOf<ScalarHashLane<K>>(ctx, true, d.flakes, d.m, s.wNoise, s.px, s.py,
+                                                   SignalLossFlakeSeed(w), SignalLossGrainSeed(w), w.c.y);
 }
 template <typename K>
 inline void SignalLossSnow(const KOVARenderContext& ctx, const PixelState& s, SignalLossWork& w) {

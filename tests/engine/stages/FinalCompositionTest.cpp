@@ -170,4 +170,20 @@ TEST(FinalComposition, SpeckleAndGlintsScaleWithTheirGain) {
   EXPECT_GT(speckled, 0);
 }
 
+// The end of a scratch glint's run of columns: the first column right of x
+// whose x / 300 (toward zero) differs. Worked by hand: 0 and 299 run to 300,
+// 300 to 600; -1 and -299 share 0 with 0..299 (to 300); -300 alone has -1 (to
+// -299), as do -301 .. -599 (to -299); -600 has -2 (to -599); the last int32
+// column's run ends past the int32 range.
+TEST(FinalComposition, ScratchGlintRunEndsWhereTheColumnsRunChanges) {
+  struct Case {
+    int32_t x;
+    int64_t end;
+  };
+  const Case cases[] = {{0, 300},     {299, 300},   {300, 600},   {-1, 300},      {-299, 300},
+                        {-300, -299}, {-301, -299}, {-599, -299}, {-600, -599},
+                        {2147483647, 2147483700LL}};
+  for (const Case& c : cases) EXPECT_EQ(kova::ScratchGlintRunEnd(c.x), c.end) << "column " << c.x;
+}
+
 }  // namespace

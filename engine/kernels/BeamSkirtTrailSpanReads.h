@@ -15,9 +15,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/SpanSourceReads.h"
-#if KOVA_HAVE_HWY
 #include "engine/lanes/BlueScreenSpanLanes.h"
-#endif
 
 namespace kova {
 
@@ -82,7 +80,7 @@ class BeamSkirtTrailSpanReads {
         b_[k] = p.b;
       }
     }
-    if (!AnyUnderBlueScreen(s, n)) return;
+    if (!SpanUnderBlueScreen(s, n)) return;
     for (size_t k = 0; k < count_; ++k) {
       const PixelState& p = s[owner_[k]];
       if (!(p.blueWeight > 0.0f)) continue;
@@ -91,17 +89,6 @@ class BeamSkirtTrailSpanReads {
       g_[k] = c.g;
       b_[k] = c.b;
     }
-  }
-
-  // Whether any of s[0 .. n − 1] is under the blue screen (n at least 1).
-  static bool AnyUnderBlueScreen(const PixelState* s, int32_t n) {
-#if KOVA_HAVE_HWY
-    return AnyUnderBlueScreenLanes(s, n);
-#else
-    bool anyBlue = false;
-    for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
-    return anyBlue;
-#endif
   }
 
   WorkPixel At(size_t k) const { return WorkPixel{alpha_ ? a_[k] : 0.0f, r_[k], g_[k], b_[k]}; }

@@ -14,8 +14,8 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/Glow16.h"
 #include "engine/stages/NoiseGlow.h"
-#if KOVA_HAVE_HWY
 #include "engine/lanes/BlueScreenSpanLanes.h"
+#if KOVA_HAVE_HWY
 #include "engine/lanes/NoiseGlowLanes.h"
 #endif
 
@@ -47,18 +47,6 @@ struct GlowSpanPlaces {
   void Blocks() { pixelStep = 1, tapStep = kPixelSpanWidth; }
   bool InBlocks() const { return tapStep == kPixelSpanWidth; }
 };
-
-// Whether any of the span's pixels is under the blue screen (else their
-// reads are the source's as read).
-inline bool SpanUnderBlueScreen(const PixelState* s, int32_t n) {
-#if KOVA_HAVE_HWY
-  return AnyUnderBlueScreenLanes(s, n);
-#else
-  bool blue = false;
-  for (int32_t p = 0; p < n; ++p) blue = blue || s[p].blueWeight > 0.0f;
-  return blue;
-#endif
-}
 
 // The span's kTaps reads a pixel (read i of pixel p at at.At(p, i)) as the
 // pixels' signal carries them, in reads at the same place: the source of

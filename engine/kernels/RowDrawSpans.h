@@ -14,6 +14,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/BlueScreenSpanLanes.h"
 #include "engine/lanes/VectorMathArrays.h"
 #if KOVA_HAVE_HWY
 #include "engine/lanes/BeamSmearLanes.h"
@@ -199,13 +200,6 @@ inline void QualityJitterOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   for (int32_t p = 0; p < n; ++p) QualityJitterInSpan<K>(ctx, s[p], draw);
 }
 
-// Whether a blue screen shows through any pixel of s[0 .. n − 1].
-inline bool BlueScreenInSpan(const PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p)
-    if (s[p].blueWeight > 0.0f) return true;
-  return false;
-}
-
 // ApplyHalation<K> on every pixel, the taps read through view (else one at a time).
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
@@ -229,7 +223,7 @@ KOVA_ROW_DRAW_IN_LINE void HalationOverSpan(const KOVARenderContext& ctx, PixelS
   const float *red = reads.Reds(), *green = reads.Greens(), *blue = reads.Blues();
 #if KOVA_HAVE_HWY
   // Where no blue screen shows through, the halation in lanes.
-  if (n > 0 && !BlueScreenInSpan(s, n)) {
+  if (n > 0 && !SpanUnderBlueScreen(s, n)) {
     HalationLanes(HalationTermsOf(ctx), red, green, blue, s, n);
     return;
   }
@@ -274,7 +268,7 @@ KOVA_ROW_DRAW_IN_LINE void BeamSmearOverSpan(const KOVARenderContext& ctx, Pixel
   const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
 #if KOVA_HAVE_HWY
   // Where no blue screen shows through, the mix in lanes.
-  if (n > 0 && !BlueScreenInSpan(s, n)) {
+  if (n > 0 && !SpanUnderBlueScreen(s, n)) {
     BeamSmearLanes(BeamSmearGain(ctx), r, g, b, s, n);
     return;
   }

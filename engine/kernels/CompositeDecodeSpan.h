@@ -16,6 +16,7 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/BeamSpot.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/BlueScreenSpanLanes.h"
 #include "engine/lanes/CompositeDecodeLanes.h"
 #endif
 
@@ -49,9 +50,26 @@ inline const SamplerView* CompositeSpanView(const KOVARenderContext& ctx, const 
   return SpanSourceView<D>(ctx, s, n);
 }
 
+// Reads the listed positions through view: the n centres with their alpha
+// (the one alpha a pixel keeps), the taps off the centre their colour alone.
+template <typename D>
+inline void ReadCompositeSpanUnits(const SamplerView& view, int32_t n, CompositeSpanReads<D>& reads) {
+  reads.ReadSome(view, 0, size_t(n));
+  reads.ReadColours(view, size_t(n), reads.Count() - size_t(n));
+}
+
+// Tap read i (off the centre: its colour alone was read) as pixel p's signal
+// carries it; the alpha, which no decode reads, 0.
+template <typename D>
+inline WorkPixel CompositeTapSignal(const CompositeSpanReads<D>& reads, const PixelState& p, size_t i) {
+  return UnderBlueScreen(p, WorkPixel{0.0f, reads.Reds()[i], reads.Greens()[i], reads.Blues()[i]});
+}
+
 // Lists the span's reads at (fx, fy) and its taps (the carrier of each pixel's
 // field rate) and reads them through view: the centres at 0 .. n − 1, then
-// each tap off the centre for the pixels in order (pixel i's at tapRead[j] + i).
+// each tap off the centre for the pixels in order (pixel i's at tapRead[j] + i),
+// the taps without their alpha (take them through CompositeTapSignal or the
+// colour rows, never Source or Signal).
 template <typename D>
 inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
                               CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
@@ -73,7 +91,7 @@ inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s,
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
       if (j != kCompositeSpanCentreTap) tapRead[j] = reads.AddBlock(size_t(n));
     CompositeTapPositions(x, y, size_t(n), k.offset, reads.Xs(), reads.Ys());
-    reads.ReadAll(view);
+    ReadCompositeSpanUnits(view, n, reads);
     return;
   }
 #endif
@@ -88,7 +106,7 @@ inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s,
     tapRead[j] = reads.Count();
     for (int32_t i = 0; i < n; ++i) reads.Add(s[i].fx + k[i]->offset[j], s[i].fy);
   }
-  reads.ReadAll(view);
+  ReadCompositeSpanUnits(view, n, reads);
 }
 
 #if KOVA_HAVE_HWY
@@ -116,8 +134,7 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
     taps.b[j] = rows.b[j];
   };
   for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.weight[j] = k.weight[j];
-  bool anyBlue = false;
-  for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
+  const bool anyBlue = AnyUnderBlueScreenLanes(s, n);
   // A whole span's rows of reads are whole vectors as they lie.
   const bool whole = n == kPixelSpanWidth;
   if (!anyBlue) {
@@ -187,7 +204,7 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
       const float xs = x + k.offset[j];
       WorkPixel c;
       if (std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(x)) c = atCentre;
-      else if (j != kCompositeSpanCentreTap) c = reads.Signal(p, tapRead[j] + size_t(i));
+      else if (j != kCompositeSpanCentreTap) c = CompositeTapSignal(reads, p, tapRead[j] + size_t(i));
       else c = SampleSignal<K>(ctx, p, xs, p.fy);
       rows.r[j][i] = c.r;
       rows.g[j][i] = c.g;
@@ -221,7 +238,8 @@ static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const P
                                     const CompositeSpanReads<typename K::Depth>& reads,
                                     const CompositeTapReads& tapRead, const WorkPixel* c0) {
   auto read = [&](int32_t j, float sx, float sy) {
-    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap) return reads.Signal(p, tapRead[j] + size_t(i));
+    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap)
+      return CompositeTapSignal(reads, p, tapRead[j] + size_t(i));
     return SampleSignal<K>(ctx, p, sx, sy);
   };
   return CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), c0, read);

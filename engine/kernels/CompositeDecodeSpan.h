@@ -74,19 +74,12 @@ template <typename D>
 inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
                               CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
 #if KOVA_HAVE_HWY
-  const bool pal = s[0].fieldRate == 50.0f;
-  bool oneCarrier = true;
-  for (int32_t i = 1; i < n; ++i) oneCarrier = oneCarrier && (s[i].fieldRate == 50.0f) == pal;
-  if (oneCarrier) {
+  if (CompositeSpanOneCarrier(s, n)) {
     // One carrier for the span: the rows of positions written in lanes (the
     // places past the span repeat its last pixel's position).
-    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, pal);
+    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, s[0].fieldRate == 50.0f);
     alignas(64) float x[kPixelSpanWidth], y[kPixelSpanWidth];
-    for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
-      const PixelState& p = s[std::min(i, n - 1)];
-      x[i] = p.fx;
-      y[i] = p.fy;
-    }
+    CompositeSpanPositions(s, n, x, y);
     reads.AddBlock(size_t(n));
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
       if (j != kCompositeSpanCentreTap) tapRead[j] = reads.AddBlock(size_t(n));
@@ -121,10 +114,8 @@ template <typename K>
 static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                 const CompositeSpanReads<typename K::Depth>& reads, const CompositeTapReads& tapRead,
                                 CompositeSpanCentre centre) {
-  const bool pal = s[0].fieldRate == 50.0f;
-  for (int32_t i = 1; i < n; ++i)
-    if ((s[i].fieldRate == 50.0f) != pal) return false;
-  const CompositeCarrier k = ContextCarrier(ctx, ctx.width, pal);
+  if (!CompositeSpanOneCarrier(s, n)) return false;
+  const CompositeCarrier k = ContextCarrier(ctx, ctx.width, s[0].fieldRate == 50.0f);
   if (k.offset[kCompositeSpanCentreTap] != 0.0f) return false;
   alignas(64) CompositeSpanTaps taps;
   CompositeSpanTapRows rows;  // the rows not taken from the reads as they lie

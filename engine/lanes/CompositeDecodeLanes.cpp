@@ -71,6 +71,28 @@ void CompositeTapPositionsVectors(const float* x, const float* y, size_t n, cons
   }
 }
 
+bool CompositeSpanOneCarrierVectors(const PixelState* s, int32_t n) {
+  const SpanLaneTag df;
+  const hn::Vec<SpanLaneTag> pal = hn::Set(df, 50.0f);
+  auto all = hn::Eq(pal, pal), any = hn::Lt(pal, pal);
+  for (size_t p = 0; p < size_t(n); p += hn::Lanes(df)) {
+    const SpanStateLanes<SpanLaneTag> st(s, n, p);
+    const auto m = hn::Eq(st.At(offsetof(PixelState, fieldRate)), pal);
+    all = hn::And(all, m);
+    any = hn::Or(any, m);
+  }
+  return hn::AllTrue(df, all) || hn::AllFalse(df, any);
+}
+
+void CompositeSpanPositionsVectors(const PixelState* s, int32_t n, float* x, float* y) {
+  const SpanLaneTag df;
+  for (size_t p = 0; p < size_t(kPixelSpanWidth); p += hn::Lanes(df)) {
+    const SpanStateLanes<SpanLaneTag> st(s, n, p);
+    hn::StoreU(st.At(offsetof(PixelState, fx)), df, x + p);
+    hn::StoreU(st.At(offsetof(PixelState, fy)), df, y + p);
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -80,6 +102,16 @@ namespace kova {
 
 HWY_EXPORT(DecodeCompositeSpanVectors);
 HWY_EXPORT(CompositeTapPositionsVectors);
+HWY_EXPORT(CompositeSpanOneCarrierVectors);
+HWY_EXPORT(CompositeSpanPositionsVectors);
+
+bool CompositeSpanOneCarrier(const PixelState* s, int32_t n) {
+  return HWY_DYNAMIC_DISPATCH(CompositeSpanOneCarrierVectors)(s, n);
+}
+
+void CompositeSpanPositions(const PixelState* s, int32_t n, float* x, float* y) {
+  HWY_DYNAMIC_DISPATCH(CompositeSpanPositionsVectors)(s, n, x, y);
+}
 
 void CompositeTapPositions(const float* x, const float* y, size_t n, const float (&offset)[kCompositeTaps],
                            float* xs, float* ys) {

@@ -133,13 +133,9 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
     // row of reads off the centre (pixel i at tapRead[j] + i) is the tap's
     // row of colours (a tap falling on its pixel's own x read there too, as
     // the centre is).
-    bool centreOnX = true;
-    for (int32_t i = 0; i < n; ++i) {
-      if (centre == CompositeSpanCentre::kSourceSample) s[i].centerSample = reads.Source(size_t(i));
-      taps.phase[i] = CompositePhaseAt(k, s[i].fx, CompositeLinePhase(s[i]));
-      centreOnX = centreOnX && std::bit_cast<uint32_t>(s[i].fx + k.offset[kCompositeSpanCentreTap]) ==
-                                   std::bit_cast<uint32_t>(s[i].fx);
-    }
+    if (centre == CompositeSpanCentre::kSourceSample)
+      for (int32_t i = 0; i < n; ++i) s[i].centerSample = reads.Source(size_t(i));
+    const bool centreOnX = CompositeSpanPhases(s, n, k.omega, k.offset[kCompositeSpanCentreTap], taps.phase);
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
       if (j != kCompositeSpanCentreTap) {
         const size_t at = tapRead[j];

@@ -93,6 +93,22 @@ void CompositeSpanPositionsVectors(const PixelState* s, int32_t n, float* x, flo
   }
 }
 
+bool CompositeSpanPhasesVectors(const PixelState* s, int32_t n, float omega, float centreOffset, float* phase) {
+  const SpanLaneTag df;
+  const hn::RebindToSigned<SpanLaneTag> di;
+  const hn::Vec<SpanLaneTag> offset = hn::Set(df, centreOffset);
+  auto kept = hn::Eq(hn::Zero(di), hn::Zero(di));
+  for (size_t p = 0; p < size_t(n); p += hn::Lanes(df)) {
+    const SpanStateLanes<SpanLaneTag> st(s, n, p);
+    const hn::Vec<SpanLaneTag> x = st.At(offsetof(PixelState, fx));
+    const SpanLanes line = CompositeLinePhaseOf(SpanLanes(st.At(offsetof(PixelState, t))),
+                                                SpanLanes(st.AtIntAsFloat(offsetof(PixelState, py))));
+    hn::StoreU(CompositePhaseAtOf(SpanLanes(x), omega, line).v, df, phase + p);
+    kept = hn::And(kept, hn::Eq(hn::BitCast(di, hn::Add(x, offset)), hn::BitCast(di, x)));
+  }
+  return hn::AllTrue(di, kept);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -104,6 +120,11 @@ HWY_EXPORT(DecodeCompositeSpanVectors);
 HWY_EXPORT(CompositeTapPositionsVectors);
 HWY_EXPORT(CompositeSpanOneCarrierVectors);
 HWY_EXPORT(CompositeSpanPositionsVectors);
+HWY_EXPORT(CompositeSpanPhasesVectors);
+
+bool CompositeSpanPhases(const PixelState* s, int32_t n, float omega, float centreOffset, float* phase) {
+  return HWY_DYNAMIC_DISPATCH(CompositeSpanPhasesVectors)(s, n, omega, centreOffset, phase);
+}
 
 bool CompositeSpanOneCarrier(const PixelState* s, int32_t n) {
   return HWY_DYNAMIC_DISPATCH(CompositeSpanOneCarrierVectors)(s, n);

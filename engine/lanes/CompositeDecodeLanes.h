@@ -47,6 +47,12 @@ bool CompositeSpanOneCarrier(const PixelState* s, int32_t n);
 // kPixelSpanWidth values: the places past n repeat the last pixel's.
 void CompositeSpanPositions(const PixelState* s, int32_t n, float* x, float* y);
 
+// The carrier's phase (CompositePhaseAt with CompositeLinePhase's line phase)
+// at each pixel's fx, s[0 .. n - 1], into phase, which holds kPixelSpanWidth
+// values (whole vectors are written; the places past n, as far as written,
+// take the last pixel's). Whether fx + centreOffset keeps every fx's bits.
+bool CompositeSpanPhases(const PixelState* s, int32_t n, float omega, float centreOffset, float* phase);
+
 // The decoded colour of pixels 0 .. n - 1 into r, g, b (n at most kPixelSpanWidth;
 // r, g and b hold kPixelSpanWidth values, and the lanes past n are worked out
 // from whatever the taps hold there and stored too).

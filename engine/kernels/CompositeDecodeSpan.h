@@ -16,6 +16,7 @@
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/BeamSpot.h"
 #if KOVA_HAVE_HWY
+#include "engine/lanes/BlueScreenSpanLanes.h"
 #include "engine/lanes/CompositeDecodeLanes.h"
 #endif
 
@@ -49,31 +50,41 @@ inline const SamplerView* CompositeSpanView(const KOVARenderContext& ctx, const 
   return SpanSourceView<D>(ctx, s, n);
 }
 
+// Reads the listed positions through view: the n centres with their alpha
+// (the one alpha a pixel keeps), the taps off the centre their colour alone.
+template <typename D>
+inline void ReadCompositeSpanUnits(const SamplerView& view, int32_t n, CompositeSpanReads<D>& reads) {
+  reads.ReadSome(view, 0, size_t(n));
+  reads.ReadColours(view, size_t(n), reads.Count() - size_t(n));
+}
+
+// Tap read i (off the centre: its colour alone was read) as pixel p's signal
+// carries it; the alpha, which no decode reads, 0.
+template <typename D>
+inline WorkPixel CompositeTapSignal(const CompositeSpanReads<D>& reads, const PixelState& p, size_t i) {
+  return UnderBlueScreen(p, WorkPixel{0.0f, reads.Reds()[i], reads.Greens()[i], reads.Blues()[i]});
+}
+
 // Lists the span's reads at (fx, fy) and its taps (the carrier of each pixel's
 // field rate) and reads them through view: the centres at 0 .. n − 1, then
-// each tap off the centre for the pixels in order (pixel i's at tapRead[j] + i).
+// each tap off the centre for the pixels in order (pixel i's at tapRead[j] + i),
+// the taps without their alpha (take them through CompositeTapSignal or the
+// colour rows, never Source or Signal).
 template <typename D>
 inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SamplerView& view,
                               CompositeSpanReads<D>& reads, CompositeTapReads& tapRead) {
 #if KOVA_HAVE_HWY
-  const bool pal = s[0].fieldRate == 50.0f;
-  bool oneCarrier = true;
-  for (int32_t i = 1; i < n; ++i) oneCarrier = oneCarrier && (s[i].fieldRate == 50.0f) == pal;
-  if (oneCarrier) {
+  if (CompositeSpanOneCarrier(s, n)) {
     // One carrier for the span: the rows of positions written in lanes (the
     // places past the span repeat its last pixel's position).
-    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, pal);
+    const CompositeCarrier& k = ContextCarrier(ctx, ctx.width, s[0].fieldRate == 50.0f);
     alignas(64) float x[kPixelSpanWidth], y[kPixelSpanWidth];
-    for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
-      const PixelState& p = s[std::min(i, n - 1)];
-      x[i] = p.fx;
-      y[i] = p.fy;
-    }
+    CompositeSpanPositions(s, n, x, y);
     reads.AddBlock(size_t(n));
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j)
       if (j != kCompositeSpanCentreTap) tapRead[j] = reads.AddBlock(size_t(n));
     CompositeTapPositions(x, y, size_t(n), k.offset, reads.Xs(), reads.Ys());
-    reads.ReadAll(view);
+    ReadCompositeSpanUnits(view, n, reads);
     return;
   }
 #endif
@@ -88,7 +99,7 @@ inline void ReadCompositeSpan(const KOVARenderContext& ctx, const PixelState* s,
     tapRead[j] = reads.Count();
     for (int32_t i = 0; i < n; ++i) reads.Add(s[i].fx + k[i]->offset[j], s[i].fy);
   }
-  reads.ReadAll(view);
+  ReadCompositeSpanUnits(view, n, reads);
 }
 
 #if KOVA_HAVE_HWY
@@ -103,10 +114,8 @@ template <typename K>
 static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState* s, int32_t n,
                                 const CompositeSpanReads<typename K::Depth>& reads, const CompositeTapReads& tapRead,
                                 CompositeSpanCentre centre) {
-  const bool pal = s[0].fieldRate == 50.0f;
-  for (int32_t i = 1; i < n; ++i)
-    if ((s[i].fieldRate == 50.0f) != pal) return false;
-  const CompositeCarrier k = ContextCarrier(ctx, ctx.width, pal);
+  if (!CompositeSpanOneCarrier(s, n)) return false;
+  const CompositeCarrier k = ContextCarrier(ctx, ctx.width, s[0].fieldRate == 50.0f);
   if (k.offset[kCompositeSpanCentreTap] != 0.0f) return false;
   alignas(64) CompositeSpanTaps taps;
   CompositeSpanTapRows rows;  // the rows not taken from the reads as they lie
@@ -116,8 +125,7 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
     taps.b[j] = rows.b[j];
   };
   for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.weight[j] = k.weight[j];
-  bool anyBlue = false;
-  for (int32_t i = 0; i < n; ++i) anyBlue = anyBlue || s[i].blueWeight > 0.0f;
+  const bool anyBlue = AnyUnderBlueScreenLanes(s, n);
   // A whole span's rows of reads are whole vectors as they lie.
   const bool whole = n == kPixelSpanWidth;
   if (!anyBlue) {
@@ -125,13 +133,9 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
     // row of reads off the centre (pixel i at tapRead[j] + i) is the tap's
     // row of colours (a tap falling on its pixel's own x read there too, as
     // the centre is).
-    bool centreOnX = true;
-    for (int32_t i = 0; i < n; ++i) {
-      if (centre == CompositeSpanCentre::kSourceSample) s[i].centerSample = reads.Source(size_t(i));
-      taps.phase[i] = CompositePhaseAt(k, s[i].fx, CompositeLinePhase(s[i]));
-      centreOnX = centreOnX && std::bit_cast<uint32_t>(s[i].fx + k.offset[kCompositeSpanCentreTap]) ==
-                                   std::bit_cast<uint32_t>(s[i].fx);
-    }
+    if (centre == CompositeSpanCentre::kSourceSample)
+      for (int32_t i = 0; i < n; ++i) s[i].centerSample = reads.Source(size_t(i));
+    const bool centreOnX = CompositeSpanPhases(s, n, k.omega, k.offset[kCompositeSpanCentreTap], taps.phase);
     for (int32_t j = 0; j < kCompositeSpanTaps; ++j) {
       if (j != kCompositeSpanCentreTap) {
         const size_t at = tapRead[j];
@@ -187,7 +191,7 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
       const float xs = x + k.offset[j];
       WorkPixel c;
       if (std::bit_cast<uint32_t>(xs) == std::bit_cast<uint32_t>(x)) c = atCentre;
-      else if (j != kCompositeSpanCentreTap) c = reads.Signal(p, tapRead[j] + size_t(i));
+      else if (j != kCompositeSpanCentreTap) c = CompositeTapSignal(reads, p, tapRead[j] + size_t(i));
       else c = SampleSignal<K>(ctx, p, xs, p.fy);
       rows.r[j][i] = c.r;
       rows.g[j][i] = c.g;
@@ -221,7 +225,8 @@ static BeamColour DecodeCompositeSpanPixel(const KOVARenderContext& ctx, const P
                                     const CompositeSpanReads<typename K::Depth>& reads,
                                     const CompositeTapReads& tapRead, const WorkPixel* c0) {
   auto read = [&](int32_t j, float sx, float sy) {
-    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap) return reads.Signal(p, tapRead[j] + size_t(i));
+    if (j < kCompositeSpanTaps && j != kCompositeSpanCentreTap)
+      return CompositeTapSignal(reads, p, tapRead[j] + size_t(i));
     return SampleSignal<K>(ctx, p, sx, sy);
   };
   return CompositeColourReading(ctx, p, p.fx, p.fy, CompositeLinePhase(p), c0, read);

@@ -71,6 +71,44 @@ void CompositeTapPositionsVectors(const float* x, const float* y, size_t n, cons
   }
 }
 
+bool CompositeSpanOneCarrierVectors(const PixelState* s, int32_t n) {
+  const SpanLaneTag df;
+  const hn::Vec<SpanLaneTag> pal = hn::Set(df, 50.0f);
+  auto all = hn::Eq(pal, pal), any = hn::Lt(pal, pal);
+  for (size_t p = 0; p < size_t(n); p += hn::Lanes(df)) {
+    const SpanStateLanes<SpanLaneTag> st(s, n, p);
+    const auto m = hn::Eq(st.At(offsetof(PixelState, fieldRate)), pal);
+    all = hn::And(all, m);
+    any = hn::Or(any, m);
+  }
+  return hn::AllTrue(df, all) || hn::AllFalse(df, any);
+}
+
+void CompositeSpanPositionsVectors(const PixelState* s, int32_t n, float* x, float* y) {
+  const SpanLaneTag df;
+  for (size_t p = 0; p < size_t(kPixelSpanWidth); p += hn::Lanes(df)) {
+    const SpanStateLanes<SpanLaneTag> st(s, n, p);
+    hn::StoreU(st.At(offsetof(PixelState, fx)), df, x + p);
+    hn::StoreU(st.At(offsetof(PixelState, fy)), df, y + p);
+  }
+}
+
+bool CompositeSpanPhasesVectors(const PixelState* s, int32_t n, float omega, float centreOffset, float* phase) {
+  const SpanLaneTag df;
+  const hn::RebindToSigned<SpanLaneTag> di;
+  const hn::Vec<SpanLaneTag> offset = hn::Set(df, centreOffset);
+  auto kept = hn::Eq(hn::Zero(di), hn::Zero(di));
+  for (size_t p = 0; p < size_t(n); p += hn::Lanes(df)) {
+    const SpanStateLanes<SpanLaneTag> st(s, n, p);
+    const hn::Vec<SpanLaneTag> x = st.At(offsetof(PixelState, fx));
+    const SpanLanes line = CompositeLinePhaseOf(SpanLanes(st.At(offsetof(PixelState, t))),
+                                                SpanLanes(st.AtIntAsFloat(offsetof(PixelState, py))));
+    hn::StoreU(CompositePhaseAtOf(SpanLanes(x), omega, line).v, df, phase + p);
+    kept = hn::And(kept, hn::Eq(hn::BitCast(di, hn::Add(x, offset)), hn::BitCast(di, x)));
+  }
+  return hn::AllTrue(di, kept);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kova
 HWY_AFTER_NAMESPACE();
@@ -80,6 +118,21 @@ namespace kova {
 
 HWY_EXPORT(DecodeCompositeSpanVectors);
 HWY_EXPORT(CompositeTapPositionsVectors);
+HWY_EXPORT(CompositeSpanOneCarrierVectors);
+HWY_EXPORT(CompositeSpanPositionsVectors);
+HWY_EXPORT(CompositeSpanPhasesVectors);
+
+bool CompositeSpanPhases(const PixelState* s, int32_t n, float omega, float centreOffset, float* phase) {
+  return HWY_DYNAMIC_DISPATCH(CompositeSpanPhasesVectors)(s, n, omega, centreOffset, phase);
+}
+
+bool CompositeSpanOneCarrier(const PixelState* s, int32_t n) {
+  return HWY_DYNAMIC_DISPATCH(CompositeSpanOneCarrierVectors)(s, n);
+}
+
+void CompositeSpanPositions(const PixelState* s, int32_t n, float* x, float* y) {
+  HWY_DYNAMIC_DISPATCH(CompositeSpanPositionsVectors)(s, n, x, y);
+}
 
 void CompositeTapPositions(const float* x, const float* y, size_t n, const float (&offset)[kCompositeTaps],
                            float* xs, float* ys) {

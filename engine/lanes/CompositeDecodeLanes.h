@@ -4,8 +4,10 @@
 // the taps' colours the caller fetched and each pixel's carrier phase.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/kernels/PixelSpans.h"
+#include "engine/kernels/PixelState.h"
 #include "engine/stages/CompositeCarrier.h"
 
 namespace kova {
@@ -36,6 +38,20 @@ struct CompositeSpanTapRows {
 // hold up to 6n + kPixelSpanWidth values.
 void CompositeTapPositions(const float* x, const float* y, size_t n, const float (&offset)[kCompositeTaps],
                            float* xs, float* ys);
+
+// Whether the pixels s[0 .. n - 1] (n at least 1) share one carrier: their
+// field rates all 50 Hz (PAL) or none of them.
+bool CompositeSpanOneCarrier(const PixelState* s, int32_t n);
+
+// The positions (fx, fy) of pixels s[0 .. n - 1] into x and y, which hold
+// kPixelSpanWidth values: the places past n repeat the last pixel's.
+void CompositeSpanPositions(const PixelState* s, int32_t n, float* x, float* y);
+
+// The carrier's phase (CompositePhaseAt with CompositeLinePhase's line phase)
+// at each pixel's fx, s[0 .. n - 1], into phase, which holds kPixelSpanWidth
+// values (whole vectors are written; the places past n, as far as written,
+// take the last pixel's). Whether fx + centreOffset keeps every fx's bits.
+bool CompositeSpanPhases(const PixelState* s, int32_t n, float omega, float centreOffset, float* phase);
 
 // The decoded colour of pixels 0 .. n - 1 into r, g, b (n at most kPixelSpanWidth;
 // r, g and b hold kPixelSpanWidth values, and the lanes past n are worked out

@@ -209,7 +209,7 @@ inline BeamColour BeamSpotPlain(const KOVARenderContext& ctx, const PixelState& 
 
 // The subcarrier phase of the pixel's line: t × 2π × 60 + py × π, with 2π as
 // 6.283 and t unposterised.
-inline float CompositeLinePhase(const PixelState& s) { return s.t * kTwoPiShort * 60.0f + float(s.py) * kPi; }
+inline float CompositeLinePhase(const PixelState& s) { return CompositeLinePhaseOf(s.t, float(s.py)); }
 
 // The carrier of a line W pixels wide: the context's prepared one when it was
 // made for W, else the thread's own.

@@ -25,11 +25,13 @@ inline const CompositeCarrier& CompositeCarrierOf(int32_t W, bool pal) {
   return c;
 }
 
-// The carrier's phase at x of a line whose phase at x = 0 is phase, in radians.
-inline float CompositePhaseAt(const CompositeCarrier& k, float x, float phase) { return x * k.omega + phase; }
-
 // The decoder's arithmetic, written once over a lane type V.
 #include "engine/stages/CompositeDecodeLaneFormulas-inl.h"
+
+// The carrier's phase at x of a line whose phase at x = 0 is phase, in radians.
+inline float CompositePhaseAt(const CompositeCarrier& k, float x, float phase) {
+  return CompositePhaseAtOf(x, k.omega, phase);
+}
 
 // Decodes at (x, y) through a fetch: fetch(xs, y) gives the YIQ of the source
 // sample at (xs, y). W is the source width, phase the subcarrier phase at x = 0

@@ -10,6 +10,19 @@
 // namespace kova by engine/stages/CompositeDecode.h, and once per vector target
 // by engine/lanes/CompositeDecodeLanes.cpp.
 
+// The subcarrier phase of a line at x = 0 from the time t in seconds and the
+// line's row py: t × 2π × 60 + py × π, with 2π as 6.283.
+template <typename V>
+inline V CompositeLinePhaseOf(V t, V py) {
+  return t * ::kova::kTwoPiShort * 60.0f + py * ::kova::kPi;
+}
+// The carrier's phase at x, omega radians a pixel, on a line whose phase at
+// x = 0 is phase.
+template <typename V>
+inline V CompositePhaseAtOf(V x, float omega, V phase) {
+  return x * omega + phase;
+}
+
 template <typename V>
 inline V CompositeValueAt(V y, V i, V q, V cp, V sp) {
   return y + i * cp + q * sp;

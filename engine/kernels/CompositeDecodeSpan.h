@@ -125,7 +125,7 @@ static bool DecodeCompositeSpanInLanes(const KOVARenderContext& ctx, PixelState*
     taps.b[j] = rows.b[j];
   };
   for (int32_t j = 0; j < kCompositeSpanTaps; ++j) taps.weight[j] = k.weight[j];
-  const bool anyBlue = AnyUnderBlueScreenLanes(s, n);
+  const bool anyBlue = SpanUnderBlueScreen(s, n);
   // A whole span's rows of reads are whole vectors as they lie.
   const bool whole = n == kPixelSpanWidth;
   if (!anyBlue) {

@@ -356,10 +356,13 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
   // Parameter copy.
   CopyParameters(p, ctx);
 
-  // Refresh Rate; Auto decided from the source at once.
+  // Refresh Rate; Auto decided from the source at once (the auto mask pitch
+  // below sets the same reading again: the source does not change in between).
   const int32_t refreshMode = RefreshModeParam(p);
   const int32_t detectDepth = DetectDepthForOutput(req.out);
-  ctx.refreshRate = refreshMode != 0 ? refreshMode : DetectVideoStandard(ctx.srcWorld, ctx.width, ctx.height, detectDepth);
+  const int32_t detectedStandard =
+      refreshMode != 0 ? 0 : DetectVideoStandard(ctx.srcWorld, ctx.width, ctx.height, detectDepth);
+  ctx.refreshRate = refreshMode != 0 ? refreshMode : detectedStandard;
 
   // Trail frame, one frame earlier at the host's own time.
   if (p.F(kParamPhosphorPersistenceTrails) > 0.0 &&
@@ -416,7 +419,7 @@ void BuildRenderContext(const FrameRequest& req, ParamCheckout& trail, KOVARende
 
   // Auto mask pitch.
   if (p.C(kParamAutoMaskPitch)) {
-    if (refreshMode == 0) ctx.refreshRate = DetectVideoStandard(ctx.srcWorld, ctx.width, ctx.height, detectDepth);
+    if (refreshMode == 0) ctx.refreshRate = detectedStandard;
     double pitch = ctx.maskPitch, sharpness = ctx.maskSharpness;
     EstimateMaskFromSource(ctx.srcWorld, ctx.width, ctx.height, SourceDepthOf(req.out.isFloat, ctx.srcWorld), pitch,
                            sharpness);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/FloatToInt.h"
 #include "engine/formats/PixelDepth.h"
+#include "engine/formats/Quantize.h"
 #include "engine/base/Samplers.h"
 
 namespace kova {
@@ -25,11 +28,34 @@ bool UsableSize(const PF_EffectWorld* world, int32_t& width, int32_t& height) {
   return width > 0 && height > 0;
 }
 
+// The world as the bilinear sampler of depth D reads it on the calling thread
+// (its edge mode and origin switch): resolved once for an analysis's reads.
+template <typename D>
+SamplerView AnalysisView(const PF_EffectWorld* world, int32_t width, int32_t height) {
+  return sampler_detail::ResolveView<D>(CurrentSamplerState(), world, width, height);
+}
+
 // The pixel at whole position (x, y) through the bilinear sampler of depth D, on
 // the 0..1 scale (float samples as stored).
+// At a whole position inside the view the blend's fractions are zero, so an 8-
+// or 16-bit read is the stored pixel itself (16-bit bounded by full white, as
+// the blend's truncation bounds it): taken straight from the row. Float reads
+// blend (a neighbour's infinity or NaN reaches the result through its zero
+// weight), as do positions the origin moves.
 template <typename D>
-Rgb ReadRgb(const PF_EffectWorld* world, int32_t width, int32_t height, int32_t x, int32_t y) {
-  const typename D::Pixel p = SampleBilinear<D>(world, width, height, float(x), float(y));
+Rgb ReadRgb(const SamplerView& view, int32_t x, int32_t y) {
+  typename D::Pixel p;
+  if (!std::is_same_v<D, DepthFloat> && view.usable && !view.subtractOrigin && x >= 0 && y >= 0 && x < view.w &&
+      y < view.h) {
+    std::memcpy(&p, view.data + int64_t(y) * view.rowbytes + int64_t(x) * int64_t(sizeof p), sizeof p);
+    if constexpr (std::is_same_v<D, Depth16>) {
+      p.red = std::min<uint16_t>(p.red, uint16_t(kFull16));
+      p.green = std::min<uint16_t>(p.green, uint16_t(kFull16));
+      p.blue = std::min<uint16_t>(p.blue, uint16_t(kFull16));
+    }
+  } else {
+    p = SampleViewPixel<D>(view, float(x), float(y));
+  }
   return {D::ToUnit(p.red), D::ToUnit(p.green), D::ToUnit(p.blue)};
 }
 
@@ -53,6 +79,7 @@ void EstimateMask(const PF_EffectWorld* world, int32_t width, int32_t height, do
   double edgeSum = 0.0;
   int32_t measuredRows = 0;
   std::vector<double> luma(size_t(width), 0.0);
+  const SamplerView view = AnalysisView<D>(world, width, height);
 
   for (int32_t k = 0; k < rows; ++k) {
     // Rows spread over 35 % to 65 % of the height.
@@ -61,7 +88,7 @@ void EstimateMask(const PF_EffectWorld* world, int32_t width, int32_t height, do
 
     double mean = 0.0;
     for (int32_t x = 0; x < width; ++x) {
-      const Rgb c = ReadRgb<D>(world, width, height, x, y);
+      const Rgb c = ReadRgb<D>(view, x, y);
       luma[size_t(x)] = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
       mean += luma[size_t(x)];
     }
@@ -113,15 +140,24 @@ int32_t DetectStandard(const PF_EffectWorld* world, int32_t width, int32_t heigh
   const int32_t firstLine = std::max(1, height / 2 - lines / 2);
   const int32_t firstPixel = width / 2 - pixels / 2;
 
+  const SamplerView view = AnalysisView<D>(world, width, height);
   auto chroma = [&](int32_t x, int32_t y) {
-    const Rgb c = ReadRgb<D>(world, width, height, x, y);
+    const Rgb c = ReadRgb<D>(view, x, y);
     return 0.212 * c.r - 0.523 * c.g + 0.311 * c.b;
   };
 
+  // Each line's chroma is read once: a line is the lower of one pair and the
+  // upper of the next.
+  std::vector<double> upper(static_cast<size_t>(pixels)), lower(static_cast<size_t>(pixels));
+  for (int32_t i = 0; i < pixels; ++i) upper[size_t(i)] = chroma(firstPixel + i, firstLine);
   double neg = 0.0, pos = 0.0;
   for (int32_t l = firstLine; l < firstLine + lines; ++l) {
     double sum = 0.0;
-    for (int32_t x = firstPixel; x < firstPixel + pixels; ++x) sum += chroma(x, l) * chroma(x, l + 1);
+    for (int32_t i = 0; i < pixels; ++i) {
+      lower[size_t(i)] = chroma(firstPixel + i, l + 1);
+      sum += upper[size_t(i)] * lower[size_t(i)];
+    }
+    upper.swap(lower);
     const double c = sum / double(pixels);
     if (c < -0.02) neg += -c;
     if (c > 0.02) pos += c;
@@ -131,11 +167,12 @@ int32_t DetectStandard(const PF_EffectWorld* world, int32_t width, int32_t heigh
 
 template <typename D>
 double MeasurePictureLevel(const PF_EffectWorld* world, int32_t width, int32_t height) {
+  const SamplerView view = AnalysisView<D>(world, width, height);
   double sum = 0.0;
   int64_t count = 0;
   for (int32_t y = 0; y < height; y += 4) {
     for (int32_t x = 0; x < width; x += 4) {
-      const Rgb c = ReadRgb<D>(world, width, height, x, y);
+      const Rgb c = ReadRgb<D>(view, x, y);
       sum += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
       ++count;
     }

@@ -7,6 +7,7 @@
 
 #include "tests/engine/frame/AnalysisFixtures.h"
 #include "engine/frame/SourceAnalysis.h"
+#include "engine/base/SamplerState.h"
 
 namespace kova {
 namespace {
@@ -196,6 +197,34 @@ TEST(SourceAnalysis, PictureLevelPerDepth) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   auto bad = MakePicture<DepthFloat>(8, 8, [nan](int32_t, int32_t) { return UnitRgb{nan, nan, nan}; });
   EXPECT_EQ(MeasureAveragePictureLevel(&bad->world, 8, 8, kSourceDepthFloat), 0.0);
+}
+
+TEST(SourceAnalysis, SixteenBitValuesAboveFullWhiteReadAsFullWhite) {
+  // Stored red 40000 is bounded to 32768 (1.0), green 16384 is 0.5; every
+  // analysed pixel: 0.2126 x 1 + 0.7152 x 0.5 = 0.5702. The standard's chroma
+  // is the same on every line (0.212 - 0.2615 = -0.0495): each pair of lines
+  // correlates by 0.00245, below the 0.02 either way counts, so NTSC.
+  kova_test::TestImage img(12, 12, 12 * 8, 0, PF_WorldFlag_DEEP);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 12; ++x) img.SetPixel<uint16_t>(x, y, 32768, 40000, 16384, 0);
+  EXPECT_NEAR(MeasureAveragePictureLevel(&img.world, 12, 12, kSourceDepth16), 0.5702, 1e-7);
+  EXPECT_EQ(DetectVideoStandard(&img.world, 12, 12, kSourceDepth16), 1);
+}
+
+TEST(SourceAnalysis, PictureLevelHonoursTheThreadsOriginSwitch) {
+  // A white 8 x 8 frame whose origin lies 4 pixels right: with the origin
+  // switch on, sampled columns 0 and 4 read columns -4 (outside: transparent
+  // black) and 0 (white), so the level is 0.5; with it off, 1.
+  auto white = MakePicture<Depth8>(8, 8, [](int32_t, int32_t) { return UnitRgb{1, 1, 1}; });
+  white->world.origin_x = 4;
+  SamplerThreadState& state = CurrentSamplerState();
+  const SamplerThreadState saved = state;
+  state.subtractOrigin = true;
+  state.edgeMode = kEdgeTransparent;
+  const double shifted = MeasureAveragePictureLevel(&white->world, 8, 8, kSourceDepth8);
+  state = saved;
+  EXPECT_NEAR(shifted, 0.5, 1e-7);
+  EXPECT_NEAR(MeasureAveragePictureLevel(&white->world, 8, 8, kSourceDepth8), 1.0, 1e-7);
 }
 
 }  // namespace

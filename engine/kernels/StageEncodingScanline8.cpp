@@ -9,6 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/CrossKeepLanes.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
@@ -70,10 +71,6 @@ struct EncodingSpanSides {
 struct EncodingCrossBlocks {
   static constexpr size_t kReads = 4 * kEncodingSpanW;
   alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
-  WorkPixel At(size_t block, size_t i) const {
-    const size_t k = block * kEncodingSpanW + i;
-    return WorkPixel{0.0f, r[k], g[k], b[k]};
-  }
 };
 
 // Reads every pixel's cross in blocks, keeps it and takes the sides from it,
@@ -98,10 +95,7 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     c.xs[3 * W + i] = x, c.ys[3 * W + i] = y + 1.0f;
   }
   ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, nullptr, c.r, c.g, c.b);
-  for (int32_t i = 0; i < n; ++i) {
-    const size_t k = size_t(i);
-    KeepCross(s[i], SourceCross{c.At(0, k), c.At(1, k), c.At(2, k), c.At(3, k)}, s[i].fx, s[i].fy);
-  }
+  KeepCrossBlocksOver(c.r, c.g, c.b, s, n);
   EncodingSidesOver(c.r, c.g, c.b, out.rightY, out.leftY, out.grad);
   return true;
 }

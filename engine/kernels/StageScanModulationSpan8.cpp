@@ -40,16 +40,30 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     // The head switch's chroma turn runs in the lanes' pass, before the bleed.
     span.switchTurn =
         HeadSwitchScanModulationGainOverSpan(ctx, s, n, &PixelState::tBase, span.switchCa, span.switchSa);
-    // The lines above and below: from the cross a pixel kept at its position,
-    // else read with the other pixels' reads.
+    // One pass over the states: the chroma turn, the colour, and the lines
+    // above and below from the cross a pixel kept at its position, else read
+    // with the other pixels' reads.
     int32_t reading[kPixelSpanWidth];
     int32_t m = 0;
+    LineSpanMemo<1, ScanModulationChromaTurn> turn;
     for (int32_t p = 0; p < n; ++p) {
-      if (!CrossKeptAt(s[p], s[p].fx, s[p].fy)) {
+      const PixelState& q = s[p];
+      const float a = q.phaseNoiseAngle;
+      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] {
+        ScanModulationChromaTurn turned{1.0f, 0.0f};
+        ChromaTurn(a, turned.c, turned.s);
+        return turned;
+      });
+      span.ca[p] = t.c;
+      span.sa[p] = t.s;
+      span.r[p] = q.R;
+      span.g[p] = q.G;
+      span.b[p] = q.B;
+      if (!CrossKeptAt(q, q.fx, q.fy)) {
         reading[m++] = p;
         continue;
       }
-      const WorkPixel &up = s[p].crossU, &dn = s[p].crossD;
+      const WorkPixel &up = q.crossU, &dn = q.crossD;
       span.upR[p] = up.r, span.upG[p] = up.g, span.upB[p] = up.b;
       span.dnR[p] = dn.r, span.dnG[p] = dn.g, span.dnB[p] = dn.b;
     }
@@ -67,22 +81,11 @@ void StageScanModulationSpan(const KOVARenderContext& ctx, PixelState* s, int32_
           else
             span.dnR[p] = v.r, span.dnG[p] = v.g, span.dnB[p] = v.b;
         });
-    LineSpanMemo<1, ScanModulationChromaTurn> turn;
-    for (int32_t p = 0; p < n; ++p) {
-      const float a = s[p].phaseNoiseAngle;
-      const ScanModulationChromaTurn& t = turn.Get({InputBits(a)}, [&] {
-        ScanModulationChromaTurn turned{1.0f, 0.0f};
-        ChromaTurn(a, turned.c, turned.s);
-        return turned;
-      });
-      span.ca[p] = t.c;
-      span.sa[p] = t.s;
-    }
     for (int32_t p = n; p < kPixelSpanWidth; ++p) {
       span.upR[p] = span.upG[p] = span.upB[p] = span.dnR[p] = span.dnG[p] = span.dnB[p] = 0.0f;
       span.ca[p] = span.sa[p] = span.switchCa[p] = span.switchSa[p] = 0.0f;
+      span.r[p] = span.g[p] = span.b[p] = 0.0f;
     }
-    TakeSpanColours(s, n, span.r, span.g, span.b);
     BleedTurnOver(VerticalBleedGain(ctx), span, size_t(n));
     PutSpanColours(s, n, span.r, span.g, span.b);
   }

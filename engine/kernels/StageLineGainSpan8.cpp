@@ -28,15 +28,12 @@ namespace kova {
 
 namespace {
 
-// The chroma dropout (before the lanes).
-void ChromaDropoutOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  LineSpanMemo<2, float> draw;
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
-    // The line is picked when d < p × 0.2 with p at most 1: a draw of 0.2 or more picks none.
-    if (d < 0.2f) ChromaDropoutWith<Kernel8>(ctx, q, q.t, d);
-  }
+// The chroma dropout (before the lanes) on one pixel of a span, its line draw
+// taken from the memo.
+void ChromaDropoutInSpan(const KOVARenderContext& ctx, PixelState& q, LineSpanMemo<2, float>& draw) {
+  const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
+  // The line is picked when d < p × 0.2 with p at most 1: a draw of 0.2 or more picks none.
+  if (d < 0.2f) ChromaDropoutWith<Kernel8>(ctx, q, q.t, d);
 }
 
 // The steps between the blanking and the ripple whose settings are their own.
@@ -86,10 +83,16 @@ void LoadLinePositions(const PixelState* s, int32_t n, LineGainSpanFields& f) {
   });
 }
 
-// The other fields the lanes read.
-void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
+// The chroma dropout on every pixel, then in the same pass the colour,
+// lineGain and the other fields the lanes read (the lanes past the span
+// repeating its last pixel, which the pass has already reached).
+void ChromaDropoutLoadLineFields(const KOVARenderContext& ctx, PixelState* s, int32_t n, LineGainSpanFields& f) {
   const bool vertical = ctx.vBlankLines > 0;
-  ForLineLanes(s, n, [&](int32_t i, const PixelState& p) {
+  LineSpanMemo<2, float> draw;
+  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
+    PixelState& p = s[i < n ? i : n - 1];
+    if (i < n) ChromaDropoutInSpan(ctx, p, draw);
+    LoadLineColourAt(p, i, f);
     f.ws[i] = p.wireSeverity;
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
@@ -99,7 +102,7 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.pf[i] = p.pf;
     if (vertical)  // a row's factor, taken again only where the row changes
       f.vertical[i] = i > 0 && p.py == f.py[i - 1] ? f.vertical[i - 1] : VerticalBlankingFactor(ctx, p.py);
-  });
+  }
 }
 #endif
 
@@ -107,11 +110,9 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
 
 void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
-  ChromaDropoutOverSpan(ctx, s, n);
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
-  LoadLineColour(s, n, f);
-  LoadLineInputs(ctx, s, n, f);
+  ChromaDropoutLoadLineFields(ctx, s, n, f);
   LineNoiseSagBlankingLanes(ctx, f, n);
   // The steps on lineGain alone in their order (IF bars, dropouts, RF bar,
   // sparkles); the second wire noise, on the colour alone, before the ripple.
@@ -134,6 +135,10 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else
+  {
+    LineSpanMemo<2, float> draw;
+    for (int32_t p = 0; p < n; ++p) ChromaDropoutInSpan(ctx, s[p], draw);
+  }
   for (int32_t p = 0; p < n; ++p) ChromaLumaNoise<Kernel8>(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);

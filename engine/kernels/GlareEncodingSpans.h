@@ -209,17 +209,21 @@ inline void GlassGlareOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   PutSpanColours(s, n, r, gg, b);
 }
 
-// The noise flicker (taken once while the pixels' tBase and field rate keep
-// their bits) and the RF pattern amounts of every pixel.
+// The noise flicker of a pixel of a span (taken again only where its tBase
+// or field rate changes bits from the memo's) and its RF pattern amount rf.
+inline void FlickerAmountsInSpan(const KOVARenderContext& ctx, PixelState& p, float rf,
+                                 LineSpanMemo<2, float>& flicker) {
+  p.noiseFlicker =
+      flicker.Get({InputBits(p.tBase), InputBits(p.fieldRate)}, [&] { return NoiseFlickerAmount(ctx, p); });
+  p.rfPattern = rf;
+}
+
+// The noise flicker and the RF pattern amounts of every pixel.
 inline void FlickerAmountsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<2, float> flicker;
   float rf[kPixelSpanWidth];
   RfPatternAmountsOverSpan(ctx, s, n, rf);
-  for (int32_t i = 0; i < n; ++i) {
-    s[i].noiseFlicker = flicker.Get({InputBits(s[i].tBase), InputBits(s[i].fieldRate)},
-                                    [&] { return NoiseFlickerAmount(ctx, s[i]); });
-    s[i].rfPattern = rf[i];
-  }
+  for (int32_t i = 0; i < n; ++i) FlickerAmountsInSpan(ctx, s[i], rf[i], flicker);
 }
 
 // CompressHighlights and DesaturateHighlights on every pixel, in lanes.
@@ -230,13 +234,21 @@ inline void HighlightRolloffOverSpan(const KOVARenderContext& ctx, PixelState* s
   PutSpanColours(s, n, r, g, b);
 }
 
+// No step of a caller's own on the pixels.
+struct NoSpanPixelStep {
+  void operator()(PixelState&, int32_t) const {}
+};
+
 // ApplyGrainPhysicsExposureGammas<K> on every pixel, with rolloff the
 // highlight roll-off before it (CompressHighlights and DesaturateHighlights):
 // the arithmetic and the hashes in lanes (the tube physics before the dynamic
 // gamma, which read the source, with their reads gathered where they run).
-template <typename K>
+// each(s[i], i) runs on every pixel as its inputs are taken, first: a step of
+// the caller's that neither reads nor writes what these steps do rides the
+// same pass over the states.
+template <typename K, typename Each = NoSpanPixelStep>
 inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n,
-                                               bool rolloff = false) {
+                                               bool rolloff = false, Each each = {}) {
   GrainToGammaSteps steps{};
   GrainToGammaSpan span;
   steps.grain = !TubePhysicsBeforeGammaRuns(ctx);
@@ -245,6 +257,7 @@ inline void GrainPhysicsExposureGammasOverSpan(const KOVARenderContext& ctx, Pix
   span.grainSeed = K::HashSeed(ctx);
   span.cameraSeed = ctx.wireSeed;
   for (int32_t i = 0; i < n; ++i) {
+    each(s[i], i);
     span.r[i] = s[i].R;
     span.g[i] = s[i].G;
     span.b[i] = s[i].B;

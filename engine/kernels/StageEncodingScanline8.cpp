@@ -9,6 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/SpanSourceReads.h"
+#include "engine/lanes/CrossKeepLanes.h"
 #include "engine/lanes/GlareEncodingLanes.h"
 #include "engine/stages/NeighbourSamples.h"
 #include "engine/base/PixelShared.h"
@@ -70,26 +71,25 @@ struct EncodingSpanSides {
 struct EncodingCrossBlocks {
   static constexpr size_t kReads = 4 * kEncodingSpanW;
   alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
-  WorkPixel At(size_t block, size_t i) const {
-    const size_t k = block * kEncodingSpanW + i;
-    return WorkPixel{0.0f, r[k], g[k], b[k]};
-  }
 };
 
 // Reads every pixel's cross in blocks, keeps it and takes the sides from it,
 // where each pixel takes a fresh cross outside the blue screen (the 8-bit
 // kernel's first cross of a pixel); false (nothing read) otherwise.
 bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, EncodingSpanSides& out) {
-  for (int32_t i = 0; i < n; ++i)
-    if (s[i].blueWeight > 0.0f || CrossKeptAt(s[i], s[i].fx, s[i].fy)) return false;
   constexpr size_t W = kEncodingSpanW;
-  EncodingCrossBlocks c;
   alignas(64) float fx[W], fy[W];
-  for (size_t i = 0; i < W; ++i) {
-    const PixelState& p = s[i < size_t(n) ? i : size_t(n) - 1];
+  for (int32_t i = 0; i < n; ++i) {
+    const PixelState& p = s[i];
+    if (p.blueWeight > 0.0f || CrossKeptAt(p, p.fx, p.fy)) return false;
     fx[i] = p.fx;
     fy[i] = p.fy;
   }
+  for (size_t i = size_t(n); i < W; ++i) {
+    fx[i] = fx[n - 1];
+    fy[i] = fy[n - 1];
+  }
+  EncodingCrossBlocks c;
   for (size_t i = 0; i < W; ++i) {
     const float x = fx[i], y = fy[i];
     c.xs[i] = x - 1.0f, c.ys[i] = y;
@@ -98,10 +98,7 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     c.xs[3 * W + i] = x, c.ys[3 * W + i] = y + 1.0f;
   }
   ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, nullptr, c.r, c.g, c.b);
-  for (int32_t i = 0; i < n; ++i) {
-    const size_t k = size_t(i);
-    KeepCross(s[i], SourceCross{c.At(0, k), c.At(1, k), c.At(2, k), c.At(3, k)}, s[i].fx, s[i].fy);
-  }
+  KeepCrossBlocksOver(c.r, c.g, c.b, s, n);
   EncodingSidesOver(c.r, c.g, c.b, out.rightY, out.leftY, out.grad);
   return true;
 }
@@ -174,37 +171,44 @@ void StageEncodingScanlineSpan(const KOVARenderContext& ctx, PixelState* s, int3
   } else {
     EncodeDecodeColourOverSpan<Kernel8>(ctx, s, n, {});
   }
+  // One pass over the states before the lanes (the turn, the row, the
+  // colour and the gradient) and one after them.
   LineSpanMemo<2, EncodingPhaseTurn> turn;
   const bool maskRows = ScanlineRowIsMaskRow(ctx);
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t py = s[i].py;
-    const float tb = s[i].tBase;
+    PixelState& p = s[i];
+    const int32_t py = p.py;
+    const float tb = p.tBase;
     const EncodingPhaseTurn& a = turn.Get({InputBits(py), InputBits(tb)}, [&] {
       const float angle = ChromaPhaseNoiseAngle<Kernel8>(ctx, py, tb);
       EncodingPhaseTurn turned{angle, 1.0f, 0.0f};
       ChromaTurn(angle, turned.c, turned.s);
       return turned;
     });
-    s[i].phaseNoiseAngle = a.angle;
+    p.phaseNoiseAngle = a.angle;
     colour.ca[i] = a.c;
     colour.sa[i] = a.s;
-    colour.row[i] = maskRows ? s[i].maskY : s[i].fy;
-  }
-  TakeSpanColours(s, n, colour.enc.r, colour.enc.g, colour.enc.b);
-  if (view) {
-    for (int32_t i = 0; i < n; ++i) s[i].scanEdgeGrad = colour.grad[i] = sides.grad[i];
-  } else {
+    colour.row[i] = maskRows ? p.maskY : p.fy;
+    colour.enc.r[i] = p.R;
+    colour.enc.g[i] = p.G;
+    colour.enc.b[i] = p.B;
     // Without a batch the crosses are read (and kept) pixel by pixel.
-    for (int32_t i = 0; i < n; ++i)
-      s[i].scanEdgeGrad = colour.grad[i] = SourceCrossGradient(PixelSourceCross<Kernel8>(ctx, s[i], s[i].fx, s[i].fy));
+    colour.grad[i] = view ? sides.grad[i] : SourceCrossGradient(PixelSourceCross<Kernel8>(ctx, p, p.fx, p.fy));
   }
   for (int32_t i = n; i < kPixelSpanWidth; ++i)
-    colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = 0.0f;
+    colour.ca[i] = colour.sa[i] = colour.row[i] = colour.grad[i] = colour.enc.r[i] = colour.enc.g[i] =
+        colour.enc.b[i] = 0.0f;
   const ScanlineProfileConsts profile = PrepareScanlineProfile(ctx);
   EncodingColourStepsOver(encodeInLanes ? &encode : nullptr, PrepareTubePowerEffects(ctx), ScanlineRows(ctx),
                           ScanlinesOn(ctx) ? &profile : nullptr, colour, size_t(n));
-  PutSpanColours(s, n, colour.enc.r, colour.enc.g, colour.enc.b);
-  for (int32_t i = 0; i < n; ++i) s[i].lineGain = colour.lineGain[i];
+  for (int32_t i = 0; i < n; ++i) {
+    PixelState& p = s[i];
+    p.R = colour.enc.r[i];
+    p.G = colour.enc.g[i];
+    p.B = colour.enc.b[i];
+    p.lineGain = colour.lineGain[i];
+    p.scanEdgeGrad = colour.grad[i];
+  }
 }
 
 }  // namespace kova

@@ -43,15 +43,20 @@ void StageGlareGamma(const KOVARenderContext& ctx, PixelState& s) {
 // The span form: the glare with the edge hue twist, and the highlight
 // roll-off with the grain's and the camera's hashes, the dynamic gamma and the
 // gammas in one pass of lanes; the noise flicker taken once while the pixels
-// share its inputs, the camera's and the tube physics' settings once; the rest
-// pixel by pixel.
+// share its inputs (as the grain's inputs are taken), the camera's and the
+// tube physics' settings once; the rest pixel by pixel.
 void StageGlareGammaSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   float g[kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) g[i] = NeighbourContrast(s[i]);
   // A lambda rather than the function's address: the options are taken in line.
   GlassGlareOverSpan(ctx, s, n, g, [](const PixelState& p) { return GlareOptions8(p); }, /*edgeHueTwist=*/true);
-  FlickerAmountsOverSpan(ctx, s, n);
-  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n, /*rolloff=*/true);
+  // The noise flicker and RF pattern amounts ride the grain's pass over the states.
+  float rf[kPixelSpanWidth];
+  RfPatternAmountsOverSpan(ctx, s, n, rf);
+  LineSpanMemo<2, float> flicker;
+  GrainPhysicsExposureGammasOverSpan<Kernel8>(ctx, s, n, /*rolloff=*/true, [&](PixelState& p, int32_t i) {
+    FlickerAmountsInSpan(ctx, p, rf[i], flicker);
+  });
 }
 
 }  // namespace kova

@@ -28,25 +28,17 @@ namespace kova {
 
 namespace {
 
-// The chroma dropout (before the lanes).
-void ChromaDropoutOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
-  LineSpanMemo<2, float> draw;
-  for (int32_t p = 0; p < n; ++p) {
-    PixelState& q = s[p];
-    const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
-    // The line is picked when d < p × 0.2 with p at most 1: a draw of 0.2 or more picks none.
-    if (d < 0.2f) ChromaDropoutWith<Kernel8>(ctx, q, q.t, d);
-  }
+// The chroma dropout (before the lanes) on one pixel of a span, its line draw
+// taken from the memo.
+void ChromaDropoutInSpan(const KOVARenderContext& ctx, PixelState& q, LineSpanMemo<2, float>& draw) {
+  const float d = draw.Get({InputBits(q.py), InputBits(q.t)}, [&] { return ChromaDropoutLineDraw<Kernel8>(ctx, q.py, q.t); });
+  // The line is picked when d < p × 0.2 with p at most 1: a draw of 0.2 or more picks none.
+  if (d < 0.2f) ChromaDropoutWith<Kernel8>(ctx, q, q.t, d);
 }
 
 // The steps between the blanking and the ripple whose settings are their own.
 bool IfBarsOn(const KOVARenderContext& ctx) { return ctx.ifBarStrength > 0.0001; }
 bool RfBarOn(const KOVARenderContext& ctx) { return ctx.rfEnabled && float(ctx.rfStrength) / 100.0f > 0.0001f; }
-bool WireNoiseOn(const PixelState* s, int32_t n) {
-  for (int32_t p = 0; p < n; ++p)
-    if (s[p].wNoise > 0.001f) return true;
-  return false;
-}
 
 #if !KOVA_HAVE_HWY
 // The second wire noise.
@@ -76,20 +68,31 @@ void MiddleStepsOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
 bool RetraceLeakOn(const KOVARenderContext& ctx) { return float(ctx.retraceLeakRate) / 100.0f > 0.0001f; }
 
 #if KOVA_HAVE_HWY
-// The positions and the time the bars and the retrace leak read.
-void LoadLinePositions(const PixelState* s, int32_t n, LineGainSpanFields& f) {
-  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
-    f.fx[i] = p.fx;
-    f.fy[i] = p.fy;
-    f.tubeX[i] = p.tubeX;
-    f.t[i] = p.t;
-  });
-}
-
-// The other fields the lanes read.
-void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n, LineGainSpanFields& f) {
+// The chroma dropout on every pixel, then in the same pass the colour,
+// lineGain, the wire noise and the other fields the lanes read, with
+// positions the positions and the time the bars and the retrace leak read
+// (the lanes past the span repeating its last pixel, which the pass has
+// already reached). Whether any pixel's wire noise is above 0.001 (the second
+// wire noise acts on it).
+bool ChromaDropoutLoadLineFields(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool positions,
+                                 LineGainSpanFields& f) {
   const bool vertical = ctx.vBlankLines > 0;
-  ForLineLanes(s, n, [&](int32_t i, const PixelState& p) {
+  LineSpanMemo<2, float> draw;
+  bool wireNoise = false;
+  for (int32_t i = 0; i < kLineGainLaneArray; ++i) {
+    PixelState& p = s[i < n ? i : n - 1];
+    if (i < n) {
+      ChromaDropoutInSpan(ctx, p, draw);
+      wireNoise = wireNoise || p.wNoise > 0.001f;
+    }
+    LoadLineColourAt(p, i, f);
+    f.wNoise[i] = p.wNoise;
+    if (positions) {
+      f.fx[i] = p.fx;
+      f.fy[i] = p.fy;
+      f.tubeX[i] = p.tubeX;
+      f.t[i] = p.t;
+    }
     f.ws[i] = p.wireSeverity;
     f.tubeY[i] = p.tubeY;
     f.tBase[i] = p.tBase;
@@ -99,7 +102,8 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
     f.pf[i] = p.pf;
     if (vertical)  // a row's factor, taken again only where the row changes
       f.vertical[i] = i > 0 && p.py == f.py[i - 1] ? f.vertical[i - 1] : VerticalBlankingFactor(ctx, p.py);
-  });
+  }
+  return wireNoise;
 }
 #endif
 
@@ -107,24 +111,18 @@ void LoadLineInputs(const KOVARenderContext& ctx, const PixelState* s, int32_t n
 
 void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   if (n <= 0) return;
-  ChromaDropoutOverSpan(ctx, s, n);
 #if KOVA_HAVE_HWY
   LineGainSpanFields f;
-  LoadLineColour(s, n, f);
-  LoadLineInputs(ctx, s, n, f);
+  const bool positions = IfBarsOn(ctx) || RfBarOn(ctx) || RetraceLeakOn(ctx);
+  const bool wireNoise = ChromaDropoutLoadLineFields(ctx, s, n, positions, f);
   LineNoiseSagBlankingLanes(ctx, f, n);
   // The steps on lineGain alone in their order (IF bars, dropouts, RF bar,
   // sparkles); the second wire noise, on the colour alone, before the ripple.
-  const bool bars = IfBarsOn(ctx) || RfBarOn(ctx);
-  if (bars || RetraceLeakOn(ctx)) LoadLinePositions(s, n, f);
   if (IfBarsOn(ctx)) IfBarsLanes(ctx, f, n);
   DropoutsOverSpan<Kernel8>(ctx, s, n, /*withWireDrop=*/true, [&f](int32_t p) -> float& { return f.lineGain[p]; });
   if (RfBarOn(ctx)) RfBarLanes(ctx, f, n);
   // The second wire noise in lanes and the sparkles on the fields.
-  if (WireNoiseOn(s, n)) {
-    ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) { f.wNoise[i] = p.wNoise; });
-    SecondWireNoiseLanes(ctx, f, n);
-  }
+  if (wireNoise) SecondWireNoiseLanes(ctx, f, n);
   if (ctx.sparkleEnabled)
     for (int32_t p = 0; p < n; ++p) SparklesOn<Kernel8>(ctx, s[p].py, s[p].t, f.lineGain[p]);
   RippleAndLineGainLanes(ctx, f, n);
@@ -134,6 +132,10 @@ void StageLineGainSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   HighlightKneeLanes(ctx, f, n);
   StoreLineColour(f, s, n);
 #else
+  {
+    LineSpanMemo<2, float> draw;
+    for (int32_t p = 0; p < n; ++p) ChromaDropoutInSpan(ctx, s[p], draw);
+  }
   for (int32_t p = 0; p < n; ++p) ChromaLumaNoise<Kernel8>(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) PictureLevelSag(ctx, s[p]);
   for (int32_t p = 0; p < n; ++p) Blanking(ctx, s[p]);

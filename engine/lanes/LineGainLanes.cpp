@@ -146,12 +146,7 @@ HWY_AFTER_NAMESPACE();
 namespace kova {
 
 void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f) {
-  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) {
-    f.R[i] = p.R;
-    f.G[i] = p.G;
-    f.B[i] = p.B;
-    f.lineGain[i] = p.lineGain;
-  });
+  ForLineLanes(s, n, [&f](int32_t i, const PixelState& p) { LoadLineColourAt(p, i, f); });
 }
 
 void StoreLineColour(const LineGainSpanFields& f, PixelState* s, int32_t n) {

@@ -35,6 +35,14 @@ inline void ForLineLanes(const PixelState* s, int32_t n, Copy copy) {
   for (int32_t i = 0; i < kLineGainLaneArray; ++i) copy(i, s[i < n ? i : n - 1]);
 }
 
+// The colour and lineGain of state p to lane i of the fields.
+inline void LoadLineColourAt(const PixelState& p, int32_t i, LineGainSpanFields& f) {
+  f.R[i] = p.R;
+  f.G[i] = p.G;
+  f.B[i] = p.B;
+  f.lineGain[i] = p.lineGain;
+}
+
 // The colour and lineGain of s[0 .. n - 1] to the fields (the lanes past the
 // span repeating its last pixel), and back to the states.
 void LoadLineColour(const PixelState* s, int32_t n, LineGainSpanFields& f);

@@ -14,9 +14,11 @@ inline typename L::V TubePowerClamp01(typename L::V v) {
   return L::Select(L::Lt(v, L::C(0.0f)), L::C(0.0f), L::Select(L::Lt(L::C(1.0f), v), L::C(1.0f), v));
 }
 
+// Taken in line, so that a vector caller keeps its lanes in registers.
 template <class L>
-inline void TubePowerEffectsOf(const TubePowerTerms& p, typename L::V y, typename L::V lum, typename L::V& r,
-                               typename L::V& g, typename L::V& b) {
+inline __attribute__((always_inline)) void TubePowerEffectsOf(const TubePowerTerms& p, typename L::V y,
+                                                              typename L::V lum, typename L::V& r, typename L::V& g,
+                                                              typename L::V& b) {
   using V = typename L::V;
   const V lumC = TubePowerClamp01<L>(lum);
   if (p.limitOn) {

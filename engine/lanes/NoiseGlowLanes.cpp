@@ -321,7 +321,7 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
     }
     if (shade) {
       const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
-      CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
+      CurvatureShadingOf<GlowVectorLane>(c, k, vmath::PowFixed(df, base, kCurvatureShadingPower));
     }
     if (e) {
       const GlowV size = p.Entry(e);

@@ -73,6 +73,17 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
       ++sameTimes;
   }
   const bool oneFlicker = glass && sameTimes == n;
+  // The pixels' time, and their row (ny, py) where every pixel has the first
+  // one's bits (as in a span of one row), set in every lane once instead of
+  // gathered from the states vector by vector.
+  bool oneRow = true;
+  {
+    const uint32_t ny0 = InputBits(s[0].ny);
+    const int32_t py0 = s[0].py;
+    for (int32_t i = 1; i < n && oneRow; ++i) oneRow = InputBits(s[i].ny) == ny0 && s[i].py == py0;
+  }
+  const V tOne = hn::Set(df, s[0].t), nyOne = hn::Set(df, s[0].ny);
+  const L::I pyOne = hn::Set(GlassIntTag(), s[0].py);
   const V flOne = hn::Set(df, oneFlicker ? RefreshFlickerSine(ctx.preparedConstants, s[0].fieldRate, s[0].t) : 0.0f);
   if (glass && !oneFlicker) {
     const size_t count = (size_t(n) + N - 1) / N * N;
@@ -95,11 +106,12 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
     for (size_t i = 0; i < size_t(n); i += N) {
       const GlassStateLanes f(s, n, i);
       V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
-      const V nx = f.At(offsetof(PixelState, nx)), ny = f.At(offsetof(PixelState, ny));
+      const V nx = f.At(offsetof(PixelState, nx)), ny = oneRow ? nyOne : f.At(offsetof(PixelState, ny));
       const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
       if (withBefore) {
         if (ga.sr > 0.0001f)
-          AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, f.At(offsetof(PixelState, t)), gt.p, gt.rr, R, G, B);
+          AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, oneFlicker ? tOne : f.At(offsetof(PixelState, t)), gt.p,
+                                 gt.rr, R, G, B);
         if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
         if (p22) P22CurveOf<L>(R, G, B);
       }
@@ -110,7 +122,8 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
       if (withAfter) {
         if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, oneFlicker ? flOne : hn::Load(df, fl + i), R, G, B);
         if (grain)
-          ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
+          ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)),
+                              oneRow ? pyOne : f.AtInt(offsetof(PixelState, py)),
                               f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
       }
       StoreStateColour(GlassTag(), s, n, i, R, G, B);

@@ -39,45 +39,8 @@ struct GlassVectorLane : VectorLane<GlassTag> {
     return hash_lanes::SeededHash(di, ctx.wireSeed, a, b, hn::Set(di, c));
   }
 };
-// The fields of a vector of the span's states (SpanStateLanes), and four
-// neighbouring words of them at once: on AVX2 (eight lanes in two 128-bit
-// blocks) each state's four words taken in one load and the eight loads turned
-// into four vectors of a word each (the same bits the four gathers give),
-// elsewhere gathered word by word.
-struct GlassStateLanes : SpanStateLanes<GlassTag> {
-  using V = hn::Vec<GlassTag>;
-  int32_t n;
-  GlassStateLanes(const PixelState* states, int32_t count, size_t i)
-      : SpanStateLanes<GlassTag>(states, count, i), n(count) {}
-  HWY_INLINE void Quad(size_t offset, V& w0, V& w1, V& w2, V& w3) const {
-#if HWY_TARGET == HWY_AVX2
-    {
-      static_assert(hn::MaxLanes(GlassTag()) == 8, "two blocks of four lanes");
-      const GlassTag d;
-      const hn::Half<GlassTag> d4;
-      const auto words = [&](size_t k) HWY_ATTR {
-        const size_t p = std::min(first + k, size_t(n) - 1);
-        return hn::LoadU(d4, reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(s + p) + offset));
-      };
-      // Rows k = 0 .. 3: state k's words in the low block, state k + 4's in the high.
-      const auto r0 = hn::Combine(d, words(4), words(0)), r1 = hn::Combine(d, words(5), words(1));
-      const auto r2 = hn::Combine(d, words(6), words(2)), r3 = hn::Combine(d, words(7), words(3));
-      const auto t0 = hn::InterleaveLower(d, r0, r1), t1 = hn::InterleaveUpper(d, r0, r1);
-      const auto t2 = hn::InterleaveLower(d, r2, r3), t3 = hn::InterleaveUpper(d, r2, r3);
-      const hn::Repartition<double, GlassTag> dd;
-      w0 = hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, t0), hn::BitCast(dd, t2)));
-      w1 = hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, t0), hn::BitCast(dd, t2)));
-      w2 = hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, t1), hn::BitCast(dd, t3)));
-      w3 = hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, t1), hn::BitCast(dd, t3)));
-    }
-#else
-    w0 = At(offset);
-    w1 = At(offset + sizeof(float));
-    w2 = At(offset + 2 * sizeof(float));
-    w3 = At(offset + 3 * sizeof(float));
-#endif
-  }
-};
+using GlassStateLanes = SpanStateLanes<GlassTag>;
+#include "engine/lanes/StateWordQuads-inl.h"
 
 // The glass group and the fine grain on s[0 .. n - 1] (n >= 1).
 void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -148,16 +111,16 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
                         offsetof(PixelState, tubeX) + 4 * sizeof(float) <= sizeof(PixelState),
                     "the tube position's words neighbour");
       V R, G, B, unused;
-      f.Quad(offsetof(PixelState, R), R, G, B, unused);
+      StateWordQuad(f, n, offsetof(PixelState, R), R, G, B, unused);
       V pxWord, pyWord, nx;
-      f.Quad(offsetof(PixelState, px), pxWord, pyWord, unused, nx);
+      StateWordQuad(f, n, offsetof(PixelState, px), pxWord, pyWord, unused, nx);
       V ny;
-      f.Quad(offsetof(PixelState, ny), ny, unused, unused, unused);
+      StateWordQuad(f, n, offsetof(PixelState, ny), ny, unused, unused, unused);
       const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
       if (withBefore) {
         if (ga.sr > 0.0001f) {
           V t = tOne;
-          if (!oneFlicker) f.Quad(offsetof(PixelState, t), t, unused, unused, unused);
+          if (!oneFlicker) StateWordQuad(f, n, offsetof(PixelState, t), t, unused, unused, unused);
           AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, t, gt.p, gt.rr, R, G, B);
         }
         if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
@@ -171,7 +134,7 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
         if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, oneFlicker ? flOne : hn::Load(df, fl + i), R, G, B);
         if (grain) {
           V tubeX, tubeY;
-          f.Quad(offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
+          StateWordQuad(f, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
           ApplyFineGrainOf<L>(ctx, k, hn::BitCast(GlassIntTag(), pxWord),
                               hn::BitCast(GlassIntTag(), pyWord), tubeX, tubeY, R, G, B);
         }

@@ -368,11 +368,16 @@ bool SameRefreshTimesVectors(const PixelState* s, int32_t n) {
   const auto tBase0 = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
   const auto rate0 = hn::Set(di, std::bit_cast<int32_t>(s[0].fieldRate));
   auto differ = hn::Lt(hn::Zero(di), hn::Zero(di));
+  static_assert(offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float) &&
+                    offsetof(PixelState, fieldRate) == offsetof(PixelState, t) + 3 * sizeof(float),
+                "t, tBase, pf and fieldRate neighbour");
   for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
     const GlowSpanVector p(s, n, i);
-    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, t)), t0));
-    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, tBase)), tBase0));
-    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, fieldRate)), rate0));
+    GlowV t, tBase, pf, rate;
+    StateWordQuad(p, n, offsetof(PixelState, t), t, tBase, pf, rate);
+    differ = hn::Or(differ, hn::Ne(hn::BitCast(di, t), t0));
+    differ = hn::Or(differ, hn::Ne(hn::BitCast(di, tBase), tBase0));
+    differ = hn::Or(differ, hn::Ne(hn::BitCast(di, rate), rate0));
   }
   return hn::AllFalse(di, differ);
 }

@@ -257,7 +257,7 @@ void GlassGlareVectors(const GlassGlareSpan& s, float a, bool flicker, float* r,
     const Value base = HWY_NAMESPACE::GlassGlareHotspotBaseOf<Lane>(nx, at(s.ny));
     const Value wave = Lane::Sin(HWY_NAMESPACE::GlassGlarePhaseOf<Lane>(at(s.time), nx));
     const Value contrast = at(s.contrast);
-    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), wave, Value(vmath::PowFixed(GlareEncodingTag(), base.v, 5.0f)), contrast, vr, vg, vb);
+    HWY_NAMESPACE::GlassGlareAddOf<Lane>(a, flicker, at(s.fl), wave, Lane::Pow(base, 5.0f), contrast, vr, vg, vb);
     if (!s.twist) return;
     Value angle;
     const auto twisted =

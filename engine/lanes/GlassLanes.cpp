@@ -9,6 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
+#include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/stages/GlassReflection.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -64,16 +65,10 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
   // Each pixel's refresh flicker (a frame constant for the pixels at the
   // frame's times): taken once where every pixel has the first one's field
-  // rate and time (as in a frame), else again only where a pixel's field rate
-  // or time differs in its bits from the pixel before.
+  // rate and times (as in a frame; looked at in lanes), else again only where
+  // a pixel's field rate or time differs in its bits from the pixel before.
   HWY_ALIGN float fl[kLaneArray];
-  int32_t sameTimes = 1;
-  if (glass) {
-    const uint32_t rate0 = InputBits(s[0].fieldRate), t0 = InputBits(s[0].t);
-    while (sameTimes < n && InputBits(s[sameTimes].fieldRate) == rate0 && InputBits(s[sameTimes].t) == t0)
-      ++sameTimes;
-  }
-  const bool oneFlicker = glass && sameTimes == n;
+  const bool oneFlicker = glass && SameRefreshTimesLanes(s, n);
   // The pixels' one time (where every pixel has the first one's bits) set in
   // every lane once.
   const V tOne = hn::Set(df, s[0].t);
@@ -90,7 +85,8 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   // With P22's curve (no tint pixel by pixel) and every pixel at the first
   // one's time, the degauss tint's one wobble joins the lanes.
   bool degaussInLanes = tintDegauss && p22;
-  for (int32_t i = 1; i < n && degaussInLanes; ++i) degaussInLanes = InputBits(s[i].t) == InputBits(s[0].t);
+  for (int32_t i = 1; i < n && degaussInLanes && !oneFlicker; ++i)
+    degaussInLanes = InputBits(s[i].t) == InputBits(s[0].t);
   const V wobbleOne = hn::Set(df, degaussInLanes ? DegaussWobble(ctx, s[0].t) : 0.0f);
   // One pass over the span's vectors: room reflection, glare and P22's curve
   // (withBefore), the degauss tint (withDegauss), dirt and scratches

@@ -24,8 +24,10 @@ HWY_INLINE void StateWordQuad(const SpanStateLanes<D>& f, int32_t n, size_t offs
     const auto r0 = hn::Combine(d, words(4), words(0)), r1 = hn::Combine(d, words(5), words(1));
     const auto r2 = hn::Combine(d, words(6), words(2)), r3 = hn::Combine(d, words(7), words(3));
     const hn::Repartition<double, D> dd;
-    const auto t0 = hn::BitCast(dd, hn::InterleaveLower(d, r0, r1)), t1 = hn::BitCast(dd, hn::InterleaveUpper(d, r0, r1));
-    const auto t2 = hn::BitCast(dd, hn::InterleaveLower(d, r2, r3)), t3 = hn::BitCast(dd, hn::InterleaveUpper(d, r2, r3));
+    const auto t0 = hn::BitCast(dd, hn::InterleaveLower(d, r0, r1));
+    const auto t1 = hn::BitCast(dd, hn::InterleaveUpper(d, r0, r1));
+    const auto t2 = hn::BitCast(dd, hn::InterleaveLower(d, r2, r3));
+    const auto t3 = hn::BitCast(dd, hn::InterleaveUpper(d, r2, r3));
     const hn::Vec<D> c0 = hn::BitCast(d, hn::InterleaveLower(dd, t0, t2));
     const hn::Vec<D> c1 = hn::BitCast(d, hn::InterleaveUpper(dd, t0, t2));
     const hn::Vec<D> c2 = hn::BitCast(d, hn::InterleaveLower(dd, t1, t3));

@@ -9,6 +9,7 @@
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelSpans.h"
+#include "engine/lanes/NoiseGlowLanes.h"
 #include "engine/stages/GlassReflection.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -40,6 +41,7 @@ struct GlassVectorLane : VectorLane<GlassTag> {
   }
 };
 using GlassStateLanes = SpanStateLanes<GlassTag>;
+#include "engine/lanes/StateWordQuads-inl.h"
 
 // The glass group and the fine grain on s[0 .. n - 1] (n >= 1).
 void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -63,16 +65,13 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   const bool map = glass && ctx.reflWorld != nullptr && WorldHasPixels(ctx.reflWorld);
   // Each pixel's refresh flicker (a frame constant for the pixels at the
   // frame's times): taken once where every pixel has the first one's field
-  // rate and time (as in a frame), else again only where a pixel's field rate
-  // or time differs in its bits from the pixel before.
+  // rate and times (as in a frame; looked at in lanes), else again only where
+  // a pixel's field rate or time differs in its bits from the pixel before.
   HWY_ALIGN float fl[kLaneArray];
-  int32_t sameTimes = 1;
-  if (glass) {
-    const uint32_t rate0 = InputBits(s[0].fieldRate), t0 = InputBits(s[0].t);
-    while (sameTimes < n && InputBits(s[sameTimes].fieldRate) == rate0 && InputBits(s[sameTimes].t) == t0)
-      ++sameTimes;
-  }
-  const bool oneFlicker = glass && sameTimes == n;
+  const bool oneFlicker = glass && SameRefreshTimesLanes(s, n);
+  // The pixels' one time (where every pixel has the first one's bits) set in
+  // every lane once.
+  const V tOne = hn::Set(df, s[0].t);
   const V flOne = hn::Set(df, oneFlicker ? RefreshFlickerSine(ctx.preparedConstants, s[0].fieldRate, s[0].t) : 0.0f);
   if (glass && !oneFlicker) {
     const size_t count = (size_t(n) + N - 1) / N * N;
@@ -86,7 +85,8 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   // With P22's curve (no tint pixel by pixel) and every pixel at the first
   // one's time, the degauss tint's one wobble joins the lanes.
   bool degaussInLanes = tintDegauss && p22;
-  for (int32_t i = 1; i < n && degaussInLanes; ++i) degaussInLanes = InputBits(s[i].t) == InputBits(s[0].t);
+  for (int32_t i = 1; i < n && degaussInLanes && !oneFlicker; ++i)
+    degaussInLanes = InputBits(s[i].t) == InputBits(s[0].t);
   const V wobbleOne = hn::Set(df, degaussInLanes ? DegaussWobble(ctx, s[0].t) : 0.0f);
   // One pass over the span's vectors: room reflection, glare and P22's curve
   // (withBefore), the degauss tint (withDegauss), dirt and scratches
@@ -94,12 +94,31 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
   auto pass = [&](bool withBefore, bool withDegauss, bool withDirt, bool withAfter) {
     for (size_t i = 0; i < size_t(n); i += N) {
       const GlassStateLanes f(s, n, i);
-      V R = f.At(offsetof(PixelState, R)), G = f.At(offsetof(PixelState, G)), B = f.At(offsetof(PixelState, B));
-      const V nx = f.At(offsetof(PixelState, nx)), ny = f.At(offsetof(PixelState, ny));
+      static_assert(offsetof(PixelState, G) == offsetof(PixelState, R) + sizeof(float) &&
+                        offsetof(PixelState, B) == offsetof(PixelState, R) + 2 * sizeof(float) &&
+                        offsetof(PixelState, R) + 4 * sizeof(float) <= sizeof(PixelState),
+                    "the colour's words neighbour");
+      static_assert(offsetof(PixelState, py) == sizeof(int32_t) && offsetof(PixelState, nx) == 3 * sizeof(int32_t),
+                    "column, row and nx among the first four words");
+      static_assert(offsetof(PixelState, ny) + 4 * sizeof(float) <= sizeof(PixelState) &&
+                        offsetof(PixelState, t) + 4 * sizeof(float) <= sizeof(PixelState),
+                    "four words from ny and from t");
+      static_assert(offsetof(PixelState, tubeY) == offsetof(PixelState, tubeX) + sizeof(float) &&
+                        offsetof(PixelState, tubeX) + 4 * sizeof(float) <= sizeof(PixelState),
+                    "the tube position's words neighbour");
+      V R, G, B, unused;
+      StateWordQuad(f, n, offsetof(PixelState, R), R, G, B, unused);
+      V pxWord, pyWord, nx;
+      StateWordQuad(f, n, offsetof(PixelState, px), pxWord, pyWord, unused, nx);
+      V ny;
+      StateWordQuad(f, n, offsetof(PixelState, ny), ny, unused, unused, unused);
       const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
       if (withBefore) {
-        if (ga.sr > 0.0001f)
-          AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, f.At(offsetof(PixelState, t)), gt.p, gt.rr, R, G, B);
+        if (ga.sr > 0.0001f) {
+          V t = tOne;
+          if (!oneFlicker) StateWordQuad(f, n, offsetof(PixelState, t), t, unused, unused, unused);
+          AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, t, gt.p, gt.rr, R, G, B);
+        }
         if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
         if (p22) P22CurveOf<L>(R, G, B);
       }
@@ -109,9 +128,12 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
                                      ga.rf + ga.sr, nx, ny, R, G, B);
       if (withAfter) {
         if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, oneFlicker ? flOne : hn::Load(df, fl + i), R, G, B);
-        if (grain)
-          ApplyFineGrainOf<L>(ctx, k, f.AtInt(offsetof(PixelState, px)), f.AtInt(offsetof(PixelState, py)),
-                              f.At(offsetof(PixelState, tubeX)), f.At(offsetof(PixelState, tubeY)), R, G, B);
+        if (grain) {
+          V tubeX, tubeY;
+          StateWordQuad(f, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
+          ApplyFineGrainOf<L>(ctx, k, hn::BitCast(GlassIntTag(), pxWord),
+                              hn::BitCast(GlassIntTag(), pyWord), tubeX, tubeY, R, G, B);
+        }
       }
       StoreStateColour(GlassTag(), s, n, i, R, G, B);
     }

@@ -32,6 +32,7 @@ using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 // The vector lane of the group's formulas.
 using GlowVectorLane = VectorLane<GlowTag>;
 using GlowV = GlowVectorLane::V;
+#include "engine/lanes/StateWordQuads-inl.h"
 using GlowLaneColour = GlowColourOf<GlowVectorLane>;
 
 // A vector of the span's pixels from pixel i on (lanes past the span repeat
@@ -319,16 +320,27 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
       }
       AddGlowColourOf<GlowVectorLane>(c, v, gc);
     }
+    // The states' words taken four at a time: the tube radius, the tube
+    // position and the time.
+    static_assert(offsetof(PixelState, tubeR) == offsetof(PixelState, tubeR2) + sizeof(float) &&
+                      offsetof(PixelState, tubeY) == offsetof(PixelState, tubeX) + sizeof(float) &&
+                      offsetof(PixelState, tubeR2) + 4 * sizeof(float) <= sizeof(PixelState) &&
+                      offsetof(PixelState, tubeX) + 4 * sizeof(float) <= sizeof(PixelState) &&
+                      offsetof(PixelState, t) + 4 * sizeof(float) <= sizeof(PixelState),
+                  "the words taken together neighbour");
+    GlowV unused;
     if (shade) {
-      const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), p.At(offsetof(PixelState, tubeR)));
-      CurvatureShadingOf<GlowVectorLane>(c, k, vmath::Pow(df, base, hn::Set(df, kCurvatureShadingPower)));
+      GlowV tubeR;
+      StateWordQuad(p, n, offsetof(PixelState, tubeR2), unused, tubeR, unused, unused);
+      const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), tubeR);
+      CurvatureShadingOf<GlowVectorLane>(c, k, vmath::PowFixed(df, base, kCurvatureShadingPower));
     }
     if (e) {
       const GlowV size = p.Entry(e);
-      const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(p.At(offsetof(PixelState, tubeX)),
-                                                                                   p.At(offsetof(PixelState, tubeY)),
-                                                                                   p.At(offsetof(PixelState, t)))),
-                              size);
+      GlowV tubeX, tubeY, t;
+      StateWordQuad(p, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
+      StateWordQuad(p, n, offsetof(PixelState, t), t, unused, unused, unused);
+      const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(tubeX, tubeY, t)), size);
       GlowV sa, ca;
       vmath::SinCos(df, a, sa, ca);
       GlowLaneColour turned = c;
@@ -338,8 +350,11 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
                          hn::IfThenElse(on, turned.b, c.b)};
     }
     if (ripple) {
-      const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, p.At(offsetof(PixelState, tBase)),
-                                                               p.At(offsetof(PixelState, tubeY)));
+      static_assert(offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float), "t, then tBase");
+      GlowV tBase, tubeY;
+      StateWordQuad(p, n, offsetof(PixelState, t), unused, tBase, unused, unused);
+      StateWordQuad(p, n, offsetof(PixelState, tubeX), unused, tubeY, unused, unused);
+      const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, tBase, tubeY);
       VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
     }
   }, from);
@@ -353,11 +368,16 @@ bool SameRefreshTimesVectors(const PixelState* s, int32_t n) {
   const auto tBase0 = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
   const auto rate0 = hn::Set(di, std::bit_cast<int32_t>(s[0].fieldRate));
   auto differ = hn::Lt(hn::Zero(di), hn::Zero(di));
+  static_assert(offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float) &&
+                    offsetof(PixelState, fieldRate) == offsetof(PixelState, t) + 3 * sizeof(float),
+                "t, tBase, pf and fieldRate neighbour");
   for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
     const GlowSpanVector p(s, n, i);
-    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, t)), t0));
-    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, tBase)), tBase0));
-    differ = hn::Or(differ, hn::Ne(p.AtInt(offsetof(PixelState, fieldRate)), rate0));
+    GlowV t, tBase, pf, rate;
+    StateWordQuad(p, n, offsetof(PixelState, t), t, tBase, pf, rate);
+    differ = hn::Or(differ, hn::Ne(hn::BitCast(di, t), t0));
+    differ = hn::Or(differ, hn::Ne(hn::BitCast(di, tBase), tBase0));
+    differ = hn::Or(differ, hn::Ne(hn::BitCast(di, rate), rate0));
   }
   return hn::AllFalse(di, differ);
 }

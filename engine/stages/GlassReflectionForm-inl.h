@@ -29,6 +29,10 @@
 #define KOVA_GLASS_FORM_NAMESPACE scalar_form
 #endif
 
+// Taken in line where used: the lane form's pass keeps the colour in
+// registers through the steps.
+#define KOVA_GLASS_FORM_INLINE inline __attribute__((always_inline))
+
 namespace kova {
 namespace KOVA_GLASS_FORM_NAMESPACE {
 
@@ -50,7 +54,7 @@ inline GlassTiltLanesOf<L> GlassTiltLanes(float ts, float tc, typename L::V nx, 
 // The room mirrored in the glass: w = max(0, 1 − min(1, rr) × 0.85)^1.9, a
 // shimmer sin((t × 0.07 + p × 0.17) × 2π) and two hashed blotch sizes.
 template <class L>
-inline void AddRoomReflectionOf(const KOVARenderContext& ctx, float sr, typename L::V nx, typename L::V ny,
+KOVA_GLASS_FORM_INLINE void AddRoomReflectionOf(const KOVARenderContext& ctx, float sr, typename L::V nx, typename L::V ny,
                                 typename L::V t, typename L::V p, typename L::V rr, typename L::V& R,
                                 typename L::V& G, typename L::V& B) {
   using V = typename L::V;
@@ -73,7 +77,7 @@ inline void AddRoomReflectionOf(const KOVARenderContext& ctx, float sr, typename
 // A soft glare: max(0, 1 − min(1, rr))^1.15 at the centre, max(0, 1 − |0.65 p|)^2.2
 // along the tilt, a hashed blotch, stronger on bright pixels.
 template <class L>
-inline void AddSurfaceGlareOf(const KOVARenderContext& ctx, float sg, typename L::V nx, typename L::V ny,
+KOVA_GLASS_FORM_INLINE void AddSurfaceGlareOf(const KOVARenderContext& ctx, float sg, typename L::V nx, typename L::V ny,
                               typename L::V p, typename L::V rr, typename L::V& R, typename L::V& G,
                               typename L::V& B) {
   using V = typename L::V;
@@ -91,7 +95,7 @@ inline void AddSurfaceGlareOf(const KOVARenderContext& ctx, float sg, typename L
 
 // P22's slight per-channel curve: R^0.95 × 1.05, G^0.98 × 1.02, B^1.1 × 0.95.
 template <class L>
-inline void P22CurveOf(typename L::V& R, typename L::V& G, typename L::V& B) {
+KOVA_GLASS_FORM_INLINE void P22CurveOf(typename L::V& R, typename L::V& G, typename L::V& B) {
   R = L::Pow(R, 0.95f) * L::C(1.05f);
   G = L::Pow(G, 0.98f) * L::C(1.02f);
   B = L::Pow(B, 1.1f) * L::C(0.95f);
@@ -158,5 +162,6 @@ inline void ApplyFineGrainOf(const KOVARenderContext& ctx, float k, typename L::
 }  // namespace kova
 
 #undef KOVA_GLASS_FORM_NAMESPACE
+#undef KOVA_GLASS_FORM_INLINE
 
 #endif  // KOVA_GLASS_REFLECTION_FORM_TOGGLE

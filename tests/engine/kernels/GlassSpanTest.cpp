@@ -3,11 +3,13 @@
 // scratches, the band and the fine grain, with every pixel at one time (the
 // degauss tint's wobble taken once, in the lanes) and with times that differ
 // within the span (a wobble per time, pixel by pixel), over partial and full
-// spans: the same bits in every channel.
+// spans (vectors cut inside either half): the same bits in every channel, and
+// the states past the span untouched.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/frame/KOVARenderContext.h"
 #include "engine/kernels/PixelSpans.h"
@@ -40,7 +42,7 @@ TEST(GlassSpan, SpanFormGivesTheOnePixelFormsBits) {
     for (double degauss : {0.0, 40.0})
       for (double dirt : {0.0, 30.0})
         for (bool oneTime : {true, false})
-          for (int32_t n : {1, 9, kPixelSpanWidth}) {
+          for (int32_t n : {1, 6, 9, 13, kPixelSpanWidth - 3, kPixelSpanWidth}) {
             KOVARenderContext ctx{};
             ctx.width = 320;
             ctx.height = 180;
@@ -54,9 +56,14 @@ TEST(GlassSpan, SpanFormGivesTheOnePixelFormsBits) {
             ctx.glassDirt = dirt;
             ctx.glassScratches = dirt;
             ctx.wireSeed = 3;
-            PixelState span[kPixelSpanWidth], alone[kPixelSpanWidth];
-            for (int32_t i = 0; i < n; ++i) span[i] = alone[i] = GlassPixel(i, oneTime);
+            PixelState start[kPixelSpanWidth], span[kPixelSpanWidth], alone[kPixelSpanWidth];
+            for (int32_t i = 0; i < kPixelSpanWidth; ++i) start[i] = GlassPixel(i, oneTime);
+            std::memcpy(static_cast<void*>(span), start, sizeof(span));
+            std::memcpy(static_cast<void*>(alone), start, sizeof(alone));
             StageGlassReflectionSpan(ctx, span, n);
+            // The states past the span are not the span's: left as they were.
+            for (int32_t i = n; i < kPixelSpanWidth; ++i)
+              EXPECT_EQ(std::memcmp(&span[i], &alone[i], sizeof(PixelState)), 0) << "n " << n << " state " << i;
             for (int32_t i = 0; i < n; ++i) {
               StageGlassReflection(ctx, alone[i]);
               SCOPED_TRACE(testing::Message() << "phosphor " << phosphorType << " degauss " << degauss << " dirt "

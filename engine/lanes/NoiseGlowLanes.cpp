@@ -1,5 +1,6 @@
 #include "engine/lanes/NoiseGlowLanes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The vector lane of the group's formulas.
 using GlowVectorLane = VectorLane<GlowTag>;
@@ -44,18 +46,31 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
   HWY_INLINE GlowV Entry(const float* a) const {
     return whole ? hn::LoadU(GlowTag(), a + first) : SpanStateLanes<GlowTag>::Entry(a);
   }
+  // The colour of the sample (a WorkPixel) at offset, its words taken together.
   HWY_INLINE GlowLaneColour Sample(size_t offset) const {
-    return GlowLaneColour{At(offset + offsetof(WorkPixel, r)), At(offset + offsetof(WorkPixel, g)),
-                          At(offset + offsetof(WorkPixel, b))};
+    static_assert(offsetof(WorkPixel, a) == 0 && offsetof(WorkPixel, r) == sizeof(float) &&
+                      offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
+                  "a sample is its a, r, g, b words");
+    GlowV w[4];
+    StateQuadOf(*this, n, offset, w);
+    return GlowLaneColour{w[1], w[2], w[3]};
   }
+  // The colour R, G, B, taken together with the word after it.
   HWY_INLINE GlowLaneColour State() const {
-    return GlowLaneColour{At(offsetof(PixelState, R)), At(offsetof(PixelState, G)), At(offsetof(PixelState, B))};
+    static_assert(offsetof(PixelState, G) == offsetof(PixelState, R) + sizeof(float) &&
+                      offsetof(PixelState, B) == offsetof(PixelState, R) + 2 * sizeof(float) &&
+                      offsetof(PixelState, B) + 2 * sizeof(float) <= sizeof(PixelState),
+                  "R, G, B neighbouring words with a word after them");
+    GlowV w[4];
+    StateQuadOf(*this, n, offsetof(PixelState, R), w);
+    return GlowLaneColour{w[0], w[1], w[2]};
   }
+  int32_t n;   // the span's pixels
   bool whole;  // every lane one of the span's pixels
 };
 
 HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
-    : SpanStateLanes<GlowTag>(states, n, i), whole(i + hn::Lanes(GlowTag()) <= size_t(n)) {}
+    : SpanStateLanes<GlowTag>(states, n, i), n(n), whole(i + hn::Lanes(GlowTag()) <= size_t(n)) {}
 
 // draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time, the
 // colour taken from the states, or from arrays from where given; afterwards

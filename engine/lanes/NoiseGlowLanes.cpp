@@ -52,7 +52,7 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
                       offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
                   "a sample is its a, r, g, b words");
     GlowV w[4];
-    StateQuadOf(*this, n, offset, w);
+    Quad(offset, w);
     return GlowLaneColour{w[1], w[2], w[3]};
   }
   // The colour R, G, B, taken together with the word after it.
@@ -62,9 +62,11 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
                       offsetof(PixelState, B) + 2 * sizeof(float) <= sizeof(PixelState),
                   "R, G, B neighbouring words with a word after them");
     GlowV w[4];
-    StateQuadOf(*this, n, offsetof(PixelState, R), w);
+    Quad(offsetof(PixelState, R), w);
     return GlowLaneColour{w[0], w[1], w[2]};
   }
+  // The four words from offset (bytes into a PixelState), taken together.
+  HWY_INLINE void Quad(size_t offset, GlowV (&w)[4]) const { StateQuadOf(*this, n, offset, w); }
   int32_t n;   // the span's pixels
   bool whole;  // every lane one of the span's pixels
 };
@@ -114,14 +116,28 @@ struct GlowHashPlace {
   HWY_INLINE GlowHashV Y(int32_t dy) const { return hn::Add(py, hn::Set(GlowHashTag(), uint32_t(dy))); }
 };
 using GlowColumnV = hn::Vec<hn::RebindToSigned<GlowTag>>;
-HWY_INLINE GlowColumnV ColumnsOf(const GlowSpanVector& p) { return p.AtInt(offsetof(PixelState, px)); }
-// The same with the pixels' columns px given.
-HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p, GlowColumnV px) {
-  const GlowHashTag du;
-  return GlowHashPlace{hn::BitCast(du, px), hn::BitCast(du, p.AtInt(offsetof(PixelState, py))),
-                       hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
+// The pixels' column, row and posterised time (px, py, pf) and field rate, the
+// words of px, py and of t .. fieldRate each taken together.
+struct GlowPlaceWords {
+  GlowColumnV px, py, pf;
+  GlowV fieldRate;
+};
+HWY_INLINE GlowPlaceWords PlaceWordsOf(const GlowSpanVector& p) {
+  static_assert(offsetof(PixelState, py) == offsetof(PixelState, px) + sizeof(int32_t) &&
+                    offsetof(PixelState, pf) == offsetof(PixelState, t) + 2 * sizeof(float) &&
+                    offsetof(PixelState, fieldRate) == offsetof(PixelState, t) + 3 * sizeof(float) &&
+                    offsetof(PixelState, px) + 4 * sizeof(float) <= sizeof(PixelState),
+                "px, py and t .. fieldRate neighbouring words");
+  const hn::RebindToSigned<GlowTag> di;
+  GlowV place[4], time[4];
+  p.Quad(offsetof(PixelState, px), place);
+  p.Quad(offsetof(PixelState, t), time);
+  return GlowPlaceWords{hn::BitCast(di, place[0]), hn::BitCast(di, place[1]), hn::BitCast(di, time[2]), time[3]};
 }
-HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) { return HashPlaceOf(p, ColumnsOf(p)); }
+HWY_INLINE GlowHashPlace HashPlaceOf(const GlowPlaceWords& w) {
+  const GlowHashTag du;
+  return GlowHashPlace{hn::BitCast(du, w.px), hn::BitCast(du, w.py), hn::BitCast(du, w.pf)};
+}
 
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, int32_t seed, float* drawn,
                              float* xs, float* ys) {
@@ -134,7 +150,7 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
     if (hash) {
       h = p.Entry(hash);
     } else {
-      const GlowHashPlace at = HashPlaceOf(p);
+      const GlowHashPlace at = HashPlaceOf(PlaceWordsOf(p));
       h = SeededHashLanes(seed, at.px, at.py, at.pf);
       if (drawn) hn::Store(h, df, drawn + i);
     }
@@ -208,27 +224,27 @@ struct GlowNoiseTerms {
   const SignalNoiseChewTerms* chew;
 };
 
-// The chroma comb on a vector of pixels (columns px), its centre cr, cg, cb
+// The chroma comb on a vector of pixels (place words w), its centre cr, cg, cb
 // where given, else the pixels' own colour.
-HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p, GlowColumnV px,
-                               GlowLaneColour& c, const float* cr, const float* cg, const float* cb) {
+HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p,
+                               const GlowPlaceWords& w, GlowLaneColour& c, const float* cr, const float* cg,
+                               const float* cb) {
   const GlowTag df;
-  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, px),
-                                                        p.At(offsetof(PixelState, tubeY)),
-                                                        p.At(offsetof(PixelState, fieldRate)), width);
+  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, w.px), p.At(offsetof(PixelState, tubeY)),
+                                                        w.fieldRate, width);
   const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
   ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
                                p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
                                vmath::Sin(df, phase));
 }
 
-// The signal noise on a vector of pixels (columns px), its hashes drawn in
+// The signal noise on a vector of pixels (place words w), its hashes drawn in
 // lanes (the luma's taken from given where given, else drawn and stored at
 // luma + the vector's first pixel).
-HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowColumnV px,
+HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, const GlowPlaceWords& w,
                                       GlowLaneColour& c, const float* given, float* luma) {
   const GlowTag df;
-  const GlowHashPlace at = HashPlaceOf(p, px);
+  const GlowHashPlace at = HashPlaceOf(w);
   const GlowV zero = hn::Zero(df);
   GlowV h1;
   if (given) {
@@ -240,9 +256,14 @@ HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVec
   const auto chew = t.chew ? hn::Gt(p.Entry(t.chew->on), zero) : hn::Lt(zero, zero);
   const GlowV chewI = t.chew ? p.Entry(t.chew->chewI) : zero;
   const GlowV chewQ = t.chew ? p.Entry(t.chew->chewQ) : zero;
+  static_assert(offsetof(PixelState, rfPattern) == offsetof(PixelState, noiseFlicker) + sizeof(float) &&
+                    offsetof(PixelState, noiseFlicker) + 4 * sizeof(float) <= sizeof(PixelState),
+                "noiseFlicker and rfPattern neighbouring words");
+  GlowV flicker[4];
+  p.Quad(offsetof(PixelState, noiseFlicker), flicker);
   SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
                                 SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), chew, chewI, chewQ,
-                                p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
+                                flicker[0], flicker[1]);
 }
 
 // Read k of the vector's pixels, straight from tap block k of r, g, b.
@@ -291,10 +312,10 @@ void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, c
   HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     if (comb || h) {
-      // The columns gathered once for the comb and the noise.
-      const GlowColumnV px = ColumnsOf(p);
-      if (comb) ChromaCombLane(f, width, p, px, c, cr, cg, cb);
-      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h, chew}, p, px, c, given, luma);
+      // The place words taken once for the comb and the noise.
+      const GlowPlaceWords w = PlaceWordsOf(p);
+      if (comb) ChromaCombLane(f, width, p, w, c, cr, cg, cb);
+      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h, chew}, p, w, c, given, luma);
     }
     if (after) SpreadWiresGainLane(*after, wires, p, c);
     if (places) GlowPlacesLane(*places, p, c);

@@ -35,8 +35,11 @@ using MaskTag = hn::ScalableTag<float>;
 #include "engine/lanes/LaneTypes-inl.h"
 #include "engine/lanes/SpanStateQuads-inl.h"
 
-// The vector lane of the mask formulas.
-using MaskVectorLane = VectorLane<MaskTag>;
+// The vector lane of the mask formulas, with the powers of their constant
+// exponents (the fill's) taken with the exponent's checks done once.
+struct MaskVectorLane : VectorLane<MaskTag> {
+  static HWY_INLINE V Pow(V v, float e) { return vmath::PowFixed(MaskTag(), v, e); }
+};
 using MaskStateLanes = SpanStateLanes<MaskTag>;
 using MoireRowTerms = MoireRowTermsOf<MaskVectorLane>;
 

@@ -38,3 +38,41 @@ HWY_INLINE void StateQuadOf(const SpanStateLanes<D>& fields, int32_t n, size_t o
   (void)n;
   for (size_t k = 0; k < 4; ++k) w[k] = fields.At(offset + k * sizeof(float));
 }
+
+// The other way: w[0] .. w[3] stored as the four words from offset (bytes into
+// a PixelState, float words) of the states s[first .. first + count − 1], lane
+// k to pixel first + k (count at most the vector's lanes; the lanes past it
+// not stored). On 8-lane AVX2 vectors of 8 pixels the words are transposed
+// into each pixel's 16-byte piece and stored as one; else word by word.
+template <class D>
+HWY_INLINE void StoreStateQuad(D d, PixelState* s, size_t first, size_t count, size_t offset,
+                               const hn::Vec<D> (&w)[4]) {
+  const auto word = [&](size_t pixel) HWY_ATTR {
+    return reinterpret_cast<float*>(reinterpret_cast<char*>(s + pixel) + offset);
+  };
+#if HWY_TARGET == HWY_AVX2
+  if constexpr (hn::MaxLanes(D()) == 8) {
+    if (count == 8) {
+      const hn::Half<D> dh;
+      const hn::Vec<D> lo01 = hn::InterleaveLower(d, w[0], w[1]), lo23 = hn::InterleaveLower(d, w[2], w[3]);
+      const hn::Vec<D> hi01 = hn::InterleaveUpper(d, w[0], w[1]), hi23 = hn::InterleaveUpper(d, w[2], w[3]);
+      const hn::Repartition<double, D> dd;
+      // Row k: pixel k's four words in lane block 0, pixel k + 4's in block 1.
+      const hn::Vec<D> rows[4] = {
+          hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, lo01), hn::BitCast(dd, lo23))),
+          hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, lo01), hn::BitCast(dd, lo23))),
+          hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, hi01), hn::BitCast(dd, hi23))),
+          hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, hi01), hn::BitCast(dd, hi23)))};
+      for (size_t k = 0; k < 4; ++k) {
+        hn::StoreU(hn::LowerHalf(dh, rows[k]), dh, word(first + k));
+        hn::StoreU(hn::UpperHalf(dh, rows[k]), dh, word(first + k + 4));
+      }
+      return;
+    }
+  }
+#endif
+  HWY_ALIGN float a[4][hn::MaxLanes(D())];
+  for (size_t k = 0; k < 4; ++k) hn::Store(w[k], d, a[k]);
+  for (size_t i = 0; i < count; ++i)
+    for (size_t k = 0; k < 4; ++k) word(first + i)[k] = a[k][i];
+}

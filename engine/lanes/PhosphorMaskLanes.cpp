@@ -149,12 +149,19 @@ HWY_INLINE bool SpanSharesMaskFrame(const PixelState* s, int32_t n) {
   const hn::RebindToSigned<MaskTag> di;
   const auto w = hn::Set(di, s[0].maskW), h = hn::Set(di, s[0].maskH), d = hn::Set(di, s[0].d),
              t = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
+  static_assert(offsetof(PixelState, maskW) == offsetof(PixelState, maskX) + 2 * sizeof(float) &&
+                    offsetof(PixelState, maskH) == offsetof(PixelState, maskX) + 3 * sizeof(float) &&
+                    offsetof(PixelState, d) == offsetof(PixelState, px) + 2 * sizeof(int32_t) &&
+                    offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float),
+                "the words taken together neighbour each other");
   for (size_t i = 0; i < size_t(n); i += hn::Lanes(di)) {
     const MaskStateLanes f(s, n, i);
-    const auto same = hn::And(hn::And(hn::Eq(f.AtInt(offsetof(PixelState, maskW)), w),
-                                      hn::Eq(f.AtInt(offsetof(PixelState, maskH)), h)),
-                              hn::And(hn::Eq(f.AtInt(offsetof(PixelState, d)), d),
-                                      hn::Eq(f.AtInt(offsetof(PixelState, tBase)), t)));
+    MaskVectorLane::V place[4], start[4], time[4];
+    StateQuadOf(f, n, offsetof(PixelState, maskX), place);
+    StateQuadOf(f, n, offsetof(PixelState, px), start);
+    StateQuadOf(f, n, offsetof(PixelState, t), time);
+    const auto same = hn::And(hn::And(hn::Eq(hn::BitCast(di, place[2]), w), hn::Eq(hn::BitCast(di, place[3]), h)),
+                              hn::And(hn::Eq(hn::BitCast(di, start[2]), d), hn::Eq(hn::BitCast(di, time[1]), t)));
     if (!hn::AllTrue(di, same)) return false;
   }
   return true;

@@ -90,13 +90,17 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
                     offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float) &&
                     offsetof(PixelState, fieldRate) == offsetof(PixelState, t) + 3 * sizeof(float) &&
                     offsetof(PixelState, maskY) == offsetof(PixelState, maskX) + sizeof(float) &&
+                    offsetof(PixelState, tubeR) == offsetof(PixelState, tubeR2) + sizeof(float) &&
+                    offsetof(PixelState, tubeR2) + 4 * sizeof(float) <= sizeof(PixelState) &&
                     offsetof(PixelState, maskX) + 4 * sizeof(float) <= sizeof(PixelState),
                 "the words taken together neighbour each other");
   for (size_t i = 0; i < size_t(n); i += lanes) {
     const MaskStateLanes f(s, n, i);
-    V colour[4], tube[4], time[4];
+    V colour[4], tube[4], radius2[4], start[4], time[4];
     StateQuadOf(f, n, offsetof(PixelState, R), colour);
     StateQuadOf(f, n, offsetof(PixelState, tubeX), tube);
+    StateQuadOf(f, n, offsetof(PixelState, tubeR2), radius2);
+    StateQuadOf(f, n, offsetof(PixelState, px), start);
     StateQuadOf(f, n, offsetof(PixelState, t), time);
     NeighbourPixelOf<MaskVectorLane> p{colour[0],
                                        colour[1],
@@ -107,8 +111,8 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
                                        StateSampleOf(f, n, offsetof(PixelState, nD)),
                                        tube[0],
                                        tube[1],
-                                       f.At(offsetof(PixelState, tubeR)),
-                                       f.AtIntAsFloat(offsetof(PixelState, px)),
+                                       radius2[1],
+                                       hn::ConvertTo(df, hn::BitCast(hn::RebindToSigned<MaskTag>(), start[0])),
                                        time[1],
                                        time[3]};
     if (withMask) {

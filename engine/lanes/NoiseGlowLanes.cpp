@@ -67,6 +67,16 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
   }
   // The four words from offset (bytes into a PixelState), taken together.
   HWY_INLINE void Quad(size_t offset, GlowV (&w)[4]) const { StateQuadOf(*this, n, offset, w); }
+  // The source position (fx, fy), its words taken together.
+  HWY_INLINE void SourcePlace(GlowV& fx, GlowV& fy) const {
+    static_assert(offsetof(PixelState, fy) == offsetof(PixelState, fx) + sizeof(float) &&
+                      offsetof(PixelState, fx) + 4 * sizeof(float) <= sizeof(PixelState),
+                  "fx, fy neighbouring words");
+    GlowV w[4];
+    Quad(offsetof(PixelState, fx), w);
+    fx = w[0];
+    fy = w[1];
+  }
   int32_t n;   // the span's pixels
   bool whole;  // every lane one of the span's pixels
 };
@@ -155,7 +165,9 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
       if (drawn) hn::Store(h, df, drawn + i);
     }
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
-    GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)), h, d, px, py);
+    GlowV fx, fy;
+    p.SourcePlace(fx, fy);
+    GlowSpreadPlacesOf<GlowVectorLane>(fx, fy, h, d, px, py);
     HWY_UNROLL(16)  // whole: the places stay in registers
     for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
       hn::Store(px[k], df, xs + k * W + i);
@@ -185,8 +197,8 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
   const size_t i = p.first;
   const GlowV rv = t.nineTaps ? Glow16RadiusOf<GlowVectorLane>(c, t.bg, t.scale)
                               : GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
-  const GlowV fx = p.At(offsetof(PixelState, fx));
-  const GlowV fy = p.At(offsetof(PixelState, fy));
+  GlowV fx, fy;
+  p.SourcePlace(fx, fy);
   if (t.nineTaps) {
     GlowV px[kGlow16Taps], py[kGlow16Taps];
     Glow16PlacesOf<GlowVectorLane>(fx, fy, rv, px, py);

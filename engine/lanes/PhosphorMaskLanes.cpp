@@ -43,12 +43,6 @@ struct MaskVectorLane : VectorLane<MaskTag> {
 using MaskStateLanes = SpanStateLanes<MaskTag>;
 using MoireRowTerms = MoireRowTermsOf<MaskVectorLane>;
 
-// The colour at offset (a WorkPixel's) in the pixels' states.
-HWY_INLINE ColourOf<MaskVectorLane> StateColourOf(const MaskStateLanes& f, size_t offset) {
-  return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
-                                  f.At(offset + offsetof(WorkPixel, b))};
-}
-
 // The colour of the sample (a WorkPixel) at offset in the states of f's
 // pixels, its words taken together.
 HWY_INLINE ColourOf<MaskVectorLane> StateSampleOf(const MaskStateLanes& f, int32_t n, size_t offset) {
@@ -207,10 +201,10 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
     const MoireRowTerms* onRow =
         hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY))) ? &row : nullptr;
     const V d = detail ? hn::Load(df, detail + i)
-                       : LumaDetailOfColours(StateColourOf(f, offsetof(PixelState, nL)),
-                                             StateColourOf(f, offsetof(PixelState, nR)),
-                                             StateColourOf(f, offsetof(PixelState, nU)),
-                                             StateColourOf(f, offsetof(PixelState, nD)));
+                       : LumaDetailOfColours(StateSampleOf(f, n, offsetof(PixelState, nL)),
+                                             StateSampleOf(f, n, offsetof(PixelState, nR)),
+                                             StateSampleOf(f, n, offsetof(PixelState, nU)),
+                                             StateSampleOf(f, n, offsetof(PixelState, nD)));
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, ctx.maskType, m, cx, cy,

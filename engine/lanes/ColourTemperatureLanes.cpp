@@ -20,22 +20,30 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/ColourTemperatureForm-inl.h"
 
 void ColourTemperatureVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   const SpanLaneTag df;
   const ColourTemperatureTerms k = ColourTemperatureTermsOf(ctx);
-  // The drift's inputs and the colour gathered from the states a vector at a
-  // time, the colour given back once.
+  static_assert(offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float) &&
+                    offsetof(PixelState, tubeY) == offsetof(PixelState, tubeX) + sizeof(float) &&
+                    offsetof(PixelState, tubeR) == offsetof(PixelState, tubeR2) + sizeof(float) &&
+                    offsetof(PixelState, tubeR2) + 4 * sizeof(float) <= sizeof(PixelState),
+                "the words taken together neighbour each other");
+  // The drift's inputs (each with its neighbouring words) and the colour taken
+  // from the states a vector at a time, the colour given back once.
   OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
+    hn::Vec<SpanLaneTag> time[4], tube[4], radius[4];
+    StateQuadOf(f, n, offsetof(PixelState, t), time);
+    StateQuadOf(f, n, offsetof(PixelState, tubeX), tube);
+    StateQuadOf(f, n, offsetof(PixelState, tubeR2), radius);
     SpanLanes red, green, blue;
-    HWY_NAMESPACE::ColourDriftPhasesOf(SpanLanes(f.At(offsetof(PixelState, tBase))),
-                                       SpanLanes(f.At(offsetof(PixelState, tubeY))), red, green, blue);
+    HWY_NAMESPACE::ColourDriftPhasesOf(SpanLanes(time[1]), SpanLanes(tube[1]), red, green, blue);
     HWY_NAMESPACE::ColourTemperatureOf<SpanLaneOps>(k, SpanLanes(vmath::Sin(df, red.v)),
                                                     SpanLanes(vmath::Sin(df, green.v)),
-                                                    SpanLanes(vmath::Sin(df, blue.v)),
-                                                    SpanLanes(f.At(offsetof(PixelState, tubeR))), r, g, b);
+                                                    SpanLanes(vmath::Sin(df, blue.v)), SpanLanes(radius[1]), r, g, b);
   });
 }
 

@@ -32,17 +32,19 @@ void DecodeCompositeSpanVectors(const CompositeSpanTaps& t, size_t n, float* out
   const SpanLaneTag df;
   const size_t N = hn::Lanes(df);  // a power of two up to kPixelSpanWidth: it divides the arrays' length
   for (size_t p = 0; p < n; p += N) {
-    SpanLanes y[kCompositeTaps], i[kCompositeTaps], q[kCompositeTaps];
-    for (int32_t j = 0; j < kCompositeTaps; ++j)
-      ToYIQOf(SpanLanes(hn::LoadU(df, t.r[j] + p)), SpanLanes(hn::LoadU(df, t.g[j] + p)),
-              SpanLanes(hn::LoadU(df, t.b[j] + p)), y[j], i[j], q[j]);
     SpanLanes y0, i0, q0;
     ToYIQOf(SpanLanes(hn::LoadU(df, t.r0 + p)), SpanLanes(hn::LoadU(df, t.g0 + p)),
             SpanLanes(hn::LoadU(df, t.b0 + p)), y0, i0, q0);
     hn::Vec<SpanLaneTag> sinC, cosC;
     vmath::SinCos(df, hn::LoadU(df, t.phase + p), sinC, cosC);
     SpanLanes r, g, b;
-    DecodeCompositeTaps(y, i, q, t.weight, SpanLanes(cosC), SpanLanes(sinC), y0, i0, q0, r, g, b);
+    // Each tap's YIQ worked out as the detector takes it: no rows of them.
+    DecodeCompositeTapsOf<SpanLanes>(
+        [&](int32_t j, SpanLanes& y, SpanLanes& i, SpanLanes& q) HWY_ATTR {
+          ToYIQOf(SpanLanes(hn::LoadU(df, t.r[j] + p)), SpanLanes(hn::LoadU(df, t.g[j] + p)),
+                  SpanLanes(hn::LoadU(df, t.b[j] + p)), y, i, q);
+        },
+        t.weight, SpanLanes(cosC), SpanLanes(sinC), y0, i0, q0, r, g, b);
     hn::StoreU(r.v, df, outR + p);
     hn::StoreU(g.v, df, outG + p);
     hn::StoreU(b.v, df, outB + p);

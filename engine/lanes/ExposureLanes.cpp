@@ -23,6 +23,7 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/InlineExposureForm-inl.h"
 
@@ -32,11 +33,14 @@ void InlineExposureVectors(const KOVARenderContext& ctx, int32_t seed, PixelStat
   uint32_t cMix[3];
   for (int32_t c = 0; c < 3; ++c)
     cMix[c] = (uint32_t(kSensorNoiseSalts[c]) ^ (uint32_t(seed) * kHashPrimeC)) * kHashPrimeC;
-  // The vignette gain, the pixel's place and the colour gathered from the
-  // states a vector at a time, the colour given back once.
+  // The vignette gain, the pixel's place and the colour taken from the states
+  // a vector at a time, the colour given back once.
   OverSpanStateLanes(s, n, [&](const SpanStateLanes<SpanLaneTag>& f, SpanLanes& r, SpanLanes& g, SpanLanes& b) {
-    const auto x = hn::BitCast(du, f.AtInt(offsetof(PixelState, px)));
-    const auto y = hn::BitCast(du, f.AtInt(offsetof(PixelState, py)));
+    static_assert(offsetof(PixelState, py) == offsetof(PixelState, px) + sizeof(int32_t), "px, py neighbours");
+    hn::Vec<SpanLaneTag> place[4];  // px, py taken together
+    StateQuadOf(f, n, offsetof(PixelState, px), place);
+    const auto x = hn::BitCast(du, place[0]);
+    const auto y = hn::BitCast(du, place[1]);
     const auto hash = [&](int32_t c) HWY_ATTR {
       return SpanLanes(hash_lanes::MixedHash(du, x, y, hn::Set(du, cMix[c])));
     };

@@ -1,5 +1,6 @@
 #include "engine/lanes/NoiseGlowLanes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The vector lane of the group's formulas.
 using GlowVectorLane = VectorLane<GlowTag>;
@@ -45,18 +47,43 @@ struct GlowSpanVector : SpanStateLanes<GlowTag> {
   HWY_INLINE GlowV Entry(const float* a) const {
     return whole ? hn::LoadU(GlowTag(), a + first) : SpanStateLanes<GlowTag>::Entry(a);
   }
+  // The colour of the sample (a WorkPixel) at offset, its words taken together.
   HWY_INLINE GlowLaneColour Sample(size_t offset) const {
-    return GlowLaneColour{At(offset + offsetof(WorkPixel, r)), At(offset + offsetof(WorkPixel, g)),
-                          At(offset + offsetof(WorkPixel, b))};
+    static_assert(offsetof(WorkPixel, a) == 0 && offsetof(WorkPixel, r) == sizeof(float) &&
+                      offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
+                  "a sample is its a, r, g, b words");
+    GlowV w[4];
+    Quad(offset, w);
+    return GlowLaneColour{w[1], w[2], w[3]};
   }
+  // The colour R, G, B, taken together with the word after it.
   HWY_INLINE GlowLaneColour State() const {
-    return GlowLaneColour{At(offsetof(PixelState, R)), At(offsetof(PixelState, G)), At(offsetof(PixelState, B))};
+    static_assert(offsetof(PixelState, G) == offsetof(PixelState, R) + sizeof(float) &&
+                      offsetof(PixelState, B) == offsetof(PixelState, R) + 2 * sizeof(float) &&
+                      offsetof(PixelState, B) + 2 * sizeof(float) <= sizeof(PixelState),
+                  "R, G, B neighbouring words with a word after them");
+    GlowV w[4];
+    Quad(offsetof(PixelState, R), w);
+    return GlowLaneColour{w[0], w[1], w[2]};
   }
+  // The four words from offset (bytes into a PixelState), taken together.
+  HWY_INLINE void Quad(size_t offset, GlowV (&w)[4]) const { StateQuadOf(*this, n, offset, w); }
+  // The source position (fx, fy), its words taken together.
+  HWY_INLINE void SourcePlace(GlowV& fx, GlowV& fy) const {
+    static_assert(offsetof(PixelState, fy) == offsetof(PixelState, fx) + sizeof(float) &&
+                      offsetof(PixelState, fx) + 4 * sizeof(float) <= sizeof(PixelState),
+                  "fx, fy neighbouring words");
+    GlowV w[4];
+    Quad(offsetof(PixelState, fx), w);
+    fx = w[0];
+    fy = w[1];
+  }
+  int32_t n;   // the span's pixels
   bool whole;  // every lane one of the span's pixels
 };
 
 HWY_INLINE GlowSpanVector::GlowSpanVector(const PixelState* states, int32_t n, size_t i)
-    : SpanStateLanes<GlowTag>(states, n, i), whole(i + hn::Lanes(GlowTag()) <= size_t(n)) {}
+    : SpanStateLanes<GlowTag>(states, n, i), n(n), whole(i + hn::Lanes(GlowTag()) <= size_t(n)) {}
 
 // draw(pixels, colour) on s[0 .. n − 1] a vector of pixels at a time, the
 // colour taken from the states, or from arrays from where given; afterwards
@@ -100,14 +127,28 @@ struct GlowHashPlace {
   HWY_INLINE GlowHashV Y(int32_t dy) const { return hn::Add(py, hn::Set(GlowHashTag(), uint32_t(dy))); }
 };
 using GlowColumnV = hn::Vec<hn::RebindToSigned<GlowTag>>;
-HWY_INLINE GlowColumnV ColumnsOf(const GlowSpanVector& p) { return p.AtInt(offsetof(PixelState, px)); }
-// The same with the pixels' columns px given.
-HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p, GlowColumnV px) {
-  const GlowHashTag du;
-  return GlowHashPlace{hn::BitCast(du, px), hn::BitCast(du, p.AtInt(offsetof(PixelState, py))),
-                       hn::BitCast(du, p.AtInt(offsetof(PixelState, pf)))};
+// The pixels' column, row and posterised time (px, py, pf) and field rate, the
+// words of px, py and of t .. fieldRate each taken together.
+struct GlowPlaceWords {
+  GlowColumnV px, py, pf;
+  GlowV fieldRate;
+};
+HWY_INLINE GlowPlaceWords PlaceWordsOf(const GlowSpanVector& p) {
+  static_assert(offsetof(PixelState, py) == offsetof(PixelState, px) + sizeof(int32_t) &&
+                    offsetof(PixelState, pf) == offsetof(PixelState, t) + 2 * sizeof(float) &&
+                    offsetof(PixelState, fieldRate) == offsetof(PixelState, t) + 3 * sizeof(float) &&
+                    offsetof(PixelState, px) + 4 * sizeof(float) <= sizeof(PixelState),
+                "px, py and t .. fieldRate neighbouring words");
+  const hn::RebindToSigned<GlowTag> di;
+  GlowV place[4], time[4];
+  p.Quad(offsetof(PixelState, px), place);
+  p.Quad(offsetof(PixelState, t), time);
+  return GlowPlaceWords{hn::BitCast(di, place[0]), hn::BitCast(di, place[1]), hn::BitCast(di, time[2]), time[3]};
 }
-HWY_INLINE GlowHashPlace HashPlaceOf(const GlowSpanVector& p) { return HashPlaceOf(p, ColumnsOf(p)); }
+HWY_INLINE GlowHashPlace HashPlaceOf(const GlowPlaceWords& w) {
+  const GlowHashTag du;
+  return GlowHashPlace{hn::BitCast(du, w.px), hn::BitCast(du, w.py), hn::BitCast(du, w.pf)};
+}
 
 void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const float* hash, int32_t seed, float* drawn,
                              float* xs, float* ys) {
@@ -120,12 +161,14 @@ void GlowSpreadPlacesVectors(const PixelState* s, int32_t n, float d, const floa
     if (hash) {
       h = p.Entry(hash);
     } else {
-      const GlowHashPlace at = HashPlaceOf(p);
+      const GlowHashPlace at = HashPlaceOf(PlaceWordsOf(p));
       h = SeededHashLanes(seed, at.px, at.py, at.pf);
       if (drawn) hn::Store(h, df, drawn + i);
     }
     GlowV px[kGlowSpreadTaps], py[kGlowSpreadTaps];
-    GlowSpreadPlacesOf<GlowVectorLane>(p.At(offsetof(PixelState, fx)), p.At(offsetof(PixelState, fy)), h, d, px, py);
+    GlowV fx, fy;
+    p.SourcePlace(fx, fy);
+    GlowSpreadPlacesOf<GlowVectorLane>(fx, fy, h, d, px, py);
     HWY_UNROLL(16)  // whole: the places stay in registers
     for (size_t k = 0; k < size_t(kGlowSpreadTaps); ++k) {
       hn::Store(px[k], df, xs + k * W + i);
@@ -155,8 +198,8 @@ HWY_INLINE void GlowPlacesLane(const GlowPlaces& t, const GlowSpanVector& p, con
   const size_t i = p.first;
   const GlowV rv = t.nineTaps ? Glow16RadiusOf<GlowVectorLane>(c, t.bg, t.scale)
                               : GlowRadiusOf<GlowVectorLane>(p.Entry(t.tubePower), c, t.bg, t.scale);
-  const GlowV fx = p.At(offsetof(PixelState, fx));
-  const GlowV fy = p.At(offsetof(PixelState, fy));
+  GlowV fx, fy;
+  p.SourcePlace(fx, fy);
   if (t.nineTaps) {
     GlowV px[kGlow16Taps], py[kGlow16Taps];
     Glow16PlacesOf<GlowVectorLane>(fx, fy, rv, px, py);
@@ -194,27 +237,27 @@ struct GlowNoiseTerms {
   const SignalNoiseChewTerms* chew;
 };
 
-// The chroma comb on a vector of pixels (columns px), its centre cr, cg, cb
+// The chroma comb on a vector of pixels (place words w), its centre cr, cg, cb
 // where given, else the pixels' own colour.
-HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p, GlowColumnV px,
-                               GlowLaneColour& c, const float* cr, const float* cg, const float* cb) {
+HWY_INLINE void ChromaCombLane(const ChromaCombFrame& f, float width, const GlowSpanVector& p,
+                               const GlowPlaceWords& w, GlowLaneColour& c, const float* cr, const float* cg,
+                               const float* cb) {
   const GlowTag df;
-  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, px),
-                                                        p.At(offsetof(PixelState, tubeY)),
-                                                        p.At(offsetof(PixelState, fieldRate)), width);
+  const GlowV phase = ChromaCombPhaseOf<GlowVectorLane>(hn::ConvertTo(df, w.px), p.At(offsetof(PixelState, tubeY)),
+                                                        w.fieldRate, width);
   const GlowLaneColour centre = cr ? GlowLaneColour{p.Entry(cr), p.Entry(cg), p.Entry(cb)} : c;
   ChromaCombOf<GlowVectorLane>(f, c, p.Sample(offsetof(PixelState, nL)), p.Sample(offsetof(PixelState, nR)),
                                p.Sample(offsetof(PixelState, nU)), p.Sample(offsetof(PixelState, nD)), centre,
                                vmath::Sin(df, phase));
 }
 
-// The signal noise on a vector of pixels (columns px), its hashes drawn in
+// The signal noise on a vector of pixels (place words w), its hashes drawn in
 // lanes (the luma's taken from given where given, else drawn and stored at
 // luma + the vector's first pixel).
-HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, GlowColumnV px,
+HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVector& p, const GlowPlaceWords& w,
                                       GlowLaneColour& c, const float* given, float* luma) {
   const GlowTag df;
-  const GlowHashPlace at = HashPlaceOf(p, px);
+  const GlowHashPlace at = HashPlaceOf(w);
   const GlowV zero = hn::Zero(df);
   GlowV h1;
   if (given) {
@@ -226,9 +269,14 @@ HWY_INLINE void SignalNoiseHashedLane(const GlowNoiseTerms& t, const GlowSpanVec
   const auto chew = t.chew ? hn::Gt(p.Entry(t.chew->on), zero) : hn::Lt(zero, zero);
   const GlowV chewI = t.chew ? p.Entry(t.chew->chewI) : zero;
   const GlowV chewQ = t.chew ? p.Entry(t.chew->chewQ) : zero;
+  static_assert(offsetof(PixelState, rfPattern) == offsetof(PixelState, noiseFlicker) + sizeof(float) &&
+                    offsetof(PixelState, noiseFlicker) + 4 * sizeof(float) <= sizeof(PixelState),
+                "noiseFlicker and rfPattern neighbouring words");
+  GlowV flicker[4];
+  p.Quad(offsetof(PixelState, noiseFlicker), flicker);
   SignalNoiseOf<GlowVectorLane>(c, t.k, h1, SeededHashLanes(t.seed, at.X(t.h.iDx), at.Y(t.h.iDy), at.pf),
                                 SeededHashLanes(t.seed, at.X(t.h.qDx), at.Y(t.h.qDy), at.pf), chew, chewI, chewQ,
-                                p.At(offsetof(PixelState, noiseFlicker)), p.At(offsetof(PixelState, rfPattern)));
+                                flicker[0], flicker[1]);
 }
 
 // Read k of the vector's pixels, straight from tap block k of r, g, b.
@@ -277,10 +325,10 @@ void CombNoiseVectors(const KOVARenderContext* comb, PixelState* s, int32_t n, c
   HWY_ALIGN float luma[kLaneArray];
   OverGlowSpan(s, n, [&](const GlowSpanVector& p, GlowLaneColour& c) {
     if (comb || h) {
-      // The columns gathered once for the comb and the noise.
-      const GlowColumnV px = ColumnsOf(p);
-      if (comb) ChromaCombLane(f, width, p, px, c, cr, cg, cb);
-      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h, chew}, p, px, c, given, luma);
+      // The place words taken once for the comb and the noise.
+      const GlowPlaceWords w = PlaceWordsOf(p);
+      if (comb) ChromaCombLane(f, width, p, w, c, cr, cg, cb);
+      if (h) SignalNoiseHashedLane(GlowNoiseTerms{seed, k, *h, chew}, p, w, c, given, luma);
     }
     if (after) SpreadWiresGainLane(*after, wires, p, c);
     if (places) GlowPlacesLane(*places, p, c);

@@ -33,50 +33,27 @@ namespace hn = hwy::HWY_NAMESPACE;
 using MaskTag = hn::ScalableTag<float>;
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 
-// The vector lane of the mask formulas.
-using MaskVectorLane = VectorLane<MaskTag>;
+// The vector lane of the mask formulas, with the powers of their constant
+// exponents (the fill's) taken with the exponent's checks done once.
+struct MaskVectorLane : VectorLane<MaskTag> {
+  static HWY_INLINE V Pow(V v, float e) { return vmath::PowFixed(MaskTag(), v, e); }
+};
 using MaskStateLanes = SpanStateLanes<MaskTag>;
 using MoireRowTerms = MoireRowTermsOf<MaskVectorLane>;
 
-// The colour at offset (a WorkPixel's) in the pixels' states.
-HWY_INLINE ColourOf<MaskVectorLane> StateColourOf(const MaskStateLanes& f, size_t offset) {
-  return ColourOf<MaskVectorLane>{f.At(offset + offsetof(WorkPixel, r)), f.At(offset + offsetof(WorkPixel, g)),
-                                  f.At(offset + offsetof(WorkPixel, b))};
+// The colour of the sample (a WorkPixel) at offset in the states of f's
+// pixels, its words taken together.
+HWY_INLINE ColourOf<MaskVectorLane> StateSampleOf(const MaskStateLanes& f, int32_t n, size_t offset) {
+  static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, a) == 0 &&
+                    offsetof(WorkPixel, r) == sizeof(float) && offsetof(WorkPixel, g) == 2 * sizeof(float) &&
+                    offsetof(WorkPixel, b) == 3 * sizeof(float),
+                "a sample is its a, r, g, b words");
+  MaskVectorLane::V w[4];
+  StateQuadOf(f, n, offset, w);
+  return ColourOf<MaskVectorLane>{w[1], w[2], w[3]};
 }
-
-// The four neighbour samples (nL, nR, nU, nD) of a span's pixels, each copied
-// into an array of its own, a sample's four words after another's, the pixels
-// past the span up to a whole vector repeating the last one: a vector of
-// pixels' samples then loads de-interleaved rather than gathered word by word.
-struct SpanNeighbourArrays {
-  static constexpr size_t kPixels = size_t(kPixelSpanWidth) + HWY_MAX_BYTES / sizeof(float);
-  HWY_ALIGN float l[kPixels * 4], r[kPixels * 4], u[kPixels * 4], d[kPixels * 4];
-  SpanNeighbourArrays(const PixelState* s, int32_t n) {
-    const size_t lanes = hn::Lanes(MaskTag());
-    const size_t end = (size_t(n) + lanes - 1) / lanes * lanes;
-    for (size_t i = 0; i < size_t(n); ++i) Copy(s[i], i);
-    for (size_t i = size_t(n); i < end; ++i) Copy(s[n - 1], i);
-  }
-  // Pixel p's samples as the arrays' pixel i.
-  HWY_INLINE void Copy(const PixelState& p, size_t i) {
-    std::memcpy(l + i * 4, &p.nL, sizeof(WorkPixel));
-    std::memcpy(r + i * 4, &p.nR, sizeof(WorkPixel));
-    std::memcpy(u + i * 4, &p.nU, sizeof(WorkPixel));
-    std::memcpy(d + i * 4, &p.nD, sizeof(WorkPixel));
-  }
-  // The colour of the samples in a (one of l, r, u, d) of the pixels from i on.
-  static HWY_INLINE ColourOf<MaskVectorLane> ColourAt(const float* a, size_t i) {
-    static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, a) == 0 &&
-                      offsetof(WorkPixel, r) == sizeof(float) && offsetof(WorkPixel, g) == 2 * sizeof(float) &&
-                      offsetof(WorkPixel, b) == 3 * sizeof(float),
-                  "a sample is its a, r, g, b words");
-    const MaskTag df;
-    MaskVectorLane::V alpha, red, green, blue;
-    hn::LoadInterleaved4(df, a + i * 4, alpha, red, green, blue);
-    return ColourOf<MaskVectorLane>{red, green, blue};
-  }
-};
 
 // The luma detail of the neighbour samples l, r, u, d.
 HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>& l,
@@ -91,8 +68,8 @@ HWY_INLINE MaskVectorLane::V LumaDetailOfColours(const ColourOf<MaskVectorLane>&
 // The group on s[0 .. n - 1]: the neighbour filters, then the mask when
 // withMask (the span shares the mask's per-frame values), of type kType (0:
 // the context's mask type, read as it runs). Two passes over the span's
-// vectors, the filters' colours and the luma details kept in arrays between
-// them: each pass's values then fit the vector registers.
+// vectors, the filters' colours, the luma details and the tube radii kept in
+// arrays between them: each pass's values then fit the vector registers.
 template <int32_t kType>
 void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n, bool withMask) {
   using V = MaskVectorLane::V;
@@ -100,28 +77,44 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
   const MaskTag df;
   const size_t lanes = hn::Lanes(df);
   LaneColourArrays c;
-  HWY_ALIGN float detail[kLaneArray];
-  {
-    const SpanNeighbourArrays samples(s, n);
-    for (size_t i = 0; i < size_t(n); i += lanes) {
-      const MaskStateLanes f(s, n, i);
-      NeighbourPixelOf<MaskVectorLane> p{f.At(offsetof(PixelState, R)),
-                                         f.At(offsetof(PixelState, G)),
-                                         f.At(offsetof(PixelState, B)),
-                                         SpanNeighbourArrays::ColourAt(samples.l, i),
-                                         SpanNeighbourArrays::ColourAt(samples.r, i),
-                                         SpanNeighbourArrays::ColourAt(samples.u, i),
-                                         SpanNeighbourArrays::ColourAt(samples.d, i),
-                                         f.At(offsetof(PixelState, tubeX)),
-                                         f.At(offsetof(PixelState, tubeY)),
-                                         f.At(offsetof(PixelState, tubeR)),
-                                         f.AtIntAsFloat(offsetof(PixelState, px)),
-                                         f.At(offsetof(PixelState, tBase)),
-                                         f.At(offsetof(PixelState, fieldRate))};
-      if (withMask) hn::Store(LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD), df, detail + i);
-      NeighbourFiltersOf<MaskVectorLane>(ctx, p);
-      StoreLaneColour(c, df, i, p.R, p.G, p.B);
+  HWY_ALIGN float detail[kLaneArray], radius[kLaneArray];
+  static_assert(offsetof(PixelState, G) == offsetof(PixelState, R) + sizeof(float) &&
+                    offsetof(PixelState, B) == offsetof(PixelState, G) + sizeof(float) &&
+                    offsetof(PixelState, tubeY) == offsetof(PixelState, tubeX) + sizeof(float) &&
+                    offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float) &&
+                    offsetof(PixelState, fieldRate) == offsetof(PixelState, t) + 3 * sizeof(float) &&
+                    offsetof(PixelState, maskY) == offsetof(PixelState, maskX) + sizeof(float) &&
+                    offsetof(PixelState, tubeR) == offsetof(PixelState, tubeR2) + sizeof(float) &&
+                    offsetof(PixelState, tubeR2) + 4 * sizeof(float) <= sizeof(PixelState) &&
+                    offsetof(PixelState, maskX) + 4 * sizeof(float) <= sizeof(PixelState),
+                "the words taken together neighbour each other");
+  for (size_t i = 0; i < size_t(n); i += lanes) {
+    const MaskStateLanes f(s, n, i);
+    V colour[4], tube[4], radius2[4], start[4], time[4];
+    StateQuadOf(f, n, offsetof(PixelState, R), colour);
+    StateQuadOf(f, n, offsetof(PixelState, tubeX), tube);
+    StateQuadOf(f, n, offsetof(PixelState, tubeR2), radius2);
+    StateQuadOf(f, n, offsetof(PixelState, px), start);
+    StateQuadOf(f, n, offsetof(PixelState, t), time);
+    NeighbourPixelOf<MaskVectorLane> p{colour[0],
+                                       colour[1],
+                                       colour[2],
+                                       StateSampleOf(f, n, offsetof(PixelState, nL)),
+                                       StateSampleOf(f, n, offsetof(PixelState, nR)),
+                                       StateSampleOf(f, n, offsetof(PixelState, nU)),
+                                       StateSampleOf(f, n, offsetof(PixelState, nD)),
+                                       tube[0],
+                                       tube[1],
+                                       radius2[1],
+                                       hn::ConvertTo(df, hn::BitCast(hn::RebindToSigned<MaskTag>(), start[0])),
+                                       time[1],
+                                       time[3]};
+    if (withMask) {
+      hn::Store(LumaDetailOfColours(p.nL, p.nR, p.nU, p.nD), df, detail + i);
+      hn::Store(p.tubeR, df, radius + i);
     }
+    NeighbourFiltersOf<MaskVectorLane>(ctx, p);
+    StoreLaneColour(c, df, i, p.R, p.G, p.B);
   }
   if (withMask) {
     float cx = 0.0f, cy = 0.0f;
@@ -136,11 +129,12 @@ void PhosphorMaskGroup8Of(const KOVARenderContext& ctx, PixelState* s, int32_t n
     for (size_t i = 0; i < size_t(n); i += lanes) {
       const MaskStateLanes f(s, n, i);
       V R = hn::Load(df, c.R + i), G = hn::Load(df, c.G + i), B = hn::Load(df, c.B + i);
-      const V tubeR = f.At(offsetof(PixelState, tubeR)), y = f.At(offsetof(PixelState, maskY));
+      V place[4];
+      StateQuadOf(f, n, offsetof(PixelState, maskX), place);
+      const V tubeR = hn::Load(df, radius + i), y = place[1];
       const bool onRow = hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY)));
-      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, f.At(offsetof(PixelState, maskX)), y,
-                                            tubeR * tubeR, hn::Load(df, detail + i), false, R, G, B,
-                                            onRow ? &row : nullptr);
+      ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, type, m, cx, cy, place[0], y, tubeR * tubeR,
+                                            hn::Load(df, detail + i), false, R, G, B, onRow ? &row : nullptr);
       StoreLaneColour(c, df, i, R, G, B);
     }
   }
@@ -153,12 +147,19 @@ HWY_INLINE bool SpanSharesMaskFrame(const PixelState* s, int32_t n) {
   const hn::RebindToSigned<MaskTag> di;
   const auto w = hn::Set(di, s[0].maskW), h = hn::Set(di, s[0].maskH), d = hn::Set(di, s[0].d),
              t = hn::Set(di, std::bit_cast<int32_t>(s[0].tBase));
+  static_assert(offsetof(PixelState, maskW) == offsetof(PixelState, maskX) + 2 * sizeof(float) &&
+                    offsetof(PixelState, maskH) == offsetof(PixelState, maskX) + 3 * sizeof(float) &&
+                    offsetof(PixelState, d) == offsetof(PixelState, px) + 2 * sizeof(int32_t) &&
+                    offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float),
+                "the words taken together neighbour each other");
   for (size_t i = 0; i < size_t(n); i += hn::Lanes(di)) {
     const MaskStateLanes f(s, n, i);
-    const auto same = hn::And(hn::And(hn::Eq(f.AtInt(offsetof(PixelState, maskW)), w),
-                                      hn::Eq(f.AtInt(offsetof(PixelState, maskH)), h)),
-                              hn::And(hn::Eq(f.AtInt(offsetof(PixelState, d)), d),
-                                      hn::Eq(f.AtInt(offsetof(PixelState, tBase)), t)));
+    MaskVectorLane::V place[4], start[4], time[4];
+    StateQuadOf(f, n, offsetof(PixelState, maskX), place);
+    StateQuadOf(f, n, offsetof(PixelState, px), start);
+    StateQuadOf(f, n, offsetof(PixelState, t), time);
+    const auto same = hn::And(hn::And(hn::Eq(hn::BitCast(di, place[2]), w), hn::Eq(hn::BitCast(di, place[3]), h)),
+                              hn::And(hn::Eq(hn::BitCast(di, start[2]), d), hn::Eq(hn::BitCast(di, time[1]), t)));
     if (!hn::AllTrue(di, same)) return false;
   }
   return true;
@@ -200,10 +201,10 @@ void PhosphorMaskOtherVectors(const KOVARenderContext& ctx, PixelState* s, int32
     const MoireRowTerms* onRow =
         hn::AllTrue(di, hn::Eq(hn::BitCast(di, y), hn::BitCast(di, rowY))) ? &row : nullptr;
     const V d = detail ? hn::Load(df, detail + i)
-                       : LumaDetailOfColours(StateColourOf(f, offsetof(PixelState, nL)),
-                                             StateColourOf(f, offsetof(PixelState, nR)),
-                                             StateColourOf(f, offsetof(PixelState, nU)),
-                                             StateColourOf(f, offsetof(PixelState, nD)));
+                       : LumaDetailOfColours(StateSampleOf(f, n, offsetof(PixelState, nL)),
+                                             StateSampleOf(f, n, offsetof(PixelState, nR)),
+                                             StateSampleOf(f, n, offsetof(PixelState, nU)),
+                                             StateSampleOf(f, n, offsetof(PixelState, nD)));
     if (floatKernel) {
       const V tx = f.At(offsetof(PixelState, tubeX)), ty = f.At(offsetof(PixelState, tubeY));
       ApplyPhosphorMaskAtOf<MaskVectorLane>(ctx, ctx.maskType, m, cx, cy,

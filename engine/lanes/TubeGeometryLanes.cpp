@@ -18,6 +18,7 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 #include "engine/stages/TubeFaceForm-inl.h"
 
 
@@ -25,39 +26,36 @@ void TubeGeometryVectors(const TubeCoordinateConstants& coords, const TubeShapeC
                          PixelState* s, size_t n) {
   const SpanLaneTag df;
   const size_t N = hn::Lanes(df);
-  // The screen coordinates as arrays, the lanes past the span 0 (plain loads:
-  // cheaper than gathers for two fields).
-  HWY_ALIGN float nxs[kLaneArray] = {}, nys[kLaneArray] = {};
-  for (size_t i = 0; i < n; ++i) {
-    nxs[i] = s[i].nx;
-    nys[i] = s[i].ny;
-  }
+  static_assert(offsetof(PixelState, ny) == offsetof(PixelState, nx) + sizeof(float) &&
+                    offsetof(PixelState, nx) + 4 * sizeof(float) <= sizeof(PixelState),
+                "nx and ny neighbouring words");
+  // What the geometry writes: tubeX .. vignetteGain as two runs of four
+  // neighbouring words, then borderFade.
+  static_assert(offsetof(PixelState, tubeY) == offsetof(PixelState, tubeX) + sizeof(float) &&
+                    offsetof(PixelState, baseFx) == offsetof(PixelState, tubeX) + 2 * sizeof(float) &&
+                    offsetof(PixelState, baseFy) == offsetof(PixelState, tubeX) + 3 * sizeof(float) &&
+                    offsetof(PixelState, fx) == offsetof(PixelState, tubeX) + 4 * sizeof(float) &&
+                    offsetof(PixelState, fy) == offsetof(PixelState, tubeX) + 5 * sizeof(float) &&
+                    offsetof(PixelState, insideTube) == offsetof(PixelState, tubeX) + 6 * sizeof(float) &&
+                    offsetof(PixelState, vignetteGain) == offsetof(PixelState, tubeX) + 7 * sizeof(float),
+                "tubeX .. vignetteGain neighbouring words in this order");
   for (size_t p = 0; p < n; p += N) {
-    const SpanLanes nx = LoadSpanLanes(nxs + p), ny = LoadSpanLanes(nys + p);
+    // The screen coordinates taken together (the lanes past the span repeat
+    // its last pixel's; nothing of them is stored).
+    hn::Vec<SpanLaneTag> screen[4];
+    StateQuadOf(SpanStateLanes<SpanLaneTag>(s, int32_t(n), p), int32_t(n), offsetof(PixelState, nx), screen);
+    const SpanLanes nx = screen[0], ny = screen[1];
     SpanLanes tubeX, tubeY, inside, gain, baseFx, baseFy;
     HWY_NAMESPACE::MapPreparedTubeCoordinatesOf<SpanLanes, SpanLaneOps>(coords, nx, ny, tubeX, tubeY);
     HWY_NAMESPACE::TubeShapeOf<SpanLanes, SpanLaneOps>(shape, nx, ny, inside, gain);
     HWY_NAMESPACE::GeometryPositionOf<SpanLanes>(shape, tubeX, tubeY, baseFx, baseFy);
     const SpanLanes fade = HWY_NAMESPACE::BorderFadeOf<SpanLanes, SpanLaneOps>(shape, baseFx, baseFy, fadeWidth);
-    HWY_ALIGN float v[7][kLaneArray];
-    hn::Store(tubeX.v, df, v[0]);
-    hn::Store(tubeY.v, df, v[1]);
-    hn::Store(inside.v, df, v[2]);
-    hn::Store(gain.v, df, v[3]);
-    hn::Store(baseFx.v, df, v[4]);
-    hn::Store(baseFy.v, df, v[5]);
-    hn::Store(fade.v, df, v[6]);
-    const size_t end = std::min(n - p, N);
-    for (size_t i = 0; i < end; ++i) {
-      PixelState& q = s[p + i];
-      q.tubeX = v[0][i];
-      q.tubeY = v[1][i];
-      q.insideTube = v[2][i];
-      q.vignetteGain = v[3][i];
-      q.baseFx = q.fx = v[4][i];
-      q.baseFy = q.fy = v[5][i];
-      q.borderFade = v[6][i];
-    }
+    const size_t count = std::min(n - p, N);
+    StoreStateQuad(df, s, p, count, offsetof(PixelState, tubeX), {tubeX.v, tubeY.v, baseFx.v, baseFy.v});
+    StoreStateQuad(df, s, p, count, offsetof(PixelState, fx), {baseFx.v, baseFy.v, inside.v, gain.v});
+    HWY_ALIGN float fades[kLaneArray];
+    hn::Store(fade.v, df, fades);
+    for (size_t i = 0; i < count; ++i) s[p + i].borderFade = fades[i];
   }
 }
 

@@ -55,21 +55,22 @@ inline void CarrierAtTap(int32_t j, V c, V s, V& cp, V& sp) {
   }
 }
 
-// The decoded colour from the seven taps' YIQ (y, i, q)[j] with their weights,
-// the carrier's cosine c and sine s at the centre, and the centre sample's YIQ
-// (yc, ic, qc): the Gaussian-weighted product detector gives I and Q (0 when
-// the weights sum to almost nothing), and the centre's composite value is the
-// luma.
-template <typename V>
-inline void DecodeCompositeTaps(const V (&y)[kCompositeTaps], const V (&i)[kCompositeTaps],
-                                const V (&q)[kCompositeTaps], const float (&weight)[kCompositeTaps],
-                                V c, V s, V yc, V ic, V qc, V& r, V& g, V& b) {
+// The decoded colour from the seven taps' YIQ, tap j's given by tap(j, y, i, q)
+// as the detector comes to it, with their weights, the carrier's cosine c and
+// sine s at the centre, and the centre sample's YIQ (yc, ic, qc): the
+// Gaussian-weighted product detector gives I and Q (0 when the weights sum to
+// almost nothing), and the centre's composite value is the luma.
+template <typename V, class Tap>
+inline void DecodeCompositeTapsOf(Tap tap, const float (&weight)[kCompositeTaps], V c, V s, V yc, V ic, V qc, V& r,
+                                  V& g, V& b) {
   V accI = 0.0f, accQ = 0.0f;
   float sum = 0.0f;
   for (int32_t j = 0; j < kCompositeTaps; ++j) {
+    V y, i, q;
+    tap(j, y, i, q);
     V cp, sp;
     CarrierAtTap(j, c, s, cp, sp);
-    AddCompositeTap(y[j], i[j], q[j], cp, sp, weight[j], accI, accQ);
+    AddCompositeTap(y, i, q, cp, sp, weight[j], accI, accQ);
     sum += weight[j];
   }
   V I = 0.0f, Q = 0.0f;
@@ -78,4 +79,18 @@ inline void DecodeCompositeTaps(const V (&y)[kCompositeTaps], const V (&i)[kComp
     Q = accQ / sum;
   }
   CompositeToRGB(CompositeValueAt(yc, ic, qc, c, s), I, Q, r, g, b);
+}
+
+// The same with the taps' YIQ (y, i, q)[j] given.
+template <typename V>
+inline void DecodeCompositeTaps(const V (&y)[kCompositeTaps], const V (&i)[kCompositeTaps],
+                                const V (&q)[kCompositeTaps], const float (&weight)[kCompositeTaps],
+                                V c, V s, V yc, V ic, V qc, V& r, V& g, V& b) {
+  DecodeCompositeTapsOf<V>(
+      [&](int32_t j, V& yj, V& ij, V& qj) {
+        yj = y[j];
+        ij = i[j];
+        qj = q[j];
+      },
+      weight, c, s, yc, ic, qc, r, g, b);
 }

@@ -41,7 +41,7 @@ struct GlassVectorLane : VectorLane<GlassTag> {
   }
 };
 using GlassStateLanes = SpanStateLanes<GlassTag>;
-#include "engine/lanes/StateWordQuads-inl.h"
+#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The glass group and the fine grain on s[0 .. n - 1] (n >= 1).
 void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -107,16 +107,16 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
                         offsetof(PixelState, tubeX) + 4 * sizeof(float) <= sizeof(PixelState),
                     "the tube position's words neighbour");
       V R, G, B, unused;
-      StateWordQuad(f, n, offsetof(PixelState, R), R, G, B, unused);
+      StateQuadOf(f, n, offsetof(PixelState, R), R, G, B, unused);
       V pxWord, pyWord, nx;
-      StateWordQuad(f, n, offsetof(PixelState, px), pxWord, pyWord, unused, nx);
+      StateQuadOf(f, n, offsetof(PixelState, px), pxWord, pyWord, unused, nx);
       V ny;
-      StateWordQuad(f, n, offsetof(PixelState, ny), ny, unused, unused, unused);
+      StateQuadOf(f, n, offsetof(PixelState, ny), ny, unused, unused, unused);
       const GlassTiltLanesOf<L> gt = GlassTiltLanes<L>(ts, tc, nx, ny);
       if (withBefore) {
         if (ga.sr > 0.0001f) {
           V t = tOne;
-          if (!oneFlicker) StateWordQuad(f, n, offsetof(PixelState, t), t, unused, unused, unused);
+          if (!oneFlicker) StateQuadOf(f, n, offsetof(PixelState, t), t, unused, unused, unused);
           AddRoomReflectionOf<L>(ctx, ga.sr, nx, ny, t, gt.p, gt.rr, R, G, B);
         }
         if (ga.sg > 0.0001f) AddSurfaceGlareOf<L>(ctx, ga.sg, nx, ny, gt.p, gt.rr, R, G, B);
@@ -130,7 +130,7 @@ void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t 
         if (glass) AddReflectivityBandOf<L>(ga.rf, gt.band, oneFlicker ? flOne : hn::Load(df, fl + i), R, G, B);
         if (grain) {
           V tubeX, tubeY;
-          StateWordQuad(f, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
+          StateQuadOf(f, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
           ApplyFineGrainOf<L>(ctx, k, hn::BitCast(GlassIntTag(), pxWord),
                               hn::BitCast(GlassIntTag(), pyWord), tubeX, tubeY, R, G, B);
         }

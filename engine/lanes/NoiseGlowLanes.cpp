@@ -34,7 +34,6 @@ using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 // The vector lane of the group's formulas.
 using GlowVectorLane = VectorLane<GlowTag>;
 using GlowV = GlowVectorLane::V;
-#include "engine/lanes/StateWordQuads-inl.h"
 using GlowLaneColour = GlowColourOf<GlowVectorLane>;
 
 // A vector of the span's pixels from pixel i on (lanes past the span repeat
@@ -379,15 +378,15 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
     GlowV unused;
     if (shade) {
       GlowV tubeR;
-      StateWordQuad(p, n, offsetof(PixelState, tubeR2), unused, tubeR, unused, unused);
+      StateQuadOf(p, n, offsetof(PixelState, tubeR2), unused, tubeR, unused, unused);
       const GlowV base = MinOf<GlowVectorLane>(hn::Set(df, 1.0f), tubeR);
       CurvatureShadingOf<GlowVectorLane>(c, k, vmath::PowFixed(df, base, kCurvatureShadingPower));
     }
     if (e) {
       const GlowV size = p.Entry(e);
       GlowV tubeX, tubeY, t;
-      StateWordQuad(p, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
-      StateWordQuad(p, n, offsetof(PixelState, t), t, unused, unused, unused);
+      StateQuadOf(p, n, offsetof(PixelState, tubeX), tubeX, tubeY, unused, unused);
+      StateQuadOf(p, n, offsetof(PixelState, t), t, unused, unused, unused);
       const GlowV a = hn::Mul(vmath::Sin(df, WarmupHueDriftPhaseOf<GlowVectorLane>(tubeX, tubeY, t)), size);
       GlowV sa, ca;
       vmath::SinCos(df, a, sa, ca);
@@ -400,8 +399,8 @@ void LightShadeVectors(PixelState* s, int32_t n, const GlowLight* glow, float k,
     if (ripple) {
       static_assert(offsetof(PixelState, tBase) == offsetof(PixelState, t) + sizeof(float), "t, then tBase");
       GlowV tBase, tubeY;
-      StateWordQuad(p, n, offsetof(PixelState, t), unused, tBase, unused, unused);
-      StateWordQuad(p, n, offsetof(PixelState, tubeX), unused, tubeY, unused, unused);
+      StateQuadOf(p, n, offsetof(PixelState, t), unused, tBase, unused, unused);
+      StateQuadOf(p, n, offsetof(PixelState, tubeX), unused, tubeY, unused, unused);
       const GlowV phase = VoltageRipplePhaseOf<GlowVectorLane>(f, tBase, tubeY);
       VoltageRippleOf<GlowVectorLane>(f, c, vmath::Sin(df, phase));
     }
@@ -422,7 +421,7 @@ bool SameRefreshTimesVectors(const PixelState* s, int32_t n) {
   for (size_t i = 0; i < size_t(n); i += hn::Lanes(df)) {
     const GlowSpanVector p(s, n, i);
     GlowV t, tBase, pf, rate;
-    StateWordQuad(p, n, offsetof(PixelState, t), t, tBase, pf, rate);
+    StateQuadOf(p, n, offsetof(PixelState, t), t, tBase, pf, rate);
     differ = hn::Or(differ, hn::Ne(hn::BitCast(di, t), t0));
     differ = hn::Or(differ, hn::Ne(hn::BitCast(di, tBase), tBase0));
     differ = hn::Or(differ, hn::Ne(hn::BitCast(di, rate), rate0));

@@ -39,6 +39,19 @@ HWY_INLINE void StateQuadOf(const SpanStateLanes<D>& fields, int32_t n, size_t o
   for (size_t k = 0; k < 4; ++k) w[k] = fields.At(offset + k * sizeof(float));
 }
 
+// The same four words into w0 .. w3 (one vector may be passed for several
+// words not wanted).
+template <class D>
+HWY_INLINE void StateQuadOf(const SpanStateLanes<D>& fields, int32_t n, size_t offset, hn::Vec<D>& w0,
+                            hn::Vec<D>& w1, hn::Vec<D>& w2, hn::Vec<D>& w3) {
+  hn::Vec<D> w[4];
+  StateQuadOf(fields, n, offset, w);
+  w0 = w[0];
+  w1 = w[1];
+  w2 = w[2];
+  w3 = w[3];
+}
+
 // The other way: w[0] .. w[3] stored as the four words from offset (bytes into
 // a PixelState, float words) of the states s[first .. first + count − 1], lane
 // k to pixel first + k (count at most the vector's lanes; the lanes past it

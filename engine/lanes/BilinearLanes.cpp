@@ -60,11 +60,13 @@ struct LaneDepth<Depth8> {
   // taken as a times the float nearest 1 / 65535 is off by far less than
   // t / 255 lies from the midpoint between two floats (its bits repeat t's
   // eight with period eight), so the sum rounds to the float the division gives
-  // for every t (a test holds all 256 to it), without a divide.
+  // for every t, without a divide; and so does the sum rounded once, as the
+  // targets with a fused multiply-add take it (a test holds all 256 to it on
+  // every target).
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
     const auto a = hn::Mul(hn::Trunc(v), hn::Set(df, 257.0f / 65536.0f));
-    return hn::Add(a, hn::Mul(a, hn::Set(df, 1.0f / 65535.0f)));
+    return hn::MulAdd(a, hn::Set(df, 1.0f / 65535.0f), a);
   }
 };
 
@@ -333,20 +335,17 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
     HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
     // A chunk of vectors at a time: first every vector's pixels fetched (the
-    // loads of many positions under way together), then the blends; vectors
-    // whose pixels come from a row window (few loads) are blended at once.
+    // loads and the address work of many positions under way together, row
+    // windows too), then the blends (each vector's long chain of arithmetic
+    // overlapping the next one's rather than holding up the next fetch).
     CornerWords<VI, kWords> corners[kChunkVectors];
     hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
     uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
-    // Where each vector waiting in the chunk starts. The 8-bit reads (row
-    // windows) fill a chunk with waiting vectors; at the other depths every
-    // vector waits and a chunk is that many vectors from its start.
-    size_t waitingAt[kChunkVectors];
     while (i + N <= n) {
       const size_t chunkStart = i;
-      const size_t chunkEnd = kWords == 1 ? n : HWY_MIN(n, i + kChunkVectors * N);
+      const size_t chunkEnd = HWY_MIN(n, i + kChunkVectors * N);
       size_t vectors = 0;  // waiting
-      for (; (kWords != 1 || vectors < kChunkVectors) && i + N <= chunkEnd; i += N) {
+      for (; i + N <= chunkEnd; i += N) {
         const size_t at = i, v = vectors;
         auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
         if (view.subtractOrigin) {
@@ -360,7 +359,6 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const bool whole = hn::AllTrue(df, inside);
         if (!whole && hn::AllFalse(df, inside)) {
           landing[v] = 0;
-          if constexpr (kWords == 1) waitingAt[v] = at;
           ++vectors;
           continue;
         }
@@ -374,10 +372,12 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
 #if HWY_TARGET != HWY_SCALAR
         if constexpr (kWords == 1) {
           if (whole) {
-            CornerWords<VI, 1> window;
             const auto below = hn::IfThenElseZero(hn::Lt(iy, lastRow), rowBytes);
-            if (LoadRowWindowCorners(di, view.data, offsets, below, ix, lastWindowColumn, window)) {
-              StoreBlends<D>(df, window, fx, fy, a, r, g, b, at);
+            if (LoadRowWindowCorners(di, view.data, offsets, below, ix, lastWindowColumn, corners[v])) {
+              landing[v] = 2;
+              fractionX[v] = fx;
+              fractionY[v] = fy;
+              ++vectors;
               continue;
             }
           }
@@ -388,7 +388,6 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const auto insideI = hn::RebindMask(di, inside);
         hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
         landing[v] = whole ? 2 : 1;
-        if constexpr (kWords == 1) waitingAt[v] = at;
         ++vectors;
         fractionX[v] = fx;
         fractionY[v] = fy;
@@ -400,7 +399,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
       for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = kWords == 1 ? waitingAt[v] : chunkStart + v * N;
+        const size_t at = chunkStart + v * N;
         if (landing[v] == 0) {
           SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
           continue;

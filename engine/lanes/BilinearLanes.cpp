@@ -27,21 +27,22 @@ struct LaneDepth;
 template <>
 struct LaneDepth<Depth8> {
   static constexpr int kWordsShift = 0;  // log2 of the words a pixel
-  template <int kChannel, class DF, class VI>
-  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
-    const hn::RebindToSigned<DF> di;
-    const hn::RebindToUnsigned<DF> du;
+  static constexpr bool kWholeChannels = true;
+  // The channel as whole numbers.
+  template <int kChannel, class DI, class VI>
+  static HWY_INLINE VI Whole(DI di, const VI* words) {
+    const hn::RebindToUnsigned<DI> du;
     if constexpr (kChannel == 0) {
-      return hn::ConvertTo(df, hn::And(words[0], hn::Set(di, 0xFF)));
+      return hn::And(words[0], hn::Set(di, 0xFF));
     } else if constexpr (kChannel == 3) {  // the top byte: a shift without sign takes it alone
-      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0]))));
+      return hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0])));
     } else {
 #if HWY_TARGET == HWY_SCALAR
-      return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+      return hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF));
 #else
       // The channel's byte moved to the bottom of each word, the three above it
       // cleared (an index with its top bit set clears its byte).
-      const hn::Repartition<uint8_t, DF> d8;
+      const hn::Repartition<uint8_t, DI> d8;
       constexpr uint8_t k = kChannel, z = 0x80;
       // The same sixteen indices in every 128-bit block of the widest vector.
       alignas(64) static constexpr uint8_t kPick[64] = {
@@ -51,7 +52,7 @@ struct LaneDepth<Depth8> {
       hn::Vec<decltype(d8)> pick;
       if constexpr (HWY_MAX_BYTES <= sizeof kPick) pick = hn::Load(d8, kPick);
       else pick = hn::LoadDup128(d8, kPick);
-      return hn::ConvertTo(df, hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick)));
+      return hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick));
 #endif
     }
   }
@@ -76,15 +77,15 @@ struct LaneDepth<Depth8> {
 template <>
 struct LaneDepth<Depth16> {
   static constexpr int kWordsShift = 1;
-  template <int kChannel, class DF, class VI>
-  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
-    const hn::RebindToSigned<DF> di;
-    const hn::RebindToUnsigned<DF> du;
+  static constexpr bool kWholeChannels = true;
+  template <int kChannel, class DI, class VI>
+  static HWY_INLINE VI Whole(DI di, const VI* words) {
+    const hn::RebindToUnsigned<DI> du;
     const auto word = words[kChannel >> 1];
     if constexpr ((kChannel & 1) != 0) {  // the upper half: a shift without sign takes it alone
-      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, word))));
+      return hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, word)));
     } else {
-      return hn::ConvertTo(df, hn::And(word, hn::Set(di, 0xFFFF)));
+      return hn::And(word, hn::Set(di, 0xFFFF));
     }
   }
   template <class DF>
@@ -98,6 +99,7 @@ struct LaneDepth<Depth16> {
 template <>
 struct LaneDepth<DepthFloat> {
   static constexpr int kWordsShift = 2;
+  static constexpr bool kWholeChannels = false;
   template <int kChannel, class DF, class VI>
   static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
     return hn::BitCast(df, words[kChannel]);
@@ -115,14 +117,27 @@ struct CornerWords {
   VI p00[kWords], p10[kWords], p01[kWords], p11[kWords];
 };
 
-// a + (b - a) fx, then top + (bottom - top) fy, back on the 0..1 scale: as the one-position read.
+// a + (b - a) fx, then top + (bottom - top) fy, back on the 0..1 scale: as the
+// one-position read. Whole channels (below 2^16) take b - a as whole numbers
+// before the conversion, which gives the difference of the converted values
+// exactly, off the float adder.
 template <typename D, int kChannel, class DF, class Corners>
 HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn::Vec<DF> fy) {
   using L = LaneDepth<D>;
-  const auto a = L::template Channel<kChannel>(df, k.p00), b = L::template Channel<kChannel>(df, k.p10);
-  const auto c = L::template Channel<kChannel>(df, k.p01), d = L::template Channel<kChannel>(df, k.p11);
-  const auto top = hn::Add(a, hn::Mul(hn::Sub(b, a), fx));
-  const auto bottom = hn::Add(c, hn::Mul(hn::Sub(d, c), fx));
+  hn::Vec<DF> a, ba, c, dc;
+  if constexpr (L::kWholeChannels) {
+    const hn::RebindToSigned<DF> di;
+    const auto wa = L::template Whole<kChannel>(di, k.p00), wb = L::template Whole<kChannel>(di, k.p10);
+    const auto wc = L::template Whole<kChannel>(di, k.p01), wd = L::template Whole<kChannel>(di, k.p11);
+    a = hn::ConvertTo(df, wa), ba = hn::ConvertTo(df, hn::Sub(wb, wa));
+    c = hn::ConvertTo(df, wc), dc = hn::ConvertTo(df, hn::Sub(wd, wc));
+  } else {
+    a = L::template Channel<kChannel>(df, k.p00), c = L::template Channel<kChannel>(df, k.p01);
+    ba = hn::Sub(L::template Channel<kChannel>(df, k.p10), a);
+    dc = hn::Sub(L::template Channel<kChannel>(df, k.p11), c);
+  }
+  const auto top = hn::Add(a, hn::Mul(ba, fx));
+  const auto bottom = hn::Add(c, hn::Mul(dc, fx));
   return L::ToUnit(df, hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy)));
 }
 

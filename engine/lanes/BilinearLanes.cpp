@@ -292,18 +292,9 @@ HWY_INLINE bool LoadRowWindowCorners(DI di, const uint8_t* data, hn::Vec<DI> top
   const auto step = hn::Sub(top, hn::Set(di, first));
   const auto notWholeWordsInWindow = hn::Set(di, -int32_t(4 * hn::Lanes(di)) | 3);
   if (!hn::AllTrue(di, hn::Eq(hn::And(step, notWholeWordsInWindow), hn::Zero(di)))) return false;
+  const auto at = hn::IndicesFromVec(di, hn::ShiftRight<2>(step));
   const int32_t* upper = reinterpret_cast<const int32_t*>(data + first);
   const int32_t* lower = reinterpret_cast<const int32_t*>(data + first + hn::GetLane(below));
-  // Lanes on neighbouring pixels in order (as a block of a span's pixels
-  // mostly reads) take the windows as they lie.
-  if (hn::AllTrue(di, hn::Eq(step, hn::ShiftLeft<2>(hn::Iota(di, 0))))) {
-    k.p00[0] = hn::LoadU(di, upper);
-    k.p10[0] = hn::LoadU(di, upper + 1);
-    k.p01[0] = hn::LoadU(di, lower);
-    k.p11[0] = hn::LoadU(di, lower + 1);
-    return true;
-  }
-  const auto at = hn::IndicesFromVec(di, hn::ShiftRight<2>(step));
   k.p00[0] = hn::TableLookupLanes(hn::LoadU(di, upper), at);
   k.p10[0] = hn::TableLookupLanes(hn::LoadU(di, upper + 1), at);
   k.p01[0] = hn::TableLookupLanes(hn::LoadU(di, lower), at);

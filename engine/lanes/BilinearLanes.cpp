@@ -61,13 +61,11 @@ struct LaneDepth<Depth8> {
   // taken as a times the float nearest 1 / 65535 is off by far less than
   // t / 255 lies from the midpoint between two floats (its bits repeat t's
   // eight with period eight), so the sum rounds to the float the division gives
-  // for every t, without a divide; and so does the sum rounded once, as the
-  // targets with a fused multiply-add take it (a test holds all 256 to it on
-  // every target).
+  // for every t (a test holds all 256 to it), without a divide.
   template <class DF>
   static HWY_INLINE hn::Vec<DF> ToUnit(DF df, hn::Vec<DF> v) {
     const auto a = hn::Mul(hn::Trunc(v), hn::Set(df, 257.0f / 65536.0f));
-    return hn::MulAdd(a, hn::Set(df, 1.0f / 65535.0f), a);
+    return hn::Add(a, hn::Mul(a, hn::Set(df, 1.0f / 65535.0f)));
   }
 };
 

@@ -63,7 +63,7 @@ void BM_BilinearRow(benchmark::State& state) {
 // pixels a tap, three spans an iteration; the spans walk along the rows and
 // down the picture from one iteration to the next, so that the pixels come
 // from the caches beyond the first as in a frame.
-template <typename D, ReadsFn kRead>
+template <typename D, ReadsFn kRead, bool kAlpha = true>
 void BM_BilinearTaps(benchmark::State& state) {
   RowReads<D> rows;
   constexpr int32_t kSpan = 64, kTaps = 10, kSpans = 3, kReads = kSpan * kTaps * kSpans;
@@ -83,7 +83,8 @@ void BM_BilinearTaps(benchmark::State& state) {
       xs[size_t(i)] = dx[size_t(i)] + float(x0);
       ys[size_t(i)] = dy[size_t(i)] + float(y0);
     }
-    kRead(rows.view, xs.data(), ys.data(), kReads, rows.a.data(), rows.r.data(), rows.g.data(), rows.b.data());
+    kRead(rows.view, xs.data(), ys.data(), kReads, kAlpha ? rows.a.data() : nullptr, rows.r.data(), rows.g.data(),
+          rows.b.data());
     benchmark::DoNotOptimize(rows.b.data());
     x0 += kSpan * kSpans;
     if (x0 + kSpan * kSpans + 8 > kW) x0 = 4, y0 = y0 + 1 < kH - 8 ? y0 + 1 : 5;
@@ -98,6 +99,8 @@ BENCHMARK_TEMPLATE(BM_BilinearRow, Depth16, SampleUnits16Lanes)->Name("BM_Biline
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleViewUnitsAt<DepthFloat>)->Name("BM_BilinearRowFloat_Reference");
 BENCHMARK_TEMPLATE(BM_BilinearRow, DepthFloat, SampleUnitsFloatLanes)->Name("BM_BilinearRowFloat_Lanes");
 BENCHMARK_TEMPLATE(BM_BilinearTaps, Depth8, SampleUnits8Lanes)->Name("BM_BilinearTaps8_Lanes");
+// The taps' colours alone, as most stage groups read them (no alpha).
+BENCHMARK_TEMPLATE(BM_BilinearTaps, Depth8, SampleUnits8Lanes, false)->Name("BM_BilinearTaps8_LanesColours");
 
 // The row's positions all on one source row (y fixed): the 8-bit lanes take
 // each vector's pixels from a window of the row.

@@ -27,21 +27,22 @@ struct LaneDepth;
 template <>
 struct LaneDepth<Depth8> {
   static constexpr int kWordsShift = 0;  // log2 of the words a pixel
-  template <int kChannel, class DF, class VI>
-  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
-    const hn::RebindToSigned<DF> di;
-    const hn::RebindToUnsigned<DF> du;
+  static constexpr bool kWholeChannels = true;
+  // The channel as whole numbers.
+  template <int kChannel, class DI, class VI>
+  static HWY_INLINE VI Whole(DI di, const VI* words) {
+    const hn::RebindToUnsigned<DI> du;
     if constexpr (kChannel == 0) {
-      return hn::ConvertTo(df, hn::And(words[0], hn::Set(di, 0xFF)));
+      return hn::And(words[0], hn::Set(di, 0xFF));
     } else if constexpr (kChannel == 3) {  // the top byte: a shift without sign takes it alone
-      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0]))));
+      return hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, words[0])));
     } else {
 #if HWY_TARGET == HWY_SCALAR
-      return hn::ConvertTo(df, hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF)));
+      return hn::And(hn::ShiftRight<8 * kChannel>(words[0]), hn::Set(di, 0xFF));
 #else
       // The channel's byte moved to the bottom of each word, the three above it
       // cleared (an index with its top bit set clears its byte).
-      const hn::Repartition<uint8_t, DF> d8;
+      const hn::Repartition<uint8_t, DI> d8;
       constexpr uint8_t k = kChannel, z = 0x80;
       // The same sixteen indices in every 128-bit block of the widest vector.
       alignas(64) static constexpr uint8_t kPick[64] = {
@@ -51,7 +52,7 @@ struct LaneDepth<Depth8> {
       hn::Vec<decltype(d8)> pick;
       if constexpr (HWY_MAX_BYTES <= sizeof kPick) pick = hn::Load(d8, kPick);
       else pick = hn::LoadDup128(d8, kPick);
-      return hn::ConvertTo(df, hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick)));
+      return hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, words[0]), pick));
 #endif
     }
   }
@@ -74,15 +75,15 @@ struct LaneDepth<Depth8> {
 template <>
 struct LaneDepth<Depth16> {
   static constexpr int kWordsShift = 1;
-  template <int kChannel, class DF, class VI>
-  static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
-    const hn::RebindToSigned<DF> di;
-    const hn::RebindToUnsigned<DF> du;
+  static constexpr bool kWholeChannels = true;
+  template <int kChannel, class DI, class VI>
+  static HWY_INLINE VI Whole(DI di, const VI* words) {
+    const hn::RebindToUnsigned<DI> du;
     const auto word = words[kChannel >> 1];
     if constexpr ((kChannel & 1) != 0) {  // the upper half: a shift without sign takes it alone
-      return hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, word))));
+      return hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, word)));
     } else {
-      return hn::ConvertTo(df, hn::And(word, hn::Set(di, 0xFFFF)));
+      return hn::And(word, hn::Set(di, 0xFFFF));
     }
   }
   template <class DF>
@@ -96,6 +97,7 @@ struct LaneDepth<Depth16> {
 template <>
 struct LaneDepth<DepthFloat> {
   static constexpr int kWordsShift = 2;
+  static constexpr bool kWholeChannels = false;
   template <int kChannel, class DF, class VI>
   static HWY_INLINE hn::Vec<DF> Channel(DF df, const VI* words) {
     return hn::BitCast(df, words[kChannel]);
@@ -113,14 +115,27 @@ struct CornerWords {
   VI p00[kWords], p10[kWords], p01[kWords], p11[kWords];
 };
 
-// a + (b - a) fx, then top + (bottom - top) fy, back on the 0..1 scale: as the one-position read.
+// a + (b - a) fx, then top + (bottom - top) fy, back on the 0..1 scale: as the
+// one-position read. Whole channels (below 2^16) take b - a as whole numbers
+// before the conversion, which gives the difference of the converted values
+// exactly, off the float adder.
 template <typename D, int kChannel, class DF, class Corners>
 HWY_INLINE hn::Vec<DF> BlendChannel(DF df, const Corners& k, hn::Vec<DF> fx, hn::Vec<DF> fy) {
   using L = LaneDepth<D>;
-  const auto a = L::template Channel<kChannel>(df, k.p00), b = L::template Channel<kChannel>(df, k.p10);
-  const auto c = L::template Channel<kChannel>(df, k.p01), d = L::template Channel<kChannel>(df, k.p11);
-  const auto top = hn::Add(a, hn::Mul(hn::Sub(b, a), fx));
-  const auto bottom = hn::Add(c, hn::Mul(hn::Sub(d, c), fx));
+  hn::Vec<DF> a, ba, c, dc;
+  if constexpr (L::kWholeChannels) {
+    const hn::RebindToSigned<DF> di;
+    const auto wa = L::template Whole<kChannel>(di, k.p00), wb = L::template Whole<kChannel>(di, k.p10);
+    const auto wc = L::template Whole<kChannel>(di, k.p01), wd = L::template Whole<kChannel>(di, k.p11);
+    a = hn::ConvertTo(df, wa), ba = hn::ConvertTo(df, hn::Sub(wb, wa));
+    c = hn::ConvertTo(df, wc), dc = hn::ConvertTo(df, hn::Sub(wd, wc));
+  } else {
+    a = L::template Channel<kChannel>(df, k.p00), c = L::template Channel<kChannel>(df, k.p01);
+    ba = hn::Sub(L::template Channel<kChannel>(df, k.p10), a);
+    dc = hn::Sub(L::template Channel<kChannel>(df, k.p11), c);
+  }
+  const auto top = hn::Add(a, hn::Mul(ba, fx));
+  const auto bottom = hn::Add(c, hn::Mul(dc, fx));
   return L::ToUnit(df, hn::Add(top, hn::Mul(hn::Sub(bottom, top), fy)));
 }
 
@@ -333,20 +348,17 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
     HWY_ALIGN uint32_t upper[kMaxLanes], lower[kMaxLanes];
     HWY_ALIGN int32_t taken[kMaxLanes * kChunkVectors];
     // A chunk of vectors at a time: first every vector's pixels fetched (the
-    // loads of many positions under way together), then the blends; vectors
-    // whose pixels come from a row window (few loads) are blended at once.
+    // loads and the address work of many positions under way together, row
+    // windows too), then the blends (each vector's long chain of arithmetic
+    // overlapping the next one's rather than holding up the next fetch).
     CornerWords<VI, kWords> corners[kChunkVectors];
     hn::Vec<decltype(df)> fractionX[kChunkVectors], fractionY[kChunkVectors];
     uint8_t landing[kChunkVectors];  // 0: no lane inside, 1: some, 2: all
-    // Where each vector waiting in the chunk starts. The 8-bit reads (row
-    // windows) fill a chunk with waiting vectors; at the other depths every
-    // vector waits and a chunk is that many vectors from its start.
-    size_t waitingAt[kChunkVectors];
     while (i + N <= n) {
       const size_t chunkStart = i;
-      const size_t chunkEnd = kWords == 1 ? n : HWY_MIN(n, i + kChunkVectors * N);
+      const size_t chunkEnd = HWY_MIN(n, i + kChunkVectors * N);
       size_t vectors = 0;  // waiting
-      for (; (kWords != 1 || vectors < kChunkVectors) && i + N <= chunkEnd; i += N) {
+      for (; i + N <= chunkEnd; i += N) {
         const size_t at = i, v = vectors;
         auto x = hn::LoadU(df, xs + at), y = hn::LoadU(df, ys + at);
         if (view.subtractOrigin) {
@@ -360,7 +372,6 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const bool whole = hn::AllTrue(df, inside);
         if (!whole && hn::AllFalse(df, inside)) {
           landing[v] = 0;
-          if constexpr (kWords == 1) waitingAt[v] = at;
           ++vectors;
           continue;
         }
@@ -374,10 +385,12 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
 #if HWY_TARGET != HWY_SCALAR
         if constexpr (kWords == 1) {
           if (whole) {
-            CornerWords<VI, 1> window;
             const auto below = hn::IfThenElseZero(hn::Lt(iy, lastRow), rowBytes);
-            if (LoadRowWindowCorners(di, view.data, offsets, below, ix, lastWindowColumn, window)) {
-              StoreBlends<D>(df, window, fx, fy, a, r, g, b, at);
+            if (LoadRowWindowCorners(di, view.data, offsets, below, ix, lastWindowColumn, corners[v])) {
+              landing[v] = 2;
+              fractionX[v] = fx;
+              fractionY[v] = fy;
+              ++vectors;
               continue;
             }
           }
@@ -388,7 +401,6 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         const auto insideI = hn::RebindMask(di, inside);
         hn::Store(hn::VecFromMask(di, insideI), di, taken + v * N);
         landing[v] = whole ? 2 : 1;
-        if constexpr (kWords == 1) waitingAt[v] = at;
         ++vectors;
         fractionX[v] = fx;
         fractionY[v] = fy;
@@ -400,7 +412,7 @@ HWY_INLINE void SampleUnitsVectors(const SamplerView& view, const float* xs, con
         LoadCorners<kWords>(di, view.data, upper, lower, N, corners[v]);
       }
       for (size_t v = 0; v < vectors; ++v) {
-        const size_t at = kWords == 1 ? waitingAt[v] : chunkStart + v * N;
+        const size_t at = chunkStart + v * N;
         if (landing[v] == 0) {
           SampleUnitsOneByOne<D>(view, xs, ys, at, N, a, r, g, b);
           continue;

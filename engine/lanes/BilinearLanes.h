@@ -7,8 +7,8 @@
 // window of the row and the row below with four plain loads, each lane
 // picking its own; else each position's two neighbouring pixels on its upper
 // and lower row come with plain loads and are regrouped into lanes (a chunk of
-// vectors' pixels fetched before any is blended, so that their loads
-// overlap). Then the lanes blend. Every target gives, for every
+// vectors' pixels, windows and pairs alike, fetched before any is blended, so
+// that their loads and address work overlap the blends). Then the lanes blend. Every target gives, for every
 // position, exactly the values the one-position read SampleViewUnits of the
 // depth gives: the same operations in the same order on each lane, truncated
 // (16-bit: into 0..32768) and scaled alike (float: as blended). Positions that

@@ -154,9 +154,10 @@ void ExpectEveryTargetMatches(const DepthReads& depth, const SamplerView& view) 
 // steps, steps shorter than a pixel (a pixel read by several lanes), longer
 // ones (a vector spanning more pixels than it has lanes), runs going left,
 // runs ending on the last columns inside, on the last row (no row below) and
-// the one above it, runs drifting down across rows, on pixel centres, and a
-// run from the end of one row to the start of the next; 37 a run, so that the
-// runs start at every place in a vector.
+// the one above it, runs drifting down across rows (also onto the last two
+// rows, and with several lanes a pixel) and up across them, on pixel centres,
+// and a run from the end of one row to the start of the next; 37 a run, so
+// that the runs start at every place in a vector.
 void RowRuns(std::vector<float>& xs, std::vector<float>& ys) {
   struct Run {
     float x, dx, y, dy;
@@ -165,6 +166,8 @@ void RowRuns(std::vector<float>& xs, std::vector<float>& ys) {
       {35.5f, -1.0f, 4.2f, 0.0f},       {0.3f, 1.0f, float(kH - 1), 0.0f}, {0.3f, 1.0f, 21.5f, 0.0f},
       {0.75f, 1.0f, 2.0f, 0.3f},        {1.0f, 1.0f, 3.0f, 0.0f},       {0.1f, 0.97f, 11.2f, 0.002f},
       {0.6f, 1.0f, 13.7f, 0.0f},        {19.5f, 0.5f, 1.5f, 0.0f},      {18.25f, 0.48f, float(kH - 1), 0.0f},
+      {1.5f, 1.0f, 9.9f, -0.04f},       {0.5f, 1.0f, float(kH) - 2.4f, 0.03f}, {0.5f, 1.0f, float(kH) - 1.6f, 0.03f},
+      {2.6f, 0.55f, 14.95f, 0.01f},
   };
   for (const Run& run : runs) {
     for (int k = 0; k < 37; ++k) {

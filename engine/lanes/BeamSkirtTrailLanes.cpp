@@ -174,7 +174,9 @@ HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const SkirtColourOf<Ski
   using Colour = SkirtColourOf<L>;
   L::V k, g;
   BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, u, d, k, g);
-  BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
+  // (The far taps' loads taken in line: called out of line they cost a call
+  // and the spill of every live vector around it, once a tap.)
+  BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) __attribute__((always_inline)) {
     const size_t at = size_t(2 * (j - 2)) * n, next = at + n;
     right = Colour{SkirtRowLanes(farR + at, i, n), SkirtRowLanes(farG + at, i, n), SkirtRowLanes(farB + at, i, n)};
     left = Colour{SkirtRowLanes(farR + next, i, n), SkirtRowLanes(farG + next, i, n), SkirtRowLanes(farB + next, i, n)};

@@ -30,7 +30,11 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/stages/EdgeGradientForm-inl.h"
 
 using SkirtTag = SpanLaneTag;
-using SkirtVectorLane = VectorLane<SkirtTag>;
+// The vector lane of the skirt's, the diffusion's and the defocus's formulas,
+// with the powers of the formulas' constant exponents (the diffusion's 1.15).
+struct SkirtVectorLane : VectorLane<SkirtTag> {
+  static HWY_INLINE V Pow(V v, float e) { return vmath::PowFixed(SkirtTag(), v, e); }
+};
 
 // Pixels i .. i + N − 1 of row[0 .. n − 1]; lanes past n repeat row[n − 1].
 HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n) {

@@ -204,12 +204,12 @@ template <typename K>
 struct PowerUpSpanSplits {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
-  bool any;
-  size_t first;
-  float *inX, *inY, *outX, *outY;  // the rows' positions
-  bool reach;
-  float z, a;
-  float fringe;  // the curvature fringe's strength, whose reach tells where it kept the turn
+  bool any = false;
+  size_t first = 0;
+  float *inX = nullptr, *inY = nullptr, *outX = nullptr, *outY = nullptr;  // the rows' positions
+  bool reach = false;
+  float z = 0.0f, a = 0.0f;
+  float fringe = 0.0f;  // the curvature fringe's strength, whose reach tells where it kept the turn
 
   // Starts the list: the two rows added.
   void Begin(const KOVARenderContext& ctx, int32_t n, BeamSkirtTrailSpanReads& reads) {

@@ -90,12 +90,16 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   const float df = DiffusionStrength(ctx);
   const bool diffusionOn = DiffusionOn(df);
   const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
-  // (A span whose pixels do not split still reads its two rows: a beam gain
-  // low enough to stop the split is rare.)
-  PowerUpSpanSplits<Kernel8> powerUp;
-  powerUp.Begin(ctx, n, reads);
-  ChromaticSpanShifts chromatic;
+  // With the chromatic aberration on, the power-up split leaves no trace: it
+  // mixes only red and blue, which the aberration then takes afresh from its
+  // reads, and nothing in between reads them. It runs (and reads) only with
+  // the aberration off. (A span whose pixels do not split still reads its two
+  // rows: a beam gain low enough to stop the split is rare.)
   const bool chromaticOn = ChromaticAberrationOn(ctx);
+  const bool powerUpOn = !chromaticOn;
+  PowerUpSpanSplits<Kernel8> powerUp;
+  if (powerUpOn) powerUp.Begin(ctx, n, reads);
+  ChromaticSpanShifts chromatic;
   if (chromaticOn) chromatic.Begin(ctx, n, reads);
   size_t crossFirst[kPixelSpanWidth];
   bool freshCross[kPixelSpanWidth];
@@ -103,7 +107,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     ApplyLeftEdgeFlag<Kernel8>(ctx, p);
-    powerUp.List(ctx, s, i);
+    if (powerUpOn) powerUp.List(ctx, s, i);
     if (chromaticOn) chromatic.List(p, n, i, 1.0f, reads);
     if (ListPixelCross(s, i, reads, crossFirst, freshCross)) anyFresh = true;
   }
@@ -155,7 +159,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 #endif
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    powerUp.Mix(p, n, i, reads);
+    if (powerUpOn) powerUp.Mix(p, n, i, reads);
     SetNeighbours8(ctx, p, edgeGradientTaken);
     if (chromaticOn) chromatic.Take(p, n, i, reads);
   }

@@ -60,14 +60,6 @@ HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t
   return sum;
 }
 
-// One side of the kept crosses of a vector of the span's pixels (the state's
-// WorkPixel at byte offset `side`: crossL, crossR, crossU or crossD) as a lane
-// colour.
-HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<SkirtTag>& states, size_t side) {
-  return {states.At(side + offsetof(WorkPixel, r)), states.At(side + offsetof(WorkPixel, g)),
-          states.At(side + offsetof(WorkPixel, b))};
-}
-
 // The fields the skirt, the diffusion and the defocus read of a span's states,
 // copied once into arrays whole vectors load (gathering them field by field
 // is slow); the lanes past the span repeat its last pixel, as the gathers do.
@@ -84,10 +76,11 @@ struct SkirtStateArrays {
   alignas(64) float edgeGrad[kPixelSpanWidth];
 
   // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
-  // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
+  // end a multiple of 4); the crosses and R, G, B alone with colourAndCrossOnly.
+  // Four pixels' sides (a, r, g, b each) are loaded whole
   // and turned into r, g and b of the four. The states are reached through a
   // row of their addresses, laid once (the ones past the span the last's).
-  void Take(const PixelState* s, int32_t n, size_t end) {
+  void Take(const PixelState* s, int32_t n, size_t end, bool colourAndCrossOnly = false) {
     static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, r) == sizeof(float) &&
                       offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
                   "a WorkPixel is its a, r, g, b in a row");
@@ -122,6 +115,15 @@ struct SkirtStateArrays {
       }
     }
 #endif
+    if (colourAndCrossOnly) {
+      for (size_t i = 0; i < end; ++i) {
+        const PixelState& p = *at[i];
+        R[i] = p.R;
+        G[i] = p.G;
+        B[i] = p.B;
+      }
+      return;
+    }
     for (size_t i = 0; i < end; ++i) {
       const PixelState& p = *at[i];
       spotGain[i] = p.spotGain;
@@ -132,8 +134,12 @@ struct SkirtStateArrays {
       B[i] = p.B;
     }
   }
-  // (edgeGrad too with withEdgeGradient.)
-  void Give(PixelState* s, int32_t n, bool withEdgeGradient) const {
+  // (edgeGrad too with withEdgeGradient; R, G, B alone with colourOnly.)
+  void Give(PixelState* s, int32_t n, bool withEdgeGradient, bool colourOnly = false) const {
+    if (colourOnly) {
+      GiveSpanColour(*this, s, n);
+      return;
+    }
     for (int32_t i = 0; i < n; ++i) {
       s[i].R = R[i];
       s[i].G = G[i];
@@ -239,15 +245,24 @@ void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, b
   });
 }
 
+// (The crosses and the colour copied into arrays once, as the pass below
+// takes them, not gathered field by field a vector at a time.)
 void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR,
                               const float* farG, const float* farB) {
   using V = SkirtVectorLane::V;
-  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    const auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
-    SkirtLanes(f, side(offsetof(PixelState, crossL)), side(offsetof(PixelState, crossR)),
-               side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)), i, size_t(n), farR, farG, farB,
-               R, G, B);
-  });
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d), end = (size_t(n) + N - 1) / N * N;
+  SkirtStateArrays a;
+  a.Take(s, n, end, true);
+  for (size_t i = 0; i < end; i += N) {
+    V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
+    const CrossLanes cross(a, i);
+    SkirtLanes(f, cross.l, cross.r, cross.u, cross.d, i, size_t(n), farR, farG, farB, R, G, B);
+    hn::Store(R, d, a.R + i);
+    hn::Store(G, d, a.G + i);
+    hn::Store(B, d, a.B + i);
+  }
+  a.Give(s, n, false, true);
 }
 
 void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {

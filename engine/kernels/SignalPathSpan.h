@@ -165,8 +165,29 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     v.smearMix = ChromaSmearMix(ctx.connType), v.ringStrength = RingingStrength(ctx.connType);
     v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
     v.jitter = jitterOn, v.tint = tint, v.fringe = fringe, v.edge = edgeOn;
-    if (ghostOn)
-      for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
+    // The colour after the ghost and the centre sample copied once for the
+    // lanes (the lanes past the span the last pixel's).
+    for (int32_t i = 0; i < n; ++i) {
+      PixelState& p = s[i];
+      if (ghostOn) ghost(ctx, p);
+      v.R[i] = p.R;
+      v.G[i] = p.G;
+      v.B[i] = p.B;
+      if (edgeOn) {
+        v.centreR[i] = p.centerSample.r;
+        v.centreG[i] = p.centerSample.g;
+        v.centreB[i] = p.centerSample.b;
+      }
+    }
+    for (size_t i = size_t(n); i < W; ++i) {
+      v.R[i] = v.R[n - 1];
+      v.G[i] = v.G[n - 1];
+      v.B[i] = v.B[n - 1];
+      if (!edgeOn) continue;
+      v.centreR[i] = v.centreR[n - 1];
+      v.centreG[i] = v.centreG[n - 1];
+      v.centreB[i] = v.centreB[n - 1];
+    }
     if (jitterOn) {
       // A run of pixels of the turn's line and time shares it.
       for (int32_t i = 0; i < n;) {

@@ -86,10 +86,11 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // The far taps listed when the list has room for them beside the others
   // (16 a pixel at most); else taken pixel by pixel.
   const bool skirtListed = skirtOn && reads.HasRoomFor(BeamSkirtFarReads(skirt, n) + size_t(16) * size_t(n));
-  const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, s, n, reads) : 0;
   const float df = DiffusionStrength(ctx);
   const bool diffusionOn = DiffusionOn(df);
-  const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
+  const SpanSourcePlaces places(s, n);
+  const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, places, n, reads) : 0;
+  const size_t ringFirst = diffusionOn ? ListDiffusionRing(places, n, reads) : 0;
   // With the chromatic aberration on, the power-up split leaves no trace: it
   // mixes only red and blue, which the aberration then takes afresh from its
   // reads, and nothing in between reads them. It runs (and reads) only with

@@ -142,6 +142,9 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   }
   t.defocusGain = RadialDefocusGain(ctx);
   t.edgeGradient = ctx.rfEnabled;
+  // The chromatic aberration takes red and blue afresh below, and nothing
+  // before it reads them: the diffusion's red and blue are not worked out.
+  t.greenOnly = chromaticOn;
   SkirtDiffusionDefocusOverSpan(t, s, n);
 #else
   if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);

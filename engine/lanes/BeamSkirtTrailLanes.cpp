@@ -193,12 +193,18 @@ HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const SkirtColourOf<Ski
   });
 }
 
-// The diffusion's mix into the colour of the span's pixels i .. i + N − 1.
+// The diffusion's mix into the colour of the span's pixels i .. i + N − 1
+// (into green alone, R and B left, without kRedAndBlue).
+template <bool kRedAndBlue = true>
 HWY_INLINE void DiffusionLanes(SkirtVectorLane::V spotGain, float df, const float* reds,
                                const float* greens, const float* blues, size_t taps, size_t i, size_t n,
                                SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
-  MixDiffusionOf<SkirtVectorLane>(df, spotGain, SpanRowsSum(reds, taps, i, n),
-                                  SpanRowsSum(greens, taps, i, n), SpanRowsSum(blues, taps, i, n), R, G, B);
+  const SkirtVectorLane::V g = SpanRowsSum(greens, taps, i, n);
+  if constexpr (kRedAndBlue)
+    MixDiffusionOf<SkirtVectorLane>(df, spotGain, SpanRowsSum(reds, taps, i, n), g, SpanRowsSum(blues, taps, i, n),
+                                    R, G, B);
+  else
+    MixDiffusionOf<SkirtVectorLane, false>(df, spotGain, g, g, g, R, G, B);
 }
 
 // The radial defocus of the span's pixels i .. i + N − 1 on their colour; gives their tubeR.
@@ -276,7 +282,10 @@ void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelS
     const CrossLanes cross(a, i);
     if (t.skirt)
       SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
-    if (t.ringR)
+    if (t.ringR && t.greenOnly)
+      DiffusionLanes<false>(hn::Load(d, a.spotGain + i), t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G,
+                            B);
+    else if (t.ringR)
       DiffusionLanes(hn::Load(d, a.spotGain + i), t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
     hn::Store(DefocusLanes(hn::Load(d, a.tubeX + i), hn::Load(d, a.tubeY + i), t.defocusGain, cross, R, G, B), d,
               a.tubeR + i);

@@ -117,21 +117,31 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
-  // The skirt (without the bend colours after it, and with its far taps
-  // listed), the diffusion and the radial defocus run in one pass of lanes;
-  // else the skirt and the bend colours first, then the rest in that pass.
-  const bool skirtInPass = !bend && (skirtListed || !skirtOn);
+  // The skirt (with its far taps listed), the diffusion and the radial
+  // defocus run in one pass of lanes; with the bend colours on, the lanes
+  // take the skirt in a pass of their own and the bend colours between the
+  // two. A skirt whose far taps are not listed runs pixel by pixel first.
+  const bool skirtInPass = skirtListed || !skirtOn;
   if (!skirtInPass) {
-    if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
-    else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
+    ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
     if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
   }
   SkirtDiffusionDefocus t{};
-  if (skirtInPass && skirtListed) {
+  if (skirtListed) {
     t.skirt = &skirt;
     t.farR = reads.Reds() + skirtFirst;
     t.farG = reads.Greens() + skirtFirst;
     t.farB = reads.Blues() + skirtFirst;
+  }
+  if (skirtInPass && bend) {
+    if (skirtListed) {
+      t.between = [](const void* c, PixelState* states, int32_t count) {
+        ApplyBendColoursOverSpan8(*static_cast<const KOVARenderContext*>(c), states, count);
+      };
+      t.betweenArg = &ctx;
+    } else {
+      ApplyBendColoursOverSpan8(ctx, s, n);
+    }
   }
   if (diffusionOn) {
     t.df = df;

@@ -134,6 +134,15 @@ struct SkirtStateArrays {
       B[i] = p.B;
     }
   }
+  // R, G, B taken again from s[0 .. n − 1] (through pixel `end` − 1, as Take).
+  void TakeColour(const PixelState* s, int32_t n, size_t end) {
+    for (size_t i = 0; i < end; ++i) {
+      const PixelState& p = s[std::min<size_t>(i, size_t(n) - 1)];
+      R[i] = p.R;
+      G[i] = p.G;
+      B[i] = p.B;
+    }
+  }
   // (edgeGrad too with withEdgeGradient; R, G, B alone with colourOnly.)
   void Give(PixelState* s, int32_t n, bool withEdgeGradient, bool colourOnly = false) const {
     if (colourOnly) {
@@ -277,10 +286,25 @@ void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelS
   const size_t N = hn::Lanes(d), end = (size_t(n) + N - 1) / N * N;
   SkirtStateArrays a;
   a.Take(s, n, end);
+  // The skirt in a pass of its own, then the caller's step between, when asked.
+  const bool skirtApart = t.skirt && t.between;
+  if (skirtApart) {
+    for (size_t i = 0; i < end; i += N) {
+      V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
+      const CrossLanes cross(a, i);
+      SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
+      hn::Store(R, d, a.R + i);
+      hn::Store(G, d, a.G + i);
+      hn::Store(B, d, a.B + i);
+    }
+    a.Give(s, n, false, true);
+    t.between(t.betweenArg, s, n);
+    a.TakeColour(s, n, end);
+  }
   for (size_t i = 0; i < end; i += N) {
     V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
     const CrossLanes cross(a, i);
-    if (t.skirt)
+    if (t.skirt && !skirtApart)
       SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
     if (t.ringR && t.greenOnly)
       DiffusionLanes<false>(hn::Load(d, a.spotGain + i), t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G,

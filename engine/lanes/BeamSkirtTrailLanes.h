@@ -57,7 +57,9 @@ void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds,
 // NeighbourEdgeGradient of its kept cross (else left). With greenOnly, for a
 // caller that takes red and blue afresh afterwards, the diffusion mixes green
 // alone: the red and blue it would give are left unworked (their values then
-// any).
+// any). With between (and the skirt), the skirt runs over the span first,
+// then between(betweenArg, s, n) on the states' colour (a step that changes
+// nothing but R, G and B), then the rest: the crosses taken once for both.
 struct SkirtDiffusionDefocus {
   const BeamSkirtFrameTerms* skirt;
   const float *farR, *farG, *farB;
@@ -67,6 +69,8 @@ struct SkirtDiffusionDefocus {
   float defocusGain;
   bool edgeGradient;
   bool greenOnly;
+  void (*between)(const void* betweenArg, PixelState* s, int32_t n);
+  const void* betweenArg;
 };
 
 // The beam skirt, the diffusion's mix and the radial defocus over s[0 .. n − 1]

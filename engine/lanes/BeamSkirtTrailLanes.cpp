@@ -77,19 +77,16 @@ struct SkirtStateArrays {
 
   // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
   // end a multiple of 4); the crosses and R, G, B alone with colourAndCrossOnly.
-  // Four pixels' sides (a, r, g, b each) are loaded whole
-  // and turned into r, g and b of the four. The states are reached through a
-  // row of their addresses, laid once (the ones past the span the last's).
+  // Four pixels' sides (a, r, g, b each) are loaded whole and turned into r,
+  // g and b of the four (the pixels past the span the last's).
   void Take(const PixelState* s, int32_t n, size_t end, bool colourAndCrossOnly = false) {
     static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, r) == sizeof(float) &&
                       offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
                   "a WorkPixel is its a, r, g, b in a row");
-    const PixelState* at[kPixelSpanWidth];
-    for (size_t i = 0; i < size_t(n); ++i) at[i] = s + i;
-    for (size_t i = size_t(n); i < end; ++i) at[i] = s + (n - 1);
+    const size_t last = size_t(n) - 1;
 #if HWY_TARGET == HWY_SCALAR
     for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = *at[i];
+      const PixelState& p = s[std::min(i, last)];
       const WorkPixel* sides[kSides] = {&p.crossL, &p.crossR, &p.crossU, &p.crossD};
       for (size_t k = 0; k < kSides; ++k) {
         cross[k][0][i] = sides[k]->r;
@@ -100,7 +97,11 @@ struct SkirtStateArrays {
 #else
     const hn::FixedTag<float, 4> d4;
     for (size_t i = 0; i < end; i += 4) {
-      const PixelState* const* four = at + i;
+      // Four whole states from s + i on (fixed steps apart), else each at most the last.
+      const bool whole = i + 4 <= size_t(n);
+      const PixelState* const four[4] = {s + std::min(i, last), whole ? s + i + 1 : s + std::min(i + 1, last),
+                                         whole ? s + i + 2 : s + std::min(i + 2, last),
+                                         whole ? s + i + 3 : s + std::min(i + 3, last)};
       for (size_t k = 0; k < kSides; ++k) {
         const size_t side = offsetof(PixelState, crossL) + k * sizeof(WorkPixel);
         const auto load = [&](size_t j) {
@@ -115,32 +116,32 @@ struct SkirtStateArrays {
       }
     }
 #endif
-    if (colourAndCrossOnly) {
-      for (size_t i = 0; i < end; ++i) {
-        const PixelState& p = *at[i];
-        R[i] = p.R;
-        G[i] = p.G;
-        B[i] = p.B;
+    if (!colourAndCrossOnly) {
+      for (size_t i = 0; i <= last; ++i) {
+        spotGain[i] = s[i].spotGain;
+        tubeX[i] = s[i].tubeX;
+        tubeY[i] = s[i].tubeY;
       }
-      return;
+      for (size_t i = last + 1; i < end; ++i) {
+        spotGain[i] = spotGain[last];
+        tubeX[i] = tubeX[last];
+        tubeY[i] = tubeY[last];
+      }
     }
-    for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = *at[i];
-      spotGain[i] = p.spotGain;
-      tubeX[i] = p.tubeX;
-      tubeY[i] = p.tubeY;
-      R[i] = p.R;
-      G[i] = p.G;
-      B[i] = p.B;
-    }
+    TakeColour(s, n, end);
   }
   // R, G, B taken again from s[0 .. n − 1] (through pixel `end` − 1, as Take).
   void TakeColour(const PixelState* s, int32_t n, size_t end) {
-    for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = s[std::min<size_t>(i, size_t(n) - 1)];
-      R[i] = p.R;
-      G[i] = p.G;
-      B[i] = p.B;
+    const size_t last = size_t(n) - 1;
+    for (size_t i = 0; i <= last; ++i) {
+      R[i] = s[i].R;
+      G[i] = s[i].G;
+      B[i] = s[i].B;
+    }
+    for (size_t i = last + 1; i < end; ++i) {
+      R[i] = R[last];
+      G[i] = G[last];
+      B[i] = B[last];
     }
   }
   // (edgeGrad too with withEdgeGradient; R, G, B alone with colourOnly.)

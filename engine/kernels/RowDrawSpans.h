@@ -299,18 +299,19 @@ KOVA_ROW_DRAW_IN_LINE void RfBandOverSpan(const KOVARenderContext& ctx, PixelSta
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<1, float> wave;
-  float rows[kPixelSpanWidth];
+  // Each pixel's ghost place: its fx and the row.
+  float xs[kPixelSpanWidth], rows[kPixelSpanWidth];
   const float amount = RippleGhostAmount(ctx), middle = float(ctx.height) / 2.0f, mix = 0.6f * amount;
   for (int32_t p = 0; p < n; ++p) {
     const float tb = s[p].tBase;
+    xs[p] = s[p].fx;
     rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
   }
   if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
-    // The mix takes the ghost's colour alone: its reads without their alpha.
-    SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
-    for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
-    reads.ReadColours(*view, 0, size_t(n));
-    const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
+    // The mix takes the ghost's colour alone: its reads without their alpha
+    // (the reads take no place past the span's).
+    float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+    ReadViewUnits<typename K::Depth>(*view, xs, rows, size_t(n), nullptr, r, g, b);
     for (int32_t p = 0; p < n; ++p)
       MixRippleGhostBy(mix, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
   } else {

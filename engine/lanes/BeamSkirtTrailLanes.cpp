@@ -116,32 +116,28 @@ struct SkirtStateArrays {
       }
     }
 #endif
-    if (!colourAndCrossOnly) {
-      for (size_t i = 0; i <= last; ++i) {
-        spotGain[i] = s[i].spotGain;
-        tubeX[i] = s[i].tubeX;
-        tubeY[i] = s[i].tubeY;
-      }
-      for (size_t i = last + 1; i < end; ++i) {
-        spotGain[i] = spotGain[last];
-        tubeX[i] = tubeX[last];
-        tubeY[i] = tubeY[last];
-      }
-    }
+    if (!colourAndCrossOnly)
+      TakeThree(s, n, end, &PixelState::spotGain, &PixelState::tubeX, &PixelState::tubeY, spotGain, tubeX, tubeY);
     TakeColour(s, n, end);
   }
   // R, G, B taken again from s[0 .. n − 1] (through pixel `end` − 1, as Take).
   void TakeColour(const PixelState* s, int32_t n, size_t end) {
+    TakeThree(s, n, end, &PixelState::R, &PixelState::G, &PixelState::B, R, G, B);
+  }
+  // Fields f0, f1, f2 of s[0 .. n − 1] into a0, a1, a2, through pixel `end` − 1
+  // (the ones past the span the last's).
+  static HWY_INLINE void TakeThree(const PixelState* s, int32_t n, size_t end, float PixelState::*f0,
+                                   float PixelState::*f1, float PixelState::*f2, float* a0, float* a1, float* a2) {
     const size_t last = size_t(n) - 1;
     for (size_t i = 0; i <= last; ++i) {
-      R[i] = s[i].R;
-      G[i] = s[i].G;
-      B[i] = s[i].B;
+      a0[i] = s[i].*f0;
+      a1[i] = s[i].*f1;
+      a2[i] = s[i].*f2;
     }
     for (size_t i = last + 1; i < end; ++i) {
-      R[i] = R[last];
-      G[i] = G[last];
-      B[i] = B[last];
+      a0[i] = a0[last];
+      a1[i] = a1[last];
+      a2[i] = a2[last];
     }
   }
   // (edgeGrad too with withEdgeGradient; R, G, B alone with colourOnly.)

@@ -83,24 +83,36 @@ static inline size_t BeamSkirtFarReads(const BeamSkirtFrameTerms& f, int32_t n) 
   return BeamSkirtFarRows(f) * size_t(n);
 }
 
-// The skirt's far taps (f.reach 1 or more) listed tap by tap: right tap j of
-// pixel i at first + 2(j − 2)·n + i, left at first + (2(j − 2) + 1)·n + i;
-// gives first. The list must have room for BeamSkirtFarReads.
-static inline size_t ListBeamSkirtTaps(const BeamSkirtFrameTerms& f, const PixelState* s, int32_t n,
-                                       BeamSkirtTrailSpanReads& reads) {
-  const size_t first = reads.AddSpanRows(n, BeamSkirtFarRows(f));
-  float* x = reads.X() + first;
-  float* y = reads.Y() + first;
-  for (int32_t j = 2; j <= f.reach; ++j) {
-    const size_t right = size_t(2 * (j - 2)) * size_t(n), left = right + size_t(n);
+// The source places (fx, fy) of a span's pixels, taken once for the stages
+// that lay out their taps around them.
+struct SpanSourcePlaces {
+  float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  SpanSourcePlaces(const PixelState* s, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
-      x[right + size_t(i)] = BeamSkirtTapX(s[i], j, true);
-      y[right + size_t(i)] = s[i].fy;
-      x[left + size_t(i)] = BeamSkirtTapX(s[i], j, false);
-      y[left + size_t(i)] = s[i].fy;
+      fx[i] = s[i].fx;
+      fy[i] = s[i].fy;
     }
   }
+};
+
+// The skirt's far taps (f.reach 1 or more) listed tap by tap: right tap j of
+// pixel i at first + 2(j − 2)·n + i, left at first + (2(j − 2) + 1)·n + i;
+// gives first. The list must have room for BeamSkirtFarReads. (The taps laid
+// out as BeamSkirtTapX places them: fx + j and fx + (−j), which is fx − j to
+// the bit, on fy + (−0), which is fy.)
+static inline size_t ListBeamSkirtTaps(const BeamSkirtFrameTerms& f, const SpanSourcePlaces& places, int32_t n,
+                                       BeamSkirtTrailSpanReads& reads) {
+  const size_t first = reads.AddSpanRows(n, BeamSkirtFarRows(f));
+  for (int32_t j = 2; j <= f.reach; ++j) {
+    const size_t right = first + size_t(2 * (j - 2)) * size_t(n);
+    const float dx[2] = {float(j), -float(j)}, dy[2] = {-0.0f, -0.0f};
+    SpanTapPositions(places.fx, places.fy, size_t(n), dx, dy, 2, reads.X() + right, reads.Y() + right);
+  }
   return first;
+}
+static inline size_t ListBeamSkirtTaps(const BeamSkirtFrameTerms& f, const PixelState* s, int32_t n,
+                                       BeamSkirtTrailSpanReads& reads) {
+  return ListBeamSkirtTaps(f, SpanSourcePlaces(s, n), n, reads);
 }
 
 // The beam skirt over the span (f.reach 1 or more; each pixel's cross the one
@@ -157,16 +169,15 @@ static void ApplyBeamSkirtOverSpan(const KOVARenderContext& ctx, PixelState* s, 
 }
 
 // The diffusion's ring listed tap by tap (read k of pixel i at first + k·n + i); gives first.
-static inline size_t ListDiffusionRing(const PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
-  float fx[kPixelSpanWidth], fy[kPixelSpanWidth], dx[kDiffusionTaps], dy[kDiffusionTaps];
-  for (int32_t i = 0; i < n; ++i) {
-    fx[i] = s[i].fx;
-    fy[i] = s[i].fy;
-  }
+static inline size_t ListDiffusionRing(const SpanSourcePlaces& places, int32_t n, BeamSkirtTrailSpanReads& reads) {
+  float dx[kDiffusionTaps], dy[kDiffusionTaps];
   for (size_t k = 0; k < kDiffusionTaps; ++k) DiffusionTapOffset(k, dx[k], dy[k]);
   const size_t first = reads.AddSpanRows(n, kDiffusionTaps);
-  SpanTapPositions(fx, fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
+  SpanTapPositions(places.fx, places.fy, size_t(n), dx, dy, kDiffusionTaps, reads.X() + first, reads.Y() + first);
   return first;
+}
+static inline size_t ListDiffusionRing(const PixelState* s, int32_t n, BeamSkirtTrailSpanReads& reads) {
+  return ListDiffusionRing(SpanSourcePlaces(s, n), n, reads);
 }
 
 // The ring read from first as ListDiffusionRing laid it out, mixed in lanes.
@@ -204,12 +215,12 @@ template <typename K>
 struct PowerUpSpanSplits {
   PowerUpSplit split[kPixelSpanWidth];
   bool on[kPixelSpanWidth];
-  bool any;
-  size_t first;
-  float *inX, *inY, *outX, *outY;  // the rows' positions
-  bool reach;
-  float z, a;
-  float fringe;  // the curvature fringe's strength, whose reach tells where it kept the turn
+  bool any = false;
+  size_t first = 0;
+  float *inX = nullptr, *inY = nullptr, *outX = nullptr, *outY = nullptr;  // the rows' positions
+  bool reach = false;
+  float z = 0.0f, a = 0.0f;
+  float fringe = 0.0f;  // the curvature fringe's strength, whose reach tells where it kept the turn
 
   // Starts the list: the two rows added.
   void Begin(const KOVARenderContext& ctx, int32_t n, BeamSkirtTrailSpanReads& reads) {

@@ -74,13 +74,18 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
   // The jitter's arithmetic in lanes around its draws, then each pixel's kick.
   // The lanes past the span (up to the vector holding its last pixel) are
   // given zeros, so that every lane the vectors read holds a finite value.
+  // (With them, whether all the span's pixels share the first's field rate
+  // and tBase, by their bits: the kick's field below.)
   LineJitterSpanValues v;
+  bool oneField = true;
+  const uint32_t fieldRate0 = n > 0 ? InputBits(s[0].fieldRate) : 0, tBase0 = n > 0 ? InputBits(s[0].tBase) : 0;
   for (int32_t p = 0; p < n; ++p) {
     v.fy[p] = s[p].fy;
     v.tBase[p] = s[p].tBase;
     v.gL[p] = s[p].gL;
     v.wireSeverity[p] = s[p].wireSeverity;
     v.fx[p] = s[p].fx;
+    oneField = oneField & (InputBits(s[p].fieldRate) == fieldRate0) & (InputBits(s[p].tBase) == tBase0);
   }
   for (int32_t p = n; p < kPixelSpanWidth; ++p) v.fy[p] = v.tBase[p] = v.gL[p] = v.wireSeverity[p] = v.fx[p] = 0.0f;
   LineJitterSlotsInLanes(terms, v, size_t(n));
@@ -107,10 +112,6 @@ KOVA_ROW_DRAW_IN_LINE void LineJitterOverSpan(const KOVARenderContext& ctx, Pixe
   // A span all of whose pixels share the field of a draw that strikes at no
   // chance is left there.
   if (!(kickTerms.amp > 0.0001f)) return;
-  bool oneField = true;
-  for (int32_t p = 1; p < n; ++p)
-    oneField = oneField && InputBits(s[p].fieldRate) == InputBits(s[0].fieldRate) &&
-               InputBits(s[p].tBase) == InputBits(s[0].tBase);
   if (n > 0 && oneField && !SyncKickFieldMayStrike(kickAt(SyncKickFieldOf(s[0])))) return;
   LineSpanMemo<4, SyncKickStrike> strike;
   for (int32_t p = 0; p < n; ++p) {
@@ -298,18 +299,19 @@ KOVA_ROW_DRAW_IN_LINE void RfBandOverSpan(const KOVARenderContext& ctx, PixelSta
 template <typename K>
 KOVA_ROW_DRAW_IN_LINE void RippleGhostOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
   LineSpanMemo<1, float> wave;
-  float rows[kPixelSpanWidth];
+  // Each pixel's ghost place: its fx and the row.
+  float xs[kPixelSpanWidth], rows[kPixelSpanWidth];
   const float amount = RippleGhostAmount(ctx), middle = float(ctx.height) / 2.0f, mix = 0.6f * amount;
   for (int32_t p = 0; p < n; ++p) {
     const float tb = s[p].tBase;
+    xs[p] = s[p].fx;
     rows[p] = RippleGhostRowAt(amount, middle, s[p].fy, wave.Get({InputBits(tb)}, [&] { return RippleGhostWave(tb); }));
   }
   if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
-    // The mix takes the ghost's colour alone: its reads without their alpha.
-    SpanSourceReads<typename K::Depth, kPixelSpanWidth> reads;
-    for (int32_t p = 0; p < n; ++p) reads.Add(s[p].fx, rows[p]);
-    reads.ReadColours(*view, 0, size_t(n));
-    const float *r = reads.Reds(), *g = reads.Greens(), *b = reads.Blues();
+    // The mix takes the ghost's colour alone: its reads without their alpha
+    // (the reads take no place past the span's).
+    float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
+    ReadViewUnits<typename K::Depth>(*view, xs, rows, size_t(n), nullptr, r, g, b);
     for (int32_t p = 0; p < n; ++p)
       MixRippleGhostBy(mix, s[p], UnderBlueScreen(s[p], WorkPixel{0.0f, r[p], g[p], b[p]}));
   } else {

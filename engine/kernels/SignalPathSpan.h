@@ -66,11 +66,18 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
       fringeBy[kPixelSpanWidth];
   bool fringe = false;
   [[maybe_unused]] bool blue = false;
+  // Whether every pixel has the first's line and time (by their bits) where
+  // the jitter acts: its turn is then one for the span.
+  const bool jitterOn = ctx.connType <= 2;
+  [[maybe_unused]] bool oneLineTime = jitterOn;
+  const int32_t py0 = s[0].py;
+  const uint32_t t0 = std::bit_cast<uint32_t>(s[0].t);
   for (int32_t i = 0; i < n; ++i) {
     const PixelState& p = s[i];
     fx[i] = p.fx;
     fy[i] = p.fy;
     blue = blue | (p.blueWeight > 0.0f);
+    if (jitterOn) oneLineTime = oneLineTime & (p.py == py0) & (std::bit_cast<uint32_t>(p.t) == t0);
   }
   for (size_t i = size_t(n); i < W; ++i) {
     fx[i] = fx[n - 1];
@@ -129,7 +136,6 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   };
 
   // The jitter's turn, kept for the pixels of the line and time it was worked out for.
-  const bool jitterOn = ctx.connType <= 2;
   int32_t jitterPy = 0;
   uint32_t jitterT = 0;
   float jitterCos = 0.0f, jitterSin = 0.0f;
@@ -165,9 +171,36 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
     v.smearMix = ChromaSmearMix(ctx.connType), v.ringStrength = RingingStrength(ctx.connType);
     v.edgeStrength = SourceEdgeBrightnessStrength(ctx);
     v.jitter = jitterOn, v.tint = tint, v.fringe = fringe, v.edge = edgeOn;
-    if (ghostOn)
-      for (int32_t i = 0; i < n; ++i) ghost(ctx, s[i]);
-    if (jitterOn) {
+    // The colour after the ghost and the centre sample copied once for the
+    // lanes (the lanes past the span the last pixel's).
+    for (int32_t i = 0; i < n; ++i) {
+      PixelState& p = s[i];
+      if (ghostOn) ghost(ctx, p);
+      v.R[i] = p.R;
+      v.G[i] = p.G;
+      v.B[i] = p.B;
+      if (edgeOn) {
+        v.centreR[i] = p.centerSample.r;
+        v.centreG[i] = p.centerSample.g;
+        v.centreB[i] = p.centerSample.b;
+      }
+    }
+    for (size_t i = size_t(n); i < W; ++i) {
+      v.R[i] = v.R[n - 1];
+      v.G[i] = v.G[n - 1];
+      v.B[i] = v.B[n - 1];
+      if (!edgeOn) continue;
+      v.centreR[i] = v.centreR[n - 1];
+      v.centreG[i] = v.centreG[n - 1];
+      v.centreB[i] = v.centreB[n - 1];
+    }
+    if (jitterOn && oneLineTime) {
+      keepJitterTurn(s[0]);
+      for (int32_t i = 0; i < kPixelSpanWidth; ++i) {
+        v.jitterCos[i] = jitterCos;
+        v.jitterSin[i] = jitterSin;
+      }
+    } else if (jitterOn) {
       // A run of pixels of the turn's line and time shares it.
       for (int32_t i = 0; i < n;) {
         keepJitterTurn(s[i]);

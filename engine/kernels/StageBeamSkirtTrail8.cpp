@@ -86,16 +86,21 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // The far taps listed when the list has room for them beside the others
   // (16 a pixel at most); else taken pixel by pixel.
   const bool skirtListed = skirtOn && reads.HasRoomFor(BeamSkirtFarReads(skirt, n) + size_t(16) * size_t(n));
-  const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, s, n, reads) : 0;
   const float df = DiffusionStrength(ctx);
   const bool diffusionOn = DiffusionOn(df);
-  const size_t ringFirst = diffusionOn ? ListDiffusionRing(s, n, reads) : 0;
-  // (A span whose pixels do not split still reads its two rows: a beam gain
-  // low enough to stop the split is rare.)
-  PowerUpSpanSplits<Kernel8> powerUp;
-  powerUp.Begin(ctx, n, reads);
-  ChromaticSpanShifts chromatic;
+  const SpanSourcePlaces places(s, n);
+  const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, places, n, reads) : 0;
+  const size_t ringFirst = diffusionOn ? ListDiffusionRing(places, n, reads) : 0;
+  // With the chromatic aberration on, the power-up split leaves no trace: it
+  // mixes only red and blue, which the aberration then takes afresh from its
+  // reads, and nothing in between reads them. It runs (and reads) only with
+  // the aberration off. (A span whose pixels do not split still reads its two
+  // rows: a beam gain low enough to stop the split is rare.)
   const bool chromaticOn = ChromaticAberrationOn(ctx);
+  const bool powerUpOn = !chromaticOn;
+  PowerUpSpanSplits<Kernel8> powerUp;
+  if (powerUpOn) powerUp.Begin(ctx, n, reads);
+  ChromaticSpanShifts chromatic;
   if (chromaticOn) chromatic.Begin(ctx, n, reads);
   size_t crossFirst[kPixelSpanWidth];
   bool freshCross[kPixelSpanWidth];
@@ -103,7 +108,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     ApplyLeftEdgeFlag<Kernel8>(ctx, p);
-    powerUp.List(ctx, s, i);
+    if (powerUpOn) powerUp.List(ctx, s, i);
     if (chromaticOn) chromatic.List(p, n, i, 1.0f, reads);
     if (ListPixelCross(s, i, reads, crossFirst, freshCross)) anyFresh = true;
   }
@@ -112,21 +117,31 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 
   const bool bend = ctx.bendMode > kBendOff;
 #if KOVA_HAVE_HWY
-  // The skirt (without the bend colours after it, and with its far taps
-  // listed), the diffusion and the radial defocus run in one pass of lanes;
-  // else the skirt and the bend colours first, then the rest in that pass.
-  const bool skirtInPass = !bend && (skirtListed || !skirtOn);
+  // The skirt (with its far taps listed), the diffusion and the radial
+  // defocus run in one pass of lanes; with the bend colours on, the lanes
+  // take the skirt in a pass of their own and the bend colours between the
+  // two. A skirt whose far taps are not listed runs pixel by pixel first.
+  const bool skirtInPass = skirtListed || !skirtOn;
   if (!skirtInPass) {
-    if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
-    else if (skirtOn) ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
+    ApplyBeamSkirtPixelByPixel<Kernel8>(ctx, s, n, kBeamSkirt8);
     if (bend) ApplyBendColoursOverSpan8(ctx, s, n);
   }
   SkirtDiffusionDefocus t{};
-  if (skirtInPass && skirtListed) {
+  if (skirtListed) {
     t.skirt = &skirt;
     t.farR = reads.Reds() + skirtFirst;
     t.farG = reads.Greens() + skirtFirst;
     t.farB = reads.Blues() + skirtFirst;
+  }
+  if (skirtInPass && bend) {
+    if (skirtListed) {
+      t.between = [](const void* c, PixelState* states, int32_t count) {
+        ApplyBendColoursOverSpan8(*static_cast<const KOVARenderContext*>(c), states, count);
+      };
+      t.betweenArg = &ctx;
+    } else {
+      ApplyBendColoursOverSpan8(ctx, s, n);
+    }
   }
   if (diffusionOn) {
     t.df = df;
@@ -137,6 +152,9 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   }
   t.defocusGain = RadialDefocusGain(ctx);
   t.edgeGradient = ctx.rfEnabled;
+  // The chromatic aberration takes red and blue afresh below, and nothing
+  // before it reads them: the diffusion's red and blue are not worked out.
+  t.greenOnly = chromaticOn;
   SkirtDiffusionDefocusOverSpan(t, s, n);
 #else
   if (skirtListed) MixBeamSkirtTaps(skirt, s, n, reads, skirtFirst);
@@ -155,7 +173,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
 #endif
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
-    powerUp.Mix(p, n, i, reads);
+    if (powerUpOn) powerUp.Mix(p, n, i, reads);
     SetNeighbours8(ctx, p, edgeGradientTaken);
     if (chromaticOn) chromatic.Take(p, n, i, reads);
   }

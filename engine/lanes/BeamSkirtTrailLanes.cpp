@@ -30,7 +30,11 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/stages/EdgeGradientForm-inl.h"
 
 using SkirtTag = SpanLaneTag;
-using SkirtVectorLane = VectorLane<SkirtTag>;
+// The vector lane of the skirt's, the diffusion's and the defocus's formulas,
+// with the powers of the formulas' constant exponents (the diffusion's 1.15).
+struct SkirtVectorLane : VectorLane<SkirtTag> {
+  static HWY_INLINE V Pow(V v, float e) { return vmath::PowFixed(SkirtTag(), v, e); }
+};
 
 // Pixels i .. i + N − 1 of row[0 .. n − 1]; lanes past n repeat row[n − 1].
 HWY_INLINE SkirtVectorLane::V SkirtRowLanes(const float* row, size_t i, size_t n) {
@@ -56,14 +60,6 @@ HWY_INLINE SkirtVectorLane::V SpanRowsSum(const float* rows, size_t taps, size_t
   return sum;
 }
 
-// One side of the kept crosses of a vector of the span's pixels (the state's
-// WorkPixel at byte offset `side`: crossL, crossR, crossU or crossD) as a lane
-// colour.
-HWY_INLINE SkirtColourOf<SkirtVectorLane> CrossSideLanes(const SpanStateLanes<SkirtTag>& states, size_t side) {
-  return {states.At(side + offsetof(WorkPixel, r)), states.At(side + offsetof(WorkPixel, g)),
-          states.At(side + offsetof(WorkPixel, b))};
-}
-
 // The fields the skirt, the diffusion and the defocus read of a span's states,
 // copied once into arrays whole vectors load (gathering them field by field
 // is slow); the lanes past the span repeat its last pixel, as the gathers do.
@@ -80,19 +76,17 @@ struct SkirtStateArrays {
   alignas(64) float edgeGrad[kPixelSpanWidth];
 
   // s[0 .. n − 1] taken, through pixel `end` − 1 (n ≤ end ≤ kPixelSpanWidth,
-  // end a multiple of 4). Four pixels' sides (a, r, g, b each) are loaded whole
-  // and turned into r, g and b of the four. The states are reached through a
-  // row of their addresses, laid once (the ones past the span the last's).
-  void Take(const PixelState* s, int32_t n, size_t end) {
+  // end a multiple of 4); the crosses and R, G, B alone with colourAndCrossOnly.
+  // Four pixels' sides (a, r, g, b each) are loaded whole and turned into r,
+  // g and b of the four (the pixels past the span the last's).
+  void Take(const PixelState* s, int32_t n, size_t end, bool colourAndCrossOnly = false) {
     static_assert(sizeof(WorkPixel) == 4 * sizeof(float) && offsetof(WorkPixel, r) == sizeof(float) &&
                       offsetof(WorkPixel, g) == 2 * sizeof(float) && offsetof(WorkPixel, b) == 3 * sizeof(float),
                   "a WorkPixel is its a, r, g, b in a row");
-    const PixelState* at[kPixelSpanWidth];
-    for (size_t i = 0; i < size_t(n); ++i) at[i] = s + i;
-    for (size_t i = size_t(n); i < end; ++i) at[i] = s + (n - 1);
+    const size_t last = size_t(n) - 1;
 #if HWY_TARGET == HWY_SCALAR
     for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = *at[i];
+      const PixelState& p = s[std::min(i, last)];
       const WorkPixel* sides[kSides] = {&p.crossL, &p.crossR, &p.crossU, &p.crossD};
       for (size_t k = 0; k < kSides; ++k) {
         cross[k][0][i] = sides[k]->r;
@@ -103,7 +97,11 @@ struct SkirtStateArrays {
 #else
     const hn::FixedTag<float, 4> d4;
     for (size_t i = 0; i < end; i += 4) {
-      const PixelState* const* four = at + i;
+      // Four whole states from s + i on (fixed steps apart), else each at most the last.
+      const bool whole = i + 4 <= size_t(n);
+      const PixelState* const four[4] = {s + std::min(i, last), whole ? s + i + 1 : s + std::min(i + 1, last),
+                                         whole ? s + i + 2 : s + std::min(i + 2, last),
+                                         whole ? s + i + 3 : s + std::min(i + 3, last)};
       for (size_t k = 0; k < kSides; ++k) {
         const size_t side = offsetof(PixelState, crossL) + k * sizeof(WorkPixel);
         const auto load = [&](size_t j) {
@@ -118,18 +116,36 @@ struct SkirtStateArrays {
       }
     }
 #endif
-    for (size_t i = 0; i < end; ++i) {
-      const PixelState& p = *at[i];
-      spotGain[i] = p.spotGain;
-      tubeX[i] = p.tubeX;
-      tubeY[i] = p.tubeY;
-      R[i] = p.R;
-      G[i] = p.G;
-      B[i] = p.B;
+    if (!colourAndCrossOnly)
+      TakeThree(s, n, end, &PixelState::spotGain, &PixelState::tubeX, &PixelState::tubeY, spotGain, tubeX, tubeY);
+    TakeColour(s, n, end);
+  }
+  // R, G, B taken again from s[0 .. n − 1] (through pixel `end` − 1, as Take).
+  void TakeColour(const PixelState* s, int32_t n, size_t end) {
+    TakeThree(s, n, end, &PixelState::R, &PixelState::G, &PixelState::B, R, G, B);
+  }
+  // Fields f0, f1, f2 of s[0 .. n − 1] into a0, a1, a2, through pixel `end` − 1
+  // (the ones past the span the last's).
+  static HWY_INLINE void TakeThree(const PixelState* s, int32_t n, size_t end, float PixelState::*f0,
+                                   float PixelState::*f1, float PixelState::*f2, float* a0, float* a1, float* a2) {
+    const size_t last = size_t(n) - 1;
+    for (size_t i = 0; i <= last; ++i) {
+      a0[i] = s[i].*f0;
+      a1[i] = s[i].*f1;
+      a2[i] = s[i].*f2;
+    }
+    for (size_t i = last + 1; i < end; ++i) {
+      a0[i] = a0[last];
+      a1[i] = a1[last];
+      a2[i] = a2[last];
     }
   }
-  // (edgeGrad too with withEdgeGradient.)
-  void Give(PixelState* s, int32_t n, bool withEdgeGradient) const {
+  // (edgeGrad too with withEdgeGradient; R, G, B alone with colourOnly.)
+  void Give(PixelState* s, int32_t n, bool withEdgeGradient, bool colourOnly = false) const {
+    if (colourOnly) {
+      GiveSpanColour(*this, s, n);
+      return;
+    }
     for (int32_t i = 0; i < n; ++i) {
       s[i].R = R[i];
       s[i].G = G[i];
@@ -174,19 +190,27 @@ HWY_INLINE void SkirtLanes(const BeamSkirtFrameTerms& f, const SkirtColourOf<Ski
   using Colour = SkirtColourOf<L>;
   L::V k, g;
   BeamSkirtSpreadAndGainOf<L>(f, R, G, B, l, r, u, d, k, g);
-  BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) {
+  // (The far taps' loads taken in line: called out of line they cost a call
+  // and the spill of every live vector around it, once a tap.)
+  BeamSkirtBlurOf<L>(f, R, G, B, l, r, k, g, [&](int32_t j, Colour& right, Colour& left) __attribute__((always_inline)) {
     const size_t at = size_t(2 * (j - 2)) * n, next = at + n;
     right = Colour{SkirtRowLanes(farR + at, i, n), SkirtRowLanes(farG + at, i, n), SkirtRowLanes(farB + at, i, n)};
     left = Colour{SkirtRowLanes(farR + next, i, n), SkirtRowLanes(farG + next, i, n), SkirtRowLanes(farB + next, i, n)};
   });
 }
 
-// The diffusion's mix into the colour of the span's pixels i .. i + N − 1.
+// The diffusion's mix into the colour of the span's pixels i .. i + N − 1
+// (into green alone, R and B left, without kRedAndBlue).
+template <bool kRedAndBlue = true>
 HWY_INLINE void DiffusionLanes(SkirtVectorLane::V spotGain, float df, const float* reds,
                                const float* greens, const float* blues, size_t taps, size_t i, size_t n,
                                SkirtVectorLane::V& R, SkirtVectorLane::V& G, SkirtVectorLane::V& B) {
-  MixDiffusionOf<SkirtVectorLane>(df, spotGain, SpanRowsSum(reds, taps, i, n),
-                                  SpanRowsSum(greens, taps, i, n), SpanRowsSum(blues, taps, i, n), R, G, B);
+  const SkirtVectorLane::V g = SpanRowsSum(greens, taps, i, n);
+  if constexpr (kRedAndBlue)
+    MixDiffusionOf<SkirtVectorLane>(df, spotGain, SpanRowsSum(reds, taps, i, n), g, SpanRowsSum(blues, taps, i, n),
+                                    R, G, B);
+  else
+    MixDiffusionOf<SkirtVectorLane, false>(df, spotGain, g, g, g, R, G, B);
 }
 
 // The radial defocus of the span's pixels i .. i + N − 1 on their colour; gives their tubeR.
@@ -233,15 +257,24 @@ void RfColourOverSpanVectors(const RfColourTerms& f, PixelState* s, int32_t n, b
   });
 }
 
+// (The crosses and the colour copied into arrays once, as the pass below
+// takes them, not gathered field by field a vector at a time.)
 void BeamSkirtOverSpanVectors(const BeamSkirtFrameTerms& f, PixelState* s, int32_t n, const float* farR,
                               const float* farG, const float* farB) {
   using V = SkirtVectorLane::V;
-  OverSpanColour(SkirtTag(), s, n, [&](size_t i, const SpanStateLanes<SkirtTag>& states, V& R, V& G, V& B) {
-    const auto side = [&](size_t offset) { return CrossSideLanes(states, offset); };
-    SkirtLanes(f, side(offsetof(PixelState, crossL)), side(offsetof(PixelState, crossR)),
-               side(offsetof(PixelState, crossU)), side(offsetof(PixelState, crossD)), i, size_t(n), farR, farG, farB,
-               R, G, B);
-  });
+  const SkirtTag d;
+  const size_t N = hn::Lanes(d), end = (size_t(n) + N - 1) / N * N;
+  SkirtStateArrays a;
+  a.Take(s, n, end, true);
+  for (size_t i = 0; i < end; i += N) {
+    V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
+    const CrossLanes cross(a, i);
+    SkirtLanes(f, cross.l, cross.r, cross.u, cross.d, i, size_t(n), farR, farG, farB, R, G, B);
+    hn::Store(R, d, a.R + i);
+    hn::Store(G, d, a.G + i);
+    hn::Store(B, d, a.B + i);
+  }
+  a.Give(s, n, false, true);
 }
 
 void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelState* s, int32_t n) {
@@ -250,12 +283,30 @@ void SkirtDiffusionDefocusOverSpanVectors(const SkirtDiffusionDefocus& t, PixelS
   const size_t N = hn::Lanes(d), end = (size_t(n) + N - 1) / N * N;
   SkirtStateArrays a;
   a.Take(s, n, end);
+  // The skirt in a pass of its own, then the caller's step between, when asked.
+  const bool skirtApart = t.skirt && t.between;
+  if (skirtApart) {
+    for (size_t i = 0; i < end; i += N) {
+      V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
+      const CrossLanes cross(a, i);
+      SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
+      hn::Store(R, d, a.R + i);
+      hn::Store(G, d, a.G + i);
+      hn::Store(B, d, a.B + i);
+    }
+    a.Give(s, n, false, true);
+    t.between(t.betweenArg, s, n);
+    a.TakeColour(s, n, end);
+  }
   for (size_t i = 0; i < end; i += N) {
     V R = hn::Load(d, a.R + i), G = hn::Load(d, a.G + i), B = hn::Load(d, a.B + i);
     const CrossLanes cross(a, i);
-    if (t.skirt)
+    if (t.skirt && !skirtApart)
       SkirtLanes(*t.skirt, cross.l, cross.r, cross.u, cross.d, i, size_t(n), t.farR, t.farG, t.farB, R, G, B);
-    if (t.ringR)
+    if (t.ringR && t.greenOnly)
+      DiffusionLanes<false>(hn::Load(d, a.spotGain + i), t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G,
+                            B);
+    else if (t.ringR)
       DiffusionLanes(hn::Load(d, a.spotGain + i), t.df, t.ringR, t.ringG, t.ringB, t.taps, i, size_t(n), R, G, B);
     hn::Store(DefocusLanes(hn::Load(d, a.tubeX + i), hn::Load(d, a.tubeY + i), t.defocusGain, cross, R, G, B), d,
               a.tubeR + i);

@@ -54,7 +54,12 @@ void MixDiffusionOverSpan(PixelState* s, int32_t n, float df, const float* reds,
 // with its far taps laid out as BeamSkirtOverSpan takes them, the diffusion's
 // mix (unless ringR is null) with its rings as MixDiffusionOverSpan takes them,
 // and the radial defocus; with edgeGradient, each pixel's edgeGrad set to
-// NeighbourEdgeGradient of its kept cross (else left).
+// NeighbourEdgeGradient of its kept cross (else left). With greenOnly, for a
+// caller that takes red and blue afresh afterwards, the diffusion mixes green
+// alone: the red and blue it would give are left unworked (their values then
+// any). With between (and the skirt), the skirt runs over the span first,
+// then between(betweenArg, s, n) on the states' colour (a step that changes
+// nothing but R, G and B), then the rest: the crosses taken once for both.
 struct SkirtDiffusionDefocus {
   const BeamSkirtFrameTerms* skirt;
   const float *farR, *farG, *farB;
@@ -63,6 +68,9 @@ struct SkirtDiffusionDefocus {
   size_t taps;
   float defocusGain;
   bool edgeGradient;
+  bool greenOnly;
+  void (*between)(const void* betweenArg, PixelState* s, int32_t n);
+  const void* betweenArg;
 };
 
 // The beam skirt, the diffusion's mix and the radial defocus over s[0 .. n − 1]

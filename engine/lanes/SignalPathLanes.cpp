@@ -23,8 +23,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/SignalPathForm-inl.h"
 
-using SignalStateLanes = SpanStateLanes<SpanLaneTag>;
-
 // The span's read k at pixels p on, a channel.
 HWY_INLINE SpanLanes ReadAt(const float* c, size_t k, size_t p) {
   return hn::LoadU(SpanLaneTag(), c + k * size_t(kPixelSpanWidth) + p);
@@ -36,9 +34,9 @@ HWY_INLINE SpanLanes LumaAt(const SignalPathSpanValues& v, size_t k, size_t p) {
 void SignalPathSpanVectors(const SignalPathSpanValues& v, PixelState* s, int32_t n) {
   const SpanLaneTag df;
   using L = SpanLaneOps;
-  using VF = hn::Vec<SpanLaneTag>;
-  OverSpanColour(df, s, n, [&](size_t p, const SignalStateLanes& f, VF& r, VF& g, VF& b) {
-    SpanLanes R = r, G = g, B = b;
+  LaneColourArrays c;
+  for (size_t p = 0; p < size_t(n); p += hn::Lanes(df)) {
+    SpanLanes R = LoadSpanLanes(v.R + p), G = LoadSpanLanes(v.G + p), B = LoadSpanLanes(v.B + p);
     HWY_NAMESPACE::ChromaSmearOf<L>(v.smearMix, ReadAt(v.red, 0, p), ReadAt(v.green, 0, p), ReadAt(v.blue, 0, p),
                                     ReadAt(v.red, 1, p), ReadAt(v.green, 1, p), ReadAt(v.blue, 1, p), R, G, B);
     HWY_NAMESPACE::RingingOf<L>(v.ringStrength, LumaAt(v, 2, p), LumaAt(v, 3, p), LumaAt(v, 4, p), LumaAt(v, 5, p),
@@ -55,17 +53,14 @@ void SignalPathSpanVectors(const SignalPathSpanValues& v, PixelState* s, int32_t
                                           ReadAt(v.blue, v.fringeAt + 1, p), R, B);
     }
     if (v.edge) {
-      constexpr size_t c = offsetof(PixelState, centerSample);
-      const SpanLanes centre = L709Of(SpanLanes(f.At(c + offsetof(WorkPixel, r))),
-                                      SpanLanes(f.At(c + offsetof(WorkPixel, g))),
-                                      SpanLanes(f.At(c + offsetof(WorkPixel, b))));
+      const SpanLanes centre = L709Of(LoadSpanLanes(v.centreR + p), LoadSpanLanes(v.centreG + p),
+                                      LoadSpanLanes(v.centreB + p));
       HWY_NAMESPACE::SourceEdgeBrightnessOf<L>(v.edgeStrength, centre, LumaAt(v, v.edgeLeftAt, p),
                                                LumaAt(v, v.edgeRightAt, p), R, G, B);
     }
-    r = R.v;
-    g = G.v;
-    b = B.v;
-  });
+    StoreLaneColour(c, df, p, R.v, G.v, B.v);
+  }
+  GiveSpanColour(c, s, n);
 }
 
 }  // namespace HWY_NAMESPACE

@@ -24,6 +24,10 @@ struct SignalPathSpanValues {
   size_t edgeLeftAt;   // the edge brightness's left read
   size_t edgeRightAt;  // and its right one (the ringing's tap two pixels right, read at the same place)
   alignas(64) float jitterCos[kPixelSpanWidth], jitterSin[kPixelSpanWidth];
+  // Each pixel's colour (R, G, B) as the lanes start from it, and the centre
+  // sample's channels where the edge brightness runs.
+  alignas(64) float R[kPixelSpanWidth], G[kPixelSpanWidth], B[kPixelSpanWidth];
+  alignas(64) float centreR[kPixelSpanWidth], centreG[kPixelSpanWidth], centreB[kPixelSpanWidth];
   const float* tintOn;  // 1 where the left-edge tint reaches the pixel, else 0
   const float* tintK;
   const float* tintE;
@@ -34,8 +38,9 @@ struct SignalPathSpanValues {
 };
 
 // The smear, the ringing, then (where on) the jitter's turn, the left-edge
-// tint, the fringe and the edge brightness on the colour of s[0 .. n - 1], none of whose reads the
-// blue screen changes.
+// tint, the fringe and the edge brightness on the colour of s[0 .. n - 1]
+// (v.R, v.G, v.B), none of whose reads the blue screen changes; the colour
+// written to the states.
 void SignalPathSpanInLanes(const SignalPathSpanValues& v, PixelState* s, int32_t n);
 
 }  // namespace kova

@@ -32,17 +32,21 @@ inline __attribute__((always_inline)) typename L::V DiffusionLiftOf(typename L::
 }
 
 // Mixes the ring whose channels summed to r, g, b into (R, G, B) by
-// min(0.6, (L709 · 0.5 + 0.3) · df).
-template <class L>
+// min(0.6, (L709 · 0.5 + 0.3) · df). Without kRedAndBlue, for a caller whose
+// red and blue are taken afresh later, only green is mixed (its bits the
+// same): r and b are not read, and R and B are left as they are.
+template <class L, bool kRedAndBlue = true>
 inline __attribute__((always_inline)) void MixDiffusionOf(float df, typename L::V spotGain, typename L::V r, typename L::V g, typename L::V b,
                            typename L::V& R, typename L::V& G, typename L::V& B) {
   using V = typename L::V;
-  const V pr = DiffusionLiftOf<L>(r, spotGain), pg = DiffusionLiftOf<L>(g, spotGain),
-          pb = DiffusionLiftOf<L>(b, spotGain);
+  const V pg = DiffusionLiftOf<L>(g, spotGain);
   const V a = MinOf<L>(L::C(0.6f), (L709Of<L>(R, G, B) * L::C(0.5f) + L::C(0.3f)) * L::C(df));
-  R = pr * a + (L::C(1.0f) - a) * R;
+  if constexpr (kRedAndBlue) {
+    const V pr = DiffusionLiftOf<L>(r, spotGain), pb = DiffusionLiftOf<L>(b, spotGain);
+    R = pr * a + (L::C(1.0f) - a) * R;
+    B = pb * a + (L::C(1.0f) - a) * B;
+  }
   G = pg * a + (L::C(1.0f) - a) * G;
-  B = pb * a + (L::C(1.0f) - a) * B;
 }
 
 }  // namespace KOVA_DIFFUSION_FORM_NAMESPACE

@@ -23,7 +23,6 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
-#include "engine/lanes/SpanStateQuads-inl.h"
 #include "engine/base/YiqLaneFormulas-inl.h"
 #include "engine/stages/InlineExposureForm-inl.h"
 

@@ -41,7 +41,6 @@ struct GlassVectorLane : VectorLane<GlassTag> {
   }
 };
 using GlassStateLanes = SpanStateLanes<GlassTag>;
-#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The glass group and the fine grain on s[0 .. n - 1] (n >= 1).
 void GlassFineGrainVectors(const KOVARenderContext& ctx, PixelState* s, int32_t n) {

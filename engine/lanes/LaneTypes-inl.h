@@ -147,6 +147,8 @@ HWY_INLINE SpanStateLanes<D>::SpanStateLanes(const PixelState* states, int32_t n
   index = hn::Mul(pixel, hn::Set(di, int32_t(sizeof(PixelState) / sizeof(float))));
 }
 
+#include "engine/lanes/SpanStateQuads-inl.h"
+
 // The colour (R, G, B) of a span's states as arrays whole vectors are stored
 // to and loaded from, given back to the states afterwards. Zeroed arrays when
 // their vectors are loaded before all of them are stored (the lanes past the
@@ -228,8 +230,15 @@ HWY_INLINE void OverSpanColour(D d, PixelState* s, int32_t n, Draw draw) {
   LaneColourArrays c;
   for (size_t i = 0; i < size_t(n); i += hn::Lanes(d)) {
     const Fields fields(s, n, i);
-    hn::Vec<D> r = fields.At(offsetof(PixelState, R)), g = fields.At(offsetof(PixelState, G)),
-               b = fields.At(offsetof(PixelState, B));
+    hn::Vec<D> r, g, b;
+    if constexpr (std::is_same_v<Fields, SpanStateLanes<D>>) {
+      hn::Vec<D> unused;  // the word after B
+      StateQuadOf(fields, n, offsetof(PixelState, R), r, g, b, unused);
+    } else {
+      r = fields.At(offsetof(PixelState, R));
+      g = fields.At(offsetof(PixelState, G));
+      b = fields.At(offsetof(PixelState, B));
+    }
     draw(i, fields, r, g, b);
     StoreLaneColour(c, d, i, r, g, b);
   }

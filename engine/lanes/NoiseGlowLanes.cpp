@@ -29,7 +29,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 using GlowTag = hn::CappedTag<float, kPixelSpanWidth>;
 
 #include "engine/lanes/LaneTypes-inl.h"
-#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The vector lane of the group's formulas.
 using GlowVectorLane = VectorLane<GlowTag>;

@@ -33,7 +33,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 using MaskTag = hn::ScalableTag<float>;
 
 #include "engine/lanes/LaneTypes-inl.h"
-#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The vector lane of the mask formulas, with the powers of their constant
 // exponents (the fill's) taken with the exponent's checks done once.

@@ -5,8 +5,8 @@
 // the words themselves moved, not converted; elsewhere each word is gathered
 // (SpanStateLanes::At). Either way lane k holds the words of pixel first + k,
 // the lanes past the span those of its last pixel, bit for bit the words a
-// gather takes. Included once per vector target inside namespace
-// kova::HWY_NAMESPACE after engine/lanes/LaneTypes-inl.h; no guard of its own.
+// gather takes. Part of engine/lanes/LaneTypes-inl.h (included by it after
+// SpanStateLanes); no guard of its own.
 
 // The four words from offset (bytes into a PixelState) of the states of
 // fields.s, pixels fields.first on: word 0 in w[0] .. word 3 in w[3].

@@ -30,7 +30,6 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #include "engine/lanes/LaneTypes-inl.h"
-#include "engine/lanes/SpanStateQuads-inl.h"
 
 // The words StateQuadOf takes from offset for every vector of s[0 .. n − 1]:
 // word k of lane i (counted from the span's first pixel) at out[k × row + i],

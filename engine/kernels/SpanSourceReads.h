@@ -109,9 +109,12 @@ class SpanSourceReads {
   WorkPixel Signal(const PixelState& s, size_t i) const { return UnderBlueScreen(s, Source(i)); }
 
  private:
+  // The positions are left unset: the reads take positions below Count()
+  // alone, every one written first (by Add, or by the caller into the block
+  // AddBlock gave it).
   size_t count_ = 0;
-  alignas(64) float xs_[kCapacity] = {};  // set in full: no read of an unset position
-  alignas(64) float ys_[kCapacity] = {};
+  alignas(64) float xs_[kCapacity];
+  alignas(64) float ys_[kCapacity];
   alignas(64) float a_[kCapacity];
   alignas(64) float r_[kCapacity];
   alignas(64) float g_[kCapacity];

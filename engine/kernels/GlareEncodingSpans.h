@@ -51,16 +51,18 @@ inline void PutSpanColours(PixelState* s, int32_t n, const float* r, const float
   }
 }
 
-// Pow(base[i], power) for i < n into out.
+// Pow(base[i], power) for i < n into out (VectorMathOver reads the exponents
+// 0 .. n − 1 alone: the rest is left unset).
 inline void SpanPowers(const float* base, float power, int32_t n, float* out) {
-  float exponent[3 * kPixelSpanWidth] = {};
+  float exponent[3 * kPixelSpanWidth];
   for (int32_t i = 0; i < n; ++i) exponent[i] = power;
   VectorMathOver(VectorMathOp::kPow, base, exponent, size_t(n), out);
 }
 
-// Each pixel's DotCrawlWave at its own time t into waves.
+// Each pixel's DotCrawlWave at its own time t into waves 0 .. n − 1 (the
+// phases past n are left unset: VectorMathOver reads 0 .. n − 1 alone).
 inline void DotCrawlWavesOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n, float* waves) {
-  float phase[kPixelSpanWidth] = {};
+  float phase[kPixelSpanWidth];
   const DotCrawlMotion m = DotCrawlMotionOf(ctx);
   for (int32_t i = 0; i < n; ++i) phase[i] = DotCrawlPhaseOf(m, s[i].px, s[i].py, s[i].t);
   VectorMathOver(VectorMathOp::kSin, phase, nullptr, size_t(n), waves);
@@ -81,6 +83,11 @@ inline void EncodeSideLumasAt(const KOVARenderContext& ctx, const PixelState* s,
   const WorkPixel wl = SampleSignal<K>(ctx, s[i], s[i].fx - 1.0f, s[i].fy);
   r = L601(wr.r, wr.g, wr.b);
   l = L601(wl.r, wl.g, wl.b);
+}
+
+// 0 in x[from .. kPixelSpanWidth − 1].
+inline void ZeroSpanFrom(float* x, int32_t from) {
+  for (int32_t i = from; i < kPixelSpanWidth; ++i) x[i] = 0.0f;
 }
 
 // RfChromaNoise<K> of every pixel into rf, the hashes in lanes.
@@ -108,13 +115,22 @@ template <typename K>
 inline void EncodeDecodeInputsOverSpan(const KOVARenderContext& ctx, const PixelState* s, int32_t n,
                                        const EncodeDecodeTerms& e, const float* rightY, const float* leftY,
                                        EncodeDecodeSpan& span) {
-  for (int32_t i = 0; i < kPixelSpanWidth; ++i) span.wave[i] = span.rightY[i] = span.leftY[i] = span.rf[i] = 0.0f;
+  // The encoding's lanes read whole vectors of every input, past n too: each
+  // input is 0 first where its step below does not write it (from n where the
+  // step writes pixels 0 .. n − 1, from 0 where the step is off), so that
+  // every entry is written before it is read without zeroing a span's width
+  // that the steps then write over.
+  const bool sides = e.dotCrawl && e.edgeFactor;
+  ZeroSpanFrom(span.wave, e.dotCrawl ? n : 0);
+  ZeroSpanFrom(span.rightY, sides ? n : 0);
+  ZeroSpanFrom(span.leftY, sides ? n : 0);
+  ZeroSpanFrom(span.rf, e.rf ? n : 0);
+  ZeroSpanFrom(span.odd, n);
   if (e.dotCrawl) DotCrawlWavesOverSpan(ctx, s, n, span.wave);
-  if (e.dotCrawl && e.edgeFactor)
+  if (sides)
     for (int32_t i = 0; i < n; ++i) EncodeSideLumasAt<K>(ctx, s, i, rightY, leftY, span.rightY[i], span.leftY[i]);
   if (e.rf) RfChromaNoisesOverSpan<K>(ctx, s, n, span.rf);
   for (int32_t i = 0; i < n; ++i) span.odd[i] = (s[i].py & 1) != 0 ? 1.0f : 0.0f;
-  for (int32_t i = n; i < kPixelSpanWidth; ++i) span.odd[i] = 0.0f;
 }
 
 // EncodeDecodeColour<K>(ctx, s[i], s[i].t, o) on every pixel, the arithmetic in

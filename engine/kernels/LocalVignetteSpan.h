@@ -33,9 +33,9 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
   constexpr size_t kSlack = 0;
 #endif
   // The pixels the vignette reaches, in order, and their rings (the lanes past
-  // them 0).
+  // them 0: set once their count m is known).
   int32_t reached[kPixelSpanWidth];
-  float q[kPixelSpanWidth + kSlack] = {}, fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  float q[kPixelSpanWidth + kSlack], fx[kPixelSpanWidth], fy[kPixelSpanWidth];
   size_t m = 0;
   [[maybe_unused]] bool blue = false;
   for (int32_t i = 0; i < n; ++i) {
@@ -48,6 +48,9 @@ static void LocalVignetteOverSpan(const KOVARenderContext& ctx, PixelState* s, i
     blue = blue || s[i].blueWeight > 0.0f;
   }
   if (m == 0) return;
+  // The lanes read whole vectors of the rings from 0 up to m: at most kSlack
+  // past m (a vector is at most that wide), none beyond.
+  for (size_t k = m; k < m + kSlack; ++k) q[k] = 0.0f;
   // Tap j of the k-th pixel reached is read j·m + k.
   constexpr size_t kMost = size_t(kPixelSpanWidth) * 4 + kSlack;
   float xs[kMost], ys[kMost], r[kMost], g[kMost], b[kMost];  // the vignette reads only the taps' colour

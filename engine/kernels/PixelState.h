@@ -119,6 +119,15 @@ struct PixelState {
   // where the fringe reaches the pixel.
   float tubeTurnCos, tubeTurnSin;
   float tubeTurnX, tubeTurnY;
+  // What stays true of a span from its first stage to its last, worked out
+  // once by the span renderer before the first stage (SetSpanAheads in
+  // engine/kernels/SpanAheads.h) for the span forms: how many of the span's
+  // pixels from this one on (this one included) read through this one's
+  // sourceView (no stage changes a pixel's view), and how many no stage can
+  // put under the blue screen (none is under it and the blue screen is off).
+  // States driven without the span renderer must hold 0 here (a zeroed
+  // state does): the span forms then look at every pixel.
+  int32_t sameViewAhead, clearAhead;
 };
 
 // The bytes of a pixel's start: the leading fields, up to and including crossTaken.

@@ -5,6 +5,7 @@
 #include "engine/kernels/PixelOutput.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages16.h"
+#include "engine/kernels/SpanAheads.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
@@ -28,6 +29,7 @@ void FinishSpan16(const KOVARenderContext& ctx, A_long x0, A_long y, StageForms 
     s[i].maskW = ctx.width;
     s[i].maskH = ctx.height;
   }
+  SetSpanAheads(ctx, s, n);
   for (const PixelStage16& stage : PixelStages16()) RunStageOverSpan(stage, ctx, s, n, forms);
   PackPixels16(s, n, out);
 }

@@ -5,6 +5,7 @@
 #include "engine/kernels/PixelEntry.h"
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStagesFloat.h"
+#include "engine/kernels/SpanAheads.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
@@ -19,6 +20,7 @@ void BeginPixelFloatEntry(const KOVARenderContext& ctx, A_long x, A_long y, Pixe
 
 // The started pixels of a span through every stage, stage by stage, packed into out.
 void RunFloatStages(const KOVARenderContext& ctx, StageForms forms, PixelState* s, int32_t n, PF_PixelFloat* out) {
+  SetSpanAheads(ctx, s, n);
   for (const PixelStageFloat& stage : PixelStagesFloat()) RunStageOverSpan(stage, ctx, s, n, forms);
   for (int32_t i = 0; i < n; ++i) out[i] = PackPixelFloat(s[i]);
 }

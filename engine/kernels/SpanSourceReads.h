@@ -21,11 +21,13 @@ namespace kova {
 
 // The span's source view when the span can read in batches: the context's
 // prepared view at depth D, which every pixel of the span settled on; else null
-// (the pixels then read one at a time).
+// (the pixels then read one at a time). Where the span renderer found the
+// first pixel's view shared by all n (sameViewAhead), that view is the span's.
 template <typename D>
 inline const SamplerView* SpanSourceView(const KOVARenderContext& ctx, const PixelState* s, int32_t n) {
   const SamplerView* view = PreparedSourceViewOf<D>(ctx);
   if (!view) return nullptr;
+  if (n > 0 && s[0].sameViewAhead >= n) return s[0].sourceView == view ? view : nullptr;
   for (int32_t i = 0; i < n; ++i)
     if (s[i].sourceView != view) return nullptr;
   return view;
@@ -107,9 +109,12 @@ class SpanSourceReads {
   WorkPixel Signal(const PixelState& s, size_t i) const { return UnderBlueScreen(s, Source(i)); }
 
  private:
+  // The positions are left unset: the reads take positions below Count()
+  // alone, every one written first (by Add, or by the caller into the block
+  // AddBlock gave it).
   size_t count_ = 0;
-  alignas(64) float xs_[kCapacity] = {};  // set in full: no read of an unset position
-  alignas(64) float ys_[kCapacity] = {};
+  alignas(64) float xs_[kCapacity];
+  alignas(64) float ys_[kCapacity];
   alignas(64) float a_[kCapacity];
   alignas(64) float r_[kCapacity];
   alignas(64) float g_[kCapacity];

@@ -13,9 +13,11 @@ namespace kova {
 bool AnyUnderBlueScreenLanes(const PixelState* s, int32_t n);
 
 // Whether any of s[0 .. n − 1] is under the blue screen (else their reads are
-// the source's as read): in lanes where Highway is built, else pixel by pixel.
+// the source's as read): none where the span renderer found that no stage can
+// cover any of them (clearAhead), else looked for in lanes where Highway is
+// built, else pixel by pixel.
 inline bool SpanUnderBlueScreen(const PixelState* s, int32_t n) {
-  if (n <= 0) return false;
+  if (n <= 0 || s[0].clearAhead >= n) return false;
 #if KOVA_HAVE_HWY
   return AnyUnderBlueScreenLanes(s, n);
 #else

@@ -8,11 +8,11 @@
 // sample end as the group on the pixel alone leaves them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
 #include "engine/frame/PreparedSource.h"
@@ -23,7 +23,17 @@
 namespace beam_spot_middle_tap_test {
 namespace {
 
-uint32_t MiddleTapBits(float v) { return std::bit_cast<uint32_t>(v); }
+// The bits of a pixel's colour and of the four channels of its centre sample.
+std::array<uint32_t, 7> SpotAndCentreBits(const kova::PixelState& p) {
+  auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  return {bits(p.R),
+          bits(p.G),
+          bits(p.B),
+          bits(p.centerSample.a),
+          bits(p.centerSample.r),
+          bits(p.centerSample.g),
+          bits(p.centerSample.b)};
+}
 
 struct MiddleTapCase {
   const char* what;
@@ -31,7 +41,7 @@ struct MiddleTapCase {
   float focusRadius;  // above 0.05: the five defocused spots
 };
 
-// Sample positions in turn; index 0 is the pixel's own interior position.
+// A sample position the test gives a pixel.
 struct MiddleTapPosition {
   float x, y;
 };
@@ -74,18 +84,9 @@ TEST(BeamSpotMiddleTap, CentresAndSpotsEndAsTheGroupAloneLeavesThem) {
         }
         for (kova::PixelState& s : alone) kova::StageBeamSpot(ctx, s);
         kova::StageBeamSpotSpan(ctx, span.data(), n);
-        for (int32_t i = 0; i < n; ++i) {
-          SCOPED_TRACE(std::string(c.what) + (withNegativeZero ? ", with -0" : ", without -0") + ", span of " +
-                       std::to_string(n) + ", pixel " + std::to_string(i));
-          const kova::PixelState &a = alone[size_t(i)], &b = span[size_t(i)];
-          EXPECT_EQ(MiddleTapBits(a.R), MiddleTapBits(b.R));
-          EXPECT_EQ(MiddleTapBits(a.G), MiddleTapBits(b.G));
-          EXPECT_EQ(MiddleTapBits(a.B), MiddleTapBits(b.B));
-          EXPECT_EQ(MiddleTapBits(a.centerSample.a), MiddleTapBits(b.centerSample.a));
-          EXPECT_EQ(MiddleTapBits(a.centerSample.r), MiddleTapBits(b.centerSample.r));
-          EXPECT_EQ(MiddleTapBits(a.centerSample.g), MiddleTapBits(b.centerSample.g));
-          EXPECT_EQ(MiddleTapBits(a.centerSample.b), MiddleTapBits(b.centerSample.b));
-        }
+        for (int32_t i = 0; i < n; ++i)
+          EXPECT_EQ(SpotAndCentreBits(alone[size_t(i)]), SpotAndCentreBits(span[size_t(i)]))
+              << c.what << (withNegativeZero ? ", with -0" : ", without -0") << ", span of " << n << ", pixel " << i;
       }
 }
 

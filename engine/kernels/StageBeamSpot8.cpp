@@ -5,9 +5,10 @@
 // and the six taps off the centre, for every pixel of the span) gathered and
 // read together, then the decode's arithmetic a pixel a lane; for the beam-spot
 // connections, the 45 Gaussian taps of every defocused pixel of the span read
-// together and summed a pixel a lane, and the focused pixels' centres and
-// Gaussian taps read together. Spans without the prepared view run
-// StageBeamSpot on each pixel.
+// together (its centre sample the first spot's middle tap) and summed a pixel
+// a lane, and the focused pixels' centres and Gaussian taps read together (the
+// middle tap the centre). Spans without the prepared view run StageBeamSpot on
+// each pixel.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -41,6 +42,14 @@ struct DefocusedSpanReads {
   alignas(64) float a[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
 };
 
+// A Gaussian's middle tap, (i + 1)·3 + (j + 1) with i = j = 0, lies at
+// (0 + x, 0 + y): the spot's centre bit for bit unless x or y is -0.
+constexpr size_t kGaussianMiddleTap = 4;
+bool SamePositionBits(float x, float y, float atX, float atY) {
+  return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(atX) &&
+         std::bit_cast<uint32_t>(y) == std::bit_cast<uint32_t>(atY);
+}
+
 // The reads of a span's focused spots: the centres, then the nine taps of the
 // spots drawn as Gaussians.
 struct FocusedSpanReads {
@@ -52,7 +61,8 @@ struct FocusedSpanReads {
 // The focused spots of pixels s[at[j]], j < f, without reduction and with a
 // source at least a pixel wide, as StageBeamSpot draws them: each centre the
 // bilinear read, the spot's sigma from it; the spots of sigma 0.5 or more
-// their nine Gaussian taps read together, the smaller ones sampled alone;
+// their nine Gaussian taps read together (the middle one the centre read),
+// the smaller ones sampled alone;
 // then the gain shaping.
 void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, PixelState* s, const int32_t* at,
                       int32_t f) {
@@ -92,8 +102,27 @@ void FocusedSpotsSpan(const KOVARenderContext& ctx, const SamplerView& view, Pix
   for (size_t j = size_t(m); j < stride; ++j)
     cx[j] = cx[m - 1], cy[j] = cy[m - 1], w1[j] = w1[m - 1], w2[j] = w2[m - 1];
   GaussianTapPositionsInBlocks(cx, cy, stride, reads.xs, reads.ys);
-  // The taps' colour only (the spot never uses their alpha).
-  ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, nullptr, reads.r, reads.g, reads.b);
+  // The taps' colour only (the spot never uses their alpha). The middle tap
+  // (block 4) lies at (0 + x, 0 + y): the centre's own position, bit for bit
+  // unless x or y is -0; where every place's is, the centres give its block
+  // and the other eight blocks are read.
+  const size_t middle = kGaussianMiddleTap * stride, afterMiddle = middle + stride;
+  bool middleIsCentre = true;
+  for (size_t j = 0; j < stride; ++j)
+    middleIsCentre = middleIsCentre && SamePositionBits(reads.xs[middle + j], reads.ys[middle + j], cx[j], cy[j]);
+  if (middleIsCentre) {
+    ReadViewUnits8(view, reads.xs, reads.ys, middle, nullptr, reads.r, reads.g, reads.b);
+    ReadViewUnits8(view, reads.xs + afterMiddle, reads.ys + afterMiddle, size_t(kGaussianTaps) * stride - afterMiddle,
+                   nullptr, reads.r + afterMiddle, reads.g + afterMiddle, reads.b + afterMiddle);
+    for (size_t j = 0; j < stride; ++j) {  // the places past m repeat place m − 1
+      const WorkPixel& c = s[wide[std::min(j, size_t(m - 1))]].centerSample;
+      reads.r[middle + j] = c.r;
+      reads.g[middle + j] = c.g;
+      reads.b[middle + j] = c.b;
+    }
+  } else {
+    ReadViewUnits8(view, reads.xs, reads.ys, size_t(kGaussianTaps) * stride, nullptr, reads.r, reads.g, reads.b);
+  }
   alignas(64) float r[kPixelSpanWidth], g[kPixelSpanWidth], b[kPixelSpanWidth];
   GaussianSpotsOverSpan(w1, w2, stride, reads.r, reads.g, reads.b, r, g, b);
   for (int32_t j = 0; j < m; ++j) {
@@ -146,24 +175,32 @@ void BeamSpotConnectionsSpan(const KOVARenderContext& ctx, PixelState* s, int32_
     spots.w1[j] = w.w[1];
     spots.w2[j] = w.w[2];
   }
-  // Tap t of spot k of every place in block 9k + t, then the centre samples'
-  // block: the plain bilinear read (no reduction, as for the composite span
-  // decode) where it is one, else taken now.
+  // Tap t of spot k of every place in block 9k + t. The first spot's middle
+  // tap (block 4) lies at (0 + x, 0 + y): the place's own position, bit for
+  // bit unless x or y is -0. Its block, read whole, gives the centre samples:
+  // the plain bilinear read (no reduction, as for the composite span decode)
+  // where the centre is one and the position's bits are the place's, else
+  // the centre taken now. (The positions' last block, the centres, goes unread.)
   DefocusedSpanReads reads;
   DefocusedSpotPositionsOverSpan(spots, reads.xs, reads.ys);
-  const size_t count = size_t(DefocusedSpanSpots::kReadBlocks) * spots.stride;
-  // The spots' taps colour only (the spots never use their alpha), the centre block whole.
-  const size_t centre = count - spots.stride;
-  ReadViewUnits8(*view, reads.xs, reads.ys, centre, nullptr, reads.r, reads.g, reads.b);
-  ReadViewUnits8(*view, reads.xs + centre, reads.ys + centre, spots.stride, reads.a + centre, reads.r + centre,
-                 reads.g + centre, reads.b + centre);
+  static_assert(kGaussianMiddleTap < size_t(DefocusedSpanSpots::kTapsPerSpot), "a tap of the first spot");
+  const size_t middle = kGaussianMiddleTap * spots.stride, afterMiddle = middle + spots.stride;
+  const size_t taps = size_t(DefocusedSpanSpots::kSpots * DefocusedSpanSpots::kTapsPerSpot) * spots.stride;
+  // The spots' other taps colour only (the spots never use their alpha).
+  ReadViewUnits8(*view, reads.xs, reads.ys, middle, nullptr, reads.r, reads.g, reads.b);
+  ReadViewUnits8(*view, reads.xs + middle, reads.ys + middle, spots.stride, reads.a + middle, reads.r + middle,
+                 reads.g + middle, reads.b + middle);
+  ReadViewUnits8(*view, reads.xs + afterMiddle, reads.ys + afterMiddle, taps - afterMiddle, nullptr,
+                 reads.r + afterMiddle, reads.g + afterMiddle, reads.b + afterMiddle);
   DefocusedSpotsOverSpan(spots, reads.r, reads.g, reads.b);
   const bool centreRead = ctx.width >= 1;
   for (int32_t j = 0; j < m; ++j) {
     PixelState& p = s[at[j]];
-    const size_t c = centre + size_t(j);
-    if (centreRead && p.d <= 1) p.centerSample = WorkPixel{reads.a[c], reads.r[c], reads.g[c], reads.b[c]};
-    else p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
+    const size_t c = middle + size_t(j);
+    if (centreRead && p.d <= 1 && SamePositionBits(reads.xs[c], reads.ys[c], p.fx, p.fy))
+      p.centerSample = WorkPixel{reads.a[c], reads.r[c], reads.g[c], reads.b[c]};
+    else
+      p.centerSample = SampleSourceCovering<Kernel8>(ctx, p.fx, p.fy, p.d);
     p.R = spots.r[j];
     p.G = spots.g[j];
     p.B = spots.b[j];

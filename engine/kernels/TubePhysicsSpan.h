@@ -1,11 +1,12 @@
 // The tube-physics controls before the dynamic gamma over the pixels of a span:
 // each control runs over all the span's pixels before the next starts (a
-// pixel's controls only read its own state and the source), the reads of the
-// focus breathing, the vertical bandwidth and the beam diffraction listed for
-// every pixel that reads (tap by tap in blocks) and read together with the
-// span's one view check, the grid bias drift's factor taken
-// once while t keeps its bits. Every pixel ends exactly as
-// ApplyTubePhysicsBeforeGamma leaves it.
+// pixel's controls only read its own state and the source), the grid bias
+// drift sharing a pass with the beam diffraction's luma and the phosphor
+// unevenness with the tube aging; the reads of the focus breathing, the
+// vertical bandwidth and the beam diffraction listed for every pixel that
+// reads (tap by tap in blocks) and read together with the span's one view
+// check, the grid bias drift's factor taken once while t keeps its bits.
+// Every pixel ends exactly as ApplyTubePhysicsBeforeGamma leaves it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -84,20 +85,25 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
       MixVerticalBandwidth(s[j], k, SpanTapBlockAt(t, u), SpanTapBlockAt(t, d));
     }
   }
-  if (gd > 0.001f) {
+  // The grid bias drift and the beam diffraction's luma in one pass (a
+  // pixel's drift, then its luma).
+  const bool drift = gd > 0.001f, diffraction = bd > 0.001f;
+  int32_t m = 0;
+  if (drift || diffraction) {
     LineSpanMemo<1, float> factor;
-    for (int32_t p = 0; p < n; ++p)
-      ScaleByGridBiasDrift(s[p], factor.Get({InputBits(s[p].t)}, [&] { return GridBiasDriftFactor(s[p].t, gd, o); }));
-  }
-  if (bd > 0.001f) {
-    int32_t m = 0;
-    const float reach = BeamDiffractionReach(bd);
     for (int32_t p = 0; p < n; ++p) {
-      const float l = BeamDiffractionLuma(s[p]);
+      PixelState& q = s[p];
+      if (drift)
+        ScaleByGridBiasDrift(q, factor.Get({InputBits(q.t)}, [&] { return GridBiasDriftFactor(q.t, gd, o); }));
+      if (!diffraction) continue;
+      const float l = BeamDiffractionLuma(q);
       if (!BeamDiffractionGathers(l)) continue;
       which[m] = p;
       at[m++] = l;
     }
+  }
+  if (diffraction) {
+    const float reach = BeamDiffractionReach(bd);
     float reaches[kPixelSpanWidth];
     for (int32_t j = 0; j < m; ++j) reaches[j] = reach;
     tube_physics_span_detail::CrossSumsOverSpan<K>(ctx, view, s, which, m, reaches,
@@ -105,10 +111,18 @@ inline void TubePhysicsBeforeGammaOverSpan(const KOVARenderContext& ctx, PixelSt
                                                      MixBeamDiffraction(s[which[j]], bd, at[j], sums);
                                                    });
   }
-  if (pu > 0.001f)
+  // The phosphor unevenness and the tube aging in one pass.
+  const bool uneven = pu > 0.001f, aging = ta > 0.001f;
+  if (uneven && aging) {
+    for (int32_t p = 0; p < n; ++p) {
+      ApplyPhosphorUnevenness(s[p], pu);
+      ApplyTubeAging(s[p], ta, o);
+    }
+  } else if (uneven) {
     for (int32_t p = 0; p < n; ++p) ApplyPhosphorUnevenness(s[p], pu);
-  if (ta > 0.001f)
+  } else if (aging) {
     for (int32_t p = 0; p < n; ++p) ApplyTubeAging(s[p], ta, o);
+  }
 }
 
 }  // namespace kova

@@ -5,7 +5,8 @@
 //   WiringTearWave         — the contact's tear wave of the row (its row terms
 //                            WiringTearTermsOf, the wave WiringTearWaveWith);
 //   GlitchFlagging, GlitchLineJump, GlitchVerticalBounce — the per-event
-//                            displacements of the 8-bit kernel (events 1, 2, 3);
+//                            displacements of the 8-bit kernel (events 1, 2, 3;
+//                            the flagging's row terms GlitchFlaggingTermsOf);
 //   GlitchFlaggingPlain, GlitchLineShiftPlain — events 1 and 2 of the 16-bit
 //                            and float kernels;
 //   ApplyWiringTear        — the tear faded out at the left and right edges;
@@ -145,19 +146,43 @@ inline float WiringTearWave(const KOVARenderContext& ctx, PixelState& s) {
   return WiringTearWaveWith(WiringTearTermsOf<K>(ctx, s), s);
 }
 
-// Event 1 (flagging) of the 8-bit kernel: a ringing tear that dies away down the picture.
+// Event 1 (flagging) of the 8-bit kernel: a ringing tear that dies away down
+// the picture. What the row decides (GlitchFlaggingTermsOf: the time, the wire
+// speed, gL, the field index and the row) and the tear at the pixel's line
+// position with those terms (GlitchFlaggingWith).
+struct GlitchFlaggingTerms {
+  float pulse;     // (a × 0.5 + 0.5) × ((gL + 1) × W × 0.15), a the time's sine
+  float ringRate;  // the ring's hashed rate down the picture
+  float decay;     // the ring's decay rate, 8 − min(1, gL) × 5
+  float extra;     // with gL above 0.5 the row's hashed extra, (h − 0.5) × 0.05
+};
+template <typename K>
+inline GlitchFlaggingTerms GlitchFlaggingTermsOf(const KOVARenderContext& ctx, const PixelState& s) {
+  const float W = float(ctx.width);
+  const int32_t fi = TruncToInt32(s.fieldIndex);
+  const float a = std::sin(s.t * 12.0f * s.wSpd);
+  GlitchFlaggingTerms f;
+  f.pulse = (a * 0.5f + 0.5f) * ((s.gL + 1.0f) * (W * 0.15f));
+  f.ringRate = K::H(ctx, fi, 10, 333) * 20.0f + 10.0f;
+  f.decay = 8.0f - std::min(1.0f, s.gL) * 5.0f;
+  f.extra = s.gL > 0.5f ? (K::H(ctx, s.py, TruncToInt32(s.fieldIndex * 10.0f), 5) - 0.5f) * 0.05f : 0.0f;
+  return f;
+}
+inline std::array<uint32_t, 5> GlitchFlaggingInputs(const PixelState& s) {
+  return {std::bit_cast<uint32_t>(s.t), std::bit_cast<uint32_t>(s.wSpd), std::bit_cast<uint32_t>(s.gL),
+          std::bit_cast<uint32_t>(s.fieldIndex), uint32_t(s.py)};
+}
+inline void GlitchFlaggingWith(const KOVARenderContext& ctx, const GlitchFlaggingTerms& f, const PixelState& s,
+                               float& tear) {
+  const float yn = s.linePos / float(ctx.height);
+  const float ring = std::sin(yn * f.ringRate);
+  const float rec = std::exp(f.decay * -yn);
+  const float extra = s.gL > 0.5f ? f.extra * std::exp(-2.0f * yn) : 0.0f;
+  tear = tear + f.pulse * (ring * rec * 0.8f + extra);
+}
 template <typename K>
 inline void GlitchFlagging(const KOVARenderContext& ctx, const PixelState& s, float& tear) {
-  const float Hgt = float(ctx.height), W = float(ctx.width);
-  const int32_t fi = TruncToInt32(s.fieldIndex);
-  const float yn = s.linePos / Hgt;
-  const float a = std::sin(s.t * 12.0f * s.wSpd);
-  const float ring = std::sin(yn * (K::H(ctx, fi, 10, 333) * 20.0f + 10.0f));
-  const float rec = std::exp((8.0f - std::min(1.0f, s.gL) * 5.0f) * -yn);
-  float extra = 0.0f;
-  if (s.gL > 0.5f)
-    extra = (K::H(ctx, s.py, TruncToInt32(s.fieldIndex * 10.0f), 5) - 0.5f) * 0.05f * std::exp(-2.0f * yn);
-  tear = tear + (a * 0.5f + 0.5f) * ((s.gL + 1.0f) * (W * 0.15f)) * (ring * rec * 0.8f + extra);
+  GlitchFlaggingWith(ctx, GlitchFlaggingTermsOf<K>(ctx, s), s, tear);
 }
 
 // Event 2 (line jump) of the 8-bit kernel: with gL above 0.3 the rows near a
@@ -228,16 +253,19 @@ inline void ApplyWiringTear(PixelState& s, float tear) {
 enum class GlitchEventSet { kFull, kPlain };
 
 // After the state: the tear wave, the event's displacement and the faded tear
-// (wireTear) when the contact is bad or a glitch event runs.
+// (wireTear) when the contact is bad or a glitch event runs; the 8-bit
+// flagging's row terms given in flagging, or worked out here when it is null.
 template <typename K>
 inline void WiringDisplacementWith(const KOVARenderContext& ctx, PixelState& s, GlitchEventSet events,
-                                   const WiringTearTerms& terms) {
+                                   const WiringTearTerms& terms, const GlitchFlaggingTerms* flagging = nullptr) {
   float tear = WiringTearWaveWith(terms, s);
   const bool plain = events == GlitchEventSet::kPlain;
   switch (s.glitchEvent) {
     case 1:
       if (plain)
         GlitchFlaggingPlain<K>(ctx, s, tear);
+      else if (flagging)
+        GlitchFlaggingWith(ctx, *flagging, s, tear);
       else
         GlitchFlagging<K>(ctx, s, tear);
       break;
@@ -269,8 +297,8 @@ inline void WiringAndGlitch(const KOVARenderContext& ctx, PixelState& s, GlitchE
 // The stage over the states of a span (neighbouring pixels, in order): the
 // state worked out once for each run of pixels whose inputs keep their bits and
 // copied to the rest of the run, then the displacement on each pixel, the tear's
-// row terms taken once while their inputs keep their bits. Every state ends as
-// WiringAndGlitch leaves it.
+// row terms and the flagging's taken once while their inputs keep their bits.
+// Every state ends as WiringAndGlitch leaves it.
 template <typename K>
 inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n, GlitchEventSet events) {
   const PixelState* stateOf = nullptr;  // the last pixel whose state was worked out
@@ -290,17 +318,29 @@ inline void WiringAndGlitchOverSpan(const KOVARenderContext& ctx, PixelState* s,
   // One state on one row: the tear's inputs (the time, the field rate, the
   // state and the row) keep their bits over the span, and whether the
   // displacement runs (it reads the state alone) is the same for every pixel.
+  // The 8-bit flagging's row terms (event 1) read the time, the state and the
+  // row too (GlitchFlaggingInputs), none of which the displacement moves.
+  const bool flags = events == GlitchEventSet::kFull;
   if (n > 0 && oneState && oneRow) {
     if (!WiringDisplacementRuns(s[0])) return;
     const WiringTearTerms terms = WiringTearTermsOf<K>(ctx, s[0]);
-    for (int32_t i = 0; i < n; ++i) WiringDisplacementWith<K>(ctx, s[i], events, terms);
+    GlitchFlaggingTerms flagging{};
+    const bool flagged = flags && s[0].glitchEvent == 1;
+    if (flagged) flagging = GlitchFlaggingTermsOf<K>(ctx, s[0]);
+    for (int32_t i = 0; i < n; ++i) WiringDisplacementWith<K>(ctx, s[i], events, terms, flagged ? &flagging : nullptr);
     return;
   }
   LineSpanMemo<9, WiringTearTerms> tear;
+  LineSpanMemo<5, GlitchFlaggingTerms> flagging;
   for (int32_t i = 0; i < n; ++i) {
     PixelState& p = s[i];
     if (!WiringDisplacementRuns(p)) continue;
-    WiringDisplacementWith<K>(ctx, p, events, tear.Get(WiringTearInputs(p), [&] { return WiringTearTermsOf<K>(ctx, p); }));
+    const GlitchFlaggingTerms* f =
+        flags && p.glitchEvent == 1
+            ? &flagging.Get(GlitchFlaggingInputs(p), [&] { return GlitchFlaggingTermsOf<K>(ctx, p); })
+            : nullptr;
+    const WiringTearTerms& terms = tear.Get(WiringTearInputs(p), [&] { return WiringTearTermsOf<K>(ctx, p); });
+    WiringDisplacementWith<K>(ctx, p, events, terms, f);
   }
 }
 

@@ -14,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/SpanKeptReads.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/SignalPath.h"
 #if KOVA_HAVE_HWY
@@ -130,6 +132,13 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   if (edgeOn) along(kSourceEdgeLeftOffset);
   // No formula here reads the taps' alpha: the reads skip it.
   ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, nullptr, r, g, b);
+  // The ringing's taps kept, as read, for the later groups of an 8-bit span.
+  if constexpr (std::is_same_v<typename K::Depth, Depth8>) {
+    if (SpanKeptReads* kept = CurrentSpanKeptReads()) {
+      const size_t ring = kSignalPathRing * W;
+      kept->KeepRinging(s, n, view, fx, fy, r + ring, g + ring, b + ring);
+    }
+  }
   auto signal = [&](int32_t i, size_t k) {
     const size_t at = k * W + size_t(i);
     return UnderBlueScreen(s[i], WorkPixel{0.0f, r[at], g[at], b[at]});

@@ -15,6 +15,7 @@
 #include "engine/frame/PreparedSource.h"
 #include "engine/kernels/BeamSkirtTrailSpanReads.h"
 #include "engine/kernels/SpanKeptReads.h"
+#include "shell/ParamIndex.h"
 
 namespace kova::span_kept_reads_test {
 namespace {
@@ -177,6 +178,59 @@ TEST(SpanKeptReads, TheSkirtsReadListTakesKeptRunsUnderTheBlueScreen) {
       EXPECT_FLOAT_EQ(taking.Green(k), want[1]) << c.what << ", read " << k;
       EXPECT_FLOAT_EQ(taking.Blue(k), want[2]) << c.what << ", read " << k;
     }
+  }
+}
+
+// Groups 7 (the signal path, which keeps its taps) to 13 (the beam skirt) over
+// one span with the renderer's record current, against the one-pixel forms on
+// each pixel: under settings where the later groups take the kept taps, and
+// where something between moves a pixel's place or puts it under the blue
+// screen (the taps then read afresh, or taken under the blue screen).
+TEST(SpanKeptReads, LaterGroupsTakingTheKeptTapsGiveTheOnePixelForms) {
+  constexpr int32_t kRowW = 72, kRowH = 6, kN = kPixelSpanWidth;
+  struct Case {
+    const char* what;
+    kova_test::KernelSettings settings;
+    int32_t moved;  // the pixel whose place moves half a pixel after the signal path (−1: none)
+    int32_t blue;   // the pixel put under the blue screen after the signal path (−1: none)
+  };
+  const Case cases[] = {
+      {"defaults", {}, -1, -1},
+      {"a place moved after the signal path", {}, 9, -1},
+      {"a pixel under the blue screen after the signal path", {}, -1, 20},
+      {"signal loss with the blue screen",
+       {{kParamSignalLoss, 100}, {kParamBlueScreenOnSignalLoss, 1}, {kParamConnectionType, 1}},
+       -1,
+       -1},
+      {"the warp moving the places before the skirt", {{kParamWarpStrength, 60}}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    kova_test::KernelFrame frame(kRowW, kRowH, 8, 2.3, c.settings, KeptReadsRamp);
+    const KOVARenderContext& ctx = frame.ctx;
+    std::vector<PixelState> alone = span_group_rows8::StatesBeforeGroup(ctx, kRowW, 3, 7);
+    std::vector<PixelState> span(alone.begin(), alone.begin() + kN);
+    SpanKeptReads record;
+    const SpanKeptReadsScope scope(record);
+    for (const PixelStageGroup8& group : PixelStageGroups8()) {
+      if (group.number < 7 || group.number > 13) continue;
+      for (PixelState& s : alone) group.run(ctx, s);
+      RunStageOverSpan(group, ctx, span.data(), kN);
+      if (group.number != 7) continue;
+      float fx[kN], fy[kN];
+      for (int32_t i = 0; i < kN; ++i) fx[i] = span[size_t(i)].fx, fy[i] = span[size_t(i)].fy;
+      EXPECT_TRUE(record.RingingKeptFor(span.data(), kN, PreparedSourceViewOf<Depth8>(ctx), fx, fy)) << c.what;
+      for (std::vector<PixelState>* row : {&alone, &span}) {
+        if (c.moved >= 0) (*row)[size_t(c.moved)].fx += 0.5f;
+        if (c.blue >= 0) CoverWithBlueScreen((*row)[size_t(c.blue)], 0.1f, 0.2f, 0.9f, 0.6f);
+      }
+    }
+    // The span forms keep the crosses without their alpha (no formula reads it).
+    for (std::vector<PixelState>* row : {&alone, &span})
+      for (PixelState& s : *row)
+        for (WorkPixel* w : {&s.crossL, &s.crossR, &s.crossU, &s.crossD, &s.nL, &s.nR, &s.nU, &s.nD}) w->a = 0.0f;
+    for (int32_t i = 0; i < kN; ++i)
+      EXPECT_EQ(std::memcmp(&alone[size_t(i)], &span[size_t(i)], sizeof(PixelState)), 0)
+          << c.what << ", pixel " << i << ": " << alone[size_t(i)].R << " " << span[size_t(i)].R;
   }
 }
 

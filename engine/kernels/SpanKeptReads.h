@@ -29,7 +29,6 @@ class SpanKeptReads {
  public:
   static constexpr size_t kWidth = size_t(kPixelSpanWidth);
   // The ringing's taps, in the order of kRingingTapOffsets.
-  static constexpr size_t kRingTaps = 4;
   static constexpr size_t kLeft2 = 0, kLeft1 = 1, kRight1 = 2, kRight2 = 3;
   static_assert(kRingingTapOffsets[kLeft2] == -2.0f && kRingingTapOffsets[kLeft1] == -1.0f &&
                     kRingingTapOffsets[kRight1] == 1.0f && kRingingTapOffsets[kRight2] == 2.0f,
@@ -38,19 +37,23 @@ class SpanKeptReads {
   // Nothing kept.
   void Clear() { view_ = nullptr; }
 
-  // Keeps the ringing taps of states s[0 .. n − 1] read through view at the
-  // places (fx[i], fy[i]) (i < kWidth, the places past the span its last
-  // pixel's): tap k of pixel i at k·kWidth + i of r, g and b.
-  void KeepRinging(const PixelState* s, int32_t n, const SamplerView* view, const float* fx, const float* fy,
-                   const float* r, const float* g, const float* b) {
+  // The signal path's read blocks, block k of pixel i at k·kWidth + i, its
+  // ringing taps the blocks kRingAt .. kRingAt + 3: the signal path reads
+  // straight into them, then KeepRinging says for which span.
+  static constexpr size_t kSignalBlocks = 9, kRingAt = 2;
+  float* SignalReds() { return r_; }
+  float* SignalGreens() { return g_; }
+  float* SignalBlues() { return b_; }
+
+  // Keeps the ringing taps of states s[0 .. n − 1], read into the signal
+  // blocks through view at the places (fx[i], fy[i]) (i < kWidth, the places
+  // past the span its last pixel's).
+  void KeepRinging(const PixelState* s, int32_t n, const SamplerView* view, const float* fx, const float* fy) {
     states_ = s;
     n_ = n;
     view_ = view;
     std::memcpy(fx_, fx, sizeof fx_);
     std::memcpy(fy_, fy, sizeof fy_);
-    std::memcpy(r_, r, sizeof r_);
-    std::memcpy(g_, g, sizeof g_);
-    std::memcpy(b_, b, sizeof b_);
   }
 
   // Whether the ringing taps kept are those of states s[0 .. n − 1] through
@@ -64,16 +67,16 @@ class SpanKeptReads {
 
   // Tap k's samples of the span's pixels (kWidth of them; the ones past the
   // span its last pixel's); taps k and k + 1 lie next to each other.
-  const float* Reds(size_t k) const { return r_ + k * kWidth; }
-  const float* Greens(size_t k) const { return g_ + k * kWidth; }
-  const float* Blues(size_t k) const { return b_ + k * kWidth; }
+  const float* Reds(size_t k) const { return r_ + (kRingAt + k) * kWidth; }
+  const float* Greens(size_t k) const { return g_ + (kRingAt + k) * kWidth; }
+  const float* Blues(size_t k) const { return b_ + (kRingAt + k) * kWidth; }
 
  private:
   const PixelState* states_ = nullptr;
   int32_t n_ = 0;
   const SamplerView* view_ = nullptr;
   alignas(64) float fx_[kWidth], fy_[kWidth];
-  alignas(64) float r_[kRingTaps * kWidth], g_[kRingTaps * kWidth], b_[kRingTaps * kWidth];
+  alignas(64) float r_[kSignalBlocks * kWidth], g_[kSignalBlocks * kWidth], b_[kSignalBlocks * kWidth];
 };
 
 // The record of the span the thread renders now; null while it renders none.

@@ -23,21 +23,24 @@ namespace {
 constexpr size_t kW = size_t(kPixelSpanWidth);
 
 // A record kept for states[0 .. n − 1] through view at places x = i + 0.25,
-// y = 3.5 (past n: the last pixel's), its samples tap k of pixel i = k + i / 100.
+// y = 3.5 (past n: the last pixel's), its ringing taps' samples tap k of pixel
+// i = k + i / 100, read into the signal blocks as the signal path reads them.
 struct KeptFixture {
   std::vector<PixelState> states = std::vector<PixelState>(kW);
   SamplerView views[2] = {};
-  float fx[kW], fy[kW], r[4 * kW], g[4 * kW], b[4 * kW];
+  float fx[kW], fy[kW];
   SpanKeptReads kept;
   explicit KeptFixture(int32_t n) {
     for (size_t i = 0; i < kW; ++i) {
       fx[i] = float(std::min(i, size_t(n - 1))) + 0.25f;
       fy[i] = 3.5f;
     }
+    const size_t ring = SpanKeptReads::kRingAt * kW;
+    float *r = kept.SignalReds() + ring, *g = kept.SignalGreens() + ring, *b = kept.SignalBlues() + ring;
     for (size_t k = 0; k < 4; ++k)
       for (size_t i = 0; i < kW; ++i) r[k * kW + i] = g[k * kW + i] = b[k * kW + i] = float(k) + float(i) / 100.0f;
     kept.Clear();
-    kept.KeepRinging(states.data(), n, &views[0], fx, fy, r, g, b);
+    kept.KeepRinging(states.data(), n, &views[0], fx, fy);
   }
 };
 
@@ -81,7 +84,7 @@ TEST(SpanKeptReads, AnswersOnlyForTheSpanViewAndPlacesBitForBit) {
   // +0 and −0 are equal numbers but other places' bits.
   KeptFixture zero(kN);
   zero.fx[4] = 0.0f;
-  zero.kept.KeepRinging(zero.states.data(), kN, &zero.views[0], zero.fx, zero.fy, zero.r, zero.g, zero.b);
+  zero.kept.KeepRinging(zero.states.data(), kN, &zero.views[0], zero.fx, zero.fy);
   float x[kW];
   std::memcpy(x, zero.fx, sizeof x);
   x[4] = -0.0f;

@@ -93,8 +93,7 @@ TEST(SpanKeptReads, AnswersOnlyForTheSpanViewAndPlacesBitForBit) {
 
 TEST(SpanKeptReads, HandsBackEachTapAsKept) {
   KeptFixture f(kPixelSpanWidth);
-  const size_t taps[] = {SpanKeptReads::kLeft2, SpanKeptReads::kLeft1, SpanKeptReads::kRight1,
-                         SpanKeptReads::kRight2};
+  const size_t taps[] = {SpanKeptReads::kLeft2, SpanKeptReads::kLeft1, SpanKeptReads::kRight1, SpanKeptReads::kRight2};
   for (size_t k = 0; k < 4; ++k)
     for (size_t i : {size_t(0), size_t(17), kW - 1}) {
       const float want = float(k) + float(i) / 100.0f;
@@ -145,9 +144,9 @@ TEST(SpanKeptReads, TheSkirtsReadListTakesKeptRunsUnderTheBlueScreen) {
   };
   struct Case {
     const char* what;
-    int32_t blue;            // the pixel under the blue screen (−1: none)
-    bool otherViewKept;      // the run was kept through another view
-    bool noSpanView;         // a pixel reads the source the ordinary way
+    int32_t blue;        // the pixel under the blue screen (−1: none)
+    bool otherViewKept;  // the run was kept through another view
+    bool noSpanView;     // a pixel reads the source the ordinary way
     bool takenAsGiven;
   };
   const Case cases[] = {
@@ -186,16 +185,18 @@ TEST(SpanKeptReads, TheSkirtsReadListTakesKeptRunsUnderTheBlueScreen) {
 
 // Groups 7 (the signal path, which keeps its taps) to 13 (the beam skirt) over
 // one span with the renderer's record current, against the one-pixel forms on
-// each pixel: under settings where the later groups take the kept taps, and
-// where something between moves a pixel's place or puts it under the blue
-// screen (the taps then read afresh, or taken under the blue screen).
+// each pixel: under settings where the later groups take the kept taps (and
+// the interlace the kept cross's rows), and where something between moves a
+// pixel's place or puts it under the blue screen (the taps then read afresh,
+// or taken under the blue screen).
 TEST(SpanKeptReads, LaterGroupsTakingTheKeptTapsGiveTheOnePixelForms) {
   constexpr int32_t kRowW = 72, kRowH = 6, kN = kPixelSpanWidth;
   struct Case {
     const char* what;
     kova_test::KernelSettings settings;
-    int32_t moved;  // the pixel whose place moves half a pixel after the signal path (−1: none)
-    int32_t blue;   // the pixel put under the blue screen after the signal path (−1: none)
+    int32_t moved;  // the pixel whose place moves half a pixel after group `after` (−1: none)
+    int32_t blue;   // the pixel put under the blue screen after group `after` (−1: none)
+    int after = 7;
   };
   const Case cases[] = {
       {"defaults", {}, -1, -1},
@@ -206,35 +207,44 @@ TEST(SpanKeptReads, LaterGroupsTakingTheKeptTapsGiveTheOnePixelForms) {
        -1,
        -1},
       {"the warp moving the places before the skirt", {{kParamWarpStrength, 60}}, -1, -1},
+      // Combing reads the rows above and below: the kept cross's, unless the
+      // place moved since the cross was taken (the encoding, group 10).
+      {"combing", {{kParamInterlaceMode, 3}}, -1, -1},
+      {"combing, a place moved after the cross was kept", {{kParamInterlaceMode, 3}}, 9, -1, 10},
+      {"combing, a pixel under the blue screen after the cross was kept", {{kParamInterlaceMode, 3}}, -1, 20, 10},
   };
-  for (const Case& c : cases) {
-    kova_test::KernelFrame frame(kRowW, kRowH, 8, 2.3, c.settings, KeptReadsRamp);
-    const KOVARenderContext& ctx = frame.ctx;
-    std::vector<PixelState> alone = span_group_rows8::StatesBeforeGroup(ctx, kRowW, 3, 7);
-    std::vector<PixelState> span(alone.begin(), alone.begin() + kN);
-    SpanKeptReads record;
-    const SpanKeptReadsScope scope(record);
-    for (const PixelStageGroup8& group : PixelStageGroups8()) {
-      if (group.number < 7 || group.number > 13) continue;
-      for (PixelState& s : alone) group.run(ctx, s);
-      RunStageOverSpan(group, ctx, span.data(), kN);
-      if (group.number != 7) continue;
-      float fx[kN], fy[kN];
-      for (int32_t i = 0; i < kN; ++i) fx[i] = span[size_t(i)].fx, fy[i] = span[size_t(i)].fy;
-      EXPECT_TRUE(record.RingingKeptFor(span.data(), kN, PreparedSourceViewOf<Depth8>(ctx), fx, fy)) << c.what;
-      for (std::vector<PixelState>* row : {&alone, &span}) {
-        if (c.moved >= 0) (*row)[size_t(c.moved)].fx += 0.5f;
-        if (c.blue >= 0) CoverWithBlueScreen((*row)[size_t(c.blue)], 0.1f, 0.2f, 0.9f, 0.6f);
+  for (const Case& c : cases)
+    for (int32_t row : {2, 3}) {  // (combing reads on every other row)
+      kova_test::KernelFrame frame(kRowW, kRowH, 8, 2.3, c.settings, KeptReadsRamp);
+      const KOVARenderContext& ctx = frame.ctx;
+      std::vector<PixelState> alone = span_group_rows8::StatesBeforeGroup(ctx, kRowW, row, 7);
+      std::vector<PixelState> span(alone.begin(), alone.begin() + kN);
+      SpanKeptReads record;
+      const SpanKeptReadsScope scope(record);
+      for (const PixelStageGroup8& group : PixelStageGroups8()) {
+        if (group.number < 7 || group.number > 13) continue;
+        for (PixelState& s : alone) group.run(ctx, s);
+        RunStageOverSpan(group, ctx, span.data(), kN);
+        if (group.number == 7) {
+          float fx[kN], fy[kN];
+          for (int32_t i = 0; i < kN; ++i) fx[i] = span[size_t(i)].fx, fy[i] = span[size_t(i)].fy;
+          EXPECT_TRUE(record.RingingKeptFor(span.data(), kN, PreparedSourceViewOf<Depth8>(ctx), fx, fy)) << c.what;
+        }
+        if (group.number != c.after) continue;
+        for (std::vector<PixelState>* states : {&alone, &span}) {
+          if (c.moved >= 0) (*states)[size_t(c.moved)].fx += 0.5f;
+          if (c.moved >= 0) (*states)[size_t(c.moved)].fy += 0.5f;
+          if (c.blue >= 0) CoverWithBlueScreen((*states)[size_t(c.blue)], 0.1f, 0.2f, 0.9f, 0.6f);
+        }
       }
+      // The span forms keep the crosses without their alpha (no formula reads it).
+      for (std::vector<PixelState>* states : {&alone, &span})
+        for (PixelState& s : *states)
+          for (WorkPixel* w : {&s.crossL, &s.crossR, &s.crossU, &s.crossD, &s.nL, &s.nR, &s.nU, &s.nD}) w->a = 0.0f;
+      for (int32_t i = 0; i < kN; ++i)
+        EXPECT_EQ(std::memcmp(&alone[size_t(i)], &span[size_t(i)], sizeof(PixelState)), 0)
+            << c.what << ", row " << row << ", pixel " << i << ": " << alone[size_t(i)].R << " " << span[size_t(i)].R;
     }
-    // The span forms keep the crosses without their alpha (no formula reads it).
-    for (std::vector<PixelState>* row : {&alone, &span})
-      for (PixelState& s : *row)
-        for (WorkPixel* w : {&s.crossL, &s.crossR, &s.crossU, &s.crossD, &s.nL, &s.nR, &s.nU, &s.nD}) w->a = 0.0f;
-    for (int32_t i = 0; i < kN; ++i)
-      EXPECT_EQ(std::memcmp(&alone[size_t(i)], &span[size_t(i)], sizeof(PixelState)), 0)
-          << c.what << ", pixel " << i << ": " << alone[size_t(i)].R << " " << span[size_t(i)].R;
-  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ class BeamSkirtTrailSpanReads {
   void Clear() {
     count_ = 0;
     alpha_ = false;
+    keptRuns_ = 0;
   }
   // The reads' alpha is wanted (a read whose sample the pixel keeps whole).
   void KeepAlpha() { alpha_ = true; }
@@ -61,6 +62,20 @@ class BeamSkirtTrailSpanReads {
   float* X() { return x_; }
   float* Y() { return y_; }
 
+  // Reads first .. first + count − 1 (listed already) given instead of read:
+  // r, g, b hold the plain source samples (before any blue screen) of their
+  // positions through the span's view, as reading them there gives. Read
+  // copies them (the blue screen then applied as to the others) when it reads
+  // through that view, and reads them afresh otherwise. Their alpha is 0: for
+  // reads whose colour alone is used. At most kKeptRuns runs, in increasing
+  // order, none overlapping.
+  static constexpr size_t kKeptRuns = 2;
+  bool CanTakeKept() const { return keptRuns_ < kKeptRuns; }
+  void TakeKept(size_t first, size_t count, const SamplerView* view, const float* r, const float* g,
+                const float* b) {
+    kept_[keptRuns_++] = KeptRun{first, count, view, r, g, b};
+  }
+
   // Takes every read added since the last Clear at kernel K's depth (the
   // 8-bit kernel's unless told); s[0 .. n - 1] is the span's states the pixel
   // numbers count in.
@@ -70,7 +85,18 @@ class BeamSkirtTrailSpanReads {
     // Every pixel of the span through one view (the owners of the reads are among
     // them): the reads taken together; else each through its own pixel.
     if (const SamplerView* view = SpanSourceView<typename K::Depth>(ctx, s, n)) {
-      ReadViewUnits<typename K::Depth>(*view, x_, y_, count_, alpha_ ? a_ : nullptr, r_, g_, b_);
+      size_t at = 0;
+      for (size_t j = 0; j < keptRuns_; ++j) {
+        const KeptRun& run = kept_[j];
+        if (run.view != view) continue;
+        ReadViewRange<typename K::Depth>(*view, at, run.first);
+        std::memcpy(r_ + run.first, run.r, run.count * sizeof(float));
+        std::memcpy(g_ + run.first, run.g, run.count * sizeof(float));
+        std::memcpy(b_ + run.first, run.b, run.count * sizeof(float));
+        if (alpha_) std::memset(a_ + run.first, 0, run.count * sizeof(float));
+        at = run.first + run.count;
+      }
+      ReadViewRange<typename K::Depth>(*view, at, count_);
     } else {
       for (size_t k = 0; k < count_; ++k) {
         const WorkPixel p = SamplePixelSource<K>(ctx, s[owner_[k]], x_[k], y_[k]);
@@ -100,6 +126,21 @@ class BeamSkirtTrailSpanReads {
   const float* Blues() const { return b_; }
 
  private:
+  // Reads from .. to − 1 through view.
+  template <typename D>
+  void ReadViewRange(const SamplerView& view, size_t from, size_t to) {
+    if (to <= from) return;
+    ReadViewUnits<D>(view, x_ + from, y_ + from, to - from, alpha_ ? a_ + from : nullptr, r_ + from, g_ + from,
+                     b_ + from);
+  }
+
+  struct KeptRun {
+    size_t first, count;
+    const SamplerView* view;
+    const float *r, *g, *b;
+  };
+  KeptRun kept_[kKeptRuns];
+  size_t keptRuns_ = 0;
   size_t count_ = 0;
   bool alpha_ = false;
   alignas(64) float x_[kCapacity];

@@ -4,6 +4,7 @@
 // span renders), else pixel by pixel. Every pixel ends as ApplyInterlace,
 // called with the pixel's own position, row and line step, leaves it.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "engine/kernels/PixelState.h"
 #include "engine/kernels/SpanTapReads.h"
 #include "engine/stages/Interlace.h"
+#include "engine/stages/NeighbourSamples.h"
 
 namespace kova {
 
@@ -20,6 +22,24 @@ namespace kova {
 struct InterlaceColour {
   float *r, *g, *b;
 };
+
+// Rows ys[0 .. count − 1] of pixel s at its place's column as its signal reads
+// them, into reads (alpha 0, as the span's tap reads give it), where each row
+// is one line above or below its place (fy − 1 or fy + 1, bit for bit) and the
+// pixel keeps its cross taken at that place (its signal there as it reads now:
+// the blue screen drops a kept cross); false otherwise.
+inline bool InterlaceRowsKept(const PixelState& s, const float* ys, int32_t count, WorkPixel* reads) {
+  if (!CrossKeptAt(s, s.fx, s.fy)) return false;
+  const uint32_t above = std::bit_cast<uint32_t>(s.fy - 1.0f), below = std::bit_cast<uint32_t>(s.fy + 1.0f);
+  for (int32_t k = 0; k < count; ++k) {
+    const uint32_t y = std::bit_cast<uint32_t>(ys[k]);
+    if (y == above) reads[k] = s.crossU;
+    else if (y == below) reads[k] = s.crossD;
+    else return false;
+    reads[k].a = 0.0f;
+  }
+  return true;
+}
 
 // The interlace of every pixel with its colour at colourOf(p) (an
 // InterlaceColour), the rest of the pixel from its state.
@@ -46,7 +66,7 @@ inline void InterlaceOverSpanOn(const KOVARenderContext& ctx, const PixelState* 
   for (int32_t p = 0; p < n; ++p) {
     line[p] = InterlaceLineOf(ctx, field, s[p].py, s[p].d);
     const int32_t count = InterlaceReadRows(line[p], s[p].fy, ys[p]);
-    if (count == 0) {
+    if (count == 0 || InterlaceRowsKept(s[p], ys[p], count, reads)) {
       const InterlaceColour c = colourOf(p);
       InterlaceColourWith(ctx, line[p], reads, c.r, c.g, c.b);
       continue;

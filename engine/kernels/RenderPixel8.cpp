@@ -7,6 +7,7 @@
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelStages8.h"
 #include "engine/kernels/SpanAheads.h"
+#include "engine/kernels/SpanKeptReads.h"
 #include "engine/base/SamplerState.h"
 
 namespace kova {
@@ -24,6 +25,9 @@ void StartPixel8(const KOVARenderContext& ctx, A_long x, A_long y, PixelState& s
 // sampler settings already set.
 void FinishSpan8(const KOVARenderContext& ctx, A_long x0, A_long y, int32_t groupCount, StageForms forms,
                  PixelState* s, int32_t n, PF_Pixel8* out) {
+  // The reads a group keeps for later groups of this span.
+  SpanKeptReads kept;
+  const SpanKeptReadsScope keptScope(kept);
   SetScreenSpaceMaskPositions(ctx, x0, y, s, n);
   SetSpanAheads(ctx, s, n);
   int32_t ran = 0;

@@ -14,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/kernels/PixelSpans.h"
 #include "engine/kernels/PixelState.h"
+#include "engine/kernels/SpanKeptReads.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/stages/SignalPath.h"
 #if KOVA_HAVE_HWY
@@ -55,7 +57,16 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   // The places read: block k holds read k of each pixel (the places past the
   // span its last pixel's).
   constexpr size_t kReads = W * kSignalPathReads;
-  alignas(64) float xs[kReads], ys[kReads], r[kReads], g[kReads], b[kReads];
+  alignas(64) float xs[kReads], ys[kReads], ownR[kReads], ownG[kReads], ownB[kReads];
+  // An 8-bit span's reads go straight into its record, which keeps the
+  // ringing's taps for the later groups.
+  SpanKeptReads* kept = nullptr;
+  if constexpr (std::is_same_v<typename K::Depth, Depth8>) kept = CurrentSpanKeptReads();
+  static_assert(SpanKeptReads::kSignalBlocks == size_t(kSignalPathReads) && SpanKeptReads::kRingAt == kSignalPathRing,
+                "the record holds the reads as laid out here");
+  float* const r = kept ? kept->SignalReds() : ownR;
+  float* const g = kept ? kept->SignalGreens() : ownG;
+  float* const b = kept ? kept->SignalBlues() : ownB;
   alignas(64) float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
   // The fringe's weight and its red and blue places where it reaches (the
   // other pixels read their own place), and whether a pixel is under the blue
@@ -130,6 +141,8 @@ static void SignalPathOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   if (edgeOn) along(kSourceEdgeLeftOffset);
   // No formula here reads the taps' alpha: the reads skip it.
   ReadViewUnits<typename K::Depth>(*view, xs, ys, blocks * W, nullptr, r, g, b);
+  // The ringing's taps kept, as read, for the later groups of an 8-bit span.
+  if (kept) kept->KeepRinging(s, n, view, fx, fy);
   auto signal = [&](int32_t i, size_t k) {
     const size_t at = k * W + size_t(i);
     return UnderBlueScreen(s[i], WorkPixel{0.0f, r[at], g[at], b[at]});

@@ -24,6 +24,22 @@ struct SpanTapBlocks {
   alignas(64) float x[kCapacity], y[kCapacity], r[kCapacity], g[kCapacity], b[kCapacity];
 };
 
+// The plain source samples of the blocks (taps k < taps of the places j < m,
+// of pixel s[which[j]], s[j] with a null which) put under the blue screens of
+// the pixels that carry one.
+inline void PutSpanTapBlocksUnderBlueScreen(const PixelState* s, const int32_t* which, int32_t m, size_t taps,
+                                            SpanTapBlocks& t) {
+  const size_t stride = size_t(m);
+  for (int32_t j = 0; j < m; ++j) {
+    const PixelState& q = s[which ? which[j] : j];
+    if (!(q.blueWeight > 0.0f)) continue;
+    for (size_t k = 0, at = size_t(j); k < taps; ++k, at += stride) {
+      const WorkPixel v = UnderBlueScreen(q, WorkPixel{0.0f, t.r[at], t.g[at], t.b[at]});
+      t.r[at] = v.r, t.g[at] = v.g, t.b[at] = v.b;
+    }
+  }
+}
+
 // The signal of pixel s[which[j]] (s[j] with a null which) at each of its taps
 // k < taps (at most 4), j < m, read through view, the span's source view
 // (SpanSourceView), and then put under the blue screens of the pixels that
@@ -35,14 +51,7 @@ inline void ReadSpanTapBlocks(const KOVARenderContext& ctx, const SamplerView* v
   const size_t stride = size_t(m);
   if (view) {
     ReadViewUnits<typename K::Depth>(*view, t.x, t.y, taps * stride, nullptr, t.r, t.g, t.b);
-    for (int32_t j = 0; j < m; ++j) {
-      const PixelState& q = s[which ? which[j] : j];
-      if (!(q.blueWeight > 0.0f)) continue;
-      for (size_t k = 0, at = size_t(j); k < taps; ++k, at += stride) {
-        const WorkPixel v = UnderBlueScreen(q, WorkPixel{0.0f, t.r[at], t.g[at], t.b[at]});
-        t.r[at] = v.r, t.g[at] = v.g, t.b[at] = v.b;
-      }
-    }
+    PutSpanTapBlocksUnderBlueScreen(s, which, m, taps, t);
     return;
   }
   for (int32_t j = 0; j < m; ++j) {

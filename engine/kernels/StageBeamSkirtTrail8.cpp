@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "engine/kernels/BeamSkirtTrailSpanReads.h"
+#include "engine/kernels/SpanKeptReads.h"
 #include "engine/kernels/BeamSkirtTrailSpans.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/PixelSpans.h"
@@ -73,6 +74,22 @@ void ApplyRfColourAndTrail8(const KOVARenderContext& ctx, PixelState& s) {
   ApplyPhosphorTrail(ctx, s, AfterglowRule::kPowerBlend);
 }
 
+// The skirt's far taps two pixels either side (listed from first as
+// ListBeamSkirtTaps lays them out) are the signal path's outer ringing taps,
+// fx + 2 and fx + (−2) on fy (fy + (−0) is fy to the bit): taken from there
+// where it kept them for these places through the span's view.
+void TakeKeptSkirtTaps8(const KOVARenderContext& ctx, const PixelState* s, int32_t n, const SpanSourcePlaces& places,
+                        size_t first, BeamSkirtTrailSpanReads& reads) {
+  const SpanKeptReads* kept = CurrentSpanKeptReads();
+  if (!kept) return;
+  const SamplerView* view = SpanSourceView8(ctx, s, n);
+  if (!view || !kept->RingingKeptFor(s, n, view, places.fx, places.fy)) return;
+  using R = SpanKeptReads;
+  const size_t row = size_t(n);
+  reads.TakeKept(first, row, view, kept->Reds(R::kRight2), kept->Greens(R::kRight2), kept->Blues(R::kRight2));
+  reads.TakeKept(first + row, row, view, kept->Reds(R::kLeft2), kept->Greens(R::kLeft2), kept->Blues(R::kLeft2));
+}
+
 // The group over at most kPixelSpanWidth pixels. No stage of it moves a read
 // position or the blue screen, so the reads of the crosses not kept, the
 // skirt's far taps, the diffusion ring, the power-up split and the chromatic
@@ -90,6 +107,7 @@ void RunBeamSkirtTrailOverSpan(const KOVARenderContext& ctx, PixelState* s, int3
   const bool diffusionOn = DiffusionOn(df);
   const SpanSourcePlaces places(s, n);
   const size_t skirtFirst = skirtListed ? ListBeamSkirtTaps(skirt, places, n, reads) : 0;
+  if (skirtListed && skirt.reach >= 2) TakeKeptSkirtTaps8(ctx, s, n, places, skirtFirst, reads);
   const size_t ringFirst = diffusionOn ? ListDiffusionRing(places, n, reads) : 0;
   // With the chromatic aberration on, the power-up split leaves no trace: it
   // mixes only red and blue, which the aberration then takes afresh from its

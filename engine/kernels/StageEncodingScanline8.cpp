@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/stages/ColourEncoding.h"
 #include "engine/kernels/KernelTraits.h"
 #include "engine/kernels/LineSpanMemo.h"
+#include "engine/kernels/SpanKeptReads.h"
 #include "engine/kernels/SpanSourceReads.h"
 #include "engine/lanes/CrossKeepLanes.h"
 #include "engine/lanes/GlareEncodingLanes.h"
@@ -90,6 +92,17 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     fy[i] = fy[n - 1];
   }
   EncodingCrossBlocks c;
+  // The left and right samples are the signal path's ringing taps one pixel
+  // either side (fx + (−1) is fx − 1 to the bit) where it kept them for these
+  // places through this view: taken from there, only above and below read.
+  const SpanKeptReads* kept = CurrentSpanKeptReads();
+  const bool sidesKept = kept && kept->RingingKeptFor(s, n, &view, fx, fy);
+  if (sidesKept) {
+    static_assert(SpanKeptReads::kRight1 == SpanKeptReads::kLeft1 + 1, "the left and right taps lie together");
+    std::memcpy(c.r, kept->Reds(SpanKeptReads::kLeft1), 2 * W * sizeof(float));
+    std::memcpy(c.g, kept->Greens(SpanKeptReads::kLeft1), 2 * W * sizeof(float));
+    std::memcpy(c.b, kept->Blues(SpanKeptReads::kLeft1), 2 * W * sizeof(float));
+  }
   for (size_t i = 0; i < W; ++i) {
     const float x = fx[i], y = fy[i];
     c.xs[i] = x - 1.0f, c.ys[i] = y;
@@ -97,7 +110,9 @@ bool ReadEncodingCrossBlocks(const SamplerView& view, PixelState* s, int32_t n, 
     c.xs[2 * W + i] = x, c.ys[2 * W + i] = y - 1.0f;
     c.xs[3 * W + i] = x, c.ys[3 * W + i] = y + 1.0f;
   }
-  ReadViewUnits8(view, c.xs, c.ys, EncodingCrossBlocks::kReads, nullptr, c.r, c.g, c.b);
+  const size_t from = sidesKept ? 2 * W : 0;
+  ReadViewUnits8(view, c.xs + from, c.ys + from, EncodingCrossBlocks::kReads - from, nullptr, c.r + from, c.g + from,
+                 c.b + from);
   KeepCrossBlocksOver(c.r, c.g, c.b, s, n);
   EncodingSidesOver(c.r, c.g, c.b, out.rightY, out.leftY, out.grad);
   return true;

@@ -10,6 +10,7 @@
 
 #include "engine/kernels/LineSpanMemo.h"
 #include "engine/kernels/PixelStages8.h"
+#include "engine/kernels/SpanKeptReads.h"
 #include "engine/kernels/SpanTapBlocks.h"
 #include "engine/kernels/SignalLossSpanLaneEntry.h"
 #include "engine/lanes/SignalLossLanes.h"
@@ -41,6 +42,33 @@ struct SignalLossStart {
   float wDrop, wNoise;
 };
 
+// The side samples (tap 0 right, tap 1 left of place j at j and m + j, of
+// pixel s[on[j]]) are the signal path's ringing taps one pixel either side
+// (fx + 1 and fx + (−1), which is fx − 1 to the bit, on fy) where it kept them
+// for the span's places through its view: taken from there and put under the
+// blue screens as a fresh read is; false (nothing taken) otherwise.
+bool TakeKeptSignalLossSides8(const SamplerView* view, const PixelState* s, int32_t n, const int32_t* on, int32_t m,
+                              SpanTapBlocks& sides) {
+  const SpanKeptReads* kept = CurrentSpanKeptReads();
+  if (!kept || !view) return false;
+  float fx[kPixelSpanWidth], fy[kPixelSpanWidth];
+  for (int32_t i = 0; i < n; ++i) {
+    fx[i] = s[i].fx;
+    fy[i] = s[i].fy;
+  }
+  if (!kept->RingingKeptFor(s, n, view, fx, fy)) return false;
+  using R = SpanKeptReads;
+  const float *rr = kept->Reds(R::kRight1), *rg = kept->Greens(R::kRight1), *rb = kept->Blues(R::kRight1);
+  const float *lr = kept->Reds(R::kLeft1), *lg = kept->Greens(R::kLeft1), *lb = kept->Blues(R::kLeft1);
+  for (int32_t j = 0; j < m; ++j) {
+    const size_t i = size_t(on[j]), left = size_t(m + j);
+    sides.r[j] = rr[i], sides.g[j] = rg[i], sides.b[j] = rb[i];
+    sides.r[left] = lr[i], sides.g[left] = lg[i], sides.b[left] = lb[i];
+  }
+  PutSpanTapBlocksUnderBlueScreen(s, on, m, 2, sides);
+  return true;
+}
+
 }  // namespace
 
 void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n) {
@@ -61,7 +89,8 @@ void StageSignalLossSpan(const KOVARenderContext& ctx, PixelState* s, int32_t n)
       sides.x[size_t(m + j)] = q.fx - 1.0f;
       sides.y[j] = sides.y[size_t(m + j)] = q.fy;
     }
-    ReadSpanTapBlocks<Kernel8>(ctx, SpanSourceView8(ctx, s, n), s, on, m, 2, sides);
+    const SamplerView* view = SpanSourceView8(ctx, s, n);
+    if (!TakeKeptSignalLossSides8(view, s, n, on, m, sides)) ReadSpanTapBlocks<Kernel8>(ctx, view, s, on, m, 2, sides);
   }
   // The slot, the loss and the keep, taken once while the inputs they read keep
   // their bits. Every other value the row shares (the phase drift, the flicker,

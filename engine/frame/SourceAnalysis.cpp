@@ -8,7 +8,6 @@
 
 #include "engine/base/FloatToInt.h"
 #include "engine/formats/PixelDepth.h"
-#include "engine/formats/Quantize.h"
 #include "engine/base/Samplers.h"
 
 namespace kova {
@@ -38,21 +37,20 @@ SamplerView AnalysisView(const PF_EffectWorld* world, int32_t width, int32_t hei
 // The pixel at whole position (x, y) through the bilinear sampler of depth D, on
 // the 0..1 scale (float samples as stored).
 // At a whole position inside the view the blend's fractions are zero, so an 8-
-// or 16-bit read is the stored pixel itself (16-bit bounded by full white, as
-// the blend's truncation bounds it): taken straight from the row. Float reads
-// blend (a neighbour's infinity or NaN reaches the result through its zero
-// weight), as do positions the origin moves.
+// or 16-bit read is the stored pixel itself put through the blend's own
+// truncation into the depth's range (16-bit values above full white bounded):
+// taken straight from the row. Float reads blend (a neighbour's infinity or
+// NaN reaches the result through its zero weight), as do positions the origin
+// moves.
 template <typename D>
 Rgb ReadRgb(const SamplerView& view, int32_t x, int32_t y) {
   typename D::Pixel p;
   if (!std::is_same_v<D, DepthFloat> && view.usable && !view.subtractOrigin && x >= 0 && y >= 0 && x < view.w &&
       y < view.h) {
     std::memcpy(&p, view.data + int64_t(y) * view.rowbytes + int64_t(x) * int64_t(sizeof p), sizeof p);
-    if constexpr (std::is_same_v<D, Depth16>) {
-      p.red = std::min<uint16_t>(p.red, uint16_t(kFull16));
-      p.green = std::min<uint16_t>(p.green, uint16_t(kFull16));
-      p.blue = std::min<uint16_t>(p.blue, uint16_t(kFull16));
-    }
+    p.red = D::FromScaled(float(p.red));
+    p.green = D::FromScaled(float(p.green));
+    p.blue = D::FromScaled(float(p.blue));
   } else {
     p = SampleViewPixel<D>(view, float(x), float(y));
   }
